@@ -1,5 +1,7 @@
 #include "app/base/ExclusaoRegistro.h"
 
+#include <algorithm>
+
 #include "app/base/RotinasGerais.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
@@ -58,19 +60,29 @@ void ExcluirRegistro(TDataSet& Registro, const TRegistroMostrado& Mostrado, cons
     }
 }
 
+void DescartarELerDeNovo(const std::vector<TDataSet*>& DataSets) {
+    std::vector<TDataSet*> todos;
+    const auto incluir = [&](TDataSet* d) {
+        if (std::find(todos.begin(), todos.end(), d) == todos.end()) todos.push_back(d);
+    };
+    for (TDataSet* d : DataSets) {
+        if (d->Master()) incluir(d->Master());
+        incluir(d);
+    }
+    for (TDataSet* d : todos)
+        if (d->Editando()) d->Cancel();
+    for (TDataSet* d : todos)
+        if (d->Active()) Tentar([d] { d->Refresh(); });
+}
+
 void LerDeNovoSeExcluido(const std::vector<TDataSet*>& DataSets, const std::function<void()>& Passo) {
     try {
         Passo();
     } catch (const ERegistroExcluido&) {
-        std::vector<TDataSet*> todos;
-        for (TDataSet* d : DataSets) {
-            if (d->Master()) todos.push_back(d->Master());
-            todos.push_back(d);
-        }
-        for (TDataSet* d : todos)
-            if (d->Editando()) d->Cancel();
-        for (TDataSet* d : todos)
-            if (d->Active()) Tentar([d] { d->Refresh(); });
+        DescartarELerDeNovo(DataSets);
+        throw;
+    } catch (const EGravacaoRecusada&) {
+        DescartarELerDeNovo(DataSets);
         throw;
     }
 }

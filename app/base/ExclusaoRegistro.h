@@ -26,6 +26,14 @@ public:
     using EROZuException::EROZuException;
 };
 
+// A write refused by the state of the record it belongs to, as the server holds it under the write's lock (a
+// manifest the authority authorized, ...): nothing is written, and since what was typed can never be stored, the
+// window drops it and reads the rows again.
+class EGravacaoRecusada : public EROZuException {
+public:
+    using EROZuException::EROZuException;
+};
+
 // Deletes the record Registro stands on, in one transaction on its connection, through Passos (which delete it and what
 // goes with it, in Registro and in the datasets Vizinhos). Inside the transaction, before Passos, the rows a failed
 // run left not read again are read (TDataSet::RelerSeNaoRelido) and the record is locked by its key
@@ -43,7 +51,11 @@ void ExcluirRegistro(TDataSet& Registro, const TRegistroMostrado& Mostrado, cons
 // "O CTE 10 FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA. ..."
 std::string TextoRegistroExcluido(const TRegistroMostrado& Mostrado, bool NaoRelido);
 
-// Runs Passo, a clerk's write or move on DataSets; when it is refused because its record is gone (ERegistroExcluido),
-// what DataSets and their masters hold being typed is dropped and they are read again (the masters first) before
-// the refusal goes on, so that the window leaves the record gone and the next click acts on what the server holds.
+// Runs Passo, a clerk's write or move on DataSets; when it is refused because its record is gone (ERegistroExcluido)
+// or by the state of the record it belongs to (EGravacaoRecusada), what DataSets and their masters hold being typed is
+// dropped and they are read again (the masters first) before the refusal goes on, so that the window leaves what it
+// cannot store and the next click acts on what the server holds.
 void LerDeNovoSeExcluido(const std::vector<TDataSet*>& DataSets, const std::function<void()>& Passo);
+// What DataSets and their masters hold being typed dropped, and their rows read again (the masters first); a reading
+// that fails leaves that dataset as it is.
+void DescartarELerDeNovo(const std::vector<TDataSet*>& DataSets);

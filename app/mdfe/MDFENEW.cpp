@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "app/base/ExclusaoRegistro.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/Prompter.h"
@@ -70,14 +71,15 @@ void TFRMMDFENEW::FormShow() {
     }
 }
 
+// A child row typed on a manifest whose contents are fixed is refused as the move posts it, and dropped.
 void TFRMMDFENEW::Anterior() {
     DescartarIniciadas();
-    Aberto("tblmdfe").Prior();
+    LerDeNovoSeExcluido(DataSetsManifesto(), [&] { Aberto("tblmdfe").Prior(); });
 }
 
 void TFRMMDFENEW::Proximo() {
     DescartarIniciadas();
-    Aberto("tblmdfe").Next();
+    LerDeNovoSeExcluido(DataSetsManifesto(), [&] { Aberto("tblmdfe").Next(); });
 }
 
 void TFRMMDFENEW::OcultarChaves() {

@@ -44,7 +44,11 @@ inline constexpr const char* TipoCargaPadrao = "01";
 // that writes several rows runs in one transaction of the company's connection, under the lock of the manifest it
 // writes (ManifestoNoServidor.h): a failure rolls it all back, the desk shows what it showed before with what was
 // typed, and the step's message or the error says so. "Gravar" stores the totals of the document lines the server
-// holds. Handlers show their failures in the error box; none escapes into the event loop.
+// holds. While the server holds the manifest shown authorized and neither closed nor cancelled, or its authorization
+// is kept on disk unrecorded, its contents do not change (ManifestoAutorizado.h): "Gravar", "Excluir CTE/NFE",
+// "Voltar NFS", "Selecionar CTE/NF", "Alterar Motorista" and every post of its grids, navigators and fields are
+// refused by name, what was typed dropped. Handlers show their failures in the error box; none escapes into the
+// event loop.
 //
 // The desk owns its MDF-e component and DAMDFE printing component, linked both ways, and its own fiscal task
 // runner on its gauge: signing, sending, polling and mailing run on the runner's worker, with the fiscal and
@@ -207,6 +211,9 @@ private:
     // a failure is rolled back and the desk goes back to what it showed before, what was typed included, to be
     // read again before its next write; the failure goes on with a line saying so.
     void EmTransacaoMdfe(const std::function<void()>& Passos, bool NoManifestoAtual = false);
+    // Before a question or a window that would change the manifest shown: refused as its contents are fixed
+    // (ManifestoAutorizado.h), the desk then reading it again.
+    void ExigirConteudoAlteravelAntes();
     // The desk's datasets read again (pending edits dropped).
     void Reler();
     void RelerCtes();

@@ -16,9 +16,13 @@ T* TFRMMDFENEW::JanelaResidente(const char* Classe) {
     return janela;
 }
 
-void TFRMMDFENEW::SelecionarCtes() { JanelaResidente<Tfrmlocnotas>("Tfrmlocnotas")->exec(); }
+void TFRMMDFENEW::SelecionarCtes() {
+    if (!Aberto("tblmdfe").IsEmpty()) ExigirConteudoAlteravelAntes();
+    JanelaResidente<Tfrmlocnotas>("Tfrmlocnotas")->exec();
+}
 
 void TFRMMDFENEW::AlterarMotorista() {
+    if (!Aberto("tblmdfe").IsEmpty()) ExigirConteudoAlteravelAntes();
     auto* janela = JanelaResidente<Tfrmregtransp>("Tfrmregtransp");
     janela->motorista = "MDFE";
     janela->exec();

@@ -14,6 +14,7 @@
 #include "app/dados/NumeracaoDocumentos.h"
 #include "app/dados/module.h"
 #include "app/mdfe/MDFENEW.h"
+#include "app/mdfe/ManifestoAutorizado.h"
 #include "app/mdfe/ManifestoNoServidor.h"
 #include "app/mdfe/MarcasCte.h"
 #include "platform/db/EscritorDDL.h"
@@ -24,23 +25,6 @@
 // the route and document lines, and the creation of the tables.
 
 namespace {
-
-// The child tables of a manifest, each linked to mdfe.nummdfe through its own column.
-struct TTabelaFilha {
-    const char* DataSet;
-    const char* Tabela;
-    const char* Vinculo;
-    const char* Falha;  // the message when deleting its rows fails
-};
-constexpr TTabelaFilha Filhas[] = {
-    {"tblmdfe_localcarga", "mdfe_localcarga", "nummdfe", "PROBLEMAS NO MDFE_LOCALCARGA"},
-    {"tblmdfe_uf_percurso", "mdfe_uf_percurso", "num_mdfe", "PROBLEMAS NO MDFE_UF_PERCURSO"},
-    {"tblmdfe_veiculo", "mdfe_veiculo", "num_mdfe", "PROBLEMAS NO MDFE_VEICULO"},
-    {"tblmdfe_mun_descarga", "mdfe_mun_descarga", "nummdfe", "PROBLEMAS NO MDFE_DESCARGA"},
-    {"tblmdfe_ctes", "mdfe_ctes", "nummdfe", "PROBLEMAS NO MDFE_CTES"},
-    {"tblmdfe_nfs", "mdfe_nfs", "nummdfe", "PROBLEMAS NO MDFE_NFS"},
-    {"TBLMDFE_REBOQUE", "mdfe_reboque", "num_mdfe", "PROBLEMAS NO MDFE_REBOQUE"},
-};
 
 // The creation statements that "CRIAR TABELAS" runs, in order, with what it shows when one fails.
 struct TCriacaoTabela {
@@ -107,7 +91,7 @@ std::string TFRMMDFENEW::NumeroAtual() const { return DS("tblmdfe").FieldByName(
 
 std::vector<TDataSet*> TFRMMDFENEW::DataSetsManifesto() const {
     std::vector<TDataSet*> dataSets{&DS("tblmdfe")};
-    for (const TTabelaFilha& f : Filhas) dataSets.push_back(&DS(f.DataSet));
+    for (const TTabelaFilha& f : FilhasManifesto) dataSets.push_back(&DS(f.DataSet));
     return dataSets;
 }
 
@@ -119,7 +103,7 @@ void TFRMMDFENEW::RegistrarEdicoesMdfe() {
 }
 
 void TFRMMDFENEW::DescartarIniciadas() {
-    for (const TTabelaFilha& f : Filhas) {
+    for (const TTabelaFilha& f : FilhasManifesto) {
         TDataSet& ds = DS(f.DataSet);
         if (ds.State() == TDataSetState::dsInsert && SomenteVinculo(ds, f.Vinculo)) ds.Cancel();
     }
@@ -142,16 +126,25 @@ void TFRMMDFENEW::EmTransacaoMdfe(const std::function<void()>& Passos, bool NoMa
     }
 }
 
+void TFRMMDFENEW::ExigirConteudoAlteravelAntes() {
+    try {
+        ExigirConteudoAlteravel(sessao_.Modulo, NumeroAtual());
+    } catch (const EGravacaoRecusada&) {
+        Reler();
+        throw;
+    }
+}
+
 // What was stored elsewhere, or by a failed save after all, is read again: the children first, then the manifests.
 void TFRMMDFENEW::Reler() {
-    for (auto f = std::rbegin(Filhas); f != std::rend(Filhas); ++f) {
+    for (auto f = std::rbegin(FilhasManifesto); f != std::rend(FilhasManifesto); ++f) {
         TDataSet& ds = DS(f->DataSet);
         if (ds.Editando()) ds.Cancel();
     }
     TDataSet& mdfe = DS("tblmdfe");
     if (mdfe.Editando()) mdfe.Cancel();
     if (mdfe.Active()) mdfe.Refresh();
-    for (const TTabelaFilha& f : Filhas)
+    for (const TTabelaFilha& f : FilhasManifesto)
         if (DS(f.DataSet).Active()) DS(f.DataSet).Refresh();
 }
 
@@ -173,7 +166,7 @@ void TFRMMDFENEW::NovoMdfe() {
     const std::string codigoCidade = empresa.FieldByName("Codcidade").AsString();
     const TDateTime hoje = Date();
     DescartarIniciadas();
-    mdfe.Refresh();
+    LerDeNovoSeExcluido(DataSetsManifesto(), [&] { mdfe.Refresh(); });
     PrepararContadores(sessao_.Modulo.zconection_talvi);
     EmTransacaoMdfe([&] {
         // Never a number given before, even after a deletion, nor one another workstation takes meanwhile. Every
@@ -204,7 +197,7 @@ void TFRMMDFENEW::NovoMdfe() {
         Definir(local, "CODMUN", codigoCidade);
         local.Post();
     });
-    for (const TTabelaFilha& f : Filhas) Aberto(f.DataSet);
+    for (const TTabelaFilha& f : FilhasManifesto) Aberto(f.DataSet);
     TDataSet& reboque = DS("TBLMDFE_REBOQUE");
     reboque.First();
     EditarOuIniciar(reboque);
@@ -213,14 +206,15 @@ void TFRMMDFENEW::NovoMdfe() {
 void TFRMMDFENEW::Gravar() {
     TDataSet& mdfe = Aberto("tblmdfe");
     if (mdfe.IsEmpty()) return;
-    for (const TTabelaFilha& f : Filhas) Aberto(f.DataSet);
+    for (const TTabelaFilha& f : FilhasManifesto) Aberto(f.DataSet);
     const std::string numero = NumeroAtual();
     const QVariant id = mdfe.FieldByName("id").Value();
     TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
     try {
         EmTransacaoMdfe(
             [&] {
-                for (const TTabelaFilha& f : Filhas) {
+                ExigirConteudoAlteravel(sessao_.Modulo, numero);
+                for (const TTabelaFilha& f : FilhasManifesto) {
                     TDataSet& ds = DS(f.DataSet);
                     if (ds.State() == TDataSetState::dsInsert && SomenteVinculo(ds, f.Vinculo))
                         ds.Cancel();
@@ -288,10 +282,13 @@ void TFRMMDFENEW::ExcluirMdfe() {
     try {
         EmTransacaoMdfe(
             [&] {
-                const auto guardado = conexao.Consultar("SELECT `enviado` FROM `mdfe` WHERE `id` = ? FOR UPDATE", {id});
-                if (!guardado.empty() && guardado[0][0].toInt() == 1)
-                    throw EExclusaoRecusada("MDFE " + numero + " JA FOI ENVIADO E NAO PODE SER EXCLUIDO.");
-                for (const TTabelaFilha& f : Filhas)
+                if (const auto guardado = TravarSituacaoManifesto(conexao, numero)) {
+                    if (guardado->Enviado)
+                        throw EExclusaoRecusada("MDFE " + numero + " JA FOI ENVIADO E NAO PODE SER EXCLUIDO.");
+                    if (const auto autorizacao = AutorizacaoGuardada(sessao_.Modulo, *guardado))
+                        throw EExclusaoRecusada(TextoAutorizacaoGuardada(numero, *autorizacao));
+                }
+                for (const TTabelaFilha& f : FilhasManifesto)
                     Passo(f.Falha, [&] {
                         if (std::string(f.Tabela) == "mdfe_nfs")
                             for (const std::string& chave : ChavesDasLinhas(conexao, numero))
@@ -319,6 +316,7 @@ void TFRMMDFENEW::ExcluirDocumento() {
     TDataSet& nfs = Aberto("tblmdfe_nfs");
     if (nfs.IsEmpty()) return;
     const TRegistroMostrado linha{"O CTE " + nfs.FieldByName("nf").AsString() + " DO MDF-E " + NumeroAtual()};
+    ExigirConteudoAlteravelAntes();
     if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir o CTE " + nfs.FieldByName("nf").AsString() +
                               " do MDF-e " + NumeroAtual() + "?"))
         return;
@@ -328,6 +326,7 @@ void TFRMMDFENEW::ExcluirDocumento() {
     try {
         EmTransacaoMdfe(
             [&] {
+                ExigirConteudoAlteravel(sessao_.Modulo, NumeroAtual());
                 if (nfs.IsEmpty() || nfs.FieldByName("id").AsInteger() != id.toLongLong() || !nfs.TravarAtual())
                     throw ERegistroExcluido(TextoRegistroExcluido(linha, naoRelido));
                 MarcarCte(sessao_.Modulo.zconection_talvi, chave, NumeroAtual(), TAcaoMarca::ExcluirDocumento);
@@ -348,6 +347,7 @@ void TFRMMDFENEW::VoltarNfs() {
     TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
     EmTransacaoMdfe(
         [&] {
+            ExigirConteudoAlteravel(sessao_.Modulo, numero);
             for (const std::string& chave : ChavesDasLinhas(conexao, numero))
                 MarcarCte(conexao, chave, numero, TAcaoMarca::VoltarNfs);
             if (mdfe.Editando()) mdfe.Post();
@@ -365,6 +365,9 @@ void TFRMMDFENEW::AdicionarUf() {
         percurso.Post();
         percurso.Refresh();
         percurso.First();
+    } catch (const EGravacaoRecusada&) {
+        DescartarELerDeNovo({&percurso});
+        throw;
     } catch (const std::exception&) {
         if (percurso.Editando()) percurso.Cancel();
         Prompter().Mensagem("PROBLEMAS NO MDFE_UF_PERCURSO");
@@ -377,12 +380,12 @@ void TFRMMDFENEW::ExcluirUf() {
 }
 
 void TFRMMDFENEW::CriarTabelas() {
-    for (auto f = std::rbegin(Filhas); f != std::rend(Filhas); ++f) DS(f->DataSet).Close();
+    for (auto f = std::rbegin(FilhasManifesto); f != std::rend(FilhasManifesto); ++f) DS(f->DataSet).Close();
     DS("tblmdfe").Close();
     for (const TCriacaoTabela& c : Criacoes)
         if (!sessao_.Modulo.ExecutarInstrucao(c.Instrucao)) Prompter().Mensagem(c.Falha);
     for (const char* ajuste : AjustesTabelas) sessao_.Modulo.ExecutarInstrucao(ajuste);
     for (const std::string& chave : InstrucoesChavesMdfe()) sessao_.Modulo.ExecutarInstrucao(chave);
     Aberto("tblmdfe");
-    for (const TTabelaFilha& f : Filhas) Aberto(f.DataSet);
+    for (const TTabelaFilha& f : FilhasManifesto) Aberto(f.DataSet);
 }

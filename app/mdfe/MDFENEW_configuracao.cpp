@@ -12,6 +12,7 @@
 #include "app/base/TarefaFiscal.h"
 #include "app/dados/module.h"
 #include "app/mdfe/MDFENEW.h"
+#include "app/mdfe/ManifestoAutorizado.h"
 #include "app/mdfe/Status.h"
 #include "fiscal/dfe/FilaPrincipal.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
@@ -72,6 +73,7 @@ TFRMMDFENEW::TFRMMDFENEW(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog(D
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     Montar();
+    TravarConteudoPeloManifesto(sessao_.Modulo);
     LigarComponentes();
     RegistrarEdicoesMdfe();
     (new TNavegacaoEnter(this))->Instalar(this);

@@ -93,6 +93,11 @@ void EmTransacaoManifesto(Tfrmmodule& Modulo, const std::vector<TDataSet*>& Data
     } catch (const std::exception& Falha) {
         for (TDataSet* d : DataSets) Tentar([&] { d->Cancel(); });
         for (size_t i = 0; i < DataSets.size(); ++i) Tentar([&] { DataSets[i]->VoltarSemReler(std::move(antes[i])); });
+        // Contents the manifest's state fixes can never be stored: the typing goes, the rows are read again.
+        if (dynamic_cast<const EGravacaoRecusada*>(&Falha)) {
+            DescartarELerDeNovo(DataSets);
+            throw;
+        }
         // A refusal of the data read under the lock leaves the typing to be mended, as the checks before do.
         if (dynamic_cast<const EPesoDaLinha*>(&Falha) || dynamic_cast<const ERegistroExcluido*>(&Falha) ||
             dynamic_cast<const EExclusaoRecusada*>(&Falha))

@@ -17,6 +17,23 @@ class Tfrmmodule;
 // after that stays as read until the transaction ends, and the totals kept beside the lines are taken from the
 // lines stored then.
 
+// The child tables of a manifest, each linked to mdfe.nummdfe through its own column, with the desk's dataset over it.
+struct TTabelaFilha {
+    const char* DataSet;
+    const char* Tabela;
+    const char* Vinculo;
+    const char* Falha;  // the message when deleting its rows fails
+};
+inline constexpr TTabelaFilha FilhasManifesto[] = {
+    {"tblmdfe_localcarga", "mdfe_localcarga", "nummdfe", "PROBLEMAS NO MDFE_LOCALCARGA"},
+    {"tblmdfe_uf_percurso", "mdfe_uf_percurso", "num_mdfe", "PROBLEMAS NO MDFE_UF_PERCURSO"},
+    {"tblmdfe_veiculo", "mdfe_veiculo", "num_mdfe", "PROBLEMAS NO MDFE_VEICULO"},
+    {"tblmdfe_mun_descarga", "mdfe_mun_descarga", "nummdfe", "PROBLEMAS NO MDFE_DESCARGA"},
+    {"tblmdfe_ctes", "mdfe_ctes", "nummdfe", "PROBLEMAS NO MDFE_CTES"},
+    {"tblmdfe_nfs", "mdfe_nfs", "nummdfe", "PROBLEMAS NO MDFE_NFS"},
+    {"TBLMDFE_REBOQUE", "mdfe_reboque", "num_mdfe", "PROBLEMAS NO MDFE_REBOQUE"},
+};
+
 // Locks the manifest row of key Id (FOR UPDATE) until the caller's transaction ends. Raises EROZuException, nothing
 // written, when the server no longer holds that row numbered Numero (deleted or changed at another workstation).
 void TravarManifesto(TConexaoBanco& Conexao, const QVariant& Id, const std::string& Numero);
@@ -54,6 +71,8 @@ void UnirAoVeiculoGuardado(TDataSet& Veiculo, const std::string& Numero);
 // back and the datasets go back to what they showed before, what was typed included, marked to be read again
 // before their next write (TDataSet::VoltarSemReler): a COMMIT whose outcome is not known may have stored the
 // typing, which that reading then finds stored. The failure goes on, of the same kind, with a line saying so; an
-// EPesoDaLinha, an ERegistroExcluido or an EExclusaoRecusada goes on as it is.
+// EPesoDaLinha, an ERegistroExcluido or an EExclusaoRecusada goes on as it is; an EGravacaoRecusada (the manifest's
+// contents fixed, ManifestoAutorizado.h) goes on as it is after what was typed in DataSets is dropped and they are
+// read again.
 void EmTransacaoManifesto(Tfrmmodule& Modulo, const std::vector<TDataSet*>& DataSets, bool NoManifestoAtual,
                           const std::function<void()>& Passos);

@@ -16,12 +16,14 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
+struct TSituacaoCTe;
 
 // "Localizar Notas": the invoice lines of the CT-e records (tblqitensnotassai) not yet in a manifest, found by CT-e,
 // destination state, client, invoice number, carrier or access key, and the pick of a line into the desk's current
 // manifest (a double click on the grid). Made at start-up, owned by the main window, shown modally by the desk.
 //
-// A pick checks that the line's CT-e was sent and is not in the manifest yet, then writes in one transaction the
+// A pick checks that the manifest's contents may change (ManifestoAutorizado.h), that the line's CT-e was sent,
+// neither cancelled nor denied, and that it is not in the manifest yet, then writes in one transaction the
 // line's marks, the manifest's document line, its vehicle (from the first CT-e picked), the CT-e record's marks and
 // the manifest's unloading cities, one per city in the order the documents name them; a failure leaves all of them
 // as they were. A pick that is refused or fails keeps the window open.
@@ -61,7 +63,7 @@ private:
     bool ManifestoDoTransportador() const;
     std::string Data() const;
     // The refused picks' checks: the message of the first that fails, or empty.
-    std::string Recusa(const std::string& NotaFiscal, const std::string& Chave, bool Enviada);
+    std::string Recusa(const std::string& NotaFiscal, const std::string& Chave, const TSituacaoCTe& Cte);
     struct TEscolha;
     void Gravar(const TEscolha& Escolha);
     void Reler();

@@ -6,9 +6,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
+#include "app/base/ExclusaoRegistro.h"
 #include "app/base/Prompter.h"
+#include "app/base/SituacaoCTe.h"
 #include "app/base/TextoQt.h"
 #include "app/dados/module.h"
+#include "app/mdfe/ManifestoAutorizado.h"
 #include "app/mdfe/ManifestoNoServidor.h"
 #include "app/mdfe/MarcasCte.h"
 #include "app/mdfe/PesoCarga.h"
@@ -59,8 +62,10 @@ struct Tfrmlocnotas::TEscolha {
     std::string CepDescarga;  // the zip code of the editor's current invoice line
 };
 
-std::string Tfrmlocnotas::Recusa(const std::string& NotaFiscal, const std::string& Chave, bool Enviada) {
-    if (!Enviada || Chave.empty()) return NaoTransmitida;
+std::string Tfrmlocnotas::Recusa(const std::string& NotaFiscal, const std::string& Chave, const TSituacaoCTe& Cte) {
+    if (Cte.Cancelada) return "O CT-e " + NotaFiscal + " foi cancelado na SEFAZ e não pode entrar em um MDF-e.";
+    if (Cte.Denegada) return "O CT-e " + NotaFiscal + " teve o uso denegado pela SEFAZ e não pode entrar em um MDF-e.";
+    if (!Cte.Enviada || Chave.empty()) return NaoTransmitida;
     TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
     const QVariant numero = sessao_.Modulo.DataSet("tblmdfe").FieldByName("nummdfe").Value();
     const auto ha = [&](const char* Coluna, const std::string& Valor) {
@@ -108,13 +113,15 @@ void Tfrmlocnotas::Selecionar() {
         return;
     }
     // Edits pending on the manifest's rows and on the main window's invoice line are stored first: the pick reads
-    // and rewrites them.
-    for (const char* nome :
-         {"tblmdfe_nfs", "tblmdfe_veiculo", "tblmdfe_localcarga", "tblmdfe_mun_descarga", "tblitensnota"}) {
-        TDataSet& ds = m.DataSet(nome);
-        if (ds.Active()) ds.CheckBrowseMode();
-    }
+    // and rewrites them. Those the manifest refuses are dropped.
+    std::vector<TDataSet*> linhas;
+    for (const char* nome : {"tblmdfe_nfs", "tblmdfe_veiculo", "tblmdfe_localcarga", "tblmdfe_mun_descarga"})
+        if (m.DataSet(nome).Active()) linhas.push_back(&m.DataSet(nome));
+    LerDeNovoSeExcluido(linhas, [&] {
+        for (TDataSet* ds : linhas) ds->CheckBrowseMode();
+    });
     TDataSet& itens = m.DataSet("tblitensnota");
+    if (itens.Active()) itens.CheckBrowseMode();
     const std::string cepEditor = itens.Active() && !itens.IsEmpty() ? Campo(itens, "ICMSSN500") : std::string();
     const std::string cep = Campo(lista, "ICMSSN500");
     const TEscolha e{mdfe.FieldByName("id").Value(),
@@ -139,7 +146,9 @@ void Tfrmlocnotas::Selecionar() {
     try {
         EmTransacao(m.zconection_talvi, [&] { Gravar(e); });
     } catch (const EROZuException& Falha) {
-        if (!dynamic_cast<const EFalhaLinha*>(&Falha) && !dynamic_cast<const EEscolhaRecusada*>(&Falha)) throw;
+        if (!dynamic_cast<const EFalhaLinha*>(&Falha) && !dynamic_cast<const EEscolhaRecusada*>(&Falha) &&
+            !dynamic_cast<const EGravacaoRecusada*>(&Falha))
+            throw;
         Reler();
         Gauge1->setValue(0);
         Prompter().Mensagem(Falha.what());
@@ -158,13 +167,19 @@ void Tfrmlocnotas::Gravar(const TEscolha& E) {
     TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
     const QVariant numero = Q(E.NumMdfe);
     const TMarcaCte& marca = MarcaCte(TAcaoMarca::Selecao);
-    // The manifest's lines and vehicle are read and written under its lock, as its save reads them; the CT-e is
-    // taken as the server holds it, its row locked, whatever the window showed: sent, and its key, since read.
+    // The manifest's lines and vehicle are read and written under its lock, as its save reads them, and only while
+    // its contents may change; the CT-e is taken as the server holds it, its row locked, whatever the window showed:
+    // sent, neither cancelled nor denied, and its key, since read.
     TravarManifesto(conexao, E.IdMdfe, E.NumMdfe);
-    const auto cte =
-        conexao.Consultar("SELECT `Enviada`, `Chave_acesso` FROM `notassai` WHERE `INDEX` = ? FOR UPDATE", {E.Indice});
+    ExigirConteudoAlteravel(sessao_.Modulo, E.NumMdfe);
+    const auto cte = conexao.Consultar(
+        "SELECT `Enviada`, `Chave_acesso`, `Cancelada`, `denegada` FROM `notassai` WHERE `INDEX` = ? FOR UPDATE",
+        {E.Indice});
     const std::string chave = cte.empty() ? std::string() : cte[0][1].toString().toStdString();
-    const std::string recusa = Recusa(E.NotaFiscal, chave, !cte.empty() && cte[0][0].toInt() == 1);
+    TSituacaoCTe situacao;
+    if (!cte.empty())
+        situacao = {cte[0][0].toInt() == 1, cte[0][2].toInt() == 1, cte[0][3].toString().trimmed() == "1"};
+    const std::string recusa = Recusa(E.NotaFiscal, chave, situacao);
     if (!recusa.empty()) throw EEscolhaRecusada(recusa);
     conexao.Executar(
         "UPDATE `itensnota` SET `incluidomdfe` = ?, `mdfeenviado` = ?, `cteenviado` = ?, `ICMSSN500` = ? "
@@ -205,10 +220,10 @@ void Tfrmlocnotas::Gravar(const TEscolha& E) {
     }
 }
 
-// The rows the pick wrote, or left as they were, read again.
+// The rows the pick wrote, or left as they were, read again, with the manifest whose state may have refused it.
 void Tfrmlocnotas::Reler() {
-    for (const char* nome : {"tblmdfe_nfs", "tblmdfe_veiculo", "tblmdfe_localcarga", "tblmdfe_mun_descarga", "tblnota",
-                             "tblitensnota", "tblqitensnotassai", "qnotassai"}) {
+    for (const char* nome : {"tblmdfe", "tblmdfe_nfs", "tblmdfe_veiculo", "tblmdfe_localcarga", "tblmdfe_mun_descarga",
+                             "tblnota", "tblitensnota", "tblqitensnotassai", "qnotassai"}) {
         TDataSet& ds = sessao_.Modulo.DataSet(nome);
         if (ds.Active() && ds.State() == TDataSetState::dsBrowse) ds.Refresh();
     }

@@ -1,7 +1,10 @@
 #include "BuscasMdfeFixture.h"
 
 #include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 
+#include "app/JanelasTeste.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/mdfe/JanelasMdfe.h"
 
@@ -73,6 +76,13 @@ void BuscasMdfe::Escolher(const std::string& Numero, int Linha) {
     ASSERT_GT(lista.RecordCount(), Linha) << "CT-e " << Numero;
     lista.SetRecNo(Linha + 1);
     L().Selecionar();
+}
+
+void BuscasMdfe::EscolherComCliques(const std::string& Numero) {
+    Digitar(L().edtCte, Numero);
+    const QRect linha = L().DBGrid1->visualRect(L().DBGrid1->model()->index(0, 1));
+    QTest::mouseClick(L().DBGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, linha.center());
+    QTest::mouseDClick(L().DBGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, linha.center());
 }
 
 std::vector<std::vector<std::string>> BuscasMdfe::Tabelas() {

@@ -21,6 +21,9 @@ protected:
              const std::vector<TColunas>& Itens = {{}});
     // The invoice lines of CT-e Numero listed through the "CTE" box, the line Linha (0-based) double-clicked.
     void Escolher(const std::string& Numero, int Linha = 0);
+    // The same through the window shown, as a clerk does: Numero typed into the "CTE" box, its first line clicked and
+    // double-clicked.
+    void EscolherComCliques(const std::string& Numero);
     // Every row of the tables a pick writes, as text: to show that a refused or failed pick changed nothing.
     std::vector<std::vector<std::string>> Tabelas();
     // A carrier and an IBGE city.

@@ -1,6 +1,5 @@
 #include "app/mdfe/MDFENEW.h"
 
-#include <atomic>
 #include <cstdio>
 #include <future>
 #include <optional>
@@ -342,26 +341,12 @@ TEST_F(Mdfe, ManifestoEnviadoEnquantoAExclusaoEsperaNaoEhExcluido) {
     NovaMesa();
     IrPara("6");
     const std::vector<std::string> marcas = Marcas("CHAVE-A");
-    std::atomic<bool> autorizando = false;
-    const std::string banco = banco_.Nome();
-    TEstacaoParalela a([&](TEstacaoParalela& E) {
-        TParametrosConexao p = ParametrosServidorTeste();
-        p.Banco = banco;
-        TConexaoBanco conexao(p);
-        conexao.Conectar();
-        E.Esperar();
-        EmTransacao(conexao, [&] {
-            conexao.Executar("UPDATE `mdfe` SET `enviado` = 1, `protocolo` = '958000000000006' WHERE `nummdfe` = '6'");
-            autorizando = true;
-            EsperarSessaoBloqueada(conexao, banco, [] { return false; });
-        });
-    });
-    a.Vai = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return autorizando || a.Terminada; }, 10000));
+    const auto a = TransacaoAbertaEmOutraEstacao(
+        "UPDATE `mdfe` SET `enviado` = 1, `protocolo` = '958000000000006' WHERE `nummdfe` = '6'");
     prompter_.EsperarMensagem("MDFE 6 JA FOI ENVIADO E NAO PODE SER EXCLUIDO.");
     ClicarComMouse(M().btnExcluir);
-    a.Terminar();
-    EXPECT_EQ(a.Falha, "");
+    a->Terminar();
+    EXPECT_EQ(a->Falha, "");
     EXPECT_EQ(Linhas("mdfe", "nummdfe", "6"), 1);
     EXPECT_EQ(Linhas("mdfe_nfs", "nummdfe", "6"), 1);
     EXPECT_EQ(Marcas("CHAVE-A"), marcas);

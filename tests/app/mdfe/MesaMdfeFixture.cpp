@@ -1,5 +1,9 @@
 #include "MesaMdfeFixture.h"
 
+#include <atomic>
+
+#include <QTest>
+
 #include "app/dados/ConfiguracaoBanco.h"
 
 MesaMdfe::MesaMdfe() {
@@ -42,6 +46,27 @@ void MesaMdfe::IrPara(const std::string& Numero) {
     TDataSet& mdfe = DS("tblmdfe");
     mdfe.Refresh();
     ASSERT_TRUE(mdfe.Locate("nummdfe", {QString::fromStdString(Numero)}));
+}
+
+std::unique_ptr<TEstacaoParalela> MesaMdfe::TransacaoAbertaEmOutraEstacao(const std::string& Sql,
+                                                                          std::function<bool()> Terminou) {
+    auto escrito = std::make_shared<std::atomic<bool>>(false);
+    const std::string banco = banco_.Nome();
+    auto estacao = std::make_unique<TEstacaoParalela>([=](TEstacaoParalela& E) {
+        TParametrosConexao p = ParametrosServidorTeste();
+        p.Banco = banco;
+        TConexaoBanco conexao(p);
+        conexao.Conectar();
+        E.Esperar();
+        EmTransacao(conexao, [&] {
+            conexao.Executar(Sql);
+            *escrito = true;
+            EsperarSessaoBloqueada(conexao, banco, Terminou);
+        });
+    });
+    estacao->Vai = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return *escrito || estacao->Terminada; }, 10000));
+    return estacao;
 }
 
 std::vector<std::string> MesaMdfe::Marcas(const std::string& Chave) {

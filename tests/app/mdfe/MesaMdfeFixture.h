@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ protected:
     void IrPara(const std::string& Numero);
     // A second workstation whose desk stands on the manifest Numero.
     std::unique_ptr<TOutraMesa> OutraMesa(const std::string& Numero);
+    // Another station's transaction on the company's database, on a thread of its own: Sql runs in it (a manifest's
+    // authorization being recorded, say), and it stays open until a session of this station waits on its locks, or
+    // Terminou says that the work that would wait ended. Returns once Sql ran (or the station failed: its Falha).
+    std::unique_ptr<TEstacaoParalela> TransacaoAbertaEmOutraEstacao(
+        const std::string& Sql, std::function<bool()> Terminou = [] { return false; });
     // The six marks of the CT-e with that key: TipoDocFisc, ClasFisc_A, mdfeenviado, then its invoice line's
     // incluidomdfe, mdfeenviado, cteenviado.
     std::vector<std::string> Marcas(const std::string& Chave);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -208,6 +209,35 @@ TEST_F(Notas, EscolhaDecididaPeloServidor) {
     outra.Executar("UPDATE `notassai` SET `Enviada` = 1, `Chave_acesso` = 'K13' WHERE `NotaFiscal` = '13'");
     clicarLinha("13");
     EXPECT_EQ(Consultar("SELECT `chave` FROM `mdfe_nfs` WHERE `nf` = '13'"), (TTabela{{"K13"}}));
+}
+
+// CT-e 4 and 6, listed free to pick, are cancelled and denied at another station before the clerk double-clicks their
+// line: the pick refuses each by name, from the row the server holds, and writes nothing.
+TEST_F(Notas, CteCanceladoOuDenegadoNaoEntra) {
+    const struct {
+        const char* Numero;
+        const char* Situacao;
+        std::string Texto;
+    } casos[] = {
+        {"4", "`Cancelada` = 1", "O CT-e 4 foi cancelado na SEFAZ e não pode entrar em um MDF-e."},
+        {"6", "`denegada` = '1'", "O CT-e 6 teve o uso denegado pela SEFAZ e não pode entrar em um MDF-e."},
+    };
+    const std::unique_ptr<TOutraMesa> b = OutraMesa("5");
+    L().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&L()));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Numero);
+        Cte(c.Numero, std::string("K") + c.Numero);
+        Digitar(L().edtCte, c.Numero);
+        ASSERT_EQ(DS("tblqitensnotassai").RecordCount(), 1);
+        b->Modulo.zconection_talvi.Executar(
+            std::string("UPDATE `notassai` SET ") + c.Situacao + " WHERE `NotaFiscal` = ?", {QString(c.Numero)});
+        const TTabela antes = Tabelas();
+        prompter_.EsperarMensagem(c.Texto);
+        EscolherComCliques(c.Numero);
+        EXPECT_EQ(Tabelas(), antes);
+        EXPECT_TRUE(L().isVisible());
+    }
 }
 
 // "Selecionar CTE/NF" shows the window made at start-up modally; the pick closes it.

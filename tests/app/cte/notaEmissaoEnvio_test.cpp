@@ -501,8 +501,10 @@ TEST_F(EmissaoEnvio, AutorizacaoGravadaAposFalhaDoEnlace) {
 
 // The authority authorizes the CT-e (freight 45,50) and its record's COMMIT is lost, new logins refused a few
 // seconds. Until "GERAR CTE" finishes the record, the clerk's edit of its line (freight 9999,99, another recipient)
-// is refused on "&Gravar" with a sentence that says to finish it first, and dropped; the second "GERAR CTE" sends
-// nothing and leaves the record, its line, its finance, the kept document and the DACTE at what was authorized.
+// is refused on "&Gravar" with a sentence that says to finish it first, and dropped, and so is a field of the record
+// stored by moving to another record while the server lacks the authorization; the second "GERAR CTE" sends nothing,
+// drops what is still typed and leaves the record, its line, its finance, the kept document and the DACTE at what was
+// authorized.
 TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhAlteradoAteConcluido) {
     if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
     constexpr int Recusa = 3;
@@ -549,11 +551,22 @@ TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhAlteradoAteConcluido) {
         EXPECT_EQ(linha(), linhaAutorizada);
         EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), "45.5");
         EXPECT_EQ(financeiro(), "45.5|45.5");
+        // While the server lacks the authorization, a field of the record stored by moving off it meets the same
+        // refusal and stays only in the window (a record the server holds as sent is shown sent after the refusal
+        // above, and edited as any sent record).
+        if (!c.Gravou) {
+            Digitar(J().DBEdit17, "outro@cliente.test");
+            prompter_.EsperarErroIniciado("CTE Anterior: O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " +
+                                          nProt + "), e o registro ainda não foi concluído");
+            ClicarComMouse(J().BitBtn5);
+            EXPECT_EQ(Coluna(numero_, "emailcli"), "cliente@cliente.test");
+        }
 
         prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
         Emitir();
         EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
         EXPECT_EQ(Coluna(numero_, "Protocolo"), nProt);
+        EXPECT_EQ(Coluna(numero_, "emailcli"), "cliente@cliente.test");
         EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), "45.5");
         EXPECT_EQ(linha(), linhaAutorizada);
         EXPECT_EQ(financeiro(), "45.5|45.5");

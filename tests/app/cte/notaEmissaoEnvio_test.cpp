@@ -502,7 +502,8 @@ TEST_F(EmissaoEnvio, AutorizacaoGravadaAposFalhaDoEnlace) {
 // The authority authorizes the CT-e (freight 45,50) and its record's COMMIT is lost, new logins refused a few
 // seconds. Until "GERAR CTE" finishes the record, the clerk's edit of its line (freight 9999,99, another recipient)
 // is refused on "&Gravar" with a sentence that says to finish it first, and dropped, and so is a field of the record
-// stored by moving to another record while the server lacks the authorization; the second "GERAR CTE" sends nothing,
+// stored by moving to another record and the instalments' "Gerar Financeiro" while the server lacks the
+// authorization; the second "GERAR CTE" sends nothing,
 // drops what is still typed and leaves the record, its line, its finance, the kept document and the DACTE at what was
 // authorized.
 TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhAlteradoAteConcluido) {
@@ -512,6 +513,7 @@ TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhAlteradoAteConcluido) {
     TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, "NF");
     TFakeAuthority autoridade;
     TPeerSmtp smtp({"--auth", "accept"});
+    RegistrarJanelasRetaguarda();  // the instalments window
     Abrir();
     int numeroNFe = 301;
     for (const TCommitPerdido& c : CommitsPerdidos(Recusa)) {
@@ -560,6 +562,24 @@ TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhAlteradoAteConcluido) {
                                           nProt + "), e o registro ainda não foi concluído");
             ClicarComMouse(J().BitBtn5);
             EXPECT_EQ(Coluna(numero_, "emailcli"), "cliente@cliente.test");
+
+            // "A PRAZO" opens the instalments window, whose "Gerar Financeiro" (and its closing) writes nothing.
+            QTest::keyClick(J().DBComboBox1, Qt::Key_Down);
+            ASSERT_EQ(J().DBComboBox1->currentText(), "A PRAZO");
+            SairDoControle(J().DBComboBox1);
+            QWidget* duplicatas = J().Janela("Tfrmdupli");
+            ASSERT_TRUE(duplicatas && duplicatas->isVisible());
+            auto* forma = duplicatas->findChild<QComboBox*>("cbForma");
+            while (forma->currentText() != "2 vezes" && forma->currentIndex() + 1 < forma->count())
+                QTest::keyClick(forma, Qt::Key_Down);
+            const std::string recusa = "O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " + nProt +
+                                       "), e o registro ainda não foi concluído: clique em GERAR CTE para concluí-lo "
+                                       "antes de alterá-lo. Nada foi gravado.";
+            prompter_.EsperarErro(recusa);
+            ClicarComMouse(duplicatas->findChild<QPushButton*>("btnGerar"));
+            prompter_.EsperarErro(recusa);
+            duplicatas->close();
+            EXPECT_EQ(financeiro(), "45.5|45.5");
         }
 
         prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
@@ -567,6 +587,7 @@ TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhAlteradoAteConcluido) {
         EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
         EXPECT_EQ(Coluna(numero_, "Protocolo"), nProt);
         EXPECT_EQ(Coluna(numero_, "emailcli"), "cliente@cliente.test");
+        EXPECT_EQ(Coluna(numero_, "CondicaoPag"), "A VISTA");
         EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), "45.5");
         EXPECT_EQ(linha(), linhaAutorizada);
         EXPECT_EQ(financeiro(), "45.5|45.5");

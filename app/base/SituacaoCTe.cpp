@@ -64,8 +64,10 @@ void RecusarAutorizadoSemRegistro(Tfrmmodule& Modulo, TDataSet& Nota, bool Mostr
 }
 
 void TravarCTeAutorizadoSemRegistro(Tfrmmodule& Modulo) {
+    // A post re-reads a copy marked as not read again before it writes, so the copy no longer tells what the window
+    // showed: only an authorization kept on disk refuses here.
     const auto recusar = [&Modulo](TDataSet& Nota) {
-        RecusarAutorizadoSemRegistro(Modulo, Nota, MostradoEnviado(Nota), "Nada foi gravado.");
+        RecusarAutorizadoSemRegistro(Modulo, Nota, true, "Nada foi gravado.");
     };
     for (const char* registros : {"tblnota", "qnotassai"}) {
         TDataSet& nota = Modulo.DataSet(registros);

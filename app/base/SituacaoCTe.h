@@ -46,8 +46,9 @@ bool MostradoEnviado(TDataSet& Nota);
 void RecusarAutorizadoSemRegistro(Tfrmmodule& Modulo, TDataSet& Nota, bool MostradoEnviado, const std::string& Efeito);
 
 // The CT-e records and lines the windows edit (tblnota with its lines tblitensnota, and the CT-e list's qnotassai, of
-// Modulo) refuse every post and delete that RecusarAutorizadoSemRegistro refuses, the dataset's copy of the record
-// telling what it showed; a post that records the authorization itself (Enviada 1 with its protocol) goes.
+// Modulo) refuse every post and delete of a record for which an authorization is kept on disk while the server does
+// not hold it as sent (RecusarAutorizadoSemRegistro); a post that records the authorization itself (Enviada 1 with its
+// protocol) goes.
 void TravarCTeAutorizadoSemRegistro(Tfrmmodule& Modulo);
 
 // A delete of the CT-e record current in Nota, its number named as the clerk knows it: ExcluirRegistro with Passos,

@@ -21,6 +21,7 @@
 #include "app/base/RotinasGerais.h"
 #include "app/base/SeletoresCte.h"
 #include "app/base/SessaoFiscal.h"
+#include "app/base/SituacaoCTe.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/notaLancamentos.h"
 #include "app/dados/EmpresaConectada.h"
@@ -74,6 +75,8 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
     LigarEventosEmail();
     resize(1024, 700);
     LigarSessaoJanela(*this, [this] { return Sessao(); });  // for the windows of the other families
+    // An authorization the record does not hold yet keeps the record and its lines as the authority authorized them.
+    TravarCTeAutorizadoSemRegistro(modulo_);
     RegistrarEdicoes(*this, TituloEdicaoCte, {&modulo_.DataSet("tblnota"), &modulo_.DataSet("tblitensnota")},
                      [this] { BitBtn12Click(); });
     // A card may refuse the PIN on a worker thread: the window forgets it on its own.

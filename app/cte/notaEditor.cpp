@@ -153,7 +153,7 @@ void Tfrmnota::BtExcluirClick() {
     const std::string numero = nota.FieldByName("NotaFiscal").AsString();
     if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir o CTE " + numero + "?")) return;
     try {
-        if (!ExcluirCTeNaoEnviado(nota, {&itens}, [&] { ApagarRegistroCTe(nota, itens); })) {
+        if (!ExcluirCTeNaoEnviado(modulo_, nota, {&itens}, [&] { ApagarRegistroCTe(nota, itens); })) {
             RegistrarAcao("Tentou excluir CTE  ", numero, "Tentou excluir CTE ");
             return;
         }

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 
 #include "app/base/ArquivosCTeEmitido.h"
 #include "app/base/ArquivosEstacao.h"
+#include "app/base/AutorizacaoGuardadaCTe.h"
 #include "app/base/EmailsEmissaoCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
@@ -36,7 +36,6 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeDACTEClass.h"
 #include "fiscal/dfe/ROZuMail.h"
-#include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
@@ -70,7 +69,7 @@ bool CarregarAutorizacaoGuardada(cte::TROZuCTe& CTe) {
     modelo.GerarXML();
     const std::string arquivo = modelo.CalcularNomeArquivoCompleto();
     const std::string chave = modelo.NumID();
-    if (!RespostaGuardada(arquivo, {.Chave = chave})) return false;
+    if (!AutorizacaoGuardadaCTe(arquivo, chave)) return false;
     bool carregado = false;
     try {
         carregado = lista.LoadFromFile(arquivo, false, 1) && lista.Count() == 2 && lista.Items(1).NumID() == chave;
@@ -92,10 +91,19 @@ bool ConsultarAutorizacao(cte::TROZuCTe& CTe) {
 // files not saved) is written here. Its own failure leaves the record to hold the answer.
 void GuardarProcessado(cte::Conhecimento& Documento) {
     try {
-        if (!RespostaGuardada(Documento.CalcularNomeArquivoCompleto(), {.Chave = Documento.NumID()}))
-            Documento.GravarXML();
+        if (!AutorizacaoGuardadaCTe(Documento.CalcularNomeArquivoCompleto(), Documento.NumID())) Documento.GravarXML();
     } catch (const std::exception&) {
     }
+}
+
+// The authority holds the document as an earlier issue sent it: what was typed on the record or its lines since is
+// not stored with the authorization. The payer's side the model wrote stays.
+void DescartarDigitado(TDataSet& Nota, TDataSet& Itens) {
+    const QVariant frete = Nota.FieldByName("FretePorConta").Value();
+    Itens.Cancel();
+    Nota.Cancel();
+    Nota.Edit();
+    Nota.FieldByName("FretePorConta").SetValue(frete);
 }
 
 // Nothing is sent when signing or storing failed. The send does not print: the DACTE and its PDF are made on the
@@ -240,6 +248,7 @@ void TEmissaoCTe::GravarResposta() {
         throw EROZuException("o registro do CT-e " + numero_ + " não foi encontrado para gravar a autorização " +
                              protocolo_);
     const bool enviadoAgora = envio_.Origem == TEnvio::TOrigem::Envio;
+    if (!enviadoAgora) DescartarDigitado(nota, J.Modulo().DataSet("tblitensnota"));
     GravarAutorizacaoCTe(nota,
                          {numero_, chave_, protocolo_, enviadoAgora ? Retorno().CTeRetorno().nRec : "", enviadoAgora});
 }

@@ -8,6 +8,7 @@
 #include "app/base/CamposDataSet.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/RotinasGerais.h"
+#include "app/base/SituacaoCTe.h"
 #include "app/cte/nota.h"
 #include "app/cte/notaGravacao.h"
 #include "app/cte/registro/TotaisCTe.h"
@@ -136,8 +137,13 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas) {
     std::vector<TDataSet::TMemoria> antes;
     for (TDataSet* d : gravados) antes.push_back(d->GuardarMemoria());
     const std::string mostrado = nota.IsEmpty() ? "" : nota.FieldByName("NotaFiscal").AsString();
+    const bool mostradoEnviado = MostradoEnviado(nota);
     conexao.StartTransaction();
     try {
+        // Before anything is read again or written: a record the authority authorized keeps what it authorized.
+        RecusarAutorizadoSemRegistro(
+            modulo_, nota, mostradoEnviado,
+            digitado ? "Nada foi gravado, e o que foi digitado foi descartado." : "Nada foi gravado.");
         // Rows a failed save left not read again are read first, keeping what was typed; the line before the
         // record, whose read posts it. The save is for the record shown, never for another.
         for (TDataSet* d : gravados)
@@ -188,17 +194,19 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas) {
             }
         }
         const bool incerto = dynamic_cast<const EResultadoIncerto*>(&Falha) != nullptr;
-        const bool compra = dynamic_cast<const ECompraRecusada*>(&Falha) != nullptr;
+        // A refused purchase or authorized record keeps nothing typed, as its refusal says.
+        const bool descartado = dynamic_cast<const ECompraRecusada*>(&Falha) != nullptr ||
+                                dynamic_cast<const ECTeAutorizadoSemRegistro*>(&Falha) != nullptr;
         // Rows the rollback undid are not left shown as stored: the window goes back to what it showed before.
         if (!relidos) {
             for (size_t i = 0; i < gravados.size(); ++i)
                 Tentar([&] { gravados[i]->VoltarSemReler(std::move(antes[i])); });
-            if (!compra) RelancarAcrescido(Falha, NaoRelido);
+            if (!descartado) RelancarAcrescido(Falha, NaoRelido);
         }
-        // A refused purchase keeps nothing typed, as its refusal says. A COMMIT whose reply was lost may have stored
-        // the typing with the rest: put back, it would be stored a second time by the next save (a line again, a
-        // movement without the record's link). The window shows what the server holds.
-        if (compra) {
+        // A COMMIT whose reply was lost may have stored the typing with the rest: put back, it would be stored a
+        // second time by the next save (a line again, a movement without the record's link). The window shows what
+        // the server holds.
+        if (descartado) {
             for (TDataSet* d : {&itens, &nota}) Tentar([&] { d->Cancel(); });
         } else if (!incerto) {
             Tentar([&] { notaPendente.Restaurar(); });

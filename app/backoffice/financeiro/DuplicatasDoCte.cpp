@@ -23,6 +23,7 @@
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
+#include "app/base/SituacaoCTe.h"
 #include "app/dados/module.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/DateTime.h"
@@ -187,7 +188,10 @@ void Tfrmdupli::GerarFinanceiro() {
         TDataSet& nota = EditarNota();
         const QVariant movimento = nota.FieldByName("movimento").Value();
         try {
-            EmTransacaoFinanceira(modulo_, [&] { GravarParcelasCTe(nota, DataSetsFinanceiro(modulo_), prazo); });
+            EmTransacaoFinanceira(modulo_, [&] {
+                RecusarAutorizadoSemRegistro(modulo_, nota, MostradoEnviado(nota), "Nada foi gravado.");
+                GravarParcelasCTe(nota, DataSetsFinanceiro(modulo_), prazo);
+            });
         } catch (...) {
             Tentar([&] { nota.FieldByName("movimento").SetValue(movimento); });
             throw;

@@ -349,7 +349,7 @@ void TFRMLISTNOTAS::DeletarCteEItens() {
         const QVariant numero = registros.FieldByName("NotaFiscal").Value();
         if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir o CTE " + numero.toString().toStdString() + "?"))
             return;
-        ExcluirCTeNaoEnviado(registros, {}, [&] {
+        ExcluirCTeNaoEnviado(modulo_, registros, {}, [&] {
             registros.Conexao().Executar("DELETE FROM itensnota WHERE NumNota = ?", {numero});
             registros.Delete();
         });
@@ -363,7 +363,7 @@ void TFRMLISTNOTAS::DeletarSomenteCte() {
     ExecutarMostrandoErro([this] {
         TDataSet& registros = Registros();
         if (registros.Active() && !registros.IsEmpty())
-            ExcluirCTeNaoEnviado(registros, {}, [&] { registros.Delete(); });
+            ExcluirCTeNaoEnviado(modulo_, registros, {}, [&] { registros.Delete(); });
     });
 }
 

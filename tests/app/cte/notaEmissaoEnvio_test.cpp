@@ -35,7 +35,9 @@
 #include "SmtpPeerFixture.h"
 #include "TestCertificates.h"
 #include "Xmlsec1.h"
+#include "app/CliqueMouse.h"
 #include "app/NFeArquivoFixture.h"
+#include "app/backoffice/JanelasRetaguarda.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/PrompterQt.h"
@@ -162,6 +164,26 @@ protected:
     }
 
     std::string PastaCTe() { return PastasEmpresa(empresa_).CTe + "/"; }
+    // The processed file of the current record's CT-e, as the normal emission form names it.
+    std::string ArquivoProcessado() {
+        const int numero = std::stoi(numero_);
+        return PastaCTe() +
+               MontarChaveAcesso(31, Nota().FieldByName("DataEmissao").AsDateTime(), CnpjEmpresa, 1, numero, 1,
+                                 CodigoNumericoDoNumero(numero), 57, -1) +
+               "-cte.xml";
+    }
+
+    // "GERAR CTE" with the COMMIT of the record's post lost as Falha says: the clerk is told that the CT-e was
+    // authorized and that the record was not written.
+    void EmitirSemGravar(const TCommitPerdido& Falha) {
+        TConexaoBanco& conexao = J().Modulo().zconection_talvi;
+        const TParametrosConexao direta = conexao.Parametros();
+        const TRetransmissor retransmissor(Falha.Falha);
+        Religar(conexao, retransmissor.Atraves(direta));
+        prompter_.EsperarErroIniciado("O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo ");
+        Emitir();
+        Religar(conexao, direta);
+    }
     std::vector<std::string> LinhasMemo(QPlainTextEdit* Memo) {
         std::vector<std::string> linhas;
         for (const QString& l : Memo->toPlainText().split('\n')) linhas.push_back(l.toStdString());
@@ -497,7 +519,6 @@ TEST_F(EmissaoEnvio, AutorizacaoGravadaAposFalhaDoEnlace) {
     TFakeAuthority autoridade;
     TPeerSmtp smtp({"--auth", "accept"});
     Abrir();
-    TConexaoBanco& conexao = J().Modulo().zconection_talvi;
     int numeroNFe = 123;
     for (const bool arquivoPerdido : {false, true}) {
         for (const TCommitPerdido& c : CommitsPerdidos(Recusa)) {
@@ -505,7 +526,6 @@ TEST_F(EmissaoEnvio, AutorizacaoGravadaAposFalhaDoEnlace) {
             RegistroPeloEditor(numeroNFe++);
             Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
             RelogioNoPresente();
-            const TParametrosConexao direta = conexao.Parametros();
             const std::string autorizado = "O CT-e " + numero_ + " foi autorizado pela SEFAZ";
             const auto pedidos = [&](const std::string& Raiz, const std::string& Chave) {
                 int n = 0;
@@ -513,13 +533,7 @@ TEST_F(EmissaoEnvio, AutorizacaoGravadaAposFalhaDoEnlace) {
                     n += p.Corpo.find("<" + Raiz) != std::string::npos && p.Corpo.find(Chave) != std::string::npos;
                 return n;
             };
-            {
-                const TRetransmissor retransmissor(c.Falha);
-                Religar(conexao, retransmissor.Atraves(direta));
-                prompter_.EsperarErroIniciado(autorizado + " (protocolo ");
-                Emitir();
-                Religar(conexao, direta);
-            }
+            EmitirSemGravar(c);
             std::string guardado;
             for (const auto& p : autoridade.Requisicoes()) {
                 std::smatch id;
@@ -553,6 +567,166 @@ TEST_F(EmissaoEnvio, AutorizacaoGravadaAposFalhaDoEnlace) {
             EXPECT_TRUE(ArquivoExiste(PastaCTe() + numero_ + ".PDF"));
             EXPECT_EQ(Contar("SELECT COUNT(*) FROM notassai WHERE Protocolo <> '' AND NOT Enviada <=> 1"), "0");
         }
+    }
+}
+
+// The authority authorizes the CT-e (freight 45,50) and its record's COMMIT is lost, new logins refused a few
+// seconds. Until "GERAR CTE" finishes the record, the clerk's edit of its line (freight 9999,99, another recipient)
+// is refused on "&Gravar" with a sentence that says to finish it first, and dropped, and so is a field of the record
+// stored by moving to another record and the instalments' "Gerar Financeiro" while the server lacks the
+// authorization; the second "GERAR CTE" sends nothing,
+// drops what is still typed and leaves the record, its line, its finance, the kept document and the DACTE at what was
+// authorized.
+TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhAlteradoAteConcluido) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    constexpr int Recusa = 3;
+    GravarConfig(chave::xseg, "N");
+    TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, "NF");
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    RegistrarJanelasRetaguarda();  // the instalments window
+    Abrir();
+    int numeroNFe = 301;
+    for (const TCommitPerdido& c : CommitsPerdidos(Recusa)) {
+        SCOPED_TRACE(c.Descricao);
+        RegistroPeloEditor(numeroNFe++);
+        DigitarNaGrade(0, "Valor Frete", "45,50");
+        ClicarComMouse(J().BitBtn12);
+        Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+        RelogioNoPresente();
+        const auto linha = [&] {
+            return Contar("SELECT CONCAT_WS('|', ValorUnit, Descprod) FROM itensnota WHERE NumNota = '" + numero_ +
+                          "'");
+        };
+        const auto financeiro = [&] {
+            return Contar(
+                "SELECT CONCAT_WS('|', b.ValorTotalNOTA, SUM(p.Valor)) FROM lancbanco b JOIN lancpag p ON "
+                "p.Numnota = b.Movimento WHERE b.NotaFiscal = " +
+                numero_);
+        };
+        ASSERT_EQ(Coluna(numero_, "ValorTotalNOTA"), "45.5");
+        const std::string linhaAutorizada = std::string("45.5|") + DestinatarioLongo;
+        ASSERT_EQ(linha(), linhaAutorizada);
+        ASSERT_EQ(financeiro(), "45.5|45.5");
+
+        EmitirSemGravar(c);
+        const std::string guardado = ArquivoProcessado();
+        const std::string nProt = Elemento(LerArquivoBytes(guardado), "nProt");
+        ASSERT_EQ(nProt.size(), 15u);
+        QTest::qWait(Recusa * 1000 + 500);
+
+        DigitarNaGrade(0, "Valor Frete", "9999,99");
+        DigitarNaGrade(0, "Razao Social", "Outro Destinatario Ltda");
+        prompter_.EsperarErro("GRAVAR CTE: O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " + nProt +
+                              "), e o registro ainda não foi concluído: clique em GERAR CTE para concluí-lo antes de "
+                              "alterá-lo. Nada foi gravado, e o que foi digitado foi descartado.");
+        ClicarComMouse(J().BitBtn12);
+        EXPECT_EQ(linha(), linhaAutorizada);
+        EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), "45.5");
+        EXPECT_EQ(financeiro(), "45.5|45.5");
+        // While the server lacks the authorization, a field of the record stored by moving off it meets the same
+        // refusal and stays only in the window (a record the server holds as sent is shown sent after the refusal
+        // above, and edited as any sent record).
+        if (!c.Gravou) {
+            Digitar(J().DBEdit17, "outro@cliente.test");
+            prompter_.EsperarErroIniciado("CTE Anterior: O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " +
+                                          nProt + "), e o registro ainda não foi concluído");
+            ClicarComMouse(J().BitBtn5);
+            EXPECT_EQ(Coluna(numero_, "emailcli"), "cliente@cliente.test");
+
+            // "A PRAZO" opens the instalments window, whose "Gerar Financeiro" (and its closing) writes nothing.
+            QTest::keyClick(J().DBComboBox1, Qt::Key_Down);
+            ASSERT_EQ(J().DBComboBox1->currentText(), "A PRAZO");
+            SairDoControle(J().DBComboBox1);
+            QWidget* duplicatas = J().Janela("Tfrmdupli");
+            ASSERT_TRUE(duplicatas && duplicatas->isVisible());
+            auto* forma = duplicatas->findChild<QComboBox*>("cbForma");
+            while (forma->currentText() != "2 vezes" && forma->currentIndex() + 1 < forma->count())
+                QTest::keyClick(forma, Qt::Key_Down);
+            const std::string recusa = "O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " + nProt +
+                                       "), e o registro ainda não foi concluído: clique em GERAR CTE para concluí-lo "
+                                       "antes de alterá-lo. Nada foi gravado.";
+            prompter_.EsperarErro(recusa);
+            ClicarComMouse(duplicatas->findChild<QPushButton*>("btnGerar"));
+            prompter_.EsperarErro(recusa);
+            duplicatas->close();
+            EXPECT_EQ(financeiro(), "45.5|45.5");
+        }
+
+        prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        Emitir();
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+        EXPECT_EQ(Coluna(numero_, "Protocolo"), nProt);
+        EXPECT_EQ(Coluna(numero_, "emailcli"), "cliente@cliente.test");
+        EXPECT_EQ(Coluna(numero_, "CondicaoPag"), "A VISTA");
+        EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), "45.5");
+        EXPECT_EQ(linha(), linhaAutorizada);
+        EXPECT_EQ(financeiro(), "45.5|45.5");
+        const std::string documento = LerArquivoBytes(guardado);
+        EXPECT_EQ(Elemento(documento, "vTPrest"), "45.50");
+        EXPECT_EQ(Elemento(documento, "nProt"), nProt);
+        const std::string dacte = TextoPdf(PastaCTe() + numero_ + ".PDF");
+        EXPECT_NE(dacte.find("45,50"), std::string::npos);
+        EXPECT_EQ(dacte.find("9.999,99"), std::string::npos);
+        EXPECT_EQ(dacte.find("Outro Destinatario"), std::string::npos);
+    }
+}
+
+// The same fault, then the record's deletes: "&Excluir CTE" and the CT-e list's "Deletar CTE e ITENS" and
+// "Deletar somente CTE" are refused as for a sent record, naming the authorization kept on disk while the server
+// does not hold the record as sent; the record and its line stay, and "GERAR CTE" finishes it.
+TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhExcluido) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    constexpr int Recusa = 3;
+    GravarConfig(chave::xseg, "N");
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    RegistrarJanelasRetaguarda();  // the CT-e list
+    Abrir();
+    int numeroNFe = 311;
+    for (const TCommitPerdido& c : CommitsPerdidos(Recusa)) {
+        SCOPED_TRACE(c.Descricao);
+        RegistroPeloEditor(numeroNFe++);
+        Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+        RelogioNoPresente();
+        EmitirSemGravar(c);
+        const std::string nProt = Elemento(LerArquivoBytes(ArquivoProcessado()), "nProt");
+        ASSERT_EQ(nProt.size(), 15u);
+        QTest::qWait(Recusa * 1000 + 500);
+
+        const std::string pergunta = "Tem Certeza Que Deseja Excluir o CTE " + numero_ + "?";
+        const std::string recusa =
+            c.Gravou ? "ESTE CTE JA FOI ENVIADO A RECEITA FEDERAL E NAO PODE SER EXCLUIDO DO BANCO DE DADOS."
+                     : "O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " + nProt +
+                           "), como guarda o arquivo desta estação, e não pode ser excluído do banco de dados: "
+                           "clique em GERAR CTE para concluir o registro. Nada foi excluído.";
+        const auto guardados = [&] {
+            return Contar("SELECT CONCAT((SELECT COUNT(*) FROM notassai WHERE NotaFiscal = '" + numero_ +
+                          "'), '|', (SELECT COUNT(*) FROM itensnota WHERE NumNota = '" + numero_ + "'))");
+        };
+        prompter_.EsperarConfirmacao(pergunta, true);
+        prompter_.EsperarMensagem(recusa);
+        ClicarComMouse(J().BtExcluir);
+        EXPECT_EQ(guardados(), "1|1");
+
+        ClicarComMouse(J().BtIncluir);
+        QWidget* lista = J().Janela("TFRMLISTNOTAS");
+        ASSERT_NE(lista, nullptr);
+        ASSERT_NE(lista->findChild<QLineEdit*>("Edit1"), nullptr);
+        Digitar(lista->findChild<QLineEdit*>("Edit1"), numero_);
+        prompter_.EsperarConfirmacao(pergunta, true);
+        prompter_.EsperarMensagem(recusa);
+        ClicarComMouse(lista->findChild<QPushButton*>("btnDeletarCteItens"));
+        EXPECT_EQ(guardados(), "1|1");
+        prompter_.EsperarMensagem(recusa);
+        ClicarComMouse(lista->findChild<QPushButton*>("btnDeletarCte"));
+        EXPECT_EQ(guardados(), "1|1");
+        lista->close();
+
+        prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        Emitir();
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+        EXPECT_EQ(Coluna(numero_, "Protocolo"), nProt);
     }
 }
 

@@ -1,0 +1,62 @@
+#include "app/base/AutorizacaoGuardadaCTe.h"
+
+#include <set>
+
+#include <QDate>
+
+#include "app/base/PastasEmpresa.h"
+#include "app/dados/BancoEmpresa.h"
+#include "app/dados/module.h"
+#include "fiscal/dfe/RespostaGuardada.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
+#include "fiscal/xml/pcnConversao.h"
+#include "platform/db/DataSet.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Decimal.h"
+
+namespace {
+
+constexpr int ModeloCTe = 57;
+
+// The key digits of every emission form a CT-e may be issued under.
+std::set<int> DigitosEmissao() {
+    std::set<int> digitos;
+    for (int forma = teNormal; forma <= teOffLine; ++forma)
+        if (const int digito = DigitoTipoEmissao(static_cast<TpcnTipoEmissao>(forma)); digito != 0)
+            digitos.insert(digito);
+    return digitos;
+}
+
+std::optional<int> Inteiro(const QVariant& Valor) {
+    int32_t numero = 0;
+    if (Valor.isNull() || !TentarTextoParaInteiro(Valor.toString().trimmed().toStdString(), numero))
+        return std::nullopt;
+    return numero;
+}
+
+}  // namespace
+
+std::optional<std::string> AutorizacaoGuardadaCTe(const std::string& Arquivo, const std::string& Chave) {
+    const std::optional<TRespostaGuardada> guardado = RespostaGuardada(Arquivo, {.Chave = Chave});
+    if (!guardado) return std::nullopt;
+    return guardado->nProt;
+}
+
+std::optional<std::string> AutorizacaoGuardadaDoRegistro(Tfrmmodule& Modulo, const TRegistroChaveCTe& Registro) {
+    TDataSet& empresa = Modulo.DataSet("tblempresa");
+    const std::optional<int> numero = Inteiro(Registro.NotaFiscal), serie = Inteiro(Registro.Serie);
+    const QDate emissao = Registro.DataEmissao.toDate();
+    if (!numero || !serie || *numero < 0 || !emissao.isValid() || !empresa.Active() || empresa.IsEmpty())
+        return std::nullopt;
+    const std::string pasta = PastasEmpresa(BancoDaEmpresa(empresa)).CTe + "/";
+    const std::string cnpj = CNPJCPFLimpo(empresa.FieldByName("CNPJ").AsString());
+    const int uf = SiglaUFToCUF(empresa.FieldByName("Estado").AsString());
+    const TDateTime data = EncodeDate(emissao.year(), emissao.month(), emissao.day());
+    for (const int forma : DigitosEmissao()) {
+        const std::string chave =
+            MontarChaveAcesso(uf, data, cnpj, *serie, *numero, forma, CodigoNumericoDoNumero(*numero), ModeloCTe, -1);
+        if (auto protocolo = AutorizacaoGuardadaCTe(pasta + chave + "-cte.xml", chave)) return protocolo;
+    }
+    return std::nullopt;
+}

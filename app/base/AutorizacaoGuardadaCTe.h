@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QVariant>
+
+class Tfrmmodule;
+
+// An authorization of a CT-e kept on this station's disk: the processed file (the document joined with the
+// authority's protocol, "<key>-cte.xml" in the company's CT-e folder) written once the authority answered and before
+// the record is written, so that a record the database could not mark as sent is still known to be authorized.
+
+// The protocol of the authority's authorization of the CT-e with key Chave that the processed file Arquivo holds;
+// nullopt when the file is missing, damaged, holds no protocol, another key's, or a status that is no authorization.
+std::optional<std::string> AutorizacaoGuardadaCTe(const std::string& Arquivo, const std::string& Chave);
+
+// The fields of a CT-e record that make its key, as the server holds them.
+struct TRegistroChaveCTe {
+    QVariant NotaFiscal;
+    QVariant Serie;
+    QVariant DataEmissao;
+};
+
+// The protocol of an authorization kept for the record Registro of the company Modulo is connected to (its
+// tblempresa: folder, CNPJ and state), under the key the record's number, series and month of issue give with any
+// emission form; nullopt when none is kept, or the record lacks what makes a key.
+std::optional<std::string> AutorizacaoGuardadaDoRegistro(Tfrmmodule& Modulo, const TRegistroChaveCTe& Registro);

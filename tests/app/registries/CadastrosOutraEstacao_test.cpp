@@ -27,15 +27,17 @@ namespace {
 class CadastrosOutraEstacao : public CadastrosTeste {
 protected:
     CadastrosOutraEstacao() : seletores_(SeletoresProvisorios()) {
-        for (const char* tabela : {"clientes", "transp", "ibge"}) Banco().Executar(std::string("DELETE FROM ") + tabela);
+        for (const char* tabela : {"clientes", "transp", "ibge"})
+            Banco().Executar(std::string("DELETE FROM ") + tabela);
         RegistrarJanelasCadastros();
-        LigarSessaoJanela(principal_, [this] { return TSessaoFiscal{principal_, modulo_, cte_, executor_, seletores_, ""}; });
+        LigarSessaoJanela(principal_,
+                          [this] { return TSessaoFiscal{principal_, modulo_, cte_, executor_, seletores_, ""}; });
         Conectar(estacao1_);
     }
     ~CadastrosOutraEstacao() override {
-        for (const char* c : {"TFRMclientes", "Tfrmregistro", "Tfrmibge", "Tfrmagenda", "Tfrmregistrotransp", "TFRMREP",
-                              "TFRMLOCREPPED", "Tfrmconstransibge", "TFRMCONSSINt", "TFRMTRANSPORTADORAS",
-                              "TFRMEMPRESAS"})
+        for (const char* c :
+             {"TFRMclientes", "Tfrmregistro", "Tfrmibge", "Tfrmagenda", "Tfrmregistrotransp", "TFRMREP",
+              "TFRMLOCREPPED", "Tfrmconstransibge", "TFRMCONSSINt", "TFRMTRANSPORTADORAS", "TFRMEMPRESAS"})
             RegistrarJanela(c, {});
     }
 
@@ -238,7 +240,8 @@ TEST_F(CadastrosOutraEstacao, DigitadoFicaAoAbrirEAtualizar) {
     Digitar(transportadoras->findChild<QLineEdit*>("edtTelefone"), "4130303030");
     GravarTransportadora(2, "SEGUNDA");
     prompter_.EsperarEscolha(
-        "Há valores digitados e não gravados em:\n\n- TRANSPORTADORAS\n\nO que deseja fazer antes de atualizar a janela "
+        "Há valores digitados e não gravados em:\n\n- TRANSPORTADORAS\n\nO que deseja fazer antes de atualizar a "
+        "janela "
         "\"TRANSPORTADORAS\"?",
         {"Gravar e atualizar", "Descartar e atualizar", "Não atualizar"}, 2);
     ClicarEm(transportadoras, "btnAtualizar");
@@ -246,7 +249,8 @@ TEST_F(CadastrosOutraEstacao, DigitadoFicaAoAbrirEAtualizar) {
     EXPECT_EQ(transp.FieldByName("Telefone").AsString(), "4130303030");
     EXPECT_EQ(transp.RecordCount(), 1);
     prompter_.EsperarEscolha(
-        "Há valores digitados e não gravados em:\n\n- TRANSPORTADORAS\n\nO que deseja fazer antes de atualizar a janela "
+        "Há valores digitados e não gravados em:\n\n- TRANSPORTADORAS\n\nO que deseja fazer antes de atualizar a "
+        "janela "
         "\"TRANSPORTADORAS\"?",
         {"Gravar e atualizar", "Descartar e atualizar", "Não atualizar"}, 0);
     ClicarEm(transportadoras, "btnAtualizar");

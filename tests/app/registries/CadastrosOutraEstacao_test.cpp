@@ -8,7 +8,6 @@
 #include <QTest>
 
 #include "CadastrosFixture.h"
-#include "app/CliqueMouse.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/SeletoresCte.h"
 #include "app/base/SessaoFiscal.h"
@@ -18,7 +17,6 @@
 #include "app/registries/JanelasCadastros.h"
 #include "app/registries/TRANSPORTADORAS.h"
 #include "app/registries/clientes.h"
-#include "app/registries/constransibge.h"
 
 namespace {
 

@@ -11,14 +11,14 @@ class QTabWidget;
 class TDataSet;
 
 // "TRANSPORTADORAS": the carriers and vehicle owners of table transp, edited through the data module's qtransp
-// (cached updates: "&Gravar" and "&Excluir" apply them; "A&tualizar" asks about them first, then reads the carriers
-// and freight rows as the server holds them, as showing does when nothing is typed), with the vehicle data the MDF-e
-// and the CT-e take from a carrier. Each opener makes its own instance; hiding the window closes it and closing frees
-// it. The address comes from a zip code (ROZuCEP1, set up as the client registry's), the rest from the
-// taxpayer-registry and federal CNPJ windows in mode "TRANSPORTADORAS". The page "Outros" lists the freight rows of the
-// data module's current carrier (TBLITENSTRANSP) and totals them into tblsaldo. What was typed and not stored is asked
+// (cached updates: "&Gravar", "A&tualizar" and "&Excluir" apply them), with the vehicle data the MDF-e and the CT-e
+// take from a carrier. Each opener makes its own instance; hiding the window closes it and closing frees it. The
+// address comes from a zip code (ROZuCEP1, set up as the client registry's), the rest from the taxpayer-registry
+// and federal CNPJ windows in mode "TRANSPORTADORAS". The page "Outros" lists the freight rows of the data
+// module's current carrier (TBLITENSTRANSP) and totals them into tblsaldo. What was typed and not stored is asked
 // about before the window closes (by its title bar, Esc or "&Sair": the list of carriers reads qtransp again then),
-// at a company change and at the program's end (EdicoesPendentes.h).
+// at a company change and at the program's end (EdicoesPendentes.h), and before "A&tualizar" reads the carriers and
+// their freight rows as the server holds them, as showing does when nothing is typed.
 class TFRMTRANSPORTADORAS : public QDialog {
 public:
     TFRMTRANSPORTADORAS(const TSessaoFiscal& Sessao, QWidget* Dono);

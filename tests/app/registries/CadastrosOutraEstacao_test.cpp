@@ -237,20 +237,18 @@ TEST_F(CadastrosOutraEstacao, DigitadoFicaAoAbrirEAtualizar) {
     Mostrar(transportadoras);
     Digitar(transportadoras->findChild<QLineEdit*>("edtTelefone"), "4130303030");
     GravarTransportadora(2, "SEGUNDA");
-    prompter_.EsperarEscolha(
-        "Há valores digitados e não gravados em:\n\n- TRANSPORTADORAS\n\nO que deseja fazer antes de atualizar a "
-        "janela "
-        "\"TRANSPORTADORAS\"?",
-        {"Gravar e atualizar", "Descartar e atualizar", "Não atualizar"}, 2);
+    const auto perguntar = [this](size_t Resposta) {
+        prompter_.EsperarEscolha(
+            "Há valores digitados e não gravados em:\n\n- TRANSPORTADORAS\n\nO que deseja fazer antes de "
+            "atualizar a janela \"TRANSPORTADORAS\"?",
+            {"Gravar e atualizar", "Descartar e atualizar", "Não atualizar"}, Resposta);
+    };
+    perguntar(2);  // "Não atualizar"
     ClicarEm(transportadoras, "btnAtualizar");
     TDataSet& transp = DataSet("qtransp");
     EXPECT_EQ(transp.FieldByName("Telefone").AsString(), "4130303030");
     EXPECT_EQ(transp.RecordCount(), 1);
-    prompter_.EsperarEscolha(
-        "Há valores digitados e não gravados em:\n\n- TRANSPORTADORAS\n\nO que deseja fazer antes de atualizar a "
-        "janela "
-        "\"TRANSPORTADORAS\"?",
-        {"Gravar e atualizar", "Descartar e atualizar", "Não atualizar"}, 0);
+    perguntar(0);  // "Gravar e atualizar"
     ClicarEm(transportadoras, "btnAtualizar");
     EXPECT_EQ(transp.RecordCount(), 2);
     EXPECT_EQ(ValorNoBanco("SELECT Telefone FROM transp WHERE Nome = 'PRIMEIRA'"), "4130303030");

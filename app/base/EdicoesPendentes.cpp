@@ -148,6 +148,10 @@ TMomentoPendencias TMomentoPendencias::ImportacaoPor(const std::string& Botao) {
     return {"importar por \"" + Botao + "\"", "importar", "nada foi importado."};
 }
 
+TMomentoPendencias TMomentoPendencias::AtualizacaoDe(const std::string& Janela) {
+    return {"atualizar a janela \"" + Janela + "\"", "atualizar", "a janela \"" + Janela + "\" não foi atualizada."};
+}
+
 std::function<void()> GravarDataSets(std::vector<TDataSet*> DataSets) {
     return [DataSets = std::move(DataSets)] {
         for (TDataSet* d : DataSets) {
@@ -199,4 +203,11 @@ bool ResolverEdicoesPendentes(const TMomentoPendencias& Momento, const std::vect
         default:
             return false;
     }
+}
+
+void AtualizarDataSets(const std::string& Janela, const std::vector<TDataSet*>& DataSets) {
+    if (!ResolverEdicoesPendentes(TMomentoPendencias::AtualizacaoDe(Janela), DataSets)) return;
+    for (TDataSet* d : DataSets)
+        if (d->Active() && d->Editando() && !d->Alterado()) d->Cancel();
+    for (TDataSet* d : DataSets) d->AbrirOuReler();
 }

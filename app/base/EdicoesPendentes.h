@@ -39,6 +39,8 @@ struct TMomentoPendencias {
     static TMomentoPendencias FechamentoDe(const std::string& Janela);
     // Running the import of the button of that caption, which writes or reads again the datasets asked about.
     static TMomentoPendencias ImportacaoPor(const std::string& Botao);
+    // The "Atualizar" of the window of that title, which reads its datasets again.
+    static TMomentoPendencias AtualizacaoDe(const std::string& Janela);
 };
 
 // The save of a window whose "Gravar" only stores what its datasets hold typed: each one's pending edit posted and its
@@ -53,3 +55,8 @@ std::function<void()> GravarDataSets(std::vector<TDataSet*> DataSets);
 // stored or, when the link was lost after the save's COMMIT was sent, that they may have been, and what the window
 // shows).
 bool ResolverEdicoesPendentes(const TMomentoPendencias& Momento, const std::vector<TDataSet*>& DataSets = {});
+
+// The "Atualizar" of the window of that title over DataSets: what they hold typed is stored or discarded as the clerk
+// answers (ResolverEdicoesPendentes), and then they are read as the server holds them now (TDataSet::AbrirOuReler),
+// an edit begun with nothing typed ended. Nothing is read when the clerk stays or the typing was not stored.
+void AtualizarDataSets(const std::string& Janela, const std::vector<TDataSet*>& DataSets);

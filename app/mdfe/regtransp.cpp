@@ -96,11 +96,7 @@ Tfrmregtransp::Tfrmregtransp(const TSessaoFiscal& Sessao, QWidget* Dono) : QDial
 
 void Tfrmregtransp::showEvent(QShowEvent* Evento) {
     QDialog::showEvent(Evento);
-    ExecutarMostrandoErro([this] {
-        TQuery& transp = sessao_.Modulo.Query("qtransp");
-        transp.Close();
-        transp.Open();
-    });
+    ExecutarMostrandoErro([this] { sessao_.Modulo.Query("qtransp").AbrirOuReler(); });
 }
 
 void Tfrmregtransp::Filtrar(const char* Sql, const QLineEdit* Caixa) {

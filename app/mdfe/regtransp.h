@@ -12,7 +12,8 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-// The carrier window "frmregtransp": the registered carriers (qtransp), read again on showing and filtered by name,
+// The carrier window "frmregtransp": the registered carriers (qtransp), read again on showing (what the carriers
+// window holds typed in them kept: TDataSet::AbrirOuReler) and filtered by name,
 // CNPJ or state registration. A click on a carrier applies it by the mode motorista, which the caller sets before
 // showing: empty, into the main window's current CT-e record, left in editing for the editor; "MDFE", into the
 // current manifest's vehicle row, stored, and the mode becomes " " so that further clicks do nothing until a caller

@@ -269,8 +269,9 @@ void TFRMEMPRESAS::DefinirTipoCadastro(const std::string& Tipo) {
 // task bar (spontaneous) and a row still being typed stay where they are.
 void TFRMEMPRESAS::showEvent(QShowEvent* Evento) {
     Tentar([this, espontaneo = Evento->spontaneous()] {
-        TDataSet& empresas = AbrirEmpresas(sessao_.Modulo);
-        if (!espontaneo && !empresas.Editando()) IrParaEmpresaConectada(sessao_.Modulo, empresas);
+        if (espontaneo) return static_cast<void>(AbrirEmpresas(sessao_.Modulo));
+        // What other stations stored since the rows were read is shown; what is typed here stays as typed.
+        if (Empresas().AbrirOuReler()) IrParaEmpresaConectada(sessao_.Modulo, Empresas());
     });
     QDialog::showEvent(Evento);
 }
@@ -321,11 +322,7 @@ void TFRMEMPRESAS::btnExcluirClick() {
     RelerEmpresaConectada(sessao_.Modulo);
 }
 
-void TFRMEMPRESAS::btnAtualizarClick() {
-    TDataSet& e = Empresas();
-    e.Close();
-    e.Open();
-}
+void TFRMEMPRESAS::btnAtualizarClick() { AtualizarDataSets(TituloEdicaoEmpresas, {&Empresas()}); }
 
 TDFeSSL& TFRMEMPRESAS::Certificados() const {
     if (!sessao_.NFe) throw EROZuException("Certificados indisponíveis: não há componente NF-e.");

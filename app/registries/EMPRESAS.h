@@ -25,7 +25,8 @@ inline constexpr const char* TituloEdicaoEmpresas = "EMPRESA MATRIZ/FILIAL";
 // after Banco (the legal name Nome had when the company was first saved, fixed from then on), on the configured server
 // ("VERSAO DO SERVIDOR": "Antiga" or "Nova", which the taxpayer-registry window sets for a new company), through the
 // administrator's routine when the program's account has it (RotinaCriarBanco.h); "&Incluir" starts a company from
-// the registry window in mode "MATRIZ" and makes its data folder (CriarPastaDados).
+// the registry window in mode "MATRIZ" and makes its data folder (CriarPastaDados). Showing it reads the companies as
+// the server holds them, unless a company is being typed, which stays; "A&tualizar" reads them after asking about it.
 class TFRMEMPRESAS : public QDialog, public TJanelaEmpresas {
 public:
     TFRMEMPRESAS(const TSessaoFiscal& Sessao, QWidget* Dono);

@@ -51,9 +51,7 @@ void TJanelaBusca::TrocarSql(const std::string& Sql) {
     q.Open();
 }
 
-void TJanelaBusca::AbrirConsulta() {
-    if (!Consulta().Active()) Consulta().Open();
-}
+void TJanelaBusca::AbrirConsulta() { Consulta().AbrirOuReler(); }
 
 void TJanelaBusca::LigarEnter() { (new TNavegacaoEnter(this))->Instalar(this); }
 

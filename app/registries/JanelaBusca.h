@@ -54,7 +54,8 @@ protected:
     QBoxLayout* Rodape() const { return rodape_; }
     // Closes the query, gives it Sql and opens it.
     void TrocarSql(const std::string& Sql);
-    // Opens the query with the statement it holds, unless it is open.
+    // Opens the query with the statement it holds, or reads it again as the server holds it now, unless it holds
+    // values not stored (TDataSet::AbrirOuReler).
     void AbrirConsulta();
     // After a click on a cell (the query stands on its row), and after a double click.
     virtual void CliqueCelula() {}

@@ -6,6 +6,7 @@
 #include "platform/db/DataSet.h"
 
 bool IrParaLinhaCadastrada(TDataSet& Tabela, const char* Coluna, const std::string& Valor) {
+    Tabela.AbrirOuReler();
     const int coluna = Tabela.IndiceCampo(Coluna);
     const bool inserindo = Tabela.State() == TDataSetState::dsInsert;
     const std::string procurado = NumeroGuardado(TNumeroCadastro::CnpjCpf, Valor);

@@ -201,9 +201,10 @@ std::vector<TDataSet*> TFRMTRANSPORTADORAS::DataSetsEditados() const {
     return {&Transportadoras(), &sessao_.Modulo.DataSet("TBLITENSTRANSP")};
 }
 
+// What other stations stored since the rows were read is shown; what is typed here stays as typed.
 void TFRMTRANSPORTADORAS::showEvent(QShowEvent* Evento) {
     for (const char* nome : {"tblsaldo", "TBLITENSTRANSP", "qtransp"})
-        Tentar([&] { AbrirTransportadoras(sessao_.Modulo.DataSet(nome)); });
+        Tentar([&] { sessao_.Modulo.DataSet(nome).AbrirOuReler(); });
     QDialog::showEvent(Evento);
 }
 
@@ -232,12 +233,7 @@ void TFRMTRANSPORTADORAS::btnIncluirClick() {
 
 void TFRMTRANSPORTADORAS::btnGravarClick() { GravarTransportadora(Transportadoras()); }
 
-void TFRMTRANSPORTADORAS::btnAtualizarClick() {
-    TDataSet& t = Transportadoras();
-    t.Close();
-    t.Open();
-    t.ApplyUpdates();
-}
+void TFRMTRANSPORTADORAS::btnAtualizarClick() { AtualizarDataSets(windowTitle().toStdString(), DataSetsEditados()); }
 
 // The carrier shown is deleted in a transaction of its own (ExcluirRegistro), what other carriers hold typed stored
 // first: after a failure the window stays on it, and no delete stays pending for a later apply to write.

@@ -17,7 +17,8 @@ class TDataSet;
 // and federal CNPJ windows in mode "TRANSPORTADORAS". The page "Outros" lists the freight rows of the data
 // module's current carrier (TBLITENSTRANSP) and totals them into tblsaldo. What was typed and not stored is asked
 // about before the window closes (by its title bar, Esc or "&Sair": the list of carriers reads qtransp again then),
-// at a company change and at the program's end (EdicoesPendentes.h).
+// at a company change and at the program's end (EdicoesPendentes.h), and before "A&tualizar" reads the carriers and
+// their freight rows as the server holds them, as showing does when nothing is typed.
 class TFRMTRANSPORTADORAS : public QDialog {
 public:
     TFRMTRANSPORTADORAS(const TSessaoFiscal& Sessao, QWidget* Dono);

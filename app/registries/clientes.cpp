@@ -212,16 +212,18 @@ QWidget* TFRMclientes::CriarControle() {
 
 TDataSet& TFRMclientes::Clientes() const { return modulo_.DataSet("tblclientes"); }
 
-void TFRMclientes::AbrirDataSets() {
-    for (const char* nome : {"tblclientes", "qcadvendedor", "tblitensprod"}) {
-        TDataSet& ds = modulo_.DataSet(nome);
-        if (!ds.Active()) ds.Open();
-    }
+// What other stations stored since the rows were read is shown; what is typed here stays as typed.
+bool TFRMclientes::AbrirDataSets() {
+    const bool lidos = Clientes().AbrirOuReler();  // the client's products follow the client
+    TDataSet& produtos = modulo_.DataSet("tblitensprod");
+    if (!produtos.Active()) produtos.Open();
+    modulo_.DataSet("qcadvendedor").AbrirOuReler();
+    return lidos;
 }
 
+// A client being typed stays on screen: moving to the last one would store it unasked.
 void TFRMclientes::showEvent(QShowEvent* Evento) {
-    AbrirDataSets();
-    Tentar([this] { Clientes().Last(); });
+    if (AbrirDataSets()) Tentar([this] { Clientes().Last(); });
     QDialog::showEvent(Evento);
 }
 
@@ -243,9 +245,11 @@ void TFRMclientes::btnIncluirClick() {
 
 void TFRMclientes::btnAlterarClick() { Clientes().Edit(); }
 
-// A row at rest has nothing to post: a click after "&Gravar" is no failure.
+// The row being typed is posted (a row at rest has nothing to post: a click after "&Gravar" is no failure), then the
+// clients are read as the server holds them.
 void TFRMclientes::btnAtualizarClick() {
     if (Clientes().Editando()) GravarComCodigoNovo(Clientes(), "Codigo1");
+    AbrirDataSets();
 }
 
 void TFRMclientes::btnGravarClick() {

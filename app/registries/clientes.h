@@ -27,7 +27,9 @@ bool CpfCnpjValido(const std::string& Numero);
 // "&Incluir"), so that every window using it sees the same current client. "&Gravar" saves the client only with
 // its IBGE city code, filling the registration date and the IBGE copies. The address comes from a zip code
 // (ROZuCEP1, Republica Virtual, whose host the settings' section "Enderecos" names), the city from the IBGE
-// search, the rest from the taxpayer-registry and federal CNPJ windows made at start beside it.
+// search, the rest from the taxpayer-registry and federal CNPJ windows made at start beside it. Showing it, and
+// "A&tualizar" once the row being typed is posted, read the clients as the server holds them (other stations' new
+// clients too), unless a client is being typed: it stays, neither stored nor dropped.
 class TFRMclientes : public QDialog {
 public:
     // The CT-e component's settings give the zip-code lookup its extra trusted authorities; ArquivoConfiguracao
@@ -58,7 +60,8 @@ protected:
 
 private:
     TDataSet& Clientes() const;
-    void AbrirDataSets();
+    // Whether the clients were read as the server holds them (not kept as typed).
+    bool AbrirDataSets();
     void MostrarEnderecos();
     // The window of that class made at start beside this one (else made now), told its mode when it takes one.
     void MostrarVizinha(const char* Classe, const char* Titulo, const std::string& Modo);

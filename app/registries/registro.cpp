@@ -51,7 +51,7 @@ void Tfrmregistro::hideEvent(QHideEvent* Evento) {
         if (resultado.Active() && !resultado.IsEmpty()) {
             TDataSet& clientes = Modulo().DataSet("tblclientes");
             if (!clientes.Active()) clientes.Open();
-            clientes.Locate("CNPJ", {resultado.FieldByName("CNPJ").Value()});
+            clientes.LocateNoServidor("CNPJ", {resultado.FieldByName("CNPJ").Value()});
         }
     }
     TJanelaBusca::hideEvent(Evento);

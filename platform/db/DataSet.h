@@ -137,6 +137,13 @@ public:
     void Close();
     // Reads the rows again and returns to the same row (by key) when it is still there.
     void Refresh();
+    // For a window that shows what the server holds when it is shown and at its "Atualizar": opens the dataset, or
+    // reads its rows again as Refresh does, unless it or a detail holds a row being edited or inserted, or cached
+    // updates not applied: those stay as typed, over the rows as they were read, and false says so.
+    bool AbrirOuReler();
+    // Locate over the rows the server holds now: a row not among those read (stored by another station since they
+    // were read) is looked for again after AbrirOuReler reads them.
+    bool LocateNoServidor(std::string_view Campos, const std::vector<QVariant>& Valores);
     bool Active() const { return estado_ != TDataSetState::dsInactive; }
     TDataSetState State() const { return estado_; }
     // In edit or insert state: a row is being changed and not yet posted.
@@ -366,6 +373,9 @@ private:
     // Reading (DataSetLeitura.cpp). Rows read from the server are read again: the mark of NaoRelido ends.
     void LerLinhas();
     void LerLinhasDoServidor();
+    // Whether it or a detail holds a row being edited or inserted, or cached updates not applied, once what bound
+    // controls hold is handed over (EntregarPendentes).
+    bool ComDigitacao();
     void DefinirTabelaGravacao(const TResultadoConsulta& Resultado);
     void MontarCampos(const TResultadoConsulta& Resultado, std::vector<int>& Mapa);
     std::vector<int> MapaColunas(const TResultadoConsulta& Resultado) const;

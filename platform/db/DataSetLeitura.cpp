@@ -38,6 +38,28 @@ void TDataSet::LerLinhasDoServidor() {
     DescobrirChave();
 }
 
+bool TDataSet::AbrirOuReler() {
+    if (!Active()) {
+        Open();
+        return true;
+    }
+    if (ComDigitacao()) return false;
+    Reler();
+    return true;
+}
+
+bool TDataSet::ComDigitacao() {
+    EntregarPendentes();
+    return Editando() || (cache_ && UpdatesPending()) ||
+           std::any_of(detalhes_.begin(), detalhes_.end(),
+                       [](TDataSet* d) { return d->Active() && d->ComDigitacao(); });
+}
+
+bool TDataSet::LocateNoServidor(std::string_view Campos, const std::vector<QVariant>& Valores) {
+    if (Locate(Campos, Valores)) return true;
+    return AbrirOuReler() && Locate(Campos, Valores);
+}
+
 TDataSet::TLinha TDataSet::LinhaLida(const std::vector<QVariant>& Lida, const std::vector<int>& Mapa) const {
     TLinha linha;
     linha.Valores.reserve(campos_.size());

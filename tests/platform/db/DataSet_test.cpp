@@ -947,4 +947,60 @@ TEST_F(DataSetTeste, GravacaoDeLinhaExcluidaEmOutraEstacao) {
     }
 }
 
+// A row another station stored since the rows were read: AbrirOuReler reads it, on the row shown, unless something is
+// typed (a row being edited, cached updates, a row begun in a detail), which stays as typed over the rows as read;
+// LocateNoServidor finds it where Locate, over the rows read, does not.
+TEST_F(DataSetTeste, AbrirOuRelerMostraOQueOutraEstacaoGravou) {
+    c().Executar("CREATE TABLE `itens` (`n` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `cli` int, `desc` varchar(9))");
+    TConexaoBanco outra(c().Parametros());
+    outra.Conectar();
+    const struct {
+        const char* Nome;
+        std::function<void(TTable& Mestre, TTable& Detalhe)> Digitar;  // null: nothing typed
+    } casos[] = {
+        {"nada digitado", nullptr},
+        {"linha em edição",
+         [](TTable& M, TTable&) {
+             M.Edit();
+             M.FieldByName("cidade").SetAsString("Tupã");
+         }},
+        {"alteração em cache",
+         [](TTable& M, TTable&) {
+             M.SetCachedUpdates(true);
+             M.Edit();
+             M.FieldByName("cidade").SetAsString("Tupã");
+             M.Post();
+         }},
+        {"linha iniciada no detalhe",
+         [](TTable&, TTable& D) {
+             D.Append();
+             D.FieldByName("desc").SetAsString("caixa");
+         }},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        c().Executar("DELETE FROM `cli` WHERE `nome` = 'Dora'");
+        TTable mestre("tblcli", c(), "cli");
+        TTable detalhe("tblitens", c(), "itens");
+        detalhe.SetMaster(&mestre, "cli", "id");
+        mestre.Open();
+        detalhe.Open();
+        ASSERT_TRUE(mestre.Locate("nome", {"Bruno"}));
+        if (caso.Digitar) caso.Digitar(mestre, detalhe);
+        outra.Executar("INSERT INTO `cli` (`nome`, `cidade`) VALUES ('Dora', 'Lins')");
+        const bool digitado = static_cast<bool>(caso.Digitar);
+        EXPECT_EQ(mestre.AbrirOuReler(), !digitado);
+        EXPECT_EQ(mestre.RecordCount(), digitado ? 4 : 5);
+        EXPECT_EQ(mestre.FieldByName("nome").AsString(), "Bruno");
+        EXPECT_EQ(mestre.Alterado() || detalhe.Alterado(), digitado);
+        if (digitado) continue;
+        EXPECT_FALSE(mestre.Locate("nome", {"Eva"}));
+        outra.Executar("INSERT INTO `cli` (`nome`, `cidade`) VALUES ('Eva', 'Lins')");
+        EXPECT_FALSE(mestre.Locate("nome", {"Eva"}));
+        EXPECT_TRUE(mestre.LocateNoServidor("nome", {"Eva"}));
+        EXPECT_EQ(mestre.FieldByName("nome").AsString(), "Eva");
+        c().Executar("DELETE FROM `cli` WHERE `nome` = 'Eva'");
+    }
+}
+
 }  // namespace

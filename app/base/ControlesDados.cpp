@@ -105,8 +105,9 @@ std::string TCampoDados::TextoDoCampo(TField Campo) const { return TextoExibido(
 void TCampoDados::Mostrar() {
     TMarca marca(exibindo_);
     TDataSet* ds = DataSet();
-    const bool comValor = ds && ds->Active() && !ds->IsEmpty() && ds->IndiceCampo(campo_) >= 0;
-    Exibir(comValor ? TextoDoCampo(ds->FieldByName(campo_)) : std::string());
+    const bool comLinha = ds && ds->Active() && !ds->IsEmpty();
+    Fechar(!comLinha);
+    Exibir(comLinha && ds->IndiceCampo(campo_) >= 0 ? TextoDoCampo(ds->FieldByName(campo_)) : std::string());
 }
 
 void TCampoDados::Alterado() {
@@ -114,11 +115,14 @@ void TCampoDados::Alterado() {
     TDataSet* ds = DataSet();
     if (!ds || !ds->Active() || ds->IndiceCampo(campo_) < 0) return Mostrar();
     if (ds->State() == TDataSetState::dsBrowse) {
+        if (ds->IsEmpty()) {
+            Mostrar();
+            return Prompter().Mensagem(SemRegistroParaDigitado);
+        }
         if (!fonte_->AutoEdit) return Mostrar();
         try {
-            // On an empty dataset typing begins a row: the other controls show it, this one keeps what was typed.
             TMarca marca(escrevendo_);
-            EditarOuIniciar(*ds);
+            ds->Edit();
         } catch (const std::exception&) {
             return Mostrar();
         }
@@ -165,7 +169,11 @@ class TEditDados : public TCampoDados {
 public:
     TEditDados(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, bool SomenteLeitura, std::string Mascara = {},
                std::optional<TNumeroCadastro> Numero = std::nullopt)
-        : TCampoDados(Edit, Fonte, std::move(Campo)), edit_(Edit), mascara_(std::move(Mascara)), numero_(Numero) {
+        : TCampoDados(Edit, Fonte, std::move(Campo)),
+          edit_(Edit),
+          somenteLeitura_(SomenteLeitura),
+          mascara_(std::move(Mascara)),
+          numero_(Numero) {
         edit_->setReadOnly(SomenteLeitura);
         if (!SomenteLeitura) {
             connect(edit_, &QLineEdit::textEdited, this, [this] { Alterado(); });
@@ -179,6 +187,9 @@ protected:
     void Exibir(const std::string& Texto) override {
         const QString texto = Q(Texto);
         if (edit_->text() != texto) edit_->setText(texto);
+    }
+    void Fechar(bool Fechado) override {
+        if (!somenteLeitura_) edit_->setReadOnly(Fechado);
     }
     std::string Conteudo() const override {
         const std::string texto = edit_->text().toStdString();
@@ -196,6 +207,7 @@ protected:
 
 private:
     QLineEdit* edit_;
+    bool somenteLeitura_;
     std::string mascara_;
     std::optional<TNumeroCadastro> numero_;
 };
@@ -217,6 +229,9 @@ protected:
         const int indice = combo_->findText(Q(Texto));
         combo_->setCurrentIndex(indice);
         if (combo_->isEditable()) combo_->setEditText(Q(Texto));
+    }
+    void Fechar(bool Fechado) override {
+        if (combo_->isEditable()) combo_->lineEdit()->setReadOnly(Fechado);
     }
     std::string Conteudo() const override { return combo_->currentText().toStdString(); }
 
@@ -243,7 +258,7 @@ private:
 class TMemoDados : public TCampoDados {
 public:
     TMemoDados(QPlainTextEdit* Memo, TDataSource& Fonte, std::string Campo)
-        : TCampoDados(Memo, Fonte, std::move(Campo)), memo_(Memo) {
+        : TCampoDados(Memo, Fonte, std::move(Campo)), memo_(Memo), somenteLeitura_(Memo->isReadOnly()) {
         connect(memo_, &QPlainTextEdit::textChanged, this, [this] { Alterado(); });
         Mostrar();
     }
@@ -253,10 +268,15 @@ protected:
         const QString texto = Q(Texto);
         if (memo_->toPlainText() != texto) memo_->setPlainText(texto);
     }
+    // A memo the window made read-only stays so.
+    void Fechar(bool Fechado) override {
+        if (!somenteLeitura_) memo_->setReadOnly(Fechado);
+    }
     std::string Conteudo() const override { return memo_->toPlainText().toStdString(); }
 
 private:
     QPlainTextEdit* memo_;
+    bool somenteLeitura_;
 };
 
 }  // namespace

@@ -15,12 +15,14 @@ class QPlainTextEdit;
 class QWidget;
 
 // Data-aware controls: a plain Qt control shows one field of the current row of a data source's dataset and hands
-// what the user types to that field. Typing into a control whose dataset is in browse state first puts it into
-// editing (on an empty dataset, a new row), unless the data source's automatic editing is off or the dataset
-// cannot be changed: then the control shows the field again and nothing is written. Text goes to the field as it
-// is typed; a number or date that cannot be read yet goes when the control is left or the row is posted, and a
-// post fails with the field's name while it still cannot be read. Every change of the dataset (open, close,
-// move, post, cancel, a value set by code) shows the current value again.
+// what the user types to that field. Typing into a control whose dataset is in browse state first puts its row into
+// editing, unless the data source's automatic editing is off or the dataset cannot be changed: then the control shows
+// the field again and nothing is written. A field with no row to hold it (the dataset closed or empty) takes nothing
+// and never begins a row: an edit or memo is closed (read-only) until there is a row, and a list or check box changed
+// meanwhile goes back and the clerk is told (SemRegistroParaDigitado). A row is begun only by the window's own
+// "Incluir". Text goes to the field as it is typed; a number or date that cannot be read yet goes when the control is
+// left or the row is posted, and a post fails with the field's name while it still cannot be read. Every change of
+// the dataset (open, close, move, post, cancel, a value set by code) shows the current value again.
 //
 // The binding is a child of its control and ends with it; the data source and its dataset must outlive it. A
 // text field's declared length bounds what is typed or chosen (an edit takes no more; a list's item is cut).
@@ -44,6 +46,9 @@ protected:
     virtual std::string Conteudo() const = 0;
     // The field's value as this kind of control shows it (TextoExibido by default).
     virtual std::string TextoDoCampo(TField Campo) const;
+    // Closes the control to typing while there is no row, and opens it again (a control that takes no typing does
+    // nothing).
+    virtual void Fechar(bool) {}
     // The user changed the control: start editing and write through (see the class comment).
     void Alterado();
     bool Exibindo() const { return exibindo_; }
@@ -63,6 +68,11 @@ private:
     bool escrevendo_ = false;  // the field is being set from the control
     bool pendente_ = false;    // typed but not yet handed to the field
 };
+
+// What the clerk is told when a list or check box is changed with no row to hold the value.
+inline constexpr const char* SemRegistroParaDigitado =
+    "Não há registro nesta tela para guardar o que foi escolhido: nada foi gravado. Inclua um registro, ou escolha "
+    "um, antes de preencher este campo.";
 
 // The mask money shows with: two decimals and the workstation's separators ("1.234,50").
 inline constexpr const char* MascaraMoeda = "#,##0.00";

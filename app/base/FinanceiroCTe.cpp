@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "app/base/CamposDataSet.h"
@@ -70,6 +71,16 @@ void GravarMovimento(TDataSet& Nota, TDataSet& Mov, const std::string& Formpag, 
 }
 
 constexpr const char* NadaGravado = "nada foi gravado.";
+
+// Why no finance is made for the record current in Nota, or empty for a live record: the record's state as the
+// server holds it, read under the first lock of every writer of its finance (TravarSituacaoCTe), so that a station
+// cancelling it meanwhile has either committed, and is seen, or waits for this one.
+std::string SemFinanceiro(TDataSet& Nota) {
+    const TSituacaoCTe situacao = TravarSituacaoCTe(Nota, NadaGravado);
+    const std::string cte = "O CT-e " + Nota.FieldByName("NotaFiscal").AsString();
+    const char* porque = situacao.Cancelada ? " está cancelado" : situacao.Denegada ? " foi denegado pela SEFAZ" : "";
+    return *porque ? cte + porque + ": nenhum financeiro foi gerado para ele." : std::string();
+}
 
 // The movement the stored record links to, read with the record's row locked: another workstation may have saved
 // the record since this window read it and made its movement, which the window's copy does not name. A record not
@@ -210,8 +221,7 @@ TLadoFinanceiro LadoDaNota(const std::string& Entrada, const std::string& Saida)
 void GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, const std::function<void(int)>& Progresso) {
     const std::string condicao = Nota.FieldByName("CondicaoPag").AsString();
     if (condicao != AVista && condicao != APrazo) return;
-    const TSituacaoCTe situacao = TravarSituacaoCTe(Nota, NadaGravado);
-    if (situacao.Cancelada || situacao.Denegada) return;
+    if (!SemFinanceiro(Nota).empty()) return;
     Progresso(70);
     LerMovimentoGravado(Nota);
     TravarParcelas(Nota);
@@ -234,14 +244,16 @@ void GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, const std
     Progresso(80);
 }
 
-void GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, const TPrazo& Prazo) {
-    if (Prazo.Parcelas == 0) return;
+std::string GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, const TPrazo& Prazo) {
+    if (Prazo.Parcelas == 0) return {};
+    if (std::string recusa = SemFinanceiro(Nota); !recusa.empty()) return recusa;
     LerMovimentoGravado(Nota);
     TravarParcelas(Nota);
     Reler(F);
     const TLadoFinanceiro lado = LadoDaNota(Campo(Nota, "Entrada"), Campo(Nota, "Saida"));
     GravarMovimento(Nota, F.Movimentos, Prazo.Texto, lado);
     ParcelasAPrazo(Nota, F, Prazo, lado);
+    return {};
 }
 
 QVariant TravarNota(TDataSet& Nota, const std::string& Coluna, const std::string& Efeito) {

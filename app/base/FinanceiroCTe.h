@@ -68,8 +68,10 @@ void GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& Financeiro,
                          const std::function<void(int)>& Progresso);
 
 // The instalment window's generation: the movement and open instalments of an "A PRAZO" record, as above, with
-// n and the term given and the side of the record (LadoDaNota). n = 0 writes nothing. Raises as above.
-void GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& Financeiro, const TPrazo& Prazo);
+// n and the term given and the side of the record (LadoDaNota). n = 0 writes nothing. A record the server holds as
+// cancelled or denied gets nothing, as on the save, and the sentence returned tells the clerk so ("O CT-e 5 está
+// cancelado: nenhum financeiro foi gerado para ele."); empty otherwise. Raises as above.
+[[nodiscard]] std::string GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& Financeiro, const TPrazo& Prazo);
 
 // The column Coluna of the record current in Nota as the server holds it (notassai, by its key INDEX), the row
 // locked until the caller's transaction ends: the first lock of every writer of a CT-e record and its finance

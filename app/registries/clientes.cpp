@@ -319,9 +319,11 @@ void TFRMclientes::MostrarEnderecos() {
     }
 }
 
+// With no client shown the box took nothing (its binding told the clerk): no client is begun for it.
 void TFRMclientes::CheckBox1Click() {
     TDataSet& c = Clientes();
-    EditarOuIniciar(c);
+    if (!c.Active() || c.IsEmpty()) return;
+    c.Edit();
     for (const auto& [campo, valor] : Estrangeiro) c.FieldByName(campo).SetAsString(valor);
 }
 

@@ -572,8 +572,8 @@ private:
 void ConferirAlterados(const std::vector<TDataSet*>& DataSets);
 
 // Puts the dataset, opened first, into editing: the current row, or a new row when it has none, for a road whose
-// values go into whatever row there is (typing into a bound control, a fill that begins the record). Nothing is done
-// when it is already editing.
+// values go into whatever row there is (a fill that begins the record: an import, a lookup's answer). Nothing is done
+// when it is already editing. Typing into a bound control never comes here: a field typed with no row begins none.
 void EditarOuIniciar(TDataSet& DataSet);
 
 // A dataset on one table: SELECT * FROM `table`.

@@ -63,7 +63,7 @@ Tfrmdupli::Tfrmdupli(Tfrmmodule& Modulo, QWidget* Dono) : QWidget(Dono, Qt::Wind
 
     connect(cbForma, &QComboBox::activated, this, [this] { EscolherParcelas(); });
     connect(btnLimpar, &QPushButton::clicked, this, [this] { LimparTudo(); });
-    connect(btnGerar, &QPushButton::clicked, this, [this] { GerarFinanceiro(); });
+    connect(btnGerar, &QPushButton::clicked, this, [this] { GerarFinanceiro(true); });
     connect(btnCalc, &QPushButton::clicked, this, [this] { Calcular(); });
     for (int k = 1; k <= 4; ++k)
         connect(btnVenc[k - 1], &QPushButton::clicked, this, [this, k] { CopiarVencimento(k); });
@@ -180,27 +180,29 @@ void Tfrmdupli::CopiarVencimento(int K) {
     });
 }
 
-void Tfrmdupli::GerarFinanceiro() {
-    ExecutarMostrandoErro([this] {
+void Tfrmdupli::GerarFinanceiro(bool Avisar) {
+    ExecutarMostrandoErro([this, Avisar] {
         if (TIniEstacao(TArquivoEstacao::Tipo).Ler(chave::FINANCEIRO) != "NF") return;
         const TPrazo prazo = PrazoDaOpcao(cbForma->currentText().toStdString());
         if (prazo.Parcelas == 0) return;
         TDataSet& nota = EditarNota();
         const QVariant movimento = nota.FieldByName("movimento").Value();
+        std::string recusa;
         try {
             EmTransacaoFinanceira(modulo_, [&] {
                 RecusarAutorizadoSemRegistro(modulo_, nota, MostradoEnviado(nota), "Nada foi gravado.");
-                GravarParcelasCTe(nota, DataSetsFinanceiro(modulo_), prazo);
+                recusa = GravarParcelasCTe(nota, DataSetsFinanceiro(modulo_), prazo);
             });
         } catch (...) {
             Tentar([&] { nota.FieldByName("movimento").SetValue(movimento); });
             throw;
         }
+        if (Avisar && !recusa.empty()) Prompter().Mensagem(recusa);
     });
 }
 
 void Tfrmdupli::closeEvent(QCloseEvent* Evento) {
-    GerarFinanceiro();
+    GerarFinanceiro(false);
     QWidget::closeEvent(Evento);
 }
 

@@ -37,8 +37,9 @@ public:
     void CopiarVencimento(int K);
     // With Tipo.ini FINANCEIRO "NF" and a count chosen, writes the record's movement and open instalments
     // (GravarParcelasCTe) in one transaction and leaves the movement's number in the record's movimento. A failure
-    // rolls back, reads the finance datasets again, restores movimento and is shown; no count writes nothing.
-    void GerarFinanceiro();
+    // rolls back, reads the finance datasets again, restores movimento and is shown; no count writes nothing. A
+    // record the server holds as cancelled or denied gets nothing; Avisar (the button, not the closing) tells why.
+    void GerarFinanceiro(bool Avisar);
 
     QComboBox* cbForma;
     QLineEdit* edtBoleto[4];

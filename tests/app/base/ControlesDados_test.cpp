@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -205,21 +206,58 @@ TEST_F(ControlesDados, CaixaListasEMemo) {
     EXPECT_EQ(Gravado("marcado", 2), "1");
 }
 
-// Typing into a control of an empty dataset adds the row the value goes into.
-TEST_F(ControlesDados, DataSetVazioGanhaLinha) {
+// A field with no row to hold it takes nothing and begins no row: the edits and the memo are closed while the dataset
+// is empty or closed (a memo's text put in by code, and a check box or list changed, go back and the clerk is told);
+// the row the window begins ("Incluir") opens them, and what is typed goes into it.
+TEST_F(ControlesDados, DataSetVazioNaoGanhaLinha) {
     c().Executar("DELETE FROM `t`");
     tabela_.Close();
-    tabela_.Open();
     auto* nome = Novo<QLineEdit>();
     auto* valor = Novo<QLineEdit>();
+    auto* editavel = Novo<QComboBox>();
+    editavel->setEditable(true);
+    editavel->addItems({"A VISTA", "A PRAZO"});
+    auto* marcado = Novo<QCheckBox>();
+    auto* obs = Novo<QPlainTextEdit>();
     LigarEdit(nome, fonte_, "nome");
     LigarEdit(valor, fonte_, "valor");
+    LigarCombo(editavel, fonte_, "tipo");
+    LigarCaixa(marcado, fonte_, "marcado");
+    LigarMemo(obs, fonte_, "obs");
+    const auto fechados = [&] {
+        return std::vector<bool>{nome->isReadOnly(), valor->isReadOnly(), editavel->lineEdit()->isReadOnly(),
+                                 obs->isReadOnly()};
+    };
+    EXPECT_EQ(fechados(), std::vector<bool>(4, true)) << "closed dataset";
+    tabela_.Open();
+    EXPECT_EQ(fechados(), std::vector<bool>(4, true)) << "empty dataset";
+
     Digitar(nome, "Nova");
-    EXPECT_EQ(tabela_.State(), TDataSetState::dsInsert);
-    EXPECT_EQ(Texto(nome), "Nova");
+    Digitar(valor, "500");
+    Digitar(editavel, "A PRAZO");
+    prompter_.EsperarMensagem(SemRegistroParaDigitado);
+    Digitar(obs, "Observação");
+    prompter_.EsperarMensagem(SemRegistroParaDigitado);
+    marcado->click();
+    EXPECT_EQ(Texto(nome), "");
+    EXPECT_EQ(Texto(valor), "");
+    EXPECT_EQ(editavel->currentText(), "");
+    EXPECT_EQ(obs->toPlainText(), "");
+    EXPECT_FALSE(marcado->isChecked());
+    EXPECT_EQ(tabela_.State(), TDataSetState::dsBrowse);
+    EXPECT_TRUE(tabela_.IsEmpty());
+    tabela_.CheckBrowseMode();
+    EXPECT_EQ(c().Consultar("SELECT COUNT(*) FROM `t`")[0][0].toInt(), 0);
+
+    tabela_.Append();
+    EXPECT_EQ(fechados(), std::vector<bool>(4, false));
+    Digitar(nome, "Nova");
+    marcado->click();
     tabela_.Post();
-    EXPECT_EQ(tabela_.RecordCount(), 1);
-    EXPECT_EQ(c().Consultar("SELECT `nome` FROM `t`")[0][0].toString().toStdString(), "Nova");
+    EXPECT_EQ(c().Consultar("SELECT `nome`, `marcado` FROM `t`")[0][0].toString().toStdString(), "Nova");
+    EXPECT_EQ(Gravado("marcado", tabela_.FieldByName("id").AsInteger()), "1");
+    tabela_.Delete();
+    EXPECT_EQ(fechados(), std::vector<bool>(4, true)) << "last row deleted";
 }
 
 // The grid: titles in the given order, one line per visible row, values as the controls show them; a line chosen

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include "MontarManifestoFixture.h"
 #include "RetransmissorBanco.h"
@@ -31,6 +32,8 @@ struct TVeiculo {
 };
 
 void DigitarVeiculo(TFRMMDFENEW& Mesa, const TVeiculo& V) {
+    // A manifest without a vehicle shows its fields closed: "+" under the vehicle grid begins it.
+    if (Mesa.edtcapkg->isReadOnly()) ClicarComMouse(Mesa.findChild<QToolButton*>("navVeiculoIncluir"));
     Digitar(Mesa.edtcapkg, V.Kg);
     Digitar(Mesa.edtcapm3, V.M3);
     Digitar(Mesa.edttara, V.Tara);

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "CadastrosFixture.h"
 #include "PeerConsulta.h"
@@ -12,6 +13,7 @@
 #include "app/ExclusaoAposFalha.h"
 #include "app/GravacaoExcluida.h"
 #include "app/base/CodigoSequencial.h"
+#include "app/base/ControlesDados.h"
 #include "app/base/JanelaComModo.h"
 #include "app/registries/clientes.h"
 #include "platform/rtl/CodePage.h"
@@ -145,6 +147,34 @@ TEST_F(ClientesCadastro, SairLogoAposIncluirDescartaALinhaVazia) {
     EXPECT_FALSE(janela_->isVisible());
     EXPECT_EQ(Clientes().State(), TDataSetState::dsBrowse);
     EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM clientes"), "4");
+}
+
+// With no client in the list the fields are closed: a name and a city code typed take nothing, "Cliente
+// Estrangeiro" ticked goes back and the clerk is told, and "&Gravar" stores no client. "&Incluir" opens them.
+TEST_F(ClientesCadastro, ListaVaziaNaoGanhaClienteDigitado) {
+    Banco().Executar("DELETE FROM clientes");
+    Clientes().Refresh();
+    for (const auto& [edit, texto] : {std::pair{"edtNome", "CLIENTE DIGITADO"}, std::pair{"edtArea", "3106200"}}) {
+        SCOPED_TRACE(edit);
+        EXPECT_TRUE(Edit(edit)->isReadOnly());
+        QTest::mouseClick(Edit(edit), Qt::LeftButton);
+        QTest::keyClicks(Edit(edit), texto);
+        EXPECT_EQ(Edit(edit)->text().toStdString(), "");
+    }
+    auto* estrangeiro = janela_->findChild<QCheckBox*>("CheckBox1");
+    prompter_.EsperarMensagem(SemRegistroParaDigitado);
+    QTest::mouseClick(estrangeiro, Qt::LeftButton, {}, QPoint(8, estrangeiro->height() / 2));  // on its square
+    EXPECT_FALSE(estrangeiro->isChecked());
+    EXPECT_EQ(Clientes().State(), TDataSetState::dsBrowse);
+    prompter_.EsperarErro("Não há registro para alterar");
+    QTest::mouseClick(janela_->findChild<QPushButton*>("btnGravar"), Qt::LeftButton);
+    EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM clientes"), "0");
+
+    Clicar("btnIncluir");
+    EXPECT_FALSE(Edit("edtNome")->isReadOnly());
+    Digitar(Edit("edtNome"), "CLIENTE DIGITADO");
+    EXPECT_EQ(Clientes().FieldByName("Nome").AsString(), "CLIENTE DIGITADO");
+    Clientes().Cancel();
 }
 
 TEST_F(ClientesCadastro, CepVazioOuCanceladoPedeUmCepValido) {

@@ -1,6 +1,7 @@
 #include "app/backoffice/financeiro/DuplicatasDoCte.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 
 #include "RegistroCTeFixture.h"
 #include "app/base/ArquivosEstacao.h"
+#include "app/base/FinanceiroCTe.h"
 
 namespace {
 
@@ -231,6 +233,52 @@ TEST_F(Duplicatas, RegistroExcluidoEmOutraEstacaoNaoGeraFinanceiro) {
     QTest::mouseClick(janela_->btnGerar, Qt::LeftButton);
     EXPECT_EQ(Textos("SELECT COUNT(*) FROM lancbanco"), (TLinhas{{"0"}}));
     EXPECT_EQ(ParcelasDoCte(), TLinhas{});
+}
+
+// The window shows CT-e 1234 with two instalments chosen; another station, a data module of its own, then cancels
+// the record or has it denied (the flag stored, its finance removed as the cancellation leaves it). "Gerar
+// Financeiro" makes no movement and no instalment and tells why; closing the window, which generates with the count
+// still chosen, makes none either, without a word.
+TEST_F(Duplicatas, CanceladoOuDenegadoEmOutraEstacaoNaoGeraFinanceiro) {
+    const struct {
+        const char* Marca;
+        QVariant Valor;
+        const char* Aviso;
+    } situacoes[] = {
+        {"Cancelada", 1, "O CT-e 1234 está cancelado: nenhum financeiro foi gerado para ele."},
+        {"denegada", "1", "O CT-e 1234 foi denegado pela SEFAZ: nenhum financeiro foi gerado para ele."},
+    };
+    for (const auto& s : situacoes) {
+        for (const bool botao : {true, false}) {
+            SCOPED_TRACE(std::string(s.Marca) + (botao ? ", \"Gerar Financeiro\"" : ", window closed"));
+            if (Nota().Editando()) Nota().Cancel();
+            for (const char* tabela : {"notassai", "itensnota", "lancbanco", "lancpag"})
+                Executar(std::string("DELETE FROM ") + tabela);
+            Cte();
+            janela_->show();
+            Escolher(1);
+            {
+                const std::unique_ptr<TEstacaoCTe> outra = OutraEstacao("1234");
+                TDataSet& nota = outra->Modulo.DataSet("tblnota");
+                EmTransacao(outra->Modulo.zconection_talvi, [&] {
+                    ApagarFinanceiroCTe(nota, true, "nada foi excluído.");
+                    nota.Edit();
+                    nota.FieldByName(s.Marca).SetValue(s.Valor);
+                    nota.Post();
+                });
+            }
+            if (botao) {
+                prompter_.EsperarMensagem(s.Aviso);
+                QTest::mouseClick(janela_->btnGerar, Qt::LeftButton);
+            } else {
+                janela_->close();
+            }
+            EXPECT_EQ(Textos("SELECT COUNT(*) FROM lancbanco"), (TLinhas{{"0"}}));
+            EXPECT_EQ(ParcelasDoCte(), TLinhas{});
+            EXPECT_TRUE(Nota().FieldByName("movimento").IsNull());
+            janela_->hide();
+        }
+    }
 }
 
 // The window as the user sees it, filled.

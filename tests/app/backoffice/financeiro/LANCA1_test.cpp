@@ -1683,6 +1683,48 @@ TEST_F(Financeiro, ExcluirEnquantoOutraEstacaoBaixa) {
         }
     }
 }
+
+// Movement 8, a receivable of 300 open, shows no settled instalment: it never had one, or the one it had (200
+// received) was reopened by another station, a data module of its own, and "At&ualizar" read it so. A payment date
+// and an amount with interest typed into "DATA DE PAGAMENTO" and "Valor c/ Juros" find the fields closed: they take
+// nothing. "&Baixar Duplicatas" then settles the first open one and "&Gravar" follows: only the movement's own
+// instalments are stored, none holding what was typed, and the payment date shown is the settled one's.
+TEST_F(Financeiro, CamposDePagamentoSemQuitadaNaoGravamNada) {
+    QPointer<TFRMBAIXA> baixa = new TFRMBAIXA(modulo_, &J());
+    J().GuardarJanela("TFRMBAIXA", baixa);
+    int numero = 8;
+    for (const bool reaberta : {false, true}) {
+        SCOPED_TRACE(reaberta ? "the settled one reopened at another station" : "never settled");
+        Movimento(numero, {{"Entrada", "X"}, {"ValorTotalNOTA", 500.0}});
+        Parcela(numero, "A RECEBER", 300, "30 DIAS");
+        if (reaberta) Parcela(numero, "RECEBIDA", 200, "A VISTA");
+        MostrarAtiva(numero);
+        if (reaberta) {
+            ASSERT_EQ(janela_->grdQuitadas->model()->rowCount(), 1);
+            TOutraEstacaoFinanceira b(banco_.Nome(), empresas_.Nome(), J());
+            for (const char* nome : {"tbllancamento", "tblduplicli", "TBLQUITADOS"}) b.Modulo.DataSet(nome).Open();
+            ASSERT_TRUE(b.Modulo.DataSet("tbllancamento").Locate("Movimento", {numero}));
+            ASSERT_TRUE(baixas::CancelarBaixa(b.Modulo));
+            QTest::mouseClick(janela_->btnAtualizar, Qt::LeftButton);
+        }
+        ASSERT_EQ(janela_->grdQuitadas->model()->rowCount(), 0);
+        for (const auto& [edit, texto] :
+             {std::pair{janela_->edtDataPagamento, "16/12/2026"}, std::pair{janela_->edtValorJuros, "500"}}) {
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QTest::keyClicks(edit, texto);
+            EXPECT_EQ(edit->text().toStdString(), "");
+        }
+        BaixarAPrimeira(*janela_);
+        QTest::mouseClick(janela_->btnGravar, Qt::LeftButton);
+        EXPECT_EQ(Consultar("SELECT COUNT(*) FROM lancpag WHERE Vrjuros = 500 OR CentroCusto = '16/12/2026' OR "
+                            "Quitado IS NULL OR Numnota IS NULL"),
+                  (TLinhas{{"0"}}));
+        EXPECT_EQ(Linhas(numero).size(), reaberta ? 2u : 1u);
+        EXPECT_EQ(janela_->edtDataPagamento->text().toStdString(), "09/03/2023");
+        ++numero;
+    }
+    delete baixa.data();
+}
 }  // namespace
 
 // Movement 7 typed over here while another station deletes it: "&Gravar" is refused once naming it, the typing kept

@@ -23,6 +23,7 @@
 #include "app/dados/CriacaoBanco.h"
 #include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
+#include "app/registries/EMPRESAS_banco.h"
 #include "bench/ServidorTeste.h"
 #include "platform/db/EscritorDDL.h"
 
@@ -36,15 +37,16 @@ using Relogio = std::chrono::steady_clock;
 void CriarBancos() {
     TConexaoBanco admin(ParametrosServidorTeste());
     admin.Conectar();
-    for (const char* banco : {BancoEmpresas, BancoEmpresa}) admin.Executar("DROP DATABASE IF EXISTS " + Identificador(banco));
+    for (const char* banco : {BancoEmpresas, BancoEmpresa})
+        admin.Executar("DROP DATABASE IF EXISTS " + Identificador(banco));
     CriarBancoDoEsquema(admin, TBancoEsquema::Empresas, BancoEmpresas);
     CriarBancoDoEsquema(admin, TBancoEsquema::Empresa, BancoEmpresa);
     admin.Executar(std::string("INSERT INTO ") + Identificador(BancoEmpresas) +
-                   ".empresa (Codigo, CNPJ, Nome, Banco, Cnae, TipoCadastro, Permitir, Contabilidade) VALUES (1, "
-                   "'12345678000195', 'TRANSPORTES BENCH', ?, 'NORMAL', 'DC', 'Permitir', '0')",
+                       ".empresa (Codigo, CNPJ, Nome, Banco, Cnae, TipoCadastro, Permitir, Contabilidade) VALUES (1, "
+                       "'12345678000195', 'TRANSPORTES BENCH', ?, 'NORMAL', 'DC', 'Permitir', '0')",
                    {QString(BancoEmpresa)});
     admin.Executar(std::string("INSERT INTO ") + Identificador(BancoEmpresa) +
-                   ".notassai (NotaFiscal, Saida) VALUES ('1', 'X'), ('2', 'X'), ('99', 'X')");
+                   ".notassai (`INDEX`, NotaFiscal, Saida) VALUES (1, '1', 'X'), (2, '2', 'X'), (99, '99', 'X')");
 }
 
 void Conectar(Tfrmmodule& Modulo) {
@@ -64,7 +66,7 @@ struct TEstacao {
     std::chrono::milliseconds Pausa;
     double Maior = 0;  // seconds
     int Rodadas = 0, Recusas = 0;
-    std::string Falha;
+    std::string Falha = {};
 };
 
 void Rodar(TEstacao& Estacao, Relogio::time_point Fim) {
@@ -74,8 +76,7 @@ void Rodar(TEstacao& Estacao, Relogio::time_point Fim) {
         while (Relogio::now() < Fim) {
             const auto inicio = Relogio::now();
             if (!Estacao.Gravar(modulo, Estacao.Rodadas)) ++Estacao.Recusas;
-            Estacao.Maior =
-                std::max(Estacao.Maior, std::chrono::duration<double>(Relogio::now() - inicio).count());
+            Estacao.Maior = std::max(Estacao.Maior, std::chrono::duration<double>(Relogio::now() - inicio).count());
             ++Estacao.Rodadas;
             std::this_thread::sleep_for(Estacao.Pausa);
         }
@@ -84,11 +85,14 @@ void Rodar(TEstacao& Estacao, Relogio::time_point Fim) {
     }
 }
 
-bool GravarCte(Tfrmmodule& Modulo, int Rodada, const char* Nota) {
-    EmTransacao(Modulo.zconection_talvi, [&] {
-        Modulo.zconection_talvi.Executar("UPDATE notassai SET emailcli = ? WHERE NotaFiscal = ?",
-                                         {QString::number(Rodada), QString(Nota)});
-    });
+// A CT-e record's save: its row written by its key.
+void EscreverCte(Tfrmmodule& Modulo, int Rodada, int Registro) {
+    Modulo.zconection_talvi.Executar("UPDATE notassai SET emailcli = ? WHERE `INDEX` = ?",
+                                     {QString::number(Rodada), Registro});
+}
+
+bool GravarCte(Tfrmmodule& Modulo, int Rodada, int Registro) {
+    EmTransacao(Modulo.zconection_talvi, [&] { EscreverCte(Modulo, Rodada, Registro); });
     return true;
 }
 
@@ -99,7 +103,7 @@ bool GravarEmpresa(Tfrmmodule& Modulo, int Rodada) {
     empresas.Edit();
     empresas.FieldByName("Telefone").SetAsString("31" + std::to_string(30000000 + Rodada));
     try {
-        empresas.Post();
+        GravarCadastroEmpresa(empresas);
         return true;
     } catch (const std::exception&) {
         empresas.Cancel();
@@ -118,8 +122,8 @@ int main(int argc, char** argv) {
     using namespace std::chrono_literals;
     std::atomic<int> movimento = 0;
     std::vector<TEstacao> estacoes = {
-        {"CT-e 1", [](Tfrmmodule& M, int R) { return GravarCte(M, R, "1"); }, 200ms},
-        {"CT-e 2", [](Tfrmmodule& M, int R) { return GravarCte(M, R, "2"); }, 200ms},
+        {"CT-e 1", [](Tfrmmodule& M, int R) { return GravarCte(M, R, 1); }, 200ms},
+        {"CT-e 2", [](Tfrmmodule& M, int R) { return GravarCte(M, R, 2); }, 200ms},
         {"financeiro",
          [&](Tfrmmodule& M, int) {
              EmTransacao(M.zconection_talvi, [&] {
@@ -132,8 +136,7 @@ int main(int argc, char** argv) {
         {"transação longa",
          [&](Tfrmmodule& M, int R) {
              EmTransacao(M.zconection_talvi, [&] {
-                 M.zconection_talvi.Executar("UPDATE notassai SET emailcli = ? WHERE NotaFiscal = '99'",
-                                             {QString::number(R)});
+                 EscreverCte(M, R, 99);
                  std::this_thread::sleep_for(std::chrono::seconds(longa));
              });
              return true;

@@ -1,5 +1,6 @@
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "TestPaths.h"
 #include "app/NFeArquivoFixture.h"
 #include "app/backoffice/sintegra/SINTEGRA.h"
+#include "app/base/Prompter.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "platform/db/ConexaoBanco.h"
@@ -444,6 +446,86 @@ TEST_F(ImportacaoSintegra, NFeDeEntrada) {
     Conferir(Linha("SELECT * FROM matforn WHERE CodBarra = '8'", {}),
              {{"Referencia", "TECIDO"}, {"Codprod", "P1"}, {"Unid", "MET"}});
     EXPECT_EQ(esperas_, std::vector<int>{3000});
+}
+
+// The dialogs of the scripted prompter Roteiro, each noted when a transaction of the station's connection was open on
+// the server while it waited for the clerk.
+class TDialogosEmTransacao : public TPrompter {
+public:
+    TDialogosEmTransacao(TPrompter& Roteiro, TConexaoBanco& Estacao, TConexaoBanco& Observador)
+        : roteiro_(Roteiro), estacao_(Estacao), observador_(Observador) {
+        DefinirPrompter(this);
+    }
+    ~TDialogosEmTransacao() override { DefinirPrompter(&roteiro_); }
+
+    void Mensagem(const std::string& Texto) override {
+        Anotar(Texto);
+        roteiro_.Mensagem(Texto);
+    }
+    bool Confirmar(const std::string& Texto) override {
+        Anotar(Texto);
+        return roteiro_.Confirmar(Texto);
+    }
+    std::optional<std::string> PerguntarTexto(const std::string& Titulo, const std::string& Rotulo,
+                                              const std::string& Inicial) override {
+        Anotar(Rotulo);
+        return roteiro_.PerguntarTexto(Titulo, Rotulo, Inicial);
+    }
+    std::optional<std::string> AbrirArquivo(const std::string& Titulo, const std::string& Pasta,
+                                            const std::string& Filtro, const std::string& Extensao) override {
+        return roteiro_.AbrirArquivo(Titulo, Pasta, Filtro, Extensao);
+    }
+    void Erro(const std::string& Texto) override {
+        Anotar(Texto);
+        roteiro_.Erro(Texto);
+    }
+    void Bipe() override { roteiro_.Bipe(); }
+
+    std::vector<std::string> EmTransacao;
+
+private:
+    // Asked of the server by another connection: the station's session with a transaction open.
+    void Anotar(const std::string& Dialogo) {
+        const QVariant sessao = estacao_.Consultar("SELECT CONNECTION_ID()").at(0).at(0);
+        const bool aberta =
+            observador_
+                .Consultar("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = ?", {sessao})
+                .at(0)
+                .at(0)
+                .toInt() > 0;
+        if (aberta || estacao_.EmTransacao()) EmTransacao.push_back(Dialogo);
+    }
+
+    TPrompter& roteiro_;
+    TConexaoBanco& estacao_;
+    TConexaoBanco& observador_;
+};
+
+// The entry's notices and questions (a new product's code, asked again while it is taken, and type; the box notice)
+// wait for the clerk with no transaction of the station open, so that no other station waits for the answer; the
+// NF-e is then stored as answered.
+TEST_F(ImportacaoSintegra, NFeDeEntradaPerguntaForaDaTransacao) {
+    Inserir("estoque", {{"ITENSCOMPOSICAO", 7}, {"CodBarra", "5"}, {"Descricao", "COLA"}, {"QtdDefault", "10"}});
+    TNFeTeste nf;
+    nf.nNF = "701";
+    nf.EmitCNPJ = "98765432000110";
+    nf.EmitNome = "Fornecedor Teste Ltda";
+    nf.Produtos = {Produto("Tecido", "mts"), Produto("Caixa", "cx")};
+    TDialogosEmTransacao dialogos(prompter_, modulo_.zconection_talvi, banco_.Conexao());
+    ImportarEntrada(nf, [this] {
+        prompter_.EsperarPergunta("informe novo codigo do produto", "P1 Tecido Codigo sugerido: 8", "", "");
+        prompter_.EsperarPergunta("Tipo Mercadoria", std::string("Tecido") + Tipos, "", "");
+        prompter_.EsperarMensagem("aLIQUOTA P/ CAIXAS NO CADASTRO DEVE SER 12%");
+        prompter_.EsperarPergunta("informe novo codigo do produto", "P2 Caixa Codigo sugerido: 9", "", "5");
+        prompter_.EsperarMensagem("O codigo 5 ja existe no estoque. Informe outro codigo.");
+        prompter_.EsperarPergunta("informe novo codigo do produto", "P2 Caixa Codigo sugerido: 9", "", "");
+        prompter_.EsperarPergunta("Tipo Mercadoria", std::string("Caixa") + Tipos, "", "00");
+    });
+    EXPECT_EQ(dialogos.EmTransacao, std::vector<std::string>{});
+    EXPECT_EQ(Consultar("SELECT CodBarra, ITENSCOMPOSICAO, Grupo FROM estoque WHERE Descricao <> 'COLA' ORDER BY 1"),
+              (std::vector<std::vector<std::string>>{{"8", "8", "01"}, {"9", "9", "00"}}));
+    EXPECT_EQ(Consultar("SELECT CodBarra FROM itensnota WHERE NumNota = '701' ORDER BY ITEM"),
+              (std::vector<std::vector<std::string>>{{"8"}, {"9"}}));
 }
 
 // A supplier's authorized NF-e whose total and key start with a character reference padded with zeros, as XML allows

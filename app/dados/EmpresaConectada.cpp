@@ -55,16 +55,18 @@ bool ConectarEmpresa(Tfrmmodule& Modulo, const std::string& Banco) {
     return true;
 }
 
+// A company gone is told without reading tblempresa again, which keeps its name for every refusal after.
 TDataSet& LerEmpresaConectada(Tfrmmodule& Modulo) {
     TDataSet& empresa = Modulo.DataSet("tblempresa");
-    const std::string ausente = TextoEmpresaAusente(Modulo);
-    if (!empresa.Active()) {
-        empresa.Open();
-    } else {
-        if (empresa.Editando() && !empresa.Alterado()) empresa.Cancel();
-        empresa.Refresh();
-    }
-    if (empresa.IsEmpty()) throw EEmpresaAusente(ausente);
+    if (!empresa.Active()) empresa.Open();
+    if (empresa.IsEmpty() ||
+        Modulo.zconection_talviemp
+            .Consultar("SELECT 1 FROM " + NaBaseDasEmpresas(Modulo, "empresa") + " WHERE `Codigo` = ?",
+                       {CodigoConectado(Modulo)})
+            .empty())
+        throw EEmpresaAusente(TextoEmpresaAusente(Modulo));
+    if (empresa.Editando() && !empresa.Alterado()) empresa.Cancel();
+    empresa.Refresh();
     return empresa;
 }
 

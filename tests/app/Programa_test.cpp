@@ -70,6 +70,7 @@
 #include "app/registries/clientes.h"
 #include "app/registries/constransibge.h"
 #include "fiscal/cte/ROZuCTe.h"
+#include "fiscal/xml/pcnGerador.h"
 #include "platform/certstore/PastaCertificados.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/FiltroPDF.h"
@@ -226,6 +227,20 @@ protected:
         RegistrarJanelasMdfe();
         RegistrarJanelasRetaguarda();
         return Iniciar();
+    }
+
+    // The companies cursor of another station Outra (a data module of its own on the same server) on the company
+    // Empresa, as its companies window shows it.
+    TDataSet& CadastroNaOutraEstacao(Tfrmmodule& Outra, const std::string& Empresa) {
+        TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
+        config.Empresa.Banco = Empresa;
+        config.Empresas.Banco = empresas_.Nome();
+        Outra.ConfigurarConexoes(config);
+        Outra.zconection_talviemp.Conectar();
+        TDataSet& cadastro = Outra.DataSet(DataSetCadastroEmpresas);
+        cadastro.Open();
+        EXPECT_TRUE(cadastro.Locate("Nome", {Q(Empresa)})) << Empresa;
+        return cadastro;
     }
 
     // The clerk's road. The program on a company of the test certificate's CNPJ, the installation's services
@@ -1939,22 +1954,9 @@ class EmpresaExcluidaEmOutraEstacao : public EmpresaSemRegistros {
 protected:
     void ExcluirNaOutraEstacao(const std::string& Empresa) {
         Tfrmmodule outra;
-        TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
-        config.Empresa.Banco = Empresa;
-        config.Empresas.Banco = empresas_.Nome();
-        outra.ConfigurarConexoes(config);
-        outra.zconection_talviemp.Conectar();
-        TDataSet& cadastro = outra.DataSet(DataSetCadastroEmpresas);
-        cadastro.Open();
-        ASSERT_TRUE(cadastro.Locate("Nome", {Q(Empresa)}));
-        cadastro.Delete();
+        CadastroNaOutraEstacao(outra, Empresa).Delete();
     }
 };
-
-// What the MDF-e desk adds to a refusal of its transaction.
-constexpr const char* TextoMesaVoltou =
-    " A mesa mostra o que havia antes desta ação, com o que foi digitado; o MDF-e será lido de novo do servidor antes "
-    "da próxima gravação.";
 
 // What the window says before each road's refusal: its caption and, for the CT-e loads, the file.
 std::string InicioRecusa(const std::string& Caminho, const std::string& ArquivoCte) {
@@ -1978,8 +1980,7 @@ TEST_P(EmpresaExcluidaEmOutraEstacao, CaminhoNadaGrava) {
     AntesDoUltimoClique = [&] {
         prompter_.EsperarErro(inicio + "A empresa " + empresa +
                               " foi excluída do cadastro de empresas, talvez em outra estação: nada foi gravado. "
-                              "Escolha uma empresa cadastrada na lista da aba PRINCIPAL e clique em Alterar." +
-                              (caminho.Nome == std::string("NovoMdfe") ? TextoMesaVoltou : ""));
+                              "Escolha uma empresa cadastrada na lista da aba PRINCIPAL e clique em Alterar.");
     };
     (this->*caminho.Fazer)(principal);
     EXPECT_EQ(Contar(std::string("SELECT COUNT(*) FROM ") + caminho.Tabela), 0);
@@ -2116,14 +2117,7 @@ protected:
     // street in its companies cursor and saves them as the companies window's "&Gravar" does.
     void CorrigirNaOutraEstacao() {
         Tfrmmodule outra;
-        TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
-        config.Empresa.Banco = a_;
-        config.Empresas.Banco = empresas_.Nome();
-        outra.ConfigurarConexoes(config);
-        outra.zconection_talviemp.Conectar();
-        TDataSet& cadastro = outra.DataSet(DataSetCadastroEmpresas);
-        cadastro.Open();
-        ASSERT_TRUE(cadastro.Locate("Nome", {Q(a_)}));
+        TDataSet& cadastro = CadastroNaOutraEstacao(outra, a_);
         cadastro.Edit();
         nome_ = "TRANSPORTES CORRIGIDOS LTDA";
         ie_ = "0623079040162";
@@ -2212,7 +2206,7 @@ TEST_P(EmpresaConectada, CteEManifestoTomamAEmpresaConectada) {
         {"CT-e: emit/CNPJ", ElementoXml(cte, "CNPJ", "emit"), CnpjA},
         {"CT-e: emit/IE", ElementoXml(cte, "IE", "emit"), ie_},
         {"CT-e: emit/xNome", ElementoXml(cte, "xNome", "emit"), nome_},
-        {"CT-e: enderEmit/xLgr", ElementoXml(cte, "xLgr", "enderEmit"), rua_},
+        {"CT-e: enderEmit/xLgr", ElementoXml(cte, "xLgr", "enderEmit"), RemoverAcentos(rua_)},
         {"CT-e: enderEmit/xMun", ElementoXml(cte, "xMun", "enderEmit"), "Belo Horizonte"},
         {"CT-e: enderEmit/UF", ElementoXml(cte, "UF", "enderEmit"), "MG"},
         {"CT-e: RNTRC", ElementoXml(cte, "RNTRC", "rodo"), "12345678"},
@@ -2225,7 +2219,7 @@ TEST_P(EmpresaConectada, CteEManifestoTomamAEmpresaConectada) {
         {"MDF-e: emit/CNPJ", ElementoXml(manifesto, "CNPJ", "emit"), CnpjA},
         {"MDF-e: emit/IE", ElementoXml(manifesto, "IE", "emit"), ie_},
         {"MDF-e: emit/xNome", ElementoXml(manifesto, "xNome", "emit"), nome_},
-        {"MDF-e: enderEmit/xLgr", ElementoXml(manifesto, "xLgr", "enderEmit"), rua_},
+        {"MDF-e: enderEmit/xLgr", ElementoXml(manifesto, "xLgr", "enderEmit"), RemoverAcentos(rua_)},
         {"MDF-e: enderEmit/UF", ElementoXml(manifesto, "UF", "enderEmit"), "MG"},
         {"MDF-e: xMunCarrega", ElementoXml(manifesto, "xMunCarrega", "infMunCarrega"), "Belo Horizonte"},
         {"pasta de B", PastaDeBCriada() ? "criada" : "não criada", "não criada"},

@@ -24,7 +24,7 @@ std::vector<std::string> InstrucoesEmpresasEmUso(const std::string& Banco) {
     const std::string empresa = Identificador(Banco) + ".`empresa`";
     const std::string emUso = Identificador(Banco) + "." + Identificador(TabelaEmUso);
     return {"ALTER TABLE " + emUso +
-                " ADD CONSTRAINT `empresa_em_uso_da_empresa` FOREIGN KEY IF NOT EXISTS (`Codigo`) " + "REFERENCES " +
+                " ADD CONSTRAINT `empresa_em_uso_da_empresa` FOREIGN KEY IF NOT EXISTS (`Codigo`) REFERENCES " +
                 empresa + " (`Codigo`) ON DELETE CASCADE",
             "INSERT IGNORE INTO " + emUso + " (`Codigo`) SELECT `Codigo` FROM " + empresa};
 }

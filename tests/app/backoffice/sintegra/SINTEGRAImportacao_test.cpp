@@ -15,6 +15,7 @@
 #include "CTeIlegivel.h"
 #include "CteAtualFixture.h"
 #include "TestPaths.h"
+#include "app/DialogosEmTransacao.h"
 #include "app/NFeArquivoFixture.h"
 #include "app/backoffice/sintegra/SINTEGRA.h"
 #include "app/base/Prompter.h"
@@ -447,59 +448,6 @@ TEST_F(ImportacaoSintegra, NFeDeEntrada) {
              {{"Referencia", "TECIDO"}, {"Codprod", "P1"}, {"Unid", "MET"}});
     EXPECT_EQ(esperas_, std::vector<int>{3000});
 }
-
-// The dialogs of the scripted prompter Roteiro, each noted when a transaction of the station's connection was open on
-// the server while it waited for the clerk.
-class TDialogosEmTransacao : public TPrompter {
-public:
-    TDialogosEmTransacao(TPrompter& Roteiro, TConexaoBanco& Estacao, TConexaoBanco& Observador)
-        : roteiro_(Roteiro), estacao_(Estacao), observador_(Observador) {
-        DefinirPrompter(this);
-    }
-    ~TDialogosEmTransacao() override { DefinirPrompter(&roteiro_); }
-
-    void Mensagem(const std::string& Texto) override {
-        Anotar(Texto);
-        roteiro_.Mensagem(Texto);
-    }
-    bool Confirmar(const std::string& Texto) override {
-        Anotar(Texto);
-        return roteiro_.Confirmar(Texto);
-    }
-    std::optional<std::string> PerguntarTexto(const std::string& Titulo, const std::string& Rotulo,
-                                              const std::string& Inicial) override {
-        Anotar(Rotulo);
-        return roteiro_.PerguntarTexto(Titulo, Rotulo, Inicial);
-    }
-    std::optional<std::string> AbrirArquivo(const std::string& Titulo, const std::string& Pasta,
-                                            const std::string& Filtro, const std::string& Extensao) override {
-        return roteiro_.AbrirArquivo(Titulo, Pasta, Filtro, Extensao);
-    }
-    void Erro(const std::string& Texto) override {
-        Anotar(Texto);
-        roteiro_.Erro(Texto);
-    }
-    void Bipe() override { roteiro_.Bipe(); }
-
-    std::vector<std::string> EmTransacao;
-
-private:
-    // Asked of the server by another connection: the station's session with a transaction open.
-    void Anotar(const std::string& Dialogo) {
-        const QVariant sessao = estacao_.Consultar("SELECT CONNECTION_ID()").at(0).at(0);
-        const bool aberta =
-            observador_
-                .Consultar("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = ?", {sessao})
-                .at(0)
-                .at(0)
-                .toInt() > 0;
-        if (aberta || estacao_.EmTransacao()) EmTransacao.push_back(Dialogo);
-    }
-
-    TPrompter& roteiro_;
-    TConexaoBanco& estacao_;
-    TConexaoBanco& observador_;
-};
 
 // The entry's notices and questions (a new product's code, asked again while it is taken, and type; the box notice)
 // wait for the clerk with no transaction of the station open, so that no other station waits for the answer; the

@@ -41,8 +41,8 @@ void TDialogosEmTransacao::Bipe() { roteiro_.Bipe(); }
 void TDialogosEmTransacao::Anotar(const std::string& Dialogo) {
     const QVariant sessao = estacao_.Consultar("SELECT CONNECTION_ID()").at(0).at(0);
     const bool aberta =
-        observador_.Consultar("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = ?",
-                              {sessao})
+        observador_
+            .Consultar("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = ?", {sessao})
             .at(0)
             .at(0)
             .toInt() > 0;

@@ -43,23 +43,13 @@
 #include "bench/BenchResumos.h"
 #include "bench/BenchTrabalhoJanelas.h"
 #include "bench/Medida.h"
+#include "bench/ServidorTeste.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "platform/report/FiltroPDF.h"
 #include "platform/report/Relatorio.h"
 #include "platform/report/TabelaMemoria.h"
 
 namespace {
-
-const std::string PastaServidor = std::string(TALVI_BINARY_DIR) + "/mariadb-teste";
-
-void Servidor(const std::string& Acao) {
-    std::string comando = std::string(TALVI_SOURCE_DIR) + "/scripts/mariadb-server " + Acao + " " + PastaServidor;
-    if (Acao == "start") comando += " --throwaway --client-file " + PastaServidor + "/cliente.cnf";
-    if (std::system((comando + " >/dev/null").c_str()) != 0) {
-        std::fprintf(stderr, "falhou: %s\n", comando.c_str());
-        std::exit(1);
-    }
-}
 
 std::string CargaMedia() {
     std::ifstream arquivo("/proc/loadavg");
@@ -239,7 +229,7 @@ int main(int argc, char** argv) {
     const int rodadas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::printf("carga média no início: %s\n", CargaMedia().c_str());
     std::fflush(stdout);
-    Servidor("start");
+    ServidorTeste("start");
     const std::vector<TCaso> casos = {
         {"início, 1.000 CT-e", [] { return Cenario(1000, 1).Iniciar(); }, ""},
         {"início, 20.000 CT-e", [] { return Cenario(20000, 1).Iniciar(); }, "início, 1.000 CT-e"},
@@ -259,11 +249,11 @@ int main(int argc, char** argv) {
                 tempos[c.Nome].push_back(c.Rodada());
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "%s: %s\n", c.Nome.c_str(), e.what());
-                Servidor("stop");
+                ServidorTeste("stop");
                 return 1;
             }
         }
-    Servidor("stop");
+    ServidorTeste("stop");
     std::vector<TLinhaTabela> linhas;
     for (const TCaso& c : casos)
         linhas.push_back(

@@ -15,12 +15,25 @@ int64_t CodigoNovo(TDataSet& Tabela, const std::string& Coluna) {
     return AlocarCodigo(Tabela.Conexao(), Tabela.UpdateTable(), Coluna);
 }
 
+namespace {
+
+// The highest stock item and numeric bar code of the stock table.
+std::string MaiorCodigoEstoque(const std::string& Tabela) {
+    return "SELECT GREATEST(COALESCE(MAX(`ITENSCOMPOSICAO`), 0), COALESCE(MAX(CASE WHEN `CodBarra` "
+           "REGEXP '^[0-9]{1,18}$' THEN CAST(`CodBarra` AS UNSIGNED) END), 0)) FROM " +
+           Identificador(Tabela);
+}
+
+}  // namespace
+
 int64_t CodigoNovoEstoque(TDataSet& Estoque) {
     const std::string tabela = Estoque.UpdateTable();
-    return AlocarCodigo(Estoque.Conexao(), tabela, "ITENSCOMPOSICAO",
-                        "SELECT GREATEST(COALESCE(MAX(`ITENSCOMPOSICAO`), 0), COALESCE(MAX(CASE WHEN `CodBarra` "
-                        "REGEXP '^[0-9]{1,18}$' THEN CAST(`CodBarra` AS UNSIGNED) END), 0)) FROM " +
-                            Identificador(tabela));
+    return AlocarCodigo(Estoque.Conexao(), tabela, "ITENSCOMPOSICAO", MaiorCodigoEstoque(tabela));
+}
+
+int64_t ProximoCodigoEstoque(TDataSet& Estoque) {
+    const auto linhas = Estoque.Conexao().Consultar(MaiorCodigoEstoque(Estoque.UpdateTable()));
+    return linhas.empty() || linhas[0][0].isNull() ? 1 : linhas[0][0].toLongLong() + 1;
 }
 
 namespace {

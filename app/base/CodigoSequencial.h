@@ -21,6 +21,9 @@ int64_t CodigoNovo(TDataSet& Tabela, const std::string& Coluna);
 // The same for a new stock item (estoque): above every ITENSCOMPOSICAO and every numeric CodBarra of the table, so
 // that neither repeats.
 int64_t CodigoNovoEstoque(TDataSet& Estoque);
+// The code a new stock item is shown with before the transaction that stores it: CodigoNovoEstoque as the stock is
+// now.
+int64_t ProximoCodigoEstoque(TDataSet& Estoque);
 
 // At "Incluir": from then on every new row the dataset writes, by any post or cached apply, takes its Coluna (and
 // the columns Copias) with CodigoNovo inside the transaction that writes it. Gives the code the row is shown with

@@ -15,6 +15,7 @@
 #include "app/cte/nota.h"
 #include "app/cte/notaEventosCTe.h"
 #include "app/cte/registro/EventosCTe.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeDACTEClass.h"
@@ -213,6 +214,7 @@ void ConcluirCancelamento(Tfrmnota& J, const TPedidoCancelamento& Pedido, std::e
 }  // namespace
 
 void Tfrmnota::btnCancNFClick() {
+    LerEmpresaConectada(modulo_);
     const eventos_cte::TRegistroEvento registro = eventos_cte::RegistroAtual(*this);
     const TPastasEmpresa pastas = Sessao().Pastas();
     const TPedidoCancelamento pedido{registro, CaminhoComBarra(pastas.CTe), pastas.Cancelamento};

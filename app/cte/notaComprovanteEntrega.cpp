@@ -11,6 +11,7 @@
 #include "app/cte/nota.h"
 #include "app/cte/notaEventosCTe.h"
 #include "app/cte/registro/EventosCTe.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
@@ -205,7 +206,7 @@ void Tfrmnota::BitBtn41Click() {
     const cte::Conhecimento& documento = ROZuCTe1().Conhecimentos().Items(0);
     const std::string chave = documento.NumID();
     const std::string protocoloRegistro = nota.FieldByName("Protocolo").AsString();
-    const std::string cnpj = ApenasNumeros(modulo_.DataSet("tblempresa").FieldByName("CNPJ").AsString());
+    const std::string cnpj = ApenasNumeros(LerEmpresaConectada(modulo_).FieldByName("CNPJ").AsString());
     // The answers are checked and the picture read before the event is queued: a failure sends nothing.
     const TDateTime entrega = TextoParaDataHora(data + " " + hora, ConfiguracaoFormato().DataCurta);
     const std::string hash = HashArquivoComChave(imagem, chave);

@@ -14,6 +14,7 @@
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
 #include "app/cte/registro/ExclusaoCTe.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "app/dados/module.h"
 #include "platform/rtl/DateTime.h"
@@ -60,6 +61,7 @@ void Tfrmnota::BitBtn4Click() {
 
 void Tfrmnota::IncluirNota() {
     TDataSet& nota = modulo_.DataSet("tblnota");
+    LerEmpresaConectada(modulo_);
     EmTransacao(modulo_.zconection_talvi, [&] {
         try {
             nota.Append();

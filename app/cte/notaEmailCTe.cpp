@@ -7,6 +7,7 @@
 #include "app/base/EmailsEmissaoCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/cte/nota.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "platform/rtl/Arquivos.h"
 
@@ -28,6 +29,7 @@ TServidorEmail Tfrmnota::ServidorEmail() const {
 }
 
 TDadosEmailCTe Tfrmnota::DadosEmailCTe() {
+    LerEmpresaConectada(modulo_);
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDadosEmailCTe dados;
     dados.Pasta = CaminhoComBarra(PastasEmpresa(BancoEmpresa()).CTe);

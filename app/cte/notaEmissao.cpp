@@ -30,7 +30,7 @@ bool Tfrmnota::GerarModeloCTe() {
     TDataSet& empresa = modulo_.DataSet("tblempresa");
     const auto progresso = [this](int Valor) { Gauge1->setValue(Valor); };
 
-    ExigirEmpresaConectada(modulo_);
+    LerEmpresaConectada(modulo_);
     if (nota.FieldByName("ValorTotalNOTA").AsFloat() == 0 || nota.FieldByName("ValorTotalProdutos").AsFloat() == 0) {
         Prompter().Mensagem("Valor total do FRETE ou Liquido nao pode ficar zerado, corrija antes de enviar");
         return false;

@@ -136,6 +136,7 @@ void Tfrmnota::BitBtn9Click() {
     }
 
     Gauge1->setValue(10);
+    std::vector<std::string> lembretes;
     conexao.StartTransaction();
     try {
         const auto linha = [](QPlainTextEdit* Memo) {
@@ -144,8 +145,10 @@ void Tfrmnota::BitBtn9Click() {
         const TAvisosImportacaoEntrada avisos{
             [this](int Percentual) { Gauge1->setValue(Percentual); }, linha(MemoResp), linha(Memo6),
             [this](const std::string& Numero) { Edit1->setText(QString::fromStdString(Numero)); }};
-        TImportacaoEntrada(modulo_, avisos, nf, CampoEmpresa("TipoCadastro")).Executar(numeroEntrada);
+        TImportacaoEntrada importacao(modulo_, avisos, nf, CampoEmpresa("TipoCadastro"));
+        importacao.Executar(numeroEntrada);
         conexao.Commit();
+        lembretes = importacao.Lembretes();
     } catch (...) {
         try {
             conexao.Rollback();
@@ -156,4 +159,5 @@ void Tfrmnota::BitBtn9Click() {
         throw;
     }
     notas.Clear();
+    for (const std::string& lembrete : lembretes) Prompter().Mensagem(lembrete);
 }

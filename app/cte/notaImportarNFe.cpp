@@ -212,7 +212,7 @@ void GuardarArquivoLido(const std::string& Arquivo, const std::string& Pasta) {
 nfe::TNotasFiscais& Tfrmnota::NotasFiscais() const { return ROZuNFe1().NotasFiscais(); }
 
 void Tfrmnota::BitBtn7Click() {
-    ExigirEmpresaConectada(modulo_);
+    LerEmpresaConectada(modulo_);
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDataSet& itens = modulo_.DataSet("tblitensnota");
     nota.Open();

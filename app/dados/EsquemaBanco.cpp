@@ -29,16 +29,21 @@ std::vector<TTabelaEsquema> Montar(std::initializer_list<std::span<const TLinhaE
     return MontarTabelas(linhas);
 }
 
+// The companies database's own tables: the companies and those in use.
+bool TabelaDasEmpresas(const TTabelaEsquema& Tabela) {
+    return Tabela.Nome == "empresa" || Tabela.Nome == "empresa_em_uso";
+}
+
 std::vector<TTabelaEsquema> TabelasEmpresas() {
     auto todas = Montar({LinhasEmpresas()});
-    std::erase_if(todas, [](const TTabelaEsquema& t) { return t.Nome != "empresa"; });
+    std::erase_if(todas, [](const TTabelaEsquema& t) { return !TabelaDasEmpresas(t); });
     return todas;
 }
 
 std::vector<TTabelaEsquema> TabelasEmpresa() {
     auto tabelas = Montar({LinhasNotas(), LinhasEmpresas(), LinhasCadastros(), LinhasFinanceiro(), LinhasMdfe(),
                            LinhasEstoque(), LinhasAuxiliares(), LinhasFolha()});
-    std::erase_if(tabelas, [](const TTabelaEsquema& t) { return t.Nome == "empresa"; });
+    std::erase_if(tabelas, TabelaDasEmpresas);
     tabelas.insert(tabelas.begin() + 1, Notassaitemp(tabelas.front()));
     return tabelas;
 }

@@ -63,6 +63,7 @@ const TLinhaEsquema TabelasEmpresas[] = {
     {"empresa", "campo4", Texto(100)},
     {"empresa", "ssltype", Texto(10)},
     {"empresa", "Banco", Texto(64)},
+    {"empresa_em_uso", "Codigo", Inteiro, Req | Pk},
     {"auxemp", "Codigo", Inteiro, Req | Auto},
     {"auxemp", "CNPJ", Texto(20)},
     {"auxemp", "InscEstadual", Texto(18)},

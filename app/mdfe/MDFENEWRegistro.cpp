@@ -10,6 +10,7 @@
 #include "app/base/ExclusaoRegistro.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/InstrucoesEsquema.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "app/dados/module.h"
@@ -160,7 +161,7 @@ void TFRMMDFENEW::RelerCtes() {
 void TFRMMDFENEW::NovoMdfe() {
     const std::string tipoEmissor = TIniEstacao(TArquivoEstacao::ConfigCte).Ler(chave::tipoemissor);
     TDataSet& mdfe = Aberto("tblmdfe");
-    TDataSet& empresa = Aberto("tblempresa");
+    TDataSet& empresa = LerEmpresaConectada(sessao_.Modulo);
     const std::string cidade = empresa.FieldByName("Cidade").AsString();
     const std::string estado = empresa.FieldByName("Estado").AsString();
     const std::string codigoCidade = empresa.FieldByName("Codcidade").AsString();

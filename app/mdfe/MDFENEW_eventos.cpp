@@ -19,6 +19,7 @@
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/base/TextoQt.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "app/mdfe/ArquivosMdfe.h"
 #include "app/mdfe/EventoRegistradoMdfe.h"
@@ -212,7 +213,7 @@ void TFRMMDFENEW::EncerrarMdfe() {
     const QVariant linha = lista.FieldByName("id").Value();
     const std::string chave = lista.FieldByName("chave").AsString();
     const std::string protocolo = lista.FieldByName("protocolo").AsString();
-    TDataSet& empresa = Aberto("tblempresa");
+    TDataSet& empresa = LerEmpresaConectada(sessao_.Modulo);
     AplicarConfiguracao();
     mdfe::TROZuMDFe& componente = ROZuMDFe1();
     componente.Manifestos().Clear();
@@ -268,8 +269,8 @@ void TFRMMDFENEW::CancelarMdfe() {
     }
     const auto justificativa = Prompter().PerguntarTexto("WebServices Cancelamento", "Justificativa", "");
     if (!justificativa) return;
-    mdfe::TInfEvento& evento =
-        NovoEvento(componente, chave, Aberto("tblempresa").FieldByName("CNPJ").AsString(), teCancelamento);
+    mdfe::TInfEvento& evento = NovoEvento(
+        componente, chave, LerEmpresaConectada(sessao_.Modulo).FieldByName("CNPJ").AsString(), teCancelamento);
     evento.detEvento.nProt = manifesto.MDFe.procMDFe.nProt;
     evento.detEvento.xJust = "Justificativa: " + Trim(*justificativa);
     EnviarEventoMdfe(

@@ -85,7 +85,7 @@ const std::string ZerosAverbacao(40, '0');
 }  // namespace
 
 bool TFRMMDFENEW::MontarManifesto(const std::string& Numero, int CodigoNumerico) {
-    ExigirEmpresaConectada(sessao_.Modulo);
+    LerEmpresaConectada(sessao_.Modulo);
     TDataSet& mdfe = Aberto("tblmdfe");
     TDataSet& empresa = Aberto("tblempresa");
     TDataSet& nfs = Aberto("tblmdfe_nfs");

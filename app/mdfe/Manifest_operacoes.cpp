@@ -8,12 +8,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "app/mdfe/Manifest.h"
 #include "app/mdfe/ManifestOperacoes.h"
 #include "app/mdfe/ManifestRelatorio.h"
 
 TMesaManifestacao TFRMMANIFEST::Mesa() {
+    LerEmpresaConectada(sessao_.Modulo);
     if (!TBLMANIFEST().Active()) TBLMANIFEST().Open();
     return {ROZuNFe1(),
             *executor_,

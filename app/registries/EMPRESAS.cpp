@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include "app/base/CamposDataSet.h"
-#include "app/base/CodigoSequencial.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/EdicoesPendentes.h"
 #include "app/base/ExclusaoRegistro.h"
@@ -163,7 +162,7 @@ void GravarEmpresa(Tfrmmodule& Modulo) {
     if (!FixarBanco(empresa)) return;
     for (const auto& [campo, valor] : Obrigatorios)
         if (empresa.FieldByName(campo).AsString().empty()) empresa.FieldByName(campo).SetAsString(valor);
-    GravarComCodigoNovo(empresa, "CodEmp", {"Codigo1"});
+    GravarCadastroEmpresa(empresa);
     RelerEmpresaConectada(Modulo);
 }
 
@@ -315,9 +314,11 @@ void TFRMEMPRESAS::btnExcluirClick() {
                               "? Sai apenas do cadastro de empresas: o banco de dados da empresa, seus documentos e "
                               "arquivos continuam guardados."))
         return;
-    ExcluirRegistro(e, e.NomeDoAtual(), {}, [&] {
-        recusarEmUso();
-        e.Delete();
+    SemEsperarOutraEstacao(e.Conexao(), "A empresa " + empresa + " não foi excluída", [&] {
+        ExcluirRegistro(e, e.NomeDoAtual(), {}, [&] {
+            recusarEmUso();
+            e.Delete();
+        });
     });
     RelerEmpresaConectada(sessao_.Modulo);
 }

@@ -2,12 +2,14 @@
 
 #include <filesystem>
 
+#include "app/base/CodigoSequencial.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/dados/BancosDoPrograma.h"
 #include "app/dados/CriacaoBanco.h"
 #include "app/dados/RotinaCriarBanco.h"
 #include "app/dados/TabelasIniciais.h"
 #include "platform/db/ConexaoBanco.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/EscritorDDL.h"
 #include "platform/rtl/Arquivos.h"
 
@@ -64,4 +66,21 @@ std::string CriarPastaDados(const std::string& Instalacao) {
         CopiarArquivo(item.path().string(), (destino / fs::relative(item.path(), modelo)).string());
     }
     return destino.string();
+}
+
+void SemEsperarOutraEstacao(TConexaoBanco& Conexao, const std::string& Recusa, const std::function<void()>& Passos) {
+    try {
+        ComEsperaCurta(Conexao, EsperaEmpresaSegundos, Passos);
+    } catch (const ELinhaPresa&) {
+        throw EROZuException(
+            Recusa + ": outra estação está gravando ou excluindo esta empresa agora, ou grava um " +
+            "registro dela, e o servidor não a liberou em " + std::to_string(EsperaEmpresaSegundos) +
+            " segundos. O que estava na janela continua nela, como foi digitado: tente de novo em instantes.");
+    }
+}
+
+void GravarCadastroEmpresa(TDataSet& Empresas) {
+    SemEsperarOutraEstacao(Empresas.Conexao(),
+                           "A empresa " + Empresas.FieldByName("Nome").AsString() + " não foi gravada",
+                           [&] { GravarComCodigoNovo(Empresas, "CodEmp", {"Codigo1"}); });
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/rtl/Excecoes.h"
 
 class TConexaoBanco;
+class TDataSet;
 
 // The work of the companies window that needs no window: a company's own database and its data folder.
 
@@ -29,3 +31,16 @@ TCriacaoBanco CriarBancoEmpresa(TConexaoBanco& Conexao, const std::string& Nome,
 // with the files of the template folder Instalacao/dados0 when there is one, and returns it. Nothing is ever
 // overwritten. Raises EInOutError when the folder cannot be made or a file cannot be copied.
 std::string CriarPastaDados(const std::string& Instalacao);
+
+// Seconds a save or deletion of a company waits for a row another station holds (the same company being saved or
+// deleted there) before it gives up.
+inline constexpr int EsperaEmpresaSegundos = 5;
+
+// Runs Passos, a save or deletion of the companies window on Conexao, waiting at most EsperaEmpresaSegundos for each
+// row another station holds: then nothing was written, and EROZuException says Recusa and why, what was typed still in
+// the window. Other failures go on as they are.
+void SemEsperarOutraEstacao(TConexaoBanco& Conexao, const std::string& Recusa, const std::function<void()>& Passos);
+
+// "&Gravar" of the company row the companies cursor Empresas is typing (a new one takes its CodEmp), through
+// SemEsperarOutraEstacao.
+void GravarCadastroEmpresa(TDataSet& Empresas);

@@ -99,7 +99,7 @@ constexpr int ErroChaveDuplicada = 1062;
     const std::string texto = TextoDoErro(Erro);
     const std::string inicio = Sql.size() <= InicioNaMensagem ? Sql : Sql.substr(0, InicioNaMensagem) + "...";
     if (codigo == ErroEsperaBloqueio || codigo == ErroImpasse)
-        throw EBancoDados(TextoBloqueio(codigo, OciosaSegundos), texto + " [" + inicio + "]");
+        throw ELinhaPresa(TextoBloqueio(codigo, OciosaSegundos), texto + " [" + inicio + "]");
     if (codigo == ErroChaveDuplicada)
         throw EBancoDados(TextoChaveDuplicada(texto, Sql, Chaves), texto + " [" + inicio + "]");
     throw EBancoDados(texto + " [" + inicio + "]", texto);

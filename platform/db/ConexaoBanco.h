@@ -35,6 +35,13 @@ public:
     using EBancoDados::EBancoDados;
 };
 
+// The server gave up waiting for a row another session holds, or undid this transaction to end two sessions waiting
+// for each other's rows: nothing of the statement was done.
+class ELinhaPresa : public EBancoDados {
+public:
+    using EBancoDados::EBancoDados;
+};
+
 // Raises Falha again with Acrescimo added to its text, as a failure of the same kind: an outcome not known stays
 // so, and the server's own text is kept.
 [[noreturn]] void RelancarAcrescido(const std::exception& Falha, const std::string& Acrescimo);
@@ -174,6 +181,20 @@ private:
     std::unique_ptr<TPreparadas> preparadas_;
     std::span<const TChaveUnica> chavesUnicas_;
 };
+
+// Runs Passos with the server waiting at most Segundos for each row another session holds (ELinhaPresa after it),
+// instead of the session's own wait, which comes back when they end.
+template <class F>
+void ComEsperaCurta(TConexaoBanco& Conexao, int Segundos, F&& Passos) {
+    Conexao.Executar("SET SESSION innodb_lock_wait_timeout = " + std::to_string(Segundos));
+    try {
+        Passos();
+    } catch (...) {
+        Conexao.ExecutarProtegido("SET SESSION innodb_lock_wait_timeout = DEFAULT");
+        throw;
+    }
+    Conexao.Executar("SET SESSION innodb_lock_wait_timeout = DEFAULT");
+}
 
 // Runs Passos in a transaction of the connection: committed when they end, rolled back when they fail (the
 // failure then goes on to the caller).

@@ -64,11 +64,13 @@
 #include "app/mdfe/ibgemdf.h"
 #include "app/mdfe/locnotas.h"
 #include "app/registries/CONSSIN.h"
+#include "app/registries/EMPRESAS_banco.h"
 #include "app/registries/JanelasCadastros.h"
 #include "app/registries/LOCREPPED.h"
 #include "app/registries/clientes.h"
 #include "app/registries/constransibge.h"
 #include "fiscal/cte/ROZuCTe.h"
+#include "fiscal/xml/pcnGerador.h"
 #include "platform/certstore/PastaCertificados.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/FiltroPDF.h"
@@ -225,6 +227,20 @@ protected:
         RegistrarJanelasMdfe();
         RegistrarJanelasRetaguarda();
         return Iniciar();
+    }
+
+    // The companies cursor of another station Outra (a data module of its own on the same server) on the company
+    // Empresa, as its companies window shows it.
+    TDataSet& CadastroNaOutraEstacao(Tfrmmodule& Outra, const std::string& Empresa) {
+        TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
+        config.Empresa.Banco = Empresa;
+        config.Empresas.Banco = empresas_.Nome();
+        Outra.ConfigurarConexoes(config);
+        Outra.zconection_talviemp.Conectar();
+        TDataSet& cadastro = Outra.DataSet(DataSetCadastroEmpresas);
+        cadastro.Open();
+        EXPECT_TRUE(cadastro.Locate("Nome", {Q(Empresa)})) << Empresa;
+        return cadastro;
     }
 
     // The clerk's road. The program on a company of the test certificate's CNPJ, the installation's services
@@ -1938,22 +1954,9 @@ class EmpresaExcluidaEmOutraEstacao : public EmpresaSemRegistros {
 protected:
     void ExcluirNaOutraEstacao(const std::string& Empresa) {
         Tfrmmodule outra;
-        TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
-        config.Empresa.Banco = Empresa;
-        config.Empresas.Banco = empresas_.Nome();
-        outra.ConfigurarConexoes(config);
-        outra.zconection_talviemp.Conectar();
-        TDataSet& cadastro = outra.DataSet(DataSetCadastroEmpresas);
-        cadastro.Open();
-        ASSERT_TRUE(cadastro.Locate("Nome", {Q(Empresa)}));
-        cadastro.Delete();
+        CadastroNaOutraEstacao(outra, Empresa).Delete();
     }
 };
-
-// What the MDF-e desk adds to a refusal of its transaction.
-constexpr const char* TextoMesaVoltou =
-    " A mesa mostra o que havia antes desta ação, com o que foi digitado; o MDF-e será lido de novo do servidor antes "
-    "da próxima gravação.";
 
 // What the window says before each road's refusal: its caption and, for the CT-e loads, the file.
 std::string InicioRecusa(const std::string& Caminho, const std::string& ArquivoCte) {
@@ -1977,8 +1980,7 @@ TEST_P(EmpresaExcluidaEmOutraEstacao, CaminhoNadaGrava) {
     AntesDoUltimoClique = [&] {
         prompter_.EsperarErro(inicio + "A empresa " + empresa +
                               " foi excluída do cadastro de empresas, talvez em outra estação: nada foi gravado. "
-                              "Escolha uma empresa cadastrada na lista da aba PRINCIPAL e clique em Alterar." +
-                              (caminho.Nome == std::string("NovoMdfe") ? TextoMesaVoltou : ""));
+                              "Escolha uma empresa cadastrada na lista da aba PRINCIPAL e clique em Alterar.");
     };
     (this->*caminho.Fazer)(principal);
     EXPECT_EQ(Contar(std::string("SELECT COUNT(*) FROM ") + caminho.Tabela), 0);
@@ -1995,8 +1997,9 @@ INSTANTIATE_TEST_SUITE_P(CaminhosDeInclusao, EmpresaExcluidaEmOutraEstacao,
                          ::testing::Combine(::testing::ValuesIn(CaminhosRecusados()), ::testing::Values(false)),
                          [](const auto& Info) { return std::string(std::get<0>(Info.param).Nome); });
 
-// How the companies window was left after the clerk looked at the other company in it.
-enum class TCadastroEmpresas { FechadoNaOutra, AbertoNaOutra };
+// How the companies window was left after the clerk looked at the other company in it; or the connected company's
+// record corrected at another station meanwhile.
+enum class TCadastroEmpresas { FechadoNaOutra, AbertoNaOutra, CorrigidoEmOutraEstacao };
 
 // Whether Texto holds Trecho, in words a failure reads.
 std::string Contem(const std::string& Texto, const std::string& Trecho) {
@@ -2054,8 +2057,9 @@ TMensagemLida LerMensagem(const nlohmann::json& Mensagem) {
 
 // The program on the company A of the test certificate, beside a second company B of another CNPJ, state, city,
 // registry numbers and mail; after the start the clerk opens "EMPRESA MATRIZ/FILIAL", which shows A, looks at B
-// with "&Proximo" and leaves with "&Sair" without typing, or keeps the window open on B. Every road of A then reads
-// A's identity, and nothing is filed in B's folders.
+// with "&Proximo" and leaves with "&Sair" without typing, or keeps the window open on B; or another station corrects
+// A's legal name, state registration and street. Every road of A then reads A's identity as the server holds it, and
+// nothing is filed in B's folders.
 class EmpresaConectada : public ProgramaCompleto, public ::testing::WithParamInterface<TCadastroEmpresas> {
 protected:
     static constexpr const char* CnpjA = "12345678000195";
@@ -2063,8 +2067,9 @@ protected:
 
     // A's columns besides those of the certificate's company, and all of B's.
     void Preparar(const std::string& A) {
-        a_ = A;
+        a_ = nome_ = A;
         b_ = NovaEmpresa("_b");
+        DefinirEmpresa(a_, "Banco", a_);  // as every company row holds it since the program's upgrade
         const std::pair<const char*, const char*> colunasA[] = {
             {"Cpf", "AAA1A11"}, {"Filial", "MG"}, {"@email", "fiscal@a.test"}, {"Telefone", "3132221111"}};
         for (const auto& [coluna, valor] : colunasA) DefinirEmpresa(a_, coluna, valor);
@@ -2108,10 +2113,33 @@ protected:
         Principal.PageControl->setCurrentIndex(aba);
     }
 
+    // Another station (a data module of its own on the same server) corrects A's legal name, state registration and
+    // street in its companies cursor and saves them as the companies window's "&Gravar" does.
+    void CorrigirNaOutraEstacao() {
+        Tfrmmodule outra;
+        TDataSet& cadastro = CadastroNaOutraEstacao(outra, a_);
+        cadastro.Edit();
+        nome_ = "TRANSPORTES CORRIGIDOS LTDA";
+        ie_ = "0623079040162";
+        rua_ = "Rua Nova";
+        for (const auto& [coluna, valor] :
+             {std::pair<const char*, std::string>{"Nome", nome_}, {"InscEstadual", ie_}, {"Endereco", rua_}})
+            cadastro.FieldByName(coluna).SetAsString(valor);
+        GravarCadastroEmpresa(cadastro);
+    }
+
+    // What the test's parameter makes of the company after the start.
+    void DepoisDoInicio(Tfrmnota& Principal) {
+        if (GetParam() == TCadastroEmpresas::CorrigidoEmOutraEstacao) return CorrigirNaOutraEstacao();
+        OlharAOutraEmpresa(Principal);
+    }
+
     // Nothing of the program in B's folders.
     bool PastaDeBCriada() const { return std::filesystem::exists(PastasEmpresa(b_).Empresa); }
 
     std::string a_, b_;
+    // A's legal name, state registration and street as the server holds them when the roads run.
+    std::string nome_, ie_ = "0623079040081", rua_ = "Rua Ação";
 };
 
 // The CT-e road ("&Incluir CTE", the NF-e loaded through "Carregar Xmls", "&Gravar", "GERAR CTE" against the fake
@@ -2126,7 +2154,7 @@ TEST_P(EmpresaConectada, CteEManifestoTomamAEmpresaConectada) {
     auto programa =
         IniciarNaEmpresaDoCertificado(autoridade, "SN", [this](const std::string& Empresa) { Preparar(Empresa); });
     Tfrmnota& principal = programa->Principal();
-    OlharAOutraEmpresa(principal);
+    DepoisDoInicio(principal);
     TBancoTemporario& banco = *bancos_.front();
     const TPastasEmpresa pastas = PastasEmpresa(a_);
 
@@ -2171,13 +2199,14 @@ TEST_P(EmpresaConectada, CteEManifestoTomamAEmpresaConectada) {
         });
 
     ConferirIdentidades({
-        {"Incluir CTE: Campo5", campos[0].toString().toStdString(), a_},
+        {"Incluir CTE: Campo5", campos[0].toString().toStdString(), nome_},
         {"Incluir CTE: RNTRC", campos[1].toString().toStdString(), "12345678"},
         {"Incluir CTE: placa", campos[2].toString().toStdString(), "AAA1A11"},
         {"Incluir CTE: UF da placa", campos[3].toString().toStdString(), "MG"},
         {"CT-e: emit/CNPJ", ElementoXml(cte, "CNPJ", "emit"), CnpjA},
-        {"CT-e: emit/IE", ElementoXml(cte, "IE", "emit"), "0623079040081"},
-        {"CT-e: emit/xNome", ElementoXml(cte, "xNome", "emit"), a_},
+        {"CT-e: emit/IE", ElementoXml(cte, "IE", "emit"), ie_},
+        {"CT-e: emit/xNome", ElementoXml(cte, "xNome", "emit"), nome_},
+        {"CT-e: enderEmit/xLgr", ElementoXml(cte, "xLgr", "enderEmit"), RemoverAcentos(rua_)},
         {"CT-e: enderEmit/xMun", ElementoXml(cte, "xMun", "enderEmit"), "Belo Horizonte"},
         {"CT-e: enderEmit/UF", ElementoXml(cte, "UF", "enderEmit"), "MG"},
         {"CT-e: RNTRC", ElementoXml(cte, "RNTRC", "rodo"), "12345678"},
@@ -2188,7 +2217,9 @@ TEST_P(EmpresaConectada, CteEManifestoTomamAEmpresaConectada) {
         {"Novo MDFE: UF", ufManifesto, "MG/MG"},
         {"Novo MDFE: local de carga", localCarga, "Belo Horizonte"},
         {"MDF-e: emit/CNPJ", ElementoXml(manifesto, "CNPJ", "emit"), CnpjA},
-        {"MDF-e: emit/xNome", ElementoXml(manifesto, "xNome", "emit"), a_},
+        {"MDF-e: emit/IE", ElementoXml(manifesto, "IE", "emit"), ie_},
+        {"MDF-e: emit/xNome", ElementoXml(manifesto, "xNome", "emit"), nome_},
+        {"MDF-e: enderEmit/xLgr", ElementoXml(manifesto, "xLgr", "enderEmit"), RemoverAcentos(rua_)},
         {"MDF-e: enderEmit/UF", ElementoXml(manifesto, "UF", "enderEmit"), "MG"},
         {"MDF-e: xMunCarrega", ElementoXml(manifesto, "xMunCarrega", "infMunCarrega"), "Belo Horizonte"},
         {"pasta de B", PastaDeBCriada() ? "criada" : "não criada", "não criada"},
@@ -2225,20 +2256,20 @@ TEST_P(EmpresaConectada, RetaguardaEEmailTomamAEmpresaConectada) {
     DefinirAbridorEndereco([&](const std::string& Url) { abertos.push_back(Url); });
     Tfrmnota& principal = programa->Principal();
     principal.show();
-    OlharAOutraEmpresa(principal);
+    DepoisDoInicio(principal);
 
     ClicarComMouse(principal.findChild<QPushButton*>("btnSintegra"));
     auto* sintegra = dynamic_cast<TFRMSINTEGRA*>(JanelaAberta("TFRMSINTEGRA"));
     ASSERT_NE(sintegra, nullptr);
-    std::vector<std::string> grade;
-    for (int linha = 0; linha < sintegra->DBGrid7->model()->rowCount(); ++linha)
-        grade.push_back(sintegra->DBGrid7->model()->index(linha, 0).data().toString().toStdString());
     prompter_.EsperarMensagemIniciada("ATENCAO");
     prompter_.EsperarMensagemIniciada("PARA NOTAS DE ENTRADAS");
     prompter_.EsperarMensagemIniciada("total de registro");
     prompter_.EsperarMensagemIniciada("ARQUIVO GERADO COM SUCESSO");
     ClicarComMouse(sintegra->BitBtn2);
-    const std::string arquivoA = estacao_.Instalacao() + "/SINTEGRA " + a_ + " Outubro de 2030.txt";
+    std::vector<std::string> grade;
+    for (int linha = 0; linha < sintegra->DBGrid7->model()->rowCount(); ++linha)
+        grade.push_back(sintegra->DBGrid7->model()->index(linha, 0).data().toString().toStdString());
+    const std::string arquivoA = estacao_.Instalacao() + "/SINTEGRA " + nome_ + " Outubro de 2030.txt";
     std::map<std::string, std::string> registro = RegistrosSintegra(arquivoA);
     sintegra->close();
 
@@ -2268,17 +2299,18 @@ TEST_P(EmpresaConectada, RetaguardaEEmailTomamAEmpresaConectada) {
     const TMensagemLida mensagem = LerMensagem(sessoes[0]["messages"][0]);
 
     ConferirIdentidades({
-        {"SINTEGRA: grade de empresas", Juntar(grade), a_},
+        {"SINTEGRA: grade de empresas", Juntar(grade), nome_},
         {"SINTEGRA: arquivo de A", std::filesystem::exists(arquivoA) ? "gravado" : "ausente", "gravado"},
         {"SINTEGRA: registro 10", Contem(registro["10"], std::string("10") + CnpjA), "contém 10" + std::string(CnpjA)},
-        {"SINTEGRA: registro 10, nome", Contem(registro["10"], a_.substr(0, 35)), "contém " + a_.substr(0, 35)},
+        {"SINTEGRA: registro 10, IE", Contem(registro["10"], ie_), "contém " + ie_},
+        {"SINTEGRA: registro 10, nome", Contem(registro["10"], nome_.substr(0, 35)), "contém " + nome_.substr(0, 35)},
         {"SINTEGRA: registro 10, cidade", Contem(registro["10"], "Belo Horizonte"), "contém Belo Horizonte"},
-        {"SINTEGRA: registro 11", Contem(registro["11"], "11Rua Ação"), "contém 11Rua Ação"},
+        {"SINTEGRA: registro 11", Contem(registro["11"], "11" + rua_), "contém 11" + rua_},
         {"SINTEGRA: registro 90", Contem(registro["90"], std::string("90") + CnpjA), "contém 90" + std::string(CnpjA)},
         {"Fim de mês: pasta de A", Juntar(capturados), PastasEmpresa(a_).CTe + "/" + chave + "-cte.xml"},
         {"Email: endereço do remetente", Contem(mensagem.De, "<fiscal@a.test>"), "contém <fiscal@a.test>"},
-        {"Email: nome do remetente", Contem(mensagem.De, a_), "contém " + a_},
-        {"Email: assunto", Contem(mensagem.Assunto, a_), "contém " + a_},
+        {"Email: nome do remetente", Contem(mensagem.De, nome_), "contém " + nome_},
+        {"Email: assunto", Contem(mensagem.Assunto, nome_), "contém " + nome_},
         {"Email: DACTE da pasta de A", Contem(mensagem.Conteudo, "%PDF-1.4 " + a_), "contém %PDF-1.4 " + a_},
         {"Email: XML da pasta de A", Contem(mensagem.Conteudo, "<cteProc>" + a_), "contém <cteProc>" + a_},
     });
@@ -2286,10 +2318,17 @@ TEST_P(EmpresaConectada, RetaguardaEEmailTomamAEmpresaConectada) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CadastroDeEmpresas, EmpresaConectada,
-                         ::testing::Values(TCadastroEmpresas::FechadoNaOutra, TCadastroEmpresas::AbertoNaOutra),
+                         ::testing::Values(TCadastroEmpresas::FechadoNaOutra, TCadastroEmpresas::AbertoNaOutra,
+                                           TCadastroEmpresas::CorrigidoEmOutraEstacao),
                          [](const auto& Info) {
-                             return Info.param == TCadastroEmpresas::FechadoNaOutra ? "FechadoNaOutra"
-                                                                                    : "AbertoNaOutra";
+                             switch (Info.param) {
+                                 case TCadastroEmpresas::FechadoNaOutra:
+                                     return "FechadoNaOutra";
+                                 case TCadastroEmpresas::AbertoNaOutra:
+                                     return "AbertoNaOutra";
+                                 default:
+                                     return "CorrigidoEmOutraEstacao";
+                             }
                          });
 
 }  // namespace

@@ -161,7 +161,7 @@ void TExportacaoSintegra::Executar() {
     SoltarGrades();
     Progresso(5);
 
-    ExigirEmpresaConectada(m_);
+    LerEmpresaConectada(m_);
     TDataSet& empresa = m_.DataSet("tblempresa");
     TDataSet& itens = m_.DataSet("tblitenssintegra");
     for (TDataSet* d : {&empresa, &itens})

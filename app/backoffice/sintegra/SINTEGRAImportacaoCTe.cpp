@@ -15,6 +15,7 @@
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/pcteConversaoCTe.h"
@@ -141,8 +142,9 @@ void TFRMSINTEGRA::BitBtn42Click() {
     }
     Gauge1->setValue(10);
 
-    const std::string cnpjEmpresa = ApenasNumeros(DS("tblempresa").FieldByName("CNPJ").AsString());
-    const std::string ufPropria = UfPropria(DS("tblempresa").FieldByName("Estado").AsString());
+    TDataSet& empresa = LerEmpresaConectada(modulo_);
+    const std::string cnpjEmpresa = ApenasNumeros(empresa.FieldByName("CNPJ").AsString());
+    const std::string ufPropria = UfPropria(empresa.FieldByName("Estado").AsString());
     const std::string regime = RegimeDoEmitente(c.emit.xNome);
     EmTransacaoImportacao([&] {
         for (const TMesmoNumero& m : renomear) RenomearSaida(conexao, m);

@@ -2,7 +2,10 @@
 // goods note (Entrada "X") with one line per item, the issuer as a supplier and its products registered or updated
 // in the stock tables estoque, materia and matforn.
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "app/base/RotinasGerais.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/base/TextoQt.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "fiscal/nfe/ROZuNFeNotasFiscais.h"
 #include "platform/db/ConexaoBanco.h"
@@ -34,7 +38,21 @@ constexpr const char* TiposMercadoria =
     " Defina Tipo de Mercadoria: 00-revenda 01-materia 02-embalagem 03-em processo 04-Prod Acab 07-Uso/Cons "
     "99-outros";
 
-// One received NF-e written into the note, its lines and the stock, inside the caller's transaction.
+// What the clerk answered for one item of the NF-e before the import's transaction began: whether the product was
+// known, and for a new one its code (empty: the suggestion shown) and type.
+struct TRespostaItem {
+    bool Conhecido = false;
+    std::string Codigo, Sugerido, Tipo;
+};
+
+// The stock changed at another station while the import asked: nothing was stored.
+std::string TextoEstoqueMudou(const std::string& Produto) {
+    return "O cadastro do produto " + Produto +
+           " mudou em outra estação enquanto a importação perguntava: nada foi importado. Importe a NF-e de novo.";
+}
+
+// One received NF-e written into the note, its lines and the stock, inside the caller's transaction, with the answers
+// the clerk gave before it (Perguntar): no question waits for the clerk while the transaction is open.
 class TEntradaSintegra {
 public:
     TEntradaSintegra(Tfrmmodule& Modulo, const nfe::TNFe& NF, bool Simples)
@@ -56,9 +74,34 @@ public:
         if (LocalizarCliente(clientes_, parte.CNPJ)) fornecedor_ = clientes_.FieldByName("Codigo1").AsFloat();
     }
 
-    void Item(const nfe::TDetCollectionItem& Det) {
+    // The notices and questions of one item, in the order the clerk reads them, before the transaction: a new
+    // product's code and type. Nullopt when the clerk called the import off. Rows read: what the server holds now,
+    // with the new products of the items before.
+    std::optional<TRespostaItem> Perguntar(const nfe::TDetCollectionItem& Det) {
         const nfe::TProd& p = Det.Prod;
         if (Utf8Prefixo(p.NCM, 4) == "3814") Prompter().Mensagem("ALIQUOTA DESTE PRODUTO NO CADASTRO DEVE SER 25%");
+        if (devolucao_)
+            Prompter().Mensagem(
+                "DEVERA HAVER TEXTO NA DESCRICAO DE COMPLEMENTO P/ SAIR NO C113 DO SPED E N° DA NF REF");
+        if (UnidadeCaixa(p.uCom)) Prompter().Mensagem("aLIQUOTA P/ CAIXAS NO CADASTRO DEVE SER 12%");
+        TRespostaItem resposta;
+        const std::string referencia = Cabivel(matforn_, "Referencia", Maiusculas(p.xProd));
+        resposta.Conhecido = Conhecido(p) || novas_.contains(referencia);
+        if (resposta.Conhecido) return resposta;
+        resposta.Sugerido = std::to_string(ProximoCodigoEstoque(estoque_) + static_cast<int64_t>(novas_.size()));
+        const auto codigo = CodigoNovo(p, resposta.Sugerido);
+        if (!codigo) return std::nullopt;
+        const auto tipo = Prompter().PerguntarTexto("Tipo Mercadoria", p.xProd + TiposMercadoria, "");
+        if (!tipo) return std::nullopt;
+        resposta.Codigo = *codigo;
+        resposta.Tipo = Trim(*tipo);
+        novas_.insert(referencia);
+        codigos_.push_back(*codigo);
+        return resposta;
+    }
+
+    void Item(const nfe::TDetCollectionItem& Det, const TRespostaItem& Resposta) {
+        const nfe::TProd& p = Det.Prod;
         Valor(nota_, "OutrasDespesas", Arredondado(p.vOutro));
         TextoCabivel(nota_, "OP1", p.xPed);
         itens_.Append();
@@ -66,21 +109,15 @@ public:
         Texto(nota_, "NaturezaOp", devolucao_ ? "DEVOLUCAO DE VENDA" : "COMPRA DE MATERIA PRIMA");
         if (devolucao_) {
             if (!nf_.Ide.NFref.Empty()) Texto(nota_, "Redespacho", std::to_string(nf_.Ide.NFref.Items(0).RefNF.nNF));
-            Prompter().Mensagem(
-                "DEVERA HAVER TEXTO NA DESCRICAO DE COMPLEMENTO P/ SAIR NO C113 DO SPED E N° DA NF REF");
             if (const std::string cfop = CfopDevolucao(p.CFOP); !cfop.empty()) Texto(nota_, "Cfop", cfop);
         }
         const std::string unidade = UnidadeEstoque(p.uCom);
-        if (UnidadeCaixa(p.uCom)) Prompter().Mensagem("aLIQUOTA P/ CAIXAS NO CADASTRO DEVE SER 12%");
-
         matforn_.Refresh();
-        const bool conhecido =
-            matforn_.Locate("Referencia", {Q(Cabivel(matforn_, "Referencia", Maiusculas(p.xProd)))}) &&
-            estoque_.Locate("CodBarra", {Q(Campo(matforn_, "CodBarra"))});
-        if (conhecido) {
+        if (Conhecido(p) != Resposta.Conhecido) throw EROZuException(TextoEstoqueMudou(p.xProd));
+        if (Resposta.Conhecido) {
             Atualizar(Det, unidade);
         } else {
-            Criar(Det, unidade);
+            Criar(Det, unidade, Resposta);
         }
         Icms(Det);
         const nfe::TIPI& ipi = Det.Imposto.IPI;
@@ -116,14 +153,19 @@ private:
         estoque_.Post();
     }
 
-    // A new product: its code and type asked, then the stock row, the product row and the supplier's link.
-    void Criar(const nfe::TDetCollectionItem& Det, const std::string& Unidade) {
+    // Whether the supplier sold the product before: its reference in matforn, with a stock row.
+    bool Conhecido(const nfe::TProd& P) {
+        return matforn_.Locate("Referencia", {Q(Cabivel(matforn_, "Referencia", Maiusculas(P.xProd)))}) &&
+               estoque_.Locate("CodBarra", {Q(Campo(matforn_, "CodBarra"))});
+    }
+
+    // A new product, with the code and type the clerk gave: the stock row, the product row and the supplier's link.
+    // A code another station took meanwhile refuses the import.
+    void Criar(const nfe::TDetCollectionItem& Det, const std::string& Unidade, const TRespostaItem& Resposta) {
         const nfe::TProd& p = Det.Prod;
         const int64_t item = CodigoNovoEstoque(estoque_);
-        const std::string sugerido = std::to_string(item);
-        const std::string codigo = CodigoNovo(p, sugerido);
-        const auto tipo = Prompter().PerguntarTexto("Tipo Mercadoria", p.xProd + TiposMercadoria, "");
-        if (!tipo) throw EAbort();
+        const std::string codigo = Resposta.Codigo.empty() ? Resposta.Sugerido : Resposta.Codigo;
+        if (estoque_.Locate("CodBarra", {Q(codigo)})) throw EROZuException(TextoEstoqueMudou(p.xProd));
         const std::string descricao = Maiusculas(p.xProd);
         const double preco = Arredondado(p.vUnCom);
         for (TDataSet* ds : {&estoque_, &prod_}) {
@@ -133,7 +175,7 @@ private:
             TextoCabivel(d, "CodBarra", codigo);
             TextoCabivel(d, "ClasseFiscal", p.NCM);
             TextoCabivel(d, "SubGrupo", Utf8Prefixo(p.NCM, 2));
-            TextoCabivel(d, "Grupo", Trim(*tipo).empty() ? "01" : Trim(*tipo));
+            TextoCabivel(d, "Grupo", Resposta.Tipo.empty() ? "01" : Resposta.Tipo);
             TextoCabivel(d, "Cfop", ApenasNumeros(p.CFOP));
             TextoCabivel(d, "Descricao", descricao);
             TextoCabivel(d, "Referencia", descricao);
@@ -164,16 +206,17 @@ private:
         TextoCabivel(itens_, "IPI", p.EXTIPI);
     }
 
-    // The code of a new product, asked until it is free in the stock (an empty answer takes the suggestion); a
-    // cancelled box calls the import off.
-    std::string CodigoNovo(const nfe::TProd& P, const std::string& Sugerido) {
+    // The code of a new product, asked until it is free in the stock and among the new products of the items before
+    // (an empty answer takes the suggestion); nullopt when the box is cancelled.
+    std::optional<std::string> CodigoNovo(const nfe::TProd& P, const std::string& Sugerido) {
         for (;;) {
             const auto resposta = Prompter().PerguntarTexto(
                 "informe novo codigo do produto", P.cProd + " " + P.xProd + " Codigo sugerido: " + Sugerido, "");
-            if (!resposta) throw EAbort();
+            if (!resposta) return std::nullopt;
             const std::string codigo =
                 Trim(*resposta).empty() ? Sugerido : Cabivel(estoque_, "CodBarra", Trim(*resposta));
-            if (!estoque_.Locate("CodBarra", {Q(codigo)})) return codigo;
+            if (!estoque_.Locate("CodBarra", {Q(codigo)}) && std::ranges::find(codigos_, codigo) == codigos_.end())
+                return Trim(*resposta).empty() ? std::string() : codigo;
             Prompter().Mensagem("O codigo " + codigo + " ja existe no estoque. Informe outro codigo.");
         }
     }
@@ -268,6 +311,8 @@ private:
     TDataSet &nota_, &itens_, &estoque_, &prod_, &matforn_, &clientes_;
     double fornecedor_ = 0;
     TSituacaoUltimoItem ultimo_;
+    std::set<std::string> novas_;       // the references of the new products asked for
+    std::vector<std::string> codigos_;  // and the codes given to them
 };
 
 }  // namespace
@@ -303,13 +348,21 @@ void TFRMSINTEGRA::BitBtn26Click() {
     const std::string chave = ChaveNFe(nf);
     const bool devolucao = NaturezaDevolucao(nf.Ide.natOp);
     const bool recebida =
-        ApenasNumeros(nf.Emit.CNPJCPF) != ApenasNumeros(DS("tblempresa").FieldByName("CNPJ").AsString());
+        ApenasNumeros(nf.Emit.CNPJCPF) != ApenasNumeros(LerEmpresaConectada(modulo_).FieldByName("CNPJ").AsString());
     ListarEmitente(nf.Emit.xNome);
+
+    TEntradaSintegra entrada(modulo_, nf, regime_ == "SN");
+    for (const char* nome : {"tblestoque", "tblprod", "tblmatforn"}) DS(nome).Refresh();
+    std::vector<TRespostaItem> respostas;
+    for (const nfe::TDetCollectionItem& det : nf.Det) {
+        std::optional<TRespostaItem> resposta = entrada.Perguntar(det);
+        if (!resposta) return;
+        respostas.push_back(std::move(*resposta));
+    }
 
     EmTransacaoImportacao([&] {
         for (const TMesmoNumero& m : renomear) RenomearSaida(conexao, m);
         for (const char* nome : {"tblnota", "tblestoque", "tblprod", "tblmatforn"}) DS(nome).Refresh();
-        TEntradaSintegra entrada(modulo_, nf, regime_ == "SN");
         nota.Append();
         EscreverIdentificacaoNFe(nota, nf);
         Texto(nota, recebida ? "Entrada" : "Saida", "X");
@@ -321,7 +374,7 @@ void TFRMSINTEGRA::BitBtn26Click() {
         entrada.Fornecedor();
         int linha = 0;
         for (const nfe::TDetCollectionItem& det : nf.Det) {
-            entrada.Item(det);
+            entrada.Item(det, respostas[linha]);
             Gauge1->setValue(2 + 88 * ++linha / nf.Det.Count());
         }
         EscreverTotaisNFe(nota, nf, entrada.Ultimo(), true, regime_ == "SN");

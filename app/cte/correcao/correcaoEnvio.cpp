@@ -14,6 +14,7 @@
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/correcao/correcao.h"
 #include "app/cte/registro/EventosCTe.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
 #include "fiscal/dfe/RespostaGuardada.h"
@@ -95,6 +96,7 @@ void Tfrmcorrecao::EnviarCarta() {
         Prompter().Mensagem("MINIMO 15 CARACTERES P/ JUSTIFICATIVA.");
         return;
     }
+    LerEmpresaConectada(sessao_.Modulo);
     const TPastasEmpresa pastas = sessao_.Pastas();
     std::filesystem::create_directories(pastas.CCeCTe);
     cte::TROZuCTe& componente = sessao_.CTe;

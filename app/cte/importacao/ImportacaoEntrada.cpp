@@ -5,7 +5,6 @@
 #include "app/base/CamposDataSet.h"
 
 #include "app/base/ClientesNFe.h"
-#include "app/base/Prompter.h"
 #include "app/base/RegrasEntradaNFe.h"
 #include "app/base/RotinasGerais.h"
 #include "app/dados/module.h"
@@ -226,9 +225,9 @@ void TImportacaoEntrada::Pagamento() {
 void TImportacaoEntrada::Concluir() {
     const std::string chave = nf_.infNFe.ID.size() > 3 ? nf_.infNFe.ID.substr(3, 44) : "";
     Texto(nota_, "Chave_acesso", chave);
-    if (chave.empty()) Prompter().Mensagem("A chave nao foi importada");
+    if (chave.empty()) lembretes_.push_back("A chave nao foi importada");
     if (nota_.FieldByName("NaturezaOp").AsString() == NaturezaDevolucaoVenda)
-        Prompter().Mensagem("OBRIGATORIO CONSTAR DADOS ADICIONAIS DA NF REFERENTE PARA SPED.");
+        lembretes_.push_back("OBRIGATORIO CONSTAR DADOS ADICIONAIS DA NF REFERENTE PARA SPED.");
     itens_.CheckBrowseMode();
     nota_.CheckBrowseMode();
     nota_.Edit();

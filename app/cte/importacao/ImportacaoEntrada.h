@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "fiscal/nfe/pcnNFe.h"
 
@@ -35,6 +36,9 @@ public:
     // The entry numbered Numero with its lines and stock, ending with "NOTA IMPORTADA COM SUCESSO"; tblnota
     // stands on the new entry, in editing.
     void Executar(const std::string& Numero);
+    // The notices for the clerk the entry gave (the rates a product's registry needs, a return's notes, a key not
+    // imported), in order: shown by the caller once the transaction has ended, never while it is open.
+    const std::vector<std::string>& Lembretes() const { return lembretes_; }
 
 private:
     // The record and its parties (ImportacaoEntrada.cpp).
@@ -70,6 +74,8 @@ private:
     const std::string regime_;
     const bool simples_;  // the company is in Simples Nacional
     TDataSet &nota_, &itens_, &estoque_, &prod_, &matforn_, &clientes_;
+
+    std::vector<std::string> lembretes_;
 
     // Carried from product to product.
     std::string codigoPis_, codigoCofins_;

@@ -6,7 +6,6 @@
 
 #include "app/base/CamposDataSet.h"
 #include "app/base/CodigoSequencial.h"
-#include "app/base/Prompter.h"
 #include "app/base/RegrasEntradaNFe.h"
 #include "app/base/RotinasGerais.h"
 #include "app/cte/importacao/ImportacaoEntrada.h"
@@ -28,7 +27,7 @@ void TImportacaoEntrada::ImportarProduto(int Numero, const nfe::TDetCollectionIt
     const std::string descricao = Maiusculas(p.xProd);
     Resposta("PRODUTO " + std::to_string(Numero) + " DESC " + descricao + " QTE " + TextoNumero(p.qCom) + " VALOR " +
              TextoNumero(DuasCasas(p.vUnCom)));
-    if (Utf8Prefixo(p.NCM, 4) == "3814") Prompter().Mensagem("ALIQUOTA DESTE PRODUTO NO CADASTRO DEVE SER 25%");
+    if (Utf8Prefixo(p.NCM, 4) == "3814") lembretes_.push_back("ALIQUOTA DESTE PRODUTO NO CADASTRO DEVE SER 25%");
     Valor(nota_, "OutrasDespesas", DuasCasas(p.vOutro));
     Texto(nota_, "OP1", p.xPed);
     itens_.Append();
@@ -40,11 +39,11 @@ void TImportacaoEntrada::ImportarProduto(int Numero, const nfe::TDetCollectionIt
             throw EROZuException("A NFE é uma devolução sem a NF referenciada (NFref): nada foi importado.");
         Texto(nota_, "NaturezaOp", "DEVOLUCAO DE VENDA");
         Texto(nota_, "Redespacho", std::to_string(nf_.Ide.NFref.Items(0).RefNF.nNF));
-        Prompter().Mensagem("DEVERA HAVER TEXTO NA DESCRICAO DE COMPLEMENTO P/ SAIR NO C113 DO SPED E N° DA NF REF");
+        lembretes_.push_back("DEVERA HAVER TEXTO NA DESCRICAO DE COMPLEMENTO P/ SAIR NO C113 DO SPED E N° DA NF REF");
         if (const std::string cfop = CfopDevolucao(p.CFOP); !cfop.empty()) Texto(nota_, "Cfop", cfop);
     }
     const std::string unidade = UnidadeEstoque(p.uCom);
-    if (UnidadeCaixa(p.uCom)) Prompter().Mensagem("aLIQUOTA P/ CAIXAS NO CADASTRO DEVE SER 12%");
+    if (UnidadeCaixa(p.uCom)) lembretes_.push_back("aLIQUOTA P/ CAIXAS NO CADASTRO DEVE SER 12%");
 
     if (estoque_.Locate("Descricao", {QString::fromStdString(descricao)})) {
         AtualizarItemEstoque(Det, unidade);

@@ -13,6 +13,7 @@
 #include "TestMensagem.h"
 #include "XmlTeste.h"
 #include "app/CliqueMouse.h"
+#include "app/DialogosEmTransacao.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
@@ -235,7 +236,7 @@ TEST_F(EntradaNFe, NotaDeDoisProdutos) {
 }
 
 // Units and CFOP by the NF-e's unit, CFOP and nature: pairs, metres, the 18-litre unit, boxes with their warning;
-// a returned sale with its nature, reference and return CFOP.
+// a returned sale with its nature, reference and return CFOP. The notices come once the entry is stored.
 TEST_F(EntradaNFe, UnidadesECfop) {
     struct Caso {
         const char* uCom;
@@ -256,6 +257,8 @@ TEST_F(EntradaNFe, UnidadesECfop) {
         {"UN", "5202", "DEVOLUCAO DE MERCADORIA", "UN", "1101", "1201", {c113, sped}},
         {"UN", "6202", "DEVOLUÇÃO DE VENDA", "UN", "2101", "2201", {c113, sped}},
     };
+    // The notices wait for the clerk with no transaction of the station open.
+    TDialogosEmTransacao dialogos(prompter_, Modulo().zconection_talvi, empresas_.Conexao());
     int numero = 200;
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.uCom) + " " + c.cfop + " " + c.natOp);
@@ -275,6 +278,7 @@ TEST_F(EntradaNFe, UnidadesECfop) {
                                 {"NaturezaOp", devolucao ? "DEVOLUCAO DE VENDA" : "COMPRA DE MATERIA PRIMA"},
                                 {"Redespacho", devolucao ? "77" : Nulo}});
     }
+    EXPECT_EQ(dialogos.EmTransacao, std::vector<std::string>{});
 }
 
 // Descriptions differing only in letter case, accents included, are one stock item: the second purchase updates

@@ -22,8 +22,9 @@ size_t Posicao(const TTabelaEsquema& Tabela, const std::string& Coluna) {
 
 TEST(EsquemaBanco, TabelasDosDoisBancos) {
     const auto& empresas = TabelasBanco(TBancoEsquema::Empresas);
-    ASSERT_EQ(empresas.size(), 1u);
+    ASSERT_EQ(empresas.size(), 2u);
     EXPECT_EQ(empresas[0].Nome, "empresa");
+    EXPECT_EQ(empresas[1].Nome, "empresa_em_uso");
 
     const auto& empresa = TabelasBanco(TBancoEsquema::Empresa);
     EXPECT_EQ(empresa.size(), 56u);

@@ -1,5 +1,7 @@
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <QComboBox>
@@ -81,6 +83,14 @@ protected:
         Empresa().FieldByName("Nome").SetAsString(Nome);
         Empresa().FieldByName("Cnae").SetAsString("NORMAL");
         Empresa().FieldByName("TipoCadastro").SetAsString("DC");
+    }
+    QAbstractButton* Botao(const char* Nome) const { return janela_->findChild<QAbstractButton*>(Nome); }
+    // Typed, then the focus goes on, as a clerk does.
+    void DigitarNoEdit(const char* Edit, const std::string& Texto) {
+        auto* edit = janela_->findChild<QLineEdit*>(Edit);
+        ASSERT_NE(edit, nullptr) << Edit;
+        Digitar(edit, Texto);
+        SairDoControle(edit);
     }
     void Clicar(const char* Botao) {
         auto* b = janela_->findChild<QAbstractButton*>(Botao);
@@ -457,14 +467,6 @@ protected:
     }
     // The new company, named as the database it gets (the server folds names to lower case).
     std::string Nova() const { return empresas_.Nome().substr(0, 40) + "_nova"; }
-    QAbstractButton* Botao(const char* Nome) const { return janela_->findChild<QAbstractButton*>(Nome); }
-    // Typed, then the focus goes on, as a clerk does.
-    void DigitarNoEdit(const char* Edit, const std::string& Texto) {
-        auto* edit = janela_->findChild<QLineEdit*>(Edit);
-        ASSERT_NE(edit, nullptr) << Edit;
-        Digitar(edit, Texto);
-        SairDoControle(edit);
-    }
     void Escolher(const char* Lista, const char* Item) {
         auto* lista = janela_->findChild<QComboBox*>(Lista);
         ASSERT_NE(lista, nullptr) << Lista;
@@ -565,4 +567,83 @@ TEST_F(Empresas, GravarEmpresaExcluidaEmOutraEstacao) {
          "para conferir e gravar, ou descartado.",
          "Incluir como nova empresa", [this] { return janela_->findChild<QWidget*>("btnProximo"); },
          [&] { return contar("Fantasia = 'GAMA NOVA'"); }});
+}
+
+// What another station (a data module of its own) holds open while the clerk saves or deletes the company here.
+struct TTrabalhoDaOutra {
+    const char* Nome;
+    std::function<void(Tfrmmodule&)> Abrir;
+    // The clerk's click: "btnGravar" after typing Telefone, or "btnExcluir" confirmed.
+    const char* Botao;
+    const char* Telefone;
+    // The refusal the clerk reads, empty when the save or deletion goes through at once.
+    std::string Recusa;
+};
+
+// Another station stores a record under the company (its transaction of the company's database open, as a question
+// left open inside an import leaves it), or saves the same company's row. A save of a field here goes through at once
+// and the other station's transaction goes on; only a save or deletion of the same row another station is writing, or
+// a deletion of the company while a record is stored under it, waits, and for a few seconds at most: then the clerk
+// is told why, what was typed still in the window, and the next click goes through once the other station is done.
+TEST_F(Empresas, GravacaoNaoEsperaOutraEstacao) {
+    empresas_.Conexao().Executar(
+        "UPDATE empresa SET Banco = Nome, Cnae = 'NORMAL', TipoCadastro = 'DC', Telefone = '' WHERE Codigo = 1");
+    const std::string pergunta = "Confirma a Exclusao da empresa " + std::string(NomeBanco) +
+                                 " (CNPJ 12.345.678/0001-95)? Sai apenas do cadastro de empresas: o banco de dados da "
+                                 "empresa, seus documentos e arquivos continuam guardados.";
+    const std::string motivo =
+        ": outra estação está gravando ou excluindo esta empresa agora, ou grava um registro "
+        "dela, e o servidor não a liberou em 5 segundos. O que estava na janela continua nela, "
+        "como foi digitado: tente de novo em instantes.";
+    const std::string empresa = "A empresa " + std::string(NomeBanco);
+    const auto registroAberto = [](Tfrmmodule& M) {
+        M.zconection_talvi.StartTransaction();
+        M.zconection_talvi.Executar(
+            "INSERT INTO cadvendedor (Numero, Nome, Tel) SELECT MAX(Numero) + 1, 'EVA', '' FROM cadvendedor");
+    };
+    const TTrabalhoDaOutra casos[] = {
+        {"um registro gravado sob a empresa", registroAberto, "btnGravar", "3133334444", ""},
+        {"a mesma empresa gravada",
+         [](Tfrmmodule& M) {
+             M.zconection_talviemp.StartTransaction();
+             M.zconection_talviemp.Consultar("SELECT 1 FROM empresa WHERE Codigo = 1 FOR UPDATE");
+         },
+         "btnGravar", "3144445555", empresa + " não foi gravada" + motivo},
+        {"exclusão com um registro gravado sob a empresa", registroAberto, "btnExcluir", "",
+         empresa + " (CNPJ 12.345.678/0001-95) não foi excluída" + motivo},
+    };
+    for (const TTrabalhoDaOutra& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        Empresa().Refresh();
+        Tfrmmodule outra;
+        Conectar(outra);
+        ASSERT_TRUE(ConectarEmpresa(outra, NomeBanco));
+        c.Abrir(outra);
+        const bool gravar = std::string(c.Botao) == "btnGravar";
+        if (gravar) {
+            ClicarComMouse(Botao("btnAlterar"));
+            DigitarNoEdit("edtTelefone", c.Telefone);
+        } else {
+            prompter_.EsperarConfirmacao(pergunta, true);
+        }
+        const std::string coluna = gravar ? "Telefone" : "Codigo", antes = NaTabela(coluna);
+        if (!c.Recusa.empty()) prompter_.EsperarErro(c.Recusa);
+        const auto inicio = std::chrono::steady_clock::now();
+        ClicarComMouse(Botao(c.Botao));
+        // The server's own wait for a row is 50 seconds.
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(30));
+        EXPECT_EQ(NaTabela(coluna), c.Recusa.empty() ? c.Telefone : antes);
+        if (gravar && !c.Recusa.empty()) {
+            EXPECT_TRUE(Empresa().Editando());
+            EXPECT_EQ(Empresa().FieldByName("Telefone").AsString(), c.Telefone);
+        }
+        // The other station's transaction was neither undone nor held: it goes on and is stored.
+        for (TConexaoBanco* conexao : {&outra.zconection_talvi, &outra.zconection_talviemp})
+            if (conexao->EmTransacao()) EXPECT_NO_THROW(conexao->Commit());
+        if (c.Recusa.empty()) continue;
+        if (!gravar) prompter_.EsperarConfirmacao(pergunta, true);
+        ClicarComMouse(Botao(c.Botao));
+        EXPECT_EQ(NaTabela(coluna), c.Telefone);
+    }
+    EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM cadvendedor WHERE Nome = 'EVA'"), "2");
 }

@@ -1,5 +1,6 @@
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@
 #include "CTeIlegivel.h"
 #include "CteAtualFixture.h"
 #include "TestPaths.h"
+#include "app/DialogosEmTransacao.h"
 #include "app/NFeArquivoFixture.h"
 #include "app/backoffice/sintegra/SINTEGRA.h"
+#include "app/base/Prompter.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "platform/db/ConexaoBanco.h"
@@ -444,6 +447,33 @@ TEST_F(ImportacaoSintegra, NFeDeEntrada) {
     Conferir(Linha("SELECT * FROM matforn WHERE CodBarra = '8'", {}),
              {{"Referencia", "TECIDO"}, {"Codprod", "P1"}, {"Unid", "MET"}});
     EXPECT_EQ(esperas_, std::vector<int>{3000});
+}
+
+// The entry's notices and questions (a new product's code, asked again while it is taken, and type; the box notice)
+// wait for the clerk with no transaction of the station open, so that no other station waits for the answer; the
+// NF-e is then stored as answered.
+TEST_F(ImportacaoSintegra, NFeDeEntradaPerguntaForaDaTransacao) {
+    Inserir("estoque", {{"ITENSCOMPOSICAO", 7}, {"CodBarra", "5"}, {"Descricao", "COLA"}, {"QtdDefault", "10"}});
+    TNFeTeste nf;
+    nf.nNF = "701";
+    nf.EmitCNPJ = "98765432000110";
+    nf.EmitNome = "Fornecedor Teste Ltda";
+    nf.Produtos = {Produto("Tecido", "mts"), Produto("Caixa", "cx")};
+    TDialogosEmTransacao dialogos(prompter_, modulo_.zconection_talvi, banco_.Conexao());
+    ImportarEntrada(nf, [this] {
+        prompter_.EsperarPergunta("informe novo codigo do produto", "P1 Tecido Codigo sugerido: 8", "", "");
+        prompter_.EsperarPergunta("Tipo Mercadoria", std::string("Tecido") + Tipos, "", "");
+        prompter_.EsperarMensagem("aLIQUOTA P/ CAIXAS NO CADASTRO DEVE SER 12%");
+        prompter_.EsperarPergunta("informe novo codigo do produto", "P2 Caixa Codigo sugerido: 9", "", "5");
+        prompter_.EsperarMensagem("O codigo 5 ja existe no estoque. Informe outro codigo.");
+        prompter_.EsperarPergunta("informe novo codigo do produto", "P2 Caixa Codigo sugerido: 9", "", "");
+        prompter_.EsperarPergunta("Tipo Mercadoria", std::string("Caixa") + Tipos, "", "00");
+    });
+    EXPECT_EQ(dialogos.EmTransacao, std::vector<std::string>{});
+    EXPECT_EQ(Consultar("SELECT CodBarra, ITENSCOMPOSICAO, Grupo FROM estoque WHERE Descricao <> 'COLA' ORDER BY 1"),
+              (std::vector<std::vector<std::string>>{{"8", "8", "01"}, {"9", "9", "00"}}));
+    EXPECT_EQ(Consultar("SELECT CodBarra FROM itensnota WHERE NumNota = '701' ORDER BY ITEM"),
+              (std::vector<std::vector<std::string>>{{"8"}, {"9"}}));
 }
 
 // A supplier's authorized NF-e whose total and key start with a character reference padded with zeros, as XML allows

@@ -1,7 +1,10 @@
 #include "RespostaSefazNaoGravada.h"
 
+std::string TextoProtocolo(const std::string& Protocolo) {
+    return Protocolo.empty() ? "" : " (protocolo " + Protocolo + ")";
+}
+
 std::string TextoRespostaNaoGravada(const std::string& Evento, const std::string& Protocolo, const std::string& Botao) {
-    const std::string protocolo = Protocolo.empty() ? "" : " (protocolo " + Protocolo + ")";
-    return Evento + protocolo + ", mas não foi possível gravá-lo no banco de dados: clique em " + Botao +
-           " de novo para concluir.";
+    return Evento + TextoProtocolo(Protocolo) + ", mas não foi possível gravá-lo no banco de dados: clique em " +
+           Botao + " de novo para concluir.";
 }

@@ -6,6 +6,7 @@
 #include "app/base/ExclusaoRegistro.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/Prompter.h"
+#include "app/base/RespostaSefazNaoGravada.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
@@ -34,8 +35,8 @@ std::optional<TAutorizacaoRegistro> TravarAutorizacao(Tfrmmodule& Modulo, TDataS
 }
 
 std::string Autorizado(TDataSet& Nota, const std::string& Protocolo) {
-    return "O CT-e " + Nota.FieldByName("NotaFiscal").AsString() + " foi autorizado pela SEFAZ (protocolo " +
-           Protocolo + ")";
+    return "O CT-e " + Nota.FieldByName("NotaFiscal").AsString() + " foi autorizado pela SEFAZ" +
+           TextoProtocolo(Protocolo);
 }
 
 }  // namespace

@@ -19,8 +19,6 @@
 
 namespace {
 
-std::string TextoProtocolo(const std::string& Numero) { return Numero.empty() ? "" : " (protocolo " + Numero + ")"; }
-
 // The authority's answer kept in the processed file of the key: its protocol when it authorized the manifest.
 std::optional<std::string> ProtocoloDoArquivo(const std::string& PastaMdfe, const std::string& Chave) {
     const std::optional<TRespostaGuardada> registro =

@@ -171,6 +171,7 @@ TEST_F(Retaguarda, GerarValeMostraOsVales) {
 // Made for the main window, the instalment window is what leaving "Forma de Pagamento" on "A PRAZO" shows; the
 // settlement windows are the entry window's start-up ones.
 TEST_F(Retaguarda, DuplicatasEBaixasSaoAsJanelasIniciadas) {
+    Executar("INSERT INTO notassai (NotaFiscal, Saida, RazaoSocial) VALUES ('1', 'X', 'ALFA')");
     Abrir();
     QWidget* dupli = J().Janela("Tfrmdupli");
     ASSERT_NE(dupli, nullptr);

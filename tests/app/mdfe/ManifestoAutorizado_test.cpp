@@ -129,6 +129,8 @@ protected:
             {"Gravar",
              [this](bool) {
                  ClicarNaLinha(M().listaDescarga, 0);
+                 // The manifest has no vehicle yet: "+" under the vehicle grid begins it.
+                 ClicarComMouse(M().findChild<QToolButton*>("navVeiculoIncluir"));
                  Digitar(M().edtcapkg, "99999");
                  Digitar(M().edtcapm3, "60");
                  Digitar(M().edttara, "8000");

@@ -95,8 +95,9 @@ bool ExcluirCTeNaoEnviado(Tfrmmodule& Modulo, TDataSet& Nota, const std::vector<
                     "ESTE CTE JA FOI ENVIADO A RECEITA FEDERAL E NAO PODE SER EXCLUIDO DO BANCO DE DADOS.");
             if (!situacao.AutorizacaoGuardada.empty())
                 throw EExclusaoRecusada(Autorizado(Nota, situacao.AutorizacaoGuardada) +
-                                        ", como guarda o arquivo desta estação, e não pode ser excluído do banco "
-                                        "de dados: clique em GERAR CTE para concluir o registro. Nada foi excluído.");
+                                        ", como mostra o arquivo guardado nesta estação, e não pode ser excluído "
+                                        "do banco de dados: clique em GERAR CTE para concluir o registro. Nada foi "
+                                        "excluído.");
             Passos();
         });
     } catch (const EExclusaoRecusada& Recusa) {

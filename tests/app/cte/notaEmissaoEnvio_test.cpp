@@ -696,10 +696,11 @@ TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhExcluido) {
 
         const std::string pergunta = "Tem Certeza Que Deseja Excluir o CTE " + numero_ + "?";
         const std::string recusa =
-            c.Gravou ? "ESTE CTE JA FOI ENVIADO A RECEITA FEDERAL E NAO PODE SER EXCLUIDO DO BANCO DE DADOS."
-                     : "O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " + nProt +
-                           "), como guarda o arquivo desta estação, e não pode ser excluído do banco de dados: "
-                           "clique em GERAR CTE para concluir o registro. Nada foi excluído.";
+            c.Gravou
+                ? "ESTE CTE JA FOI ENVIADO A RECEITA FEDERAL E NAO PODE SER EXCLUIDO DO BANCO DE DADOS."
+                : "O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " + nProt +
+                      "), como mostra o arquivo guardado nesta estação, e não pode ser excluído do banco de dados: "
+                      "clique em GERAR CTE para concluir o registro. Nada foi excluído.";
         const auto guardados = [&] {
             return Contar("SELECT CONCAT((SELECT COUNT(*) FROM notassai WHERE NotaFiscal = '" + numero_ +
                           "'), '|', (SELECT COUNT(*) FROM itensnota WHERE NumNota = '" + numero_ + "'))");

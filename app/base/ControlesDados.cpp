@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -28,6 +29,16 @@ public:
 private:
     bool& flag_;
 };
+
+// A control closed for want of a row shows the window's background, as a field that takes no typing; opened again it
+// shows the usual one.
+void MostrarFechado(QWidget& Controle, bool Fechado) {
+    QPalette paleta = Controle.palette();
+    const QColor fundo = QApplication::palette(&Controle).color(Fechado ? QPalette::Window : QPalette::Base);
+    if (paleta.color(QPalette::Base) == fundo) return;
+    paleta.setColor(QPalette::Base, fundo);
+    Controle.setPalette(paleta);
+}
 
 bool CampoDeTexto(const TFieldDef& Def) { return Def.Tipo == TTipoCampo::ftString || Def.Tipo == TTipoCampo::ftMemo; }
 
@@ -189,7 +200,9 @@ protected:
         if (edit_->text() != texto) edit_->setText(texto);
     }
     void Fechar(bool Fechado) override {
-        if (!somenteLeitura_) edit_->setReadOnly(Fechado);
+        if (somenteLeitura_) return;
+        edit_->setReadOnly(Fechado);
+        MostrarFechado(*edit_, Fechado);
     }
     std::string Conteudo() const override {
         const std::string texto = edit_->text().toStdString();
@@ -231,7 +244,9 @@ protected:
         if (combo_->isEditable()) combo_->setEditText(Q(Texto));
     }
     void Fechar(bool Fechado) override {
-        if (combo_->isEditable()) combo_->lineEdit()->setReadOnly(Fechado);
+        if (!combo_->isEditable()) return;
+        combo_->lineEdit()->setReadOnly(Fechado);
+        MostrarFechado(*combo_, Fechado);
     }
     std::string Conteudo() const override { return combo_->currentText().toStdString(); }
 
@@ -270,7 +285,9 @@ protected:
     }
     // A memo the window made read-only stays so.
     void Fechar(bool Fechado) override {
-        if (!somenteLeitura_) memo_->setReadOnly(Fechado);
+        if (somenteLeitura_) return;
+        memo_->setReadOnly(Fechado);
+        MostrarFechado(*memo_, Fechado);
     }
     std::string Conteudo() const override { return memo_->toPlainText().toStdString(); }
 

@@ -18,11 +18,12 @@ class QWidget;
 // what the user types to that field. Typing into a control whose dataset is in browse state first puts its row into
 // editing, unless the data source's automatic editing is off or the dataset cannot be changed: then the control shows
 // the field again and nothing is written. A field with no row to hold it (the dataset closed or empty) takes nothing
-// and never begins a row: an edit or memo is closed (read-only) until there is a row, and a list or check box changed
-// meanwhile goes back and the clerk is told (SemRegistroParaDigitado). A row is begun only by the window's own
-// "Incluir". Text goes to the field as it is typed; a number or date that cannot be read yet goes when the control is
-// left or the row is posted, and a post fails with the field's name while it still cannot be read. Every change of
-// the dataset (open, close, move, post, cancel, a value set by code) shows the current value again.
+// and never begins a row: an edit or memo is closed (read-only, shown with the window's background) until there is a
+// row, and a list or check box changed meanwhile goes back and the clerk is told (SemRegistroParaDigitado). A row is
+// begun only by the window's own "Incluir". Text goes to the field as it is typed; a number or date that cannot be read
+// yet goes when the control is left or the row is posted, and a post fails with the field's name while it still cannot
+// be read. Every change of the dataset (open, close, move, post, cancel, a value set by code) shows the current value
+// again.
 //
 // The binding is a child of its control and ends with it; the data source and its dataset must outlive it. A
 // text field's declared length bounds what is typed or chosen (an edit takes no more; a list's item is cut).

@@ -206,9 +206,9 @@ TEST_F(ControlesDados, CaixaListasEMemo) {
     EXPECT_EQ(Gravado("marcado", 2), "1");
 }
 
-// A field with no row to hold it takes nothing and begins no row: the edits and the memo are closed while the dataset
-// is empty or closed (a memo's text put in by code, and a check box or list changed, go back and the clerk is told);
-// the row the window begins ("Incluir") opens them, and what is typed goes into it.
+// A field with no row to hold it takes nothing and begins no row: the edits and the memo are closed, and look so,
+// while the dataset is empty or closed (a memo's text put in by code, and a check box or list changed, go back and the
+// clerk is told); the row the window begins ("Incluir") opens them, and what is typed goes into it.
 TEST_F(ControlesDados, DataSetVazioNaoGanhaLinha) {
     c().Executar("DELETE FROM `t`");
     tabela_.Close();
@@ -228,9 +228,18 @@ TEST_F(ControlesDados, DataSetVazioNaoGanhaLinha) {
         return std::vector<bool>{nome->isReadOnly(), valor->isReadOnly(), editavel->lineEdit()->isReadOnly(),
                                  obs->isReadOnly()};
     };
+    // A closed control shows the window's background; an open one the usual.
+    const auto cinzento = [](QWidget* w) {
+        return w->palette().color(QPalette::Base) == QApplication::palette(w).color(QPalette::Window);
+    };
+    const auto cinzentos = [&] {
+        return std::vector<bool>{cinzento(nome), cinzento(valor), cinzento(editavel), cinzento(obs)};
+    };
     EXPECT_EQ(fechados(), std::vector<bool>(4, true)) << "closed dataset";
+    EXPECT_EQ(cinzentos(), fechados());
     tabela_.Open();
     EXPECT_EQ(fechados(), std::vector<bool>(4, true)) << "empty dataset";
+    EXPECT_EQ(cinzentos(), fechados());
 
     Digitar(nome, "Nova");
     Digitar(valor, "500");
@@ -251,6 +260,7 @@ TEST_F(ControlesDados, DataSetVazioNaoGanhaLinha) {
 
     tabela_.Append();
     EXPECT_EQ(fechados(), std::vector<bool>(4, false));
+    EXPECT_EQ(cinzentos(), fechados());
     Digitar(nome, "Nova");
     marcado->click();
     tabela_.Post();
@@ -258,6 +268,7 @@ TEST_F(ControlesDados, DataSetVazioNaoGanhaLinha) {
     EXPECT_EQ(Gravado("marcado", tabela_.FieldByName("id").AsInteger()), "1");
     tabela_.Delete();
     EXPECT_EQ(fechados(), std::vector<bool>(4, true)) << "last row deleted";
+    EXPECT_EQ(cinzentos(), fechados());
 }
 
 // The grid: titles in the given order, one line per visible row, values as the controls show them; a line chosen

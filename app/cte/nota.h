@@ -277,7 +277,7 @@ public:
     void DBCheckBox8Click();
     void BitBtn18Click();  // "Ok" beside the nature
     void BitBtn60Click();  // "ok" beside "Exportação"
-    void BitBtn61Click();  // "Atualizar"
+    void BitBtn61Click();  // "Atualizar": stores the typing, then shows what the server holds
     // Pickers and the processed CT-e loader (notaEditorSeletores.cpp).
     void BitBtn1Click();   // "C&LI"
     void BitBtn32Click();  // "..." carrier

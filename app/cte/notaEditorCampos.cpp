@@ -81,11 +81,13 @@ void Tfrmnota::BitBtn60Click() {
     Seletores().Pais->Mostrar(EdicaoCte());
 }
 
+// What the record holds typed is stored first; then the record and its lines are read as the server holds them,
+// on the same record (a refused save leaves them as they were, and lines still being typed keep them as read).
 void Tfrmnota::BitBtn61Click() {
     TConexaoBanco& conexao = modulo_.zconection_talvi;
+    TDataSet& nota = modulo_.DataSet("tblnota");
     conexao.StartTransaction();
     try {
-        TDataSet& nota = modulo_.DataSet("tblnota");
         nota.Open();
         nota.ApplyUpdates();
         conexao.Commit();
@@ -93,6 +95,7 @@ void Tfrmnota::BitBtn61Click() {
         if (conexao.EmTransacao()) conexao.Rollback();
         throw;
     }
+    nota.AbrirOuReler();  // its lines follow it
 }
 
 // Buttons run their handler through Executar (the failure in the error box); leaving a field runs its handler

@@ -256,15 +256,25 @@ std::string GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, cons
     return {};
 }
 
-QVariant TravarNota(TDataSet& Nota, const std::string& Coluna, const std::string& Efeito) {
+std::vector<QVariant> TravarNota(TDataSet& Nota, const std::vector<std::string>& Colunas, const std::string& Efeito) {
     const QVariant indice = Nota.FieldByName("INDEX").Value();
-    if (indice.isNull()) return Nota.FieldByName(Coluna).Value();
-    const auto linhas = Nota.Conexao().Consultar(
-        "SELECT " + Identificador(Coluna) + " FROM `notassai` WHERE `INDEX` = ? FOR UPDATE", {indice});
+    std::vector<QVariant> valores;
+    if (indice.isNull()) {
+        for (const std::string& coluna : Colunas) valores.push_back(Nota.FieldByName(coluna).Value());
+        return valores;
+    }
+    std::string lista;
+    for (const std::string& coluna : Colunas) lista += (lista.empty() ? "" : ", ") + Identificador(coluna);
+    const auto linhas =
+        Nota.Conexao().Consultar("SELECT " + lista + " FROM `notassai` WHERE `INDEX` = ? FOR UPDATE", {indice});
     if (linhas.empty())
         throw EROZuException("O CT-e " + Nota.FieldByName("NotaFiscal").AsString() +
                              " foi excluído do servidor enquanto esta tela o mostrava: " + Efeito);
-    return linhas[0][0];
+    return linhas[0];
+}
+
+QVariant TravarNota(TDataSet& Nota, const std::string& Coluna, const std::string& Efeito) {
+    return TravarNota(Nota, std::vector<std::string>{Coluna}, Efeito)[0];
 }
 
 void ApagarFinanceiroCTe(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efeito) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QVariant>
 
@@ -79,6 +80,8 @@ void GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& Financeiro,
 // reads what it left. A record not stored yet (no INDEX) gives the window's value. Raises EROZuException "O CT-e n
 // foi excluído do servidor enquanto esta tela o mostrava: " followed by Efeito when the stored record is gone.
 QVariant TravarNota(TDataSet& Nota, const std::string& Coluna, const std::string& Efeito);
+// The same for several columns at once, in the order given.
+std::vector<QVariant> TravarNota(TDataSet& Nota, const std::vector<std::string>& Colunas, const std::string& Efeito);
 
 // Inside the caller's transaction, for the record current in Nota about to be deleted or cancelled: deletes its
 // movement as the server holds it (Movimento the stored record's movimento, read under TravarNota, NotaFiscal the

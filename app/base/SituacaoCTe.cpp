@@ -41,9 +41,13 @@ std::string Autorizado(TDataSet& Nota, const std::string& Protocolo) {
 
 }  // namespace
 
+TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Cancelada, const QVariant& Denegada) {
+    return {Enviada.toInt() == 1, Cancelada.toInt() == 1, Denegada.toString().trimmed() == "1"};
+}
+
 TSituacaoCTe TravarSituacaoCTe(TDataSet& Nota, const std::string& Efeito) {
-    return {TravarNota(Nota, "Enviada", Efeito).toInt() == 1, TravarNota(Nota, "Cancelada", Efeito).toInt() == 1,
-            TravarNota(Nota, "denegada", Efeito).toString() == "1"};
+    const std::vector<QVariant> colunas = TravarNota(Nota, {"Enviada", "Cancelada", "denegada"}, Efeito);
+    return SituacaoDasColunas(colunas[0], colunas[1], colunas[2]);
 }
 
 TSituacaoCTe TravarSituacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, const std::string& Efeito) {

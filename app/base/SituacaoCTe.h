@@ -6,6 +6,7 @@
 
 #include "platform/rtl/Excecoes.h"
 
+class QVariant;
 class TDataSet;
 class Tfrmmodule;
 
@@ -24,6 +25,8 @@ struct TSituacaoCTe {
 // the record meanwhile has either committed, and is seen, or waits for the caller. A record not stored yet gives the
 // window's values; a record gone raises TravarNota's refusal followed by Efeito.
 TSituacaoCTe TravarSituacaoCTe(TDataSet& Nota, const std::string& Efeito);
+// The states a record's Enviada, Cancelada and denegada columns hold.
+TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Cancelada, const QVariant& Denegada);
 // The same, with the authorization kept on disk for the record, of the company Modulo is connected to.
 TSituacaoCTe TravarSituacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, const std::string& Efeito);
 

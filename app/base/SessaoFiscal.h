@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/base/PastasEmpresa.h"
+#include "fiscal/xml/pcnConversao.h"
 
 class QWidget;
 class TExecutorFiscal;
@@ -48,6 +49,9 @@ struct TSessaoFiscal {
     // The folders of the company open in the data module (tblempresa's Nome); ENomeEmpresaInvalido for a name
     // that cannot be a folder.
     TPastasEmpresa Pastas() const;
+    // The environment the station's documents are issued in, where an answer kept on disk counts: the CT-e
+    // component's settings as last applied.
+    TpcnTipoAmbiente Ambiente() const;
 };
 
 // The session of a main window, for the windows the registry makes (JanelasVizinhas.h), which receive only their

@@ -140,7 +140,8 @@ void TEmissaoMdfe::Retomar() {
         [eu, arquivo, comArquivo, consultou](TContextoTarefa& C) {
             C.Progresso(98);
             if (comArquivo) {
-                const auto guardado = RespostaGuardada(arquivo, {.Chave = eu->chave_});
+                const auto guardado =
+                    RespostaGuardada(arquivo, {eu->chave_, eu->Componente().Configuracoes().WebServices().Ambiente});
                 if (guardado) {
                     eu->protocolo_ = guardado->nProt;
                     return;

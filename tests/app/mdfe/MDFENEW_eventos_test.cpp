@@ -129,7 +129,8 @@ protected:
     }
     // The registration of manifest 5's event Tipo kept in its processed file.
     std::optional<TRespostaGuardada> GuardadoK1(TpcnTpEvento Tipo) {
-        return RespostaGuardada(ProcessadoK1(Tipo), {K1, TpEventoToStr(Tipo), 1});
+        return RespostaGuardada(ProcessadoK1(Tipo),
+                                {K1, M().ROZuMDFe1().Configuracoes().WebServices().Ambiente, TpEventoToStr(Tipo), 1});
     }
     // The file and the justification of "Cancelar MDFE" on manifest 5, made current.
     void EsperarCancelamento5() {
@@ -491,18 +492,20 @@ TEST_F(EventosMdfe, EncerramentoGuardadoSoQuandoEARespostaDoEvento) {
     ConsultarLista();
     const std::string autorizacao = Lista()[0][5];
     ASSERT_FALSE(autorizacao.empty());
+    const std::string ambiente =
+        "<tpAmb>" + TipoAmbienteToStr(M().ROZuMDFe1().Configuracoes().WebServices().Ambiente) + "</tpAmb>";
     const auto guardado = [&](const std::string& Chave, const std::string& Sequencia, const std::string& CStat,
                               const std::string& Protocolo) {
         return "<procEventoMDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\"><eventoMDFe "
                "versao=\"3.00\"><infEvento Id=\"ID110112" +
-               K1 + "01\"><chMDFe>" + K1 +
+               K1 + "01\">" + ambiente + "<chMDFe>" + K1 +
                "</chMDFe><tpEvento>110112</tpEvento><nSeqEvento>1</nSeqEvento><detEvento versao=\"3.00\"><evEncMDFe>"
                "<descEvento>Encerramento</descEvento><nProt>" +
                autorizacao +
-               "</nProt></evEncMDFe></detEvento></infEvento></eventoMDFe><retEventoMDFe versao=\"3.00\"><infEvento>"
-               "<cStat>" +
-               CStat + "</cStat><chMDFe>" + Chave + "</chMDFe><tpEvento>110112</tpEvento><nSeqEvento>" + Sequencia +
-               "</nSeqEvento>" + Protocolo + "</infEvento></retEventoMDFe></procEventoMDFe>";
+               "</nProt></evEncMDFe></detEvento></infEvento></eventoMDFe><retEventoMDFe versao=\"3.00\"><infEvento>" +
+               ambiente + "<cStat>" + CStat + "</cStat><chMDFe>" + Chave +
+               "</chMDFe><tpEvento>110112</tpEvento><nSeqEvento>" + Sequencia + "</nSeqEvento>" + Protocolo +
+               "</infEvento></retEventoMDFe></procEventoMDFe>";
     };
     const std::string registrado = "931000000000555";
     const struct {

@@ -29,7 +29,9 @@ TSessaoLigada* Ligada(const QWidget& Janela) {
 
 TPastasEmpresa TSessaoFiscal::Pastas() const { return PastasEmpresa(BancoDaEmpresa(Modulo.DataSet("tblempresa"))); }
 
-TpcnTipoAmbiente TSessaoFiscal::Ambiente() const { return CTe.Configuracoes().WebServices().Ambiente; }
+TpcnTipoAmbiente TSessaoFiscal::Ambiente() const {
+    return AmbienteEscolhido ? AmbienteEscolhido() : CTe.Configuracoes().WebServices().Ambiente;
+}
 
 void LigarSessaoJanela(QWidget& Janela, std::function<TSessaoFiscal()> Sessao) {
     delete Ligada(Janela);

@@ -114,7 +114,8 @@ TSessaoFiscal Tfrmnota::Sessao() {
             [this] { return AjustesFiscaisJanela(); },
             &ROZuNFe1(),
             [this] { return EdicaoCte(); },
-            [this](const std::string& Botao) { return JanelaDoBotao(Botao); }};
+            [this](const std::string& Botao) { return JanelaDoBotao(Botao); },
+            [this] { return AmbienteEscolhido(); }};
 }
 cte::TROZuCTeDACTeRL& Tfrmnota::ROZuCTeDACTeRL1() const { return componentes_->ROZuCTeDACTeRL1; }
 nfe::TROZuNFe& Tfrmnota::ROZuNFe1() const { return componentes_->ROZuNFe1; }

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include "app/dados/EsquemaBanco.h"
+#include "fiscal/xml/pcnConversao.h"
 #include "platform/db/DataSet.h"
 
 class QCheckBox;
@@ -330,6 +331,8 @@ public:
     // interval edit shows the component's value instead), SSL type, DACTE layout, logo, paper and margins.
     // A text that is no whole number raises EConvertError and leaves the later settings as they were.
     void AplicarConfiguracao();
+    // The environment the settings tab chooses now (rgTipoAmb), which AplicarConfiguracao applies.
+    TpcnTipoAmbiente AmbienteEscolhido() const;
     // Show a component's back-ends in the four library lists and enable the SSL-type list for the HTTP
     // back-ends that use it.
     void AtualizarListasSSLCTe();

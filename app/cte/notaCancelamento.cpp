@@ -221,7 +221,8 @@ void Tfrmnota::btnCancNFClick() {
     ExigirCTeAutorizado(modulo_, modulo_.DataSet("tblnota"), Sessao().Ambiente(), "o cancelamento", true);
     const eventos_cte::TRegistroEvento registro = eventos_cte::RegistroAtual(*this);
     const TPastasEmpresa pastas = Sessao().Pastas();
-    const TPedidoCancelamento pedido{registro, CaminhoComBarra(pastas.CTe), pastas.Cancelamento, Sessao().Ambiente()};
+    const TPedidoCancelamento pedido{registro, CaminhoComBarra(pastas.CTe), pastas.Cancelamento,
+                                     ROZuCTe1().Configuracoes().WebServices().Ambiente};
     if (ConcluirSemEnviar(*this, pedido)) return;
     if (!Prompter().Confirmar("Tem Certeza Que VAI CANCELAR ESTE CTE " + registro.NotaFiscal + " ?")) return;
     eventos_cte::UsarPastaEventos(*this, pastas.Cancelamento);

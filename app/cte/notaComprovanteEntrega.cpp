@@ -86,7 +86,8 @@ bool Duplicado(Tfrmnota& J) {
 bool SeguirEventoGuardado(Tfrmnota& J, const eventos_cte::TRegistroEvento& Registro, const std::string& Pasta,
                           const eventos_cte::TMarcaDoEvento& Marca, const char* Desfeito) {
     const std::optional<TRespostaGuardada> guardado = EventoGuardadoNaPasta(
-        Pasta, {Registro.Chave, J.Sessao().Ambiente(), Marca.TipoEvento, 1, true}, "-procEventoCTe.xml");
+        Pasta, {Registro.Chave, J.ROZuCTe1().Configuracoes().WebServices().Ambiente, Marca.TipoEvento, 1, true},
+        "-procEventoCTe.xml");
     if (!guardado) return false;
     TDataSet& nota = eventos_cte::IrParaRegistro(J, Registro);
     const std::string marca = Trim(ColunaNoServidor(nota, Marca.Campo).toString().toStdString());

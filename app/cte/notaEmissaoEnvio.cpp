@@ -114,19 +114,13 @@ void GuardarProcessado(cte::Conhecimento& Documento) {
 }
 
 // What is typed on the record and its lines (what the lines grid holds handed over first) is dropped; whether there
-// was any. The payer's side the model wrote stays.
+// was any.
 bool DescartarDigitado(TDataSet& Nota, TDataSet& Itens) {
     Tentar([&] { Itens.EntregarPendentes(); });
     Tentar([&] { Nota.EntregarPendentes(); });
     const bool digitado = Nota.Alterado() || Itens.Alterado();
-    const bool editando = Nota.Editando();
-    const QVariant frete = Nota.FieldByName("FretePorConta").Value();
     Itens.Cancel();
     Nota.Cancel();
-    if (editando) {
-        Nota.Edit();
-        Nota.FieldByName("FretePorConta").SetValue(frete);
-    }
     return digitado;
 }
 
@@ -282,7 +276,14 @@ void TEmissaoCTe::GravarResposta() {
         throw EROZuException("o registro do CT-e " + numero_ + " não foi encontrado para gravar a autorização " +
                              protocolo_);
     const bool enviadoAgora = envio_.Origem == TEnvio::TOrigem::Envio;
-    if (!enviadoAgora) DescartarDigitado(nota, J.Modulo().DataSet("tblitensnota"));
+    // The authority holds the document as an earlier issue sent it: what was typed since is not stored with the
+    // authorization. The payer's side the model wrote stays.
+    if (!enviadoAgora) {
+        const QVariant frete = nota.FieldByName("FretePorConta").Value();
+        DescartarDigitado(nota, J.Modulo().DataSet("tblitensnota"));
+        nota.Edit();
+        nota.FieldByName("FretePorConta").SetValue(frete);
+    }
     GravarAutorizacaoCTe(nota, {numero_, chave_, protocolo_, enviadoAgora ? Retorno().CTeRetorno().nRec : ""});
 }
 
@@ -384,10 +385,9 @@ void Tfrmnota::GerarCTeDoRegistro() {
     switch (decisao.Acao) {
         case TEmissaoDecidida::TAcao::Recusar: {
             std::string recusa = decisao.Recusa;
-            if (decisao.Reler) {
-                if (DescartarDigitado(nota, itens)) recusa += " O que foi digitado foi descartado.";
-                Tentar([&] { nota.Refresh(); });
-            }
+            if (decisao.Reler && DescartarDigitado(nota, itens)) recusa += " O que foi digitado foi descartado.";
+            // The boxes the sentence names show as stored; what is being typed stays.
+            if (!nota.Editando()) Tentar([&] { nota.Refresh(); });
             throw EROZuException(recusa);
         }
         case TEmissaoDecidida::TAcao::Concluir: {

@@ -62,8 +62,9 @@ bool Tfrmcorrecao::SeguirCartaRegistrada(const std::string& Chave, const std::st
     const int gravada = SequenciaGravada(nota);
     std::optional<TCartaRegistrada> carta = cartaNaoGravada_;
     for (int s = gravada;; ++s) {
-        const auto guardada =
-            EventoGuardadoNaPasta(PastaCartas, {Chave, sessao_.Ambiente(), EventoCarta, s, true}, "-procEventoCTe.xml");
+        const auto guardada = EventoGuardadoNaPasta(
+            PastaCartas, {Chave, sessao_.CTe.Configuracoes().WebServices().Ambiente, EventoCarta, s, true},
+            "-procEventoCTe.xml");
         if (!guardada) break;
         carta = TCartaRegistrada{s, guardada->nProt};
     }

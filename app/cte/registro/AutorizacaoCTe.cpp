@@ -29,10 +29,11 @@ void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao) {
                                      "arquivo desta estação.");
             Nota.Edit();
             Nota.FieldByName("Enviada").SetAsInteger(1);
+            Nota.FieldByName("denegada").SetAsString("0");
+            // A cancellation follows an authorization: only one recorded since keeps its mark.
             if (!enviada) {
                 Nota.FieldByName("Cancelada").SetAsInteger(0);
                 Nota.FieldByName("Inutilizada").SetAsInteger(0);
-                Nota.FieldByName("denegada").SetAsString("0");
             }
             Nota.FieldByName("HoraSaida").SetAsDateTime(Now());
             Nota.FieldByName("Chave_acesso").SetAsString(Autorizacao.Chave);

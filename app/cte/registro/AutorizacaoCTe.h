@@ -26,13 +26,12 @@ public:
 
 // Records Autorizacao in the CT-e record current in Nota, in one transaction of Nota's connection under the record's
 // lock (TravarNota): Enviada 1 with the key and the protocol together, so that no record holds a protocol without
-// being marked sent. A record the server held unsent takes no mark of cancelled, inutilized or denied with it: a
-// record is never both authorized and so marked. A record the server holds sent with another protocol is not written
-// over. What a failed run left not read again is read first, keeping what is typed. When this fails, the window goes
-// back to what the server holds or, the server out of reach, to what it showed before, marked to be read again (never
-// showing the record sent while the server may lack it), and EROZuException tells the clerk that the authority
-// authorized the CT-e and that "GERAR CTE" again finishes the record (EAutorizacaoNaoGravada, with
-// TextoRespostaNaoGravada).
+// being marked sent. An authorized record is never marked denied, nor, when the server held it unsent, cancelled or
+// inutilized. A record the server holds sent with another protocol is not written over. What a failed run left not read
+// again is read first, keeping what is typed. When this fails, the window goes back to what the server holds or, the
+// server out of reach, to what it showed before, marked to be read again (never showing the record sent while the
+// server may lack it), and EROZuException tells the clerk that the authority authorized the CT-e and that "GERAR CTE"
+// again finishes the record (EAutorizacaoNaoGravada, with TextoRespostaNaoGravada).
 void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao);
 
 // What "GERAR CTE" does with the record current in Nota, decided before anything is built from what the server holds,

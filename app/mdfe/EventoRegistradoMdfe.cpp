@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/TextoQt.h"
 #include "app/mdfe/ManifestoNoServidor.h"
 #include "app/mdfe/MarcasCte.h"
@@ -35,8 +36,16 @@ std::optional<TRespostaGuardada> EventoMdfeGuardado(mdfe::TROZuMDFe& Componente,
                             esperada);
 }
 
-std::string NomeEventoMdfe(TpcnTpEvento Tipo, const std::string& Numero) {
-    return RegistroDoEvento(Tipo).Nome + Numero.substr(std::min(Numero.find_first_not_of('0'), Numero.size()));
+std::string NumeroMdfe(const std::string& Numero) {
+    return Numero.substr(std::min(Numero.find_first_not_of('0'), Numero.size()));
+}
+
+std::string EventoMdfeRegistrado(TpcnTpEvento Tipo, const std::string& Numero) {
+    return RegistroDoEvento(Tipo).Nome + NumeroMdfe(Numero) + " foi registrado na SEFAZ";
+}
+
+std::string TextoEventoMdfeGravado(TpcnTpEvento Tipo, const std::string& Numero, const std::string& Protocolo) {
+    return EventoMdfeRegistrado(Tipo, Numero) + TextoProtocolo(Protocolo) + " e agora foi gravado no banco de dados";
 }
 
 bool GravarEventoMdfe(TConexaoBanco& Conexao, TpcnTpEvento Tipo, const QVariant& Id, const std::string& Numero) {

@@ -33,6 +33,7 @@
 #include "fiscal/mdfe/ROZuMDFeWebServices_recepcao.h"
 #include "fiscal/print/ROZuMDFeDAMDFeRLClass.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
+#include "platform/db/ConexaoBanco.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -254,7 +255,8 @@ void TEmissaoMdfe::CopiarParaAverbacao() {
 
 }  // namespace
 
-// While a fiscal task runs, the component is the worker's. What the server holds of the manifest decides.
+// While a fiscal task runs, the component is the worker's. What the server holds of the manifest decides, read
+// under its lock after any other station's write of it ends.
 void TFRMMDFENEW::GerarMdfe() {
     if (!ExecutorLivre(executor_.get())) return;
     ROZuMDFe1().Manifestos().Clear();
@@ -263,9 +265,13 @@ void TFRMMDFENEW::GerarMdfe() {
     AplicarConfiguracao();
     Gauge1->setValue(2);
     const std::string numero = NumeroAtual();
-    const auto linhas = sessao_.Modulo.zconection_talvi.Consultar(
-        "SELECT `chave_acesso`, `protocolo`, `enviado` FROM `mdfe` WHERE `id` = ? AND `nummdfe` = ?",
-        {DS("tblmdfe").FieldByName("id").Value(), QString::fromStdString(numero)});
+    TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
+    std::vector<std::vector<QVariant>> linhas;
+    EmLeituraTravada(conexao, [&] {
+        linhas = conexao.Consultar(
+            "SELECT `chave_acesso`, `protocolo`, `enviado` FROM `mdfe` WHERE `id` = ? AND `nummdfe` = ? FOR UPDATE",
+            {DS("tblmdfe").FieldByName("id").Value(), QString::fromStdString(numero)});
+    });
     if (linhas.empty()) throw EROZuException("O MDF-e " + numero + " não está mais no servidor: nada foi enviado.");
     const std::string chave = Trim(linhas[0][0].toString().toStdString());
     const std::string protocolo = Trim(linhas[0][1].toString().toStdString());

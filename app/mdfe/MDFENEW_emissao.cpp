@@ -95,6 +95,10 @@ void TEmissaoMdfe::Enviar() {
     if (!M.MontarManifesto(numero_, chave_.empty() ? 0 : CodigoNumericoDaChave(chave_))) return;
     M.Gauge1->setValue(96);
     mdfe::Manifesto& manifesto = Componente().Manifestos().Items(0);
+    // An answer kept under the key for the other environment is set aside, not written over.
+    manifesto.GerarXML();
+    AfastarRespostaDeOutroAmbiente(manifesto.CalcularNomeArquivoCompleto(),
+                                   {manifesto.NumID(), Componente().Configuracoes().WebServices().Ambiente});
     manifesto.GravarXML("", "");
     // The key reaches the row before the manifest leaves: a retry finds it there and never sends under another.
     if (manifesto.NumID() != chave_) {

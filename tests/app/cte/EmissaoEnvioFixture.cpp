@@ -10,6 +10,8 @@
 #include <QPushButton>
 
 #include "FakeAuthority.h"
+#include "JanelaFiscalFixture.h"
+#include "RelogioFixo.h"
 #include "RetransmissorBanco.h"
 #include "Schemas.h"
 #include "ServicosCTeTeste.h"
@@ -87,34 +89,14 @@ void EmissaoEnvio::RegistroPeloEditor(int NumeroNFe) {
 }
 
 void EmissaoEnvio::Configurar(const TFakeAuthority& Autoridade, const TPeerSmtp& Smtp, const std::string& Pfx) {
-    J().edtCaminho->setText(Q(Pfx));
-    J().edtSenha->setText(SenhaCertificadoTeste);
-    J().edtNumSerie->clear();
-    J().cbCryptLib->setCurrentIndex(cryOpenSSL);
-    J().cbXmlSignLib->setCurrentIndex(xsLibXml2);
-    J().cbHttpLib->setCurrentIndex(httpWinHttp);
-    J().rgTipoAmb->SetItemIndex(1);
-    J().edtArquivosCA->setText(Q(CertificadoTeste("ca.pem")));
+    ConfigurarCertificadoTeste(J(), Pfx);
     cte::TConfiguracoesCTe& config = J().ROZuCTe1().Configuracoes();
     config.Arquivos().SetIniServicos(GravarServicosCTeTeste(estacao_.Base() + "/servicos", Autoridade.Url("")));
     config.Arquivos().SetPathSchemas(PastaSchemasCTe());
-    J().edtHost->setText("127.0.0.1");
-    J().edtPort->setText(Q(Smtp.Porta()));
-    J().edtUser->setText("fiscal@transportes.test");
-    J().edtPassword->setText("Senha#1");
-    J().chkrecebecopia->setChecked(true);
+    ConfigurarEmailTeste(J(), Smtp);
 }
 
-void EmissaoEnvio::RelogioNoPresente() {
-    DefinirRelogio({});
-    int a, m, d, h, n, seg, ms;
-    DecodeDateTime(Now(), a, m, d, h, n, seg, ms);
-    const TDateTime agora = EncodeDateTime(a, m, d, h, n, seg);
-    DefinirRelogio([agora] { return agora; });
-    char hora[16];
-    std::snprintf(hora, sizeof hora, "%02d:%02d:%02d", h, n, seg);
-    horaPresente_ = hora;
-}
+void EmissaoEnvio::RelogioNoPresente() { horaPresente_ = FormatDateTime("hh:nn:ss", FixarNoPresente()); }
 
 void EmissaoEnvio::Emitir() {
     J().BitBtn8->click();

@@ -15,23 +15,16 @@
 
 namespace {
 
-constexpr const char* ColunasDaSituacao[] = {"Enviada",   "Cancelada",  "denegada", "Chave_acesso",
-                                             "Protocolo", "NotaFiscal", "Serie",    "DataEmissao"};
-
 std::string Texto(const QVariant& Valor) { return Trim(Valor.toString().toStdString()); }
 
 // The states of the stored record current in Nota as the server holds them, its row locked, with the authorization
 // kept on disk for it in Ambiente when the server does not hold it as sent; nullopt for a record not stored or no
 // longer stored.
 std::optional<TSituacaoCTe> SituacaoGravada(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente) {
-    const QVariant indice = Nota.ValorGravado("INDEX");
-    if (indice.isNull()) return std::nullopt;
-    std::string colunas;
-    for (const char* c : ColunasDaSituacao) colunas += (colunas.empty() ? "`" : ", `") + std::string(c) + "`";
-    const auto linhas =
-        Nota.Conexao().Consultar("SELECT " + colunas + " FROM `notassai` WHERE `INDEX` = ? FOR UPDATE", {indice});
-    if (linhas.empty()) return std::nullopt;
-    const std::vector<QVariant>& l = linhas[0];
+    const auto linha = TravarNotaGravada(
+        Nota, {"Enviada", "Cancelada", "denegada", "Chave_acesso", "Protocolo", "NotaFiscal", "Serie", "DataEmissao"});
+    if (!linha) return std::nullopt;
+    const std::vector<QVariant>& l = *linha;
     TSituacaoCTe situacao = SituacaoDasColunas(l[0], l[1], l[2]);
     situacao.Chave = Texto(l[3]);
     situacao.Protocolo = Texto(l[4]);

@@ -37,13 +37,15 @@ std::optional<int> Inteiro(const QVariant& Valor) {
 
 }  // namespace
 
-std::optional<std::string> AutorizacaoGuardadaCTe(const std::string& Arquivo, const std::string& Chave) {
-    const std::optional<TRespostaGuardada> guardado = RespostaGuardada(Arquivo, {.Chave = Chave});
+std::optional<std::string> AutorizacaoGuardadaCTe(const std::string& Arquivo, const std::string& Chave,
+                                                  TpcnTipoAmbiente Ambiente) {
+    const std::optional<TRespostaGuardada> guardado = RespostaGuardada(Arquivo, {Chave, Ambiente});
     if (!guardado) return std::nullopt;
     return guardado->nProt;
 }
 
-std::optional<std::string> AutorizacaoGuardadaDoRegistro(Tfrmmodule& Modulo, const TRegistroChaveCTe& Registro) {
+std::optional<TAutorizacaoGuardada> AutorizacaoGuardadaDoRegistro(Tfrmmodule& Modulo, const TRegistroChaveCTe& Registro,
+                                                                  TpcnTipoAmbiente Ambiente) {
     TDataSet& empresa = Modulo.DataSet("tblempresa");
     const std::optional<int> numero = Inteiro(Registro.NotaFiscal), serie = Inteiro(Registro.Serie);
     const QDate emissao = Registro.DataEmissao.toDate();
@@ -56,7 +58,9 @@ std::optional<std::string> AutorizacaoGuardadaDoRegistro(Tfrmmodule& Modulo, con
     for (const int forma : DigitosEmissao()) {
         const std::string chave =
             MontarChaveAcesso(uf, data, cnpj, *serie, *numero, forma, CodigoNumericoDoNumero(*numero), ModeloCTe, -1);
-        if (auto protocolo = AutorizacaoGuardadaCTe(pasta + chave + "-cte.xml", chave)) return protocolo;
+        const std::string arquivo = pasta + chave + "-cte.xml";
+        if (auto protocolo = AutorizacaoGuardadaCTe(arquivo, chave, Ambiente))
+            return TAutorizacaoGuardada{chave, *protocolo, arquivo};
     }
     return std::nullopt;
 }

@@ -5,15 +5,19 @@
 
 #include <QVariant>
 
+#include "fiscal/xml/pcnConversao.h"
+
 class Tfrmmodule;
 
 // An authorization of a CT-e kept on this station's disk: the processed file (the document joined with the
 // authority's protocol, "<key>-cte.xml" in the company's CT-e folder) written once the authority answered and before
 // the record is written, so that a record the database could not mark as sent is still known to be authorized.
 
-// The protocol of the authority's authorization of the CT-e with key Chave that the processed file Arquivo holds;
-// nullopt when the file is missing, damaged, holds no protocol, another key's, or a status that is no authorization.
-std::optional<std::string> AutorizacaoGuardadaCTe(const std::string& Arquivo, const std::string& Chave);
+// The protocol of the authority's authorization of the CT-e with key Chave, issued in Ambiente, that the processed
+// file Arquivo holds; nullopt when the file is missing, damaged, holds no protocol, another key's, one given in the
+// other environment, or a status that is no authorization.
+std::optional<std::string> AutorizacaoGuardadaCTe(const std::string& Arquivo, const std::string& Chave,
+                                                  TpcnTipoAmbiente Ambiente);
 
 // The fields of a CT-e record that make its key, as the server holds them.
 struct TRegistroChaveCTe {
@@ -22,7 +26,15 @@ struct TRegistroChaveCTe {
     QVariant DataEmissao;
 };
 
-// The protocol of an authorization kept for the record Registro of the company Modulo is connected to (its
-// tblempresa: folder, CNPJ and state), under the key the record's number, series and month of issue give with any
+// An authorization kept on this station's disk for a record: its protocol and the processed file that holds it.
+struct TAutorizacaoGuardada {
+    std::string Chave;
+    std::string Protocolo;
+    std::string Arquivo;
+};
+
+// The authorization kept for the record Registro of the company Modulo is connected to (its tblempresa: folder, CNPJ
+// and state), issued in Ambiente, under the key the record's number, series and month of issue give with any
 // emission form; nullopt when none is kept, or the record lacks what makes a key.
-std::optional<std::string> AutorizacaoGuardadaDoRegistro(Tfrmmodule& Modulo, const TRegistroChaveCTe& Registro);
+std::optional<TAutorizacaoGuardada> AutorizacaoGuardadaDoRegistro(Tfrmmodule& Modulo, const TRegistroChaveCTe& Registro,
+                                                                  TpcnTipoAmbiente Ambiente);

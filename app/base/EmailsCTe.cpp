@@ -5,6 +5,7 @@
 #include "app/base/ListasArquivos.h"
 #include "fiscal/dfe/FilaPrincipal.h"
 #include "fiscal/dfe/ROZuMail.h"
+#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace {
@@ -14,6 +15,7 @@ constexpr const char* CorpoPadrao = "Email Automatico. Seguem Arquivos Danfe e X
 // What each kind of document changes in the mails.
 struct TTextosDocumento {
     const char* SufixoXML;
+    const char* SufixoPDF;
     const char* Assunto;
     const char* AssuntoCopia;
     const char* NaCopia;         // the document as the copy's body names it
@@ -22,10 +24,10 @@ struct TTextosDocumento {
     bool SoNomeNoReenvio;  // the client mail sent again goes from the company's name without its CNPJ
 };
 
-constexpr TTextosDocumento TextosCTe{
-    "-cte.xml", "Envio de CTE N° ", "Envio de copia da NF N° ", " CTE ", " NF ", "erro addd xml", false};
-constexpr TTextosDocumento TextosMDFe{
-    "-mdfe.xml", "Envio de MDFE N° ", "Envio de copia da MDFE N° ", " MDFE ", " MDFE ", "erro addd mdfe.xml", true};
+constexpr TTextosDocumento TextosCTe{"-cte.xml", "-cte.pdf", "Envio de CTE N° ", "Envio de copia da NF N° ",
+                                     " CTE ",    " NF ",     "erro addd xml",    false};
+constexpr TTextosDocumento TextosMDFe{"-mdfe.xml", "-mdfe.pdf", "Envio de MDFE N° ",  "Envio de copia da MDFE N° ",
+                                      " MDFE ",    " MDFE ",    "erro addd mdfe.xml", true};
 
 const TTextosDocumento& Textos(const TDadosEmailCTe& Dados) {
     return Dados.Documento == TDocumentoEmail::MDFe ? TextosMDFe : TextosCTe;
@@ -84,7 +86,13 @@ void ComporCopia(TROZuMail& Mail, const TDadosEmailCTe& Dados) {
 }  // namespace
 
 std::string TDadosEmailCTe::ArquivoXML() const { return ArquivoNaPasta(Pasta, Chave + Textos(*this).SufixoXML); }
-std::string TDadosEmailCTe::ArquivoPDF() const { return PDF.empty() ? ArquivoNaPasta(Pasta, Numero + ".PDF") : PDF; }
+std::string TDadosEmailCTe::ArquivoPDF() const {
+    if (!PDF.empty()) return PDF;
+    // An issue keeps its PDF under the key when the number's name holds an earlier document's (the same number
+    // issued in the other environment): that PDF is this document's.
+    const std::string daChave = ArquivoNaPasta(Pasta, Chave + Textos(*this).SufixoPDF);
+    return !Chave.empty() && ArquivoExiste(daChave) ? daChave : ArquivoNaPasta(Pasta, Numero + ".PDF");
+}
 
 bool EnviarEmailCTe(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados, TTipoEmailCTe Tipo,
                     const std::string& Destinatario, const TMemoEmail& Memo) {

@@ -256,21 +256,26 @@ std::string GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, cons
     return {};
 }
 
-std::vector<QVariant> TravarNota(TDataSet& Nota, const std::vector<std::string>& Colunas, const std::string& Efeito) {
+std::optional<std::vector<QVariant>> TravarNotaGravada(TDataSet& Nota, const std::vector<std::string>& Colunas) {
     const QVariant indice = Nota.FieldByName("INDEX").Value();
-    std::vector<QVariant> valores;
-    if (indice.isNull()) {
-        for (const std::string& coluna : Colunas) valores.push_back(Nota.FieldByName(coluna).Value());
-        return valores;
-    }
+    if (indice.isNull()) return std::nullopt;
     std::string lista;
     for (const std::string& coluna : Colunas) lista += (lista.empty() ? "" : ", ") + Identificador(coluna);
     const auto linhas =
         Nota.Conexao().Consultar("SELECT " + lista + " FROM `notassai` WHERE `INDEX` = ? FOR UPDATE", {indice});
-    if (linhas.empty())
-        throw EROZuException("O CT-e " + Nota.FieldByName("NotaFiscal").AsString() +
-                             " foi excluído do servidor enquanto esta tela o mostrava: " + Efeito);
+    if (linhas.empty()) return std::nullopt;
     return linhas[0];
+}
+
+std::vector<QVariant> TravarNota(TDataSet& Nota, const std::vector<std::string>& Colunas, const std::string& Efeito) {
+    if (Nota.FieldByName("INDEX").Value().isNull()) {
+        std::vector<QVariant> valores;
+        for (const std::string& coluna : Colunas) valores.push_back(Nota.FieldByName(coluna).Value());
+        return valores;
+    }
+    if (std::optional<std::vector<QVariant>> gravados = TravarNotaGravada(Nota, Colunas)) return *gravados;
+    throw EROZuException("O CT-e " + Nota.FieldByName("NotaFiscal").AsString() +
+                         " foi excluído do servidor enquanto esta tela o mostrava: " + Efeito);
 }
 
 QVariant TravarNota(TDataSet& Nota, const std::string& Coluna, const std::string& Efeito) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,8 @@ void GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& Financeiro,
 QVariant TravarNota(TDataSet& Nota, const std::string& Coluna, const std::string& Efeito);
 // The same for several columns at once, in the order given.
 std::vector<QVariant> TravarNota(TDataSet& Nota, const std::vector<std::string>& Colunas, const std::string& Efeito);
+// The same for a stored record, without a refusal: nullopt for a record not stored yet or no longer stored.
+std::optional<std::vector<QVariant>> TravarNotaGravada(TDataSet& Nota, const std::vector<std::string>& Colunas);
 
 // Inside the caller's transaction, for the record current in Nota about to be deleted or cancelled: deletes its
 // movement as the server holds it (Movimento the stored record's movimento, read under TravarNota, NotaFiscal the

@@ -5,6 +5,7 @@
 
 #include "app/dados/BancoEmpresa.h"
 #include "app/dados/module.h"
+#include "fiscal/cte/ROZuCTe.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace {
@@ -27,6 +28,10 @@ TSessaoLigada* Ligada(const QWidget& Janela) {
 }  // namespace
 
 TPastasEmpresa TSessaoFiscal::Pastas() const { return PastasEmpresa(BancoDaEmpresa(Modulo.DataSet("tblempresa"))); }
+
+TpcnTipoAmbiente TSessaoFiscal::Ambiente() const {
+    return AmbienteEscolhido ? AmbienteEscolhido() : CTe.Configuracoes().WebServices().Ambiente;
+}
 
 void LigarSessaoJanela(QWidget& Janela, std::function<TSessaoFiscal()> Sessao) {
     delete Ligada(Janela);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/base/PastasEmpresa.h"
+#include "fiscal/xml/pcnConversao.h"
 
 class QWidget;
 class TExecutorFiscal;
@@ -44,10 +45,15 @@ struct TSessaoFiscal {
     std::function<TEdicaoCte()> Edicao = {};
     // The window a launch button of that caption opens, made as the button makes it but not shown (null for none).
     std::function<QWidget*(const std::string& Botao)> JanelaDoBotao = {};
+    // The environment the main window's settings choose now, which its next issue applies (null for none).
+    std::function<TpcnTipoAmbiente()> AmbienteEscolhido = {};
 
     // The folders of the company open in the data module (tblempresa's Nome); ENomeEmpresaInvalido for a name
     // that cannot be a folder.
     TPastasEmpresa Pastas() const;
+    // The environment the station's documents are issued in, where an answer kept on disk counts: the one the
+    // settings choose now (AmbienteEscolhido), else the CT-e component's as last applied.
+    TpcnTipoAmbiente Ambiente() const;
 };
 
 // The session of a main window, for the windows the registry makes (JanelasVizinhas.h), which receive only their

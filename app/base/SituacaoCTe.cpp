@@ -1,37 +1,36 @@
 #include "app/base/SituacaoCTe.h"
 
-#include <optional>
+#include <QObject>
 
 #include "app/base/AutorizacaoGuardadaCTe.h"
 #include "app/base/ExclusaoRegistro.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/Prompter.h"
 #include "app/base/RespostaSefazNaoGravada.h"
+#include "app/base/RotinasGerais.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
-// The authorization of the stored record current in Nota as the server holds it, its row locked: Enviada 1 with the
-// server's protocol, or a protocol kept on disk; nullopt for none, a record not stored or one no longer stored.
-struct TAutorizacaoRegistro {
-    bool Enviada = false;
-    std::string Protocolo;
-};
-std::optional<TAutorizacaoRegistro> TravarAutorizacao(Tfrmmodule& Modulo, TDataSet& Nota) {
-    const QVariant indice = Nota.ValorGravado("INDEX");
-    if (indice.isNull()) return std::nullopt;
-    const auto linhas = Nota.Conexao().Consultar(
-        "SELECT `Enviada`, `Protocolo`, `NotaFiscal`, `Serie`, `DataEmissao` FROM `notassai` WHERE `INDEX` = ? "
-        "FOR UPDATE",
-        {indice});
-    if (linhas.empty()) return std::nullopt;
-    const std::vector<QVariant>& linha = linhas[0];
-    if (linha[0].toInt() == 1) return TAutorizacaoRegistro{true, linha[1].toString().toStdString()};
-    if (auto guardada = AutorizacaoGuardadaDoRegistro(Modulo, {linha[2], linha[3], linha[4]}))
-        return TAutorizacaoRegistro{false, *guardada};
-    return std::nullopt;
+std::string Texto(const QVariant& Valor) { return Trim(Valor.toString().toStdString()); }
+
+// The states of the stored record current in Nota as the server holds them, its row locked, with the authorization
+// kept on disk for it in Ambiente when the server does not hold it as sent; nullopt for a record not stored or no
+// longer stored.
+std::optional<TSituacaoCTe> SituacaoGravada(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente) {
+    const auto linha = TravarNotaGravada(
+        Nota, {"Enviada", "Cancelada", "denegada", "Chave_acesso", "Protocolo", "NotaFiscal", "Serie", "DataEmissao"});
+    if (!linha) return std::nullopt;
+    const std::vector<QVariant>& l = *linha;
+    TSituacaoCTe situacao = SituacaoDasColunas(l[0], l[1], l[2]);
+    situacao.Chave = Texto(l[3]);
+    situacao.Protocolo = Texto(l[4]);
+    situacao.Registro = {l[5], l[6], l[7]};
+    if (!situacao.Enviada) situacao.Guardada = AutorizacaoGuardadaDoRegistro(Modulo, situacao.Registro, Ambiente);
+    return situacao;
 }
 
 std::string Autorizado(TDataSet& Nota, const std::string& Protocolo) {
@@ -39,10 +38,21 @@ std::string Autorizado(TDataSet& Nota, const std::string& Protocolo) {
            TextoProtocolo(Protocolo);
 }
 
+// Whether the authorization the server holds for the record is not the one this station keeps on its disk: the
+// record was issued at another station.
+bool DeOutraEstacao(Tfrmmodule& Modulo, const TSituacaoCTe& Situacao, TpcnTipoAmbiente Ambiente) {
+    const auto guardada = AutorizacaoGuardadaDoRegistro(Modulo, Situacao.Registro, Ambiente);
+    return !guardada || guardada->Protocolo != Situacao.Protocolo;
+}
+
 }  // namespace
 
 TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Cancelada, const QVariant& Denegada) {
-    return {Enviada.toInt() == 1, Cancelada.toInt() == 1, Denegada.toString().trimmed() == "1"};
+    TSituacaoCTe situacao;
+    situacao.Enviada = Enviada.toInt() == 1;
+    situacao.Cancelada = Cancelada.toInt() == 1;
+    situacao.Denegada = Denegada.toString().trimmed() == "1";
+    return situacao;
 }
 
 TSituacaoCTe TravarSituacaoCTe(TDataSet& Nota, const std::string& Efeito) {
@@ -50,32 +60,71 @@ TSituacaoCTe TravarSituacaoCTe(TDataSet& Nota, const std::string& Efeito) {
     return SituacaoDasColunas(colunas[0], colunas[1], colunas[2]);
 }
 
-TSituacaoCTe TravarSituacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, const std::string& Efeito) {
-    TSituacaoCTe situacao = TravarSituacaoCTe(Nota, Efeito);
-    if (const auto autorizacao = TravarAutorizacao(Modulo, Nota); autorizacao && !autorizacao->Enviada)
-        situacao.AutorizacaoGuardada = autorizacao->Protocolo;
-    return situacao;
+TSituacaoCTe TravarSituacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
+                               const std::string& Efeito) {
+    if (std::optional<TSituacaoCTe> gravada = SituacaoGravada(Modulo, Nota, Ambiente)) return *gravada;
+    // Not stored yet: the window's values; gone: TravarNota's refusal.
+    return TravarSituacaoCTe(Nota, Efeito);
+}
+
+std::string TextoAutorizadoNoServidor(const std::string& Numero, const TSituacaoCTe& Situacao, bool OutraEstacao) {
+    return "O CT-e " + Numero + " foi autorizado pela SEFAZ" + TextoProtocolo(Situacao.Protocolo) +
+           (Situacao.Cancelada ? " e cancelado" : "") +
+           (Situacao.Denegada ? " e está marcado com o uso denegado" : "") + (OutraEstacao ? " em outra estação" : "");
+}
+
+TSituacaoCTe ExigirCTeAutorizado(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
+                                 const std::string& Evento, bool Cancelado) {
+    TSituacaoCTe situacao;
+    EmLeituraTravada(Nota.Conexao(),
+                     [&] { situacao = TravarSituacaoCTe(Modulo, Nota, Ambiente, "nada foi enviado."); });
+    const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
+    std::string recusa;
+    if (situacao.Guardada)
+        recusa = Autorizado(Nota, situacao.Guardada->Protocolo) +
+                 ", e o registro ainda não foi concluído: clique em GERAR CTE para concluí-lo antes de enviar " +
+                 Evento + ".";
+    else if (!situacao.Enviada)
+        recusa =
+            "O CT-e " + numero + " não foi autorizado pela SEFAZ, e " + Evento + " só vale para um CT-e autorizado.";
+    else if (situacao.Denegada)
+        recusa =
+            "O CT-e " + numero + " está marcado com o uso denegado, e " + Evento + " não vale para um CT-e denegado.";
+    else if (situacao.Cancelada && !Cancelado)
+        recusa = "O CT-e " + numero + " está cancelado, e " + Evento + " não vale para um CT-e cancelado.";
+    // The window shows the record as the server holds it: the event goes for the key stored.
+    const bool outraChave = situacao.Chave != Nota.FieldByName("Chave_acesso").AsString();
+    if ((outraChave || !recusa.empty()) && !Nota.Editando()) Tentar([&] { Nota.Refresh(); });
+    if (recusa.empty()) return situacao;
+    throw EROZuException(recusa + " Nada foi enviado.");
 }
 
 bool MostradoEnviado(TDataSet& Nota) { return Nota.ValorGravado("Enviada").toInt() == 1; }
 
-void RecusarAutorizadoSemRegistro(Tfrmmodule& Modulo, TDataSet& Nota, bool MostradoEnviado, const std::string& Efeito) {
-    const auto autorizacao = TravarAutorizacao(Modulo, Nota);
-    if (!autorizacao || (autorizacao->Enviada && MostradoEnviado)) return;
-    throw ECTeAutorizadoSemRegistro(Autorizado(Nota, autorizacao->Protocolo) +
-                                    ", e o registro ainda não foi concluído: clique em GERAR CTE para concluí-lo "
-                                    "antes de alterá-lo. " +
-                                    Efeito);
+void RecusarAutorizadoSemRegistro(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente, bool MostradoEnviado,
+                                  const std::string& Efeito) {
+    const std::optional<TSituacaoCTe> situacao = SituacaoGravada(Modulo, Nota, Ambiente);
+    if (!situacao) return;
+    if (situacao->Guardada)
+        throw ECTeAutorizadoSemRegistro(Autorizado(Nota, situacao->Guardada->Protocolo) +
+                                        ", e o registro ainda não foi concluído: clique em GERAR CTE para concluí-lo "
+                                        "antes de alterá-lo. " +
+                                        Efeito);
+    if (!situacao->Enviada || MostradoEnviado) return;
+    throw ECTeAutorizadoSemRegistro(TextoAutorizadoNoServidor(Nota.FieldByName("NotaFiscal").AsString(), *situacao,
+                                                              DeOutraEstacao(Modulo, *situacao, Ambiente)) +
+                                    ", como o servidor o guarda agora, e a janela passa a mostrá-lo assim. " + Efeito);
 }
 
-void TravarCTeAutorizadoSemRegistro(Tfrmmodule& Modulo) {
+void TravarCTeAutorizadoSemRegistro(QObject& Dono, Tfrmmodule& Modulo, std::function<TpcnTipoAmbiente()> Ambiente) {
     // A post re-reads a copy marked as not read again before it writes, so the copy no longer tells what the window
     // showed: only an authorization kept on disk refuses here.
-    const auto recusar = [&Modulo](TDataSet& Nota) {
-        RecusarAutorizadoSemRegistro(Modulo, Nota, true, "Nada foi gravado.");
+    const auto recusar = [&Modulo, Ambiente](TDataSet& Nota) {
+        RecusarAutorizadoSemRegistro(Modulo, Nota, Ambiente(), true, "Nada foi gravado.");
     };
-    for (const char* registros : {"tblnota", "qnotassai"}) {
-        TDataSet& nota = Modulo.DataSet(registros);
+    const char* registros[] = {"tblnota", "qnotassai"};
+    for (const char* nome : registros) {
+        TDataSet& nota = Modulo.DataSet(nome);
         nota.SetTravaDaLinha([&nota, recusar](bool Escrita) {
             const bool registraAutorizacao = nota.Editando() && nota.FieldByName("Enviada").AsInteger() == 1 &&
                                              !nota.FieldByName("Protocolo").AsString().empty();
@@ -86,19 +135,23 @@ void TravarCTeAutorizadoSemRegistro(Tfrmmodule& Modulo) {
     Modulo.DataSet("tblitensnota").SetTravaDaLinha([&nota, recusar](bool Escrita) {
         if (Escrita) recusar(nota);
     });
+    QObject::connect(&Dono, &QObject::destroyed, [&Modulo, registros] {
+        for (const char* nome : registros) Modulo.DataSet(nome).SetTravaDaLinha({});
+        Modulo.DataSet("tblitensnota").SetTravaDaLinha({});
+    });
 }
 
-bool ExcluirCTeNaoEnviado(Tfrmmodule& Modulo, TDataSet& Nota, const std::vector<TDataSet*>& Vizinhos,
-                          const std::function<void()>& Passos) {
+bool ExcluirCTeNaoEnviado(Tfrmmodule& Modulo, TpcnTipoAmbiente Ambiente, TDataSet& Nota,
+                          const std::vector<TDataSet*>& Vizinhos, const std::function<void()>& Passos) {
     const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
     try {
         ExcluirRegistro(Nota, {"O CTE " + numero}, Vizinhos, [&] {
-            const TSituacaoCTe situacao = TravarSituacaoCTe(Modulo, Nota, "nada foi excluído.");
+            const TSituacaoCTe situacao = TravarSituacaoCTe(Modulo, Nota, Ambiente, "nada foi excluído.");
             if (situacao.Enviada)
                 throw EExclusaoRecusada(
                     "ESTE CTE JA FOI ENVIADO A RECEITA FEDERAL E NAO PODE SER EXCLUIDO DO BANCO DE DADOS.");
-            if (!situacao.AutorizacaoGuardada.empty())
-                throw EExclusaoRecusada(Autorizado(Nota, situacao.AutorizacaoGuardada) +
+            if (situacao.Guardada)
+                throw EExclusaoRecusada(Autorizado(Nota, situacao.Guardada->Protocolo) +
                                         ", como mostra o arquivo guardado nesta estação, e não pode ser excluído "
                                         "do banco de dados: clique em GERAR CTE para concluir o registro. Nada foi "
                                         "excluído.");

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/base/AutorizacaoGuardadaCTe.h"
+#include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/Excecoes.h"
 
+class QObject;
 class QVariant;
 class TDataSet;
 class Tfrmmodule;
@@ -15,9 +19,13 @@ struct TSituacaoCTe {
     bool Enviada = false;    // authorized (Enviada 1)
     bool Cancelada = false;  // Cancelada 1
     bool Denegada = false;   // denegada "1"
-    // The protocol of an authorization kept on this station's disk (AutorizacaoGuardadaCTe.h) while the server does
-    // not hold the record as sent: the authority holds it authorized, and the record counts as sent. Empty for none.
-    std::string AutorizacaoGuardada;
+    std::string Chave, Protocolo;
+    // The record's number, series and date of issue, which make its key.
+    TRegistroChaveCTe Registro;
+    // The authorization kept on this station's disk for a record the server does not hold as sent
+    // (AutorizacaoGuardadaCTe.h), in the environment asked for: the authority holds it authorized, and the record
+    // counts as sent until "GERAR CTE" records it. Empty for none.
+    std::optional<TAutorizacaoGuardada> Guardada;
 };
 
 // Inside the caller's transaction: the states of the record current in Nota as the server holds it, its row locked
@@ -27,10 +35,27 @@ struct TSituacaoCTe {
 TSituacaoCTe TravarSituacaoCTe(TDataSet& Nota, const std::string& Efeito);
 // The states a record's Enviada, Cancelada and denegada columns hold.
 TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Cancelada, const QVariant& Denegada);
-// The same, with the authorization kept on disk for the record, of the company Modulo is connected to.
-TSituacaoCTe TravarSituacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, const std::string& Efeito);
+// The same with the key and protocol the server holds and, for a record it does not hold as sent, the authorization
+// kept on disk for it in Ambiente, of the company Modulo is connected to.
+TSituacaoCTe TravarSituacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
+                               const std::string& Efeito);
 
-// A write refused because the authority authorized the CT-e and its record does not hold that yet.
+// What the clerk is told of a record the server holds as sent: "O CT-e 5 foi autorizado pela SEFAZ (protocolo P)",
+// with " e cancelado" and " e com o uso denegado" as marked, and " em outra estação" when OutraEstacao.
+std::string TextoAutorizadoNoServidor(const std::string& Numero, const TSituacaoCTe& Situacao, bool OutraEstacao);
+
+// Before an event of the CT-e record current in Nota is sent (Evento names it for the clerk: "a carta de correção"):
+// the record's states as the server holds them, read under its lock in a transaction of their own (TravarSituacaoCTe,
+// in Ambiente), whatever the window shows. Raises EROZuException naming the record, nothing sent, when the server does
+// not hold it authorized (its authorization kept on this station and not recorded: "GERAR CTE" first), holds it with
+// the use denied, or cancelled (unless Cancelado is accepted: the cancellation finishes such a record). A window not
+// being typed into then shows the record as the server holds it, as it does when the key stored is not the one it
+// showed. A record gone raises TravarNota's refusal.
+TSituacaoCTe ExigirCTeAutorizado(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
+                                 const std::string& Evento, bool Cancelado = false);
+
+// A write refused because the authority authorized the CT-e and the window did not show it so: its authorization is
+// kept on this station's disk and not recorded yet, or the server holds the record as sent.
 class ECTeAutorizadoSemRegistro : public EROZuException {
 public:
     using EROZuException::EROZuException;
@@ -40,23 +65,27 @@ public:
 bool MostradoEnviado(TDataSet& Nota);
 
 // Inside the caller's transaction, before a write of the CT-e record current in Nota, of its lines or of its finance:
-// raises ECTeAutorizadoSemRegistro while the authority holds the record authorized and its issue is not finished, so
-// that the record, its lines and its finance end as the authority authorized them: an authorization kept on disk for
-// a record the server does not hold as sent, or a record the server holds as sent that the window showed unsent
-// (MostradoEnviado false: the issue's write was of unknown outcome). The text names the record and the protocol,
-// asks for "GERAR CTE" first and ends with Efeito ("Nada foi gravado."). The record's row stays locked; a record not
-// stored, or no longer stored, is left to the caller's own road.
-void RecusarAutorizadoSemRegistro(Tfrmmodule& Modulo, TDataSet& Nota, bool MostradoEnviado, const std::string& Efeito);
+// raises ECTeAutorizadoSemRegistro while the authority holds the record authorized and the window did not show it so,
+// so that the record, its lines and its finance end as the authority authorized them. For an authorization kept on
+// this station's disk (in Ambiente) while the server holds the record unsent, the text names the protocol and asks
+// for "GERAR CTE" first; for a record the server holds as sent that the window showed unsent (MostradoEnviado false:
+// issued, cancelled or denied at another station, or this station's issue whose write was of unknown outcome), it
+// says what the server holds (TextoAutorizadoNoServidor) and that the window shows it so: the caller reads the
+// record again. Both end with
+// Efeito ("Nada foi gravado."). The record's row stays locked; a record not stored, or no longer stored, is left to
+// the caller's own road.
+void RecusarAutorizadoSemRegistro(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente, bool MostradoEnviado,
+                                  const std::string& Efeito);
 
 // The CT-e records and lines the windows edit (tblnota with its lines tblitensnota, and the CT-e list's qnotassai, of
-// Modulo) refuse every post and delete of a record for which an authorization is kept on disk while the server does
-// not hold it as sent (RecusarAutorizadoSemRegistro); a post that records the authorization itself (Enviada 1 with its
-// protocol) goes.
-void TravarCTeAutorizadoSemRegistro(Tfrmmodule& Modulo);
+// Modulo) refuse every post and delete of a record for which an authorization is kept on disk, in the environment
+// Ambiente gives at the time, while the server does not hold it as sent (RecusarAutorizadoSemRegistro); a post that
+// records the authorization itself (Enviada 1 with its protocol) goes. The refusal ends with Dono: Modulo outlives it.
+void TravarCTeAutorizadoSemRegistro(QObject& Dono, Tfrmmodule& Modulo, std::function<TpcnTipoAmbiente()> Ambiente);
 
 // A delete of the CT-e record current in Nota, its number named as the clerk knows it: ExcluirRegistro with Passos,
 // refused under the delete's lock when the server holds the record as sent ("ESTE CTE JA FOI ENVIADO A RECEITA
-// FEDERAL E NAO PODE SER EXCLUIDO DO BANCO DE DADOS.") or an authorization is kept for it on disk (naming it), shown
-// to the clerk; nothing deleted. False when refused.
-bool ExcluirCTeNaoEnviado(Tfrmmodule& Modulo, TDataSet& Nota, const std::vector<TDataSet*>& Vizinhos,
-                          const std::function<void()>& Passos);
+// FEDERAL E NAO PODE SER EXCLUIDO DO BANCO DE DADOS.") or an authorization is kept for it on disk in Ambiente
+// (naming it), shown to the clerk; nothing deleted. False when refused.
+bool ExcluirCTeNaoEnviado(Tfrmmodule& Modulo, TpcnTipoAmbiente Ambiente, TDataSet& Nota,
+                          const std::vector<TDataSet*>& Vizinhos, const std::function<void()>& Passos);

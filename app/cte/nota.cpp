@@ -76,7 +76,7 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
     resize(1024, 700);
     LigarSessaoJanela(*this, [this] { return Sessao(); });  // for the windows of the other families
     // An authorization the record does not hold yet keeps the record and its lines as the authority authorized them.
-    TravarCTeAutorizadoSemRegistro(modulo_);
+    TravarCTeAutorizadoSemRegistro(*this, modulo_, [this] { return Sessao().Ambiente(); });
     RegistrarEdicoes(*this, TituloEdicaoCte, {&modulo_.DataSet("tblnota"), &modulo_.DataSet("tblitensnota")},
                      [this] { BitBtn12Click(); });
     // A card may refuse the PIN on a worker thread: the window forgets it on its own.
@@ -114,7 +114,8 @@ TSessaoFiscal Tfrmnota::Sessao() {
             [this] { return AjustesFiscaisJanela(); },
             &ROZuNFe1(),
             [this] { return EdicaoCte(); },
-            [this](const std::string& Botao) { return JanelaDoBotao(Botao); }};
+            [this](const std::string& Botao) { return JanelaDoBotao(Botao); },
+            [this] { return AmbienteEscolhido(); }};
 }
 cte::TROZuCTeDACTeRL& Tfrmnota::ROZuCTeDACTeRL1() const { return componentes_->ROZuCTeDACTeRL1; }
 nfe::TROZuNFe& Tfrmnota::ROZuNFe1() const { return componentes_->ROZuNFe1; }

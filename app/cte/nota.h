@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include "app/dados/EsquemaBanco.h"
+#include "fiscal/xml/pcnConversao.h"
 #include "platform/db/DataSet.h"
 
 class QCheckBox;
@@ -330,6 +331,8 @@ public:
     // interval edit shows the component's value instead), SSL type, DACTE layout, logo, paper and margins.
     // A text that is no whole number raises EConvertError and leaves the later settings as they were.
     void AplicarConfiguracao();
+    // The environment the settings tab chooses now (rgTipoAmb), which AplicarConfiguracao applies.
+    TpcnTipoAmbiente AmbienteEscolhido() const;
     // Show a component's back-ends in the four library lists and enable the SSL-type list for the HTTP
     // back-ends that use it.
     void AtualizarListasSSLCTe();
@@ -406,16 +409,20 @@ public:
     void GravarCTe(const TLeiturasGravacaoCTe& Lidas);
     // Reads what a save reads besides the record, the carriers in qtransp included (for a company with a CNPJ).
     TLeiturasGravacaoCTe LerParaGravacaoCTe();
-    // Issuing a CT-e, the model (notaEmissao.cpp). The freight guard, the settings applied, the company folders,
-    // ROZuCTe1's list cleared with one new document, the contingency question and the document filled from the
-    // record (payer written into its FretePorConta, the record left in edit state), its lines and the company
-    // row, then the annulled document's prompts. Returns false when a guard, an answer or a check stopped it, its
-    // message shown; a column that is no integer, number or date raises EConvertError naming it.
+    // Issuing a CT-e, the model (notaEmissao.cpp). PrepararEmissaoCTe: the company's row read again, the settings
+    // applied and the company folders. GerarModeloCTe, after it: the freight guard, ROZuCTe1's list cleared with one
+    // new document, the contingency question and the document filled from the record (payer written into its
+    // FretePorConta, the record left in edit state), its lines and the company row, then the annulled document's
+    // prompts. Returns false when a guard, an answer or a check stopped it, its message shown; a column that is no
+    // integer, number or date raises EConvertError naming it.
+    void PrepararEmissaoCTe();
     bool GerarModeloCTe();
-    void GerarCTeDoRegistro();  // the issue's model; signing and sending follow it
-    void VisualizarCTe();       // the model printed by the DACTE component
-    void BitBtn8Click();        // "GERAR CTE"
-    void BitBtn37Click();       // "VISUALIZAR CTE"
+    // "GERAR CTE" (notaEmissaoEnvio.cpp): decided from what the server holds (DecidirEmissaoCTe) before anything is
+    // built; the model, its signing and sending follow, or the authorization kept on disk is recorded.
+    void GerarCTeDoRegistro();
+    void VisualizarCTe();  // the model printed by the DACTE component
+    void BitBtn8Click();   // "GERAR CTE"
+    void BitBtn37Click();  // "VISUALIZAR CTE"
     // Their buttons among the CTES tab's fiscal buttons (notaEmissaoTela.cpp). The start city of the service
     // (cMunIni1, xmun1, ufmun1) and the record's own city (codmunnormal..) are cleared whenever tblnota's current
     // record becomes another one (new record, navigation, locate, import), so that an issue never takes another

@@ -113,6 +113,11 @@ void MudarBiblioteca(Tfrmnota& J, const TListaBiblioteca& L) {
 
 }  // namespace
 
+TpcnTipoAmbiente Tfrmnota::AmbienteEscolhido() const {
+    bool ok = false;
+    return StrToTipoAmbiente(ok, std::to_string(rgTipoAmb->ItemIndex() + 1));
+}
+
 void Tfrmnota::AplicarConfiguracao() {
     cte::TConfiguracoesCTe& conf = ROZuCTe1().Configuracoes();
     // Each value reaches the facade only when it changed; the serial number, set last, wins over the file.
@@ -140,8 +145,7 @@ void Tfrmnota::AplicarConfiguracao() {
 
     TWebServicesConf& ws = conf.WebServices();
     ws.SetUF(CampoEmpresa("Estado"));
-    bool ok = false;
-    ws.Ambiente = StrToTipoAmbiente(ok, std::to_string(rgTipoAmb->ItemIndex() + 1));
+    ws.Ambiente = AmbienteEscolhido();
     ws.Visualizar = cbxVisualizar->isChecked();
     ws.Salvar = cbxSalvarSOAP->isChecked();
     ws.AjustaAguardaConsultaRet = cbxAjustarAut->isChecked();
@@ -164,6 +168,7 @@ void Tfrmnota::AplicarConfiguracao() {
     ROZuMail().ArquivosCA = cas;
 
     if (cte::TROZuCTeDACTEClass* dacte = ROZuCTe1().DACTE()) {
+        bool ok = false;
         dacte->TipoDACTE = StrToTipoImpressao(ok, std::to_string(rgTipoDACTE->ItemIndex() + 1));
         dacte->Logo = TextoDe(edtLogoMarca);
         dacte->TamanhoPapel = tpA4;

@@ -12,6 +12,7 @@
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SessaoFiscal.h"
+#include "app/base/SituacaoCTe.h"
 #include "app/cte/nota.h"
 #include "app/cte/notaEventosCTe.h"
 #include "app/cte/registro/EventosCTe.h"
@@ -44,11 +45,12 @@ constexpr const char* Efeito = "o cancelamento não foi gravado.";
 
 struct TPedidoCancelamento {
     eventos_cte::TRegistroEvento Registro;
-    std::string PastaCTe;      // the company's CT-e folder, with "/"
-    std::string PastaEventos;  // where the component keeps the cancellation events it sends
+    std::string PastaCTe;       // the company's CT-e folder, with "/"
+    std::string PastaEventos;   // where the component keeps the cancellation events it sends
+    TpcnTipoAmbiente Ambiente;  // where the event is sent, and where an answer kept counts
 
     // The record's cancellation event, and its own file by its suffix ("-procEventoCTe.xml").
-    TRespostaEsperada Evento() const { return {Registro.Chave, EventoCancelamento, 1, true}; }
+    TRespostaEsperada Evento() const { return {Registro.Chave, Ambiente, EventoCancelamento, 1, true}; }
     std::string NomeEvento(const std::string& Sufixo) const { return NomeEventoProcessado(Evento(), Sufixo); }
     // What the authority registered, as the clerk is told it.
     std::string Registrado() const {
@@ -215,9 +217,12 @@ void ConcluirCancelamento(Tfrmnota& J, const TPedidoCancelamento& Pedido, std::e
 
 void Tfrmnota::btnCancNFClick() {
     LerEmpresaConectada(modulo_);
+    // A record the server holds cancelled passes: its cancellation is finished below without a send.
+    ExigirCTeAutorizado(modulo_, modulo_.DataSet("tblnota"), Sessao().Ambiente(), "o cancelamento", true);
     const eventos_cte::TRegistroEvento registro = eventos_cte::RegistroAtual(*this);
     const TPastasEmpresa pastas = Sessao().Pastas();
-    const TPedidoCancelamento pedido{registro, CaminhoComBarra(pastas.CTe), pastas.Cancelamento};
+    const TPedidoCancelamento pedido{registro, CaminhoComBarra(pastas.CTe), pastas.Cancelamento,
+                                     ROZuCTe1().Configuracoes().WebServices().Ambiente};
     if (ConcluirSemEnviar(*this, pedido)) return;
     if (!Prompter().Confirmar("Tem Certeza Que VAI CANCELAR ESTE CTE " + registro.NotaFiscal + " ?")) return;
     eventos_cte::UsarPastaEventos(*this, pastas.Cancelamento);

@@ -7,6 +7,7 @@
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SessaoFiscal.h"
+#include "app/base/SituacaoCTe.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
 #include "app/cte/notaEventosCTe.h"
@@ -84,8 +85,9 @@ bool Duplicado(Tfrmnota& J) {
 // the server holds the record marked Desfeito (the receipt cancelled after it was kept).
 bool SeguirEventoGuardado(Tfrmnota& J, const eventos_cte::TRegistroEvento& Registro, const std::string& Pasta,
                           const eventos_cte::TMarcaDoEvento& Marca, const char* Desfeito) {
-    const std::optional<TRespostaGuardada> guardado =
-        EventoGuardadoNaPasta(Pasta, {Registro.Chave, Marca.TipoEvento, 1, true}, "-procEventoCTe.xml");
+    const std::optional<TRespostaGuardada> guardado = EventoGuardadoNaPasta(
+        Pasta, {Registro.Chave, J.ROZuCTe1().Configuracoes().WebServices().Ambiente, Marca.TipoEvento, 1, true},
+        "-procEventoCTe.xml");
     if (!guardado) return false;
     TDataSet& nota = eventos_cte::IrParaRegistro(J, Registro);
     const std::string marca = Trim(ColunaNoServidor(nota, Marca.Campo).toString().toStdString());
@@ -179,6 +181,8 @@ void CancelarComprovante(Tfrmnota& J, const std::string& Botao, const std::strin
 }  // namespace
 
 void Tfrmnota::BitBtn41Click() {
+    const TSituacaoCTe situacao =
+        ExigirCTeAutorizado(modulo_, modulo_.DataSet("tblnota"), Sessao().Ambiente(), "o comprovante de entrega");
     const eventos_cte::TRegistroEvento registro = eventos_cte::RegistroAtual(*this);
     const TPastasEmpresa pastas = Sessao().Pastas();
     if (SeguirEventoGuardado(*this, registro, pastas.ComprovanteEntrega, MarcaComprovante, MarcaCancelamento.Valor))
@@ -205,7 +209,7 @@ void Tfrmnota::BitBtn41Click() {
 
     const cte::Conhecimento& documento = ROZuCTe1().Conhecimentos().Items(0);
     const std::string chave = documento.NumID();
-    const std::string protocoloRegistro = nota.FieldByName("Protocolo").AsString();
+    const std::string& protocoloRegistro = situacao.Protocolo;
     const std::string cnpj = ApenasNumeros(LerEmpresaConectada(modulo_).FieldByName("CNPJ").AsString());
     // The answers are checked and the picture read before the event is queued: a failure sends nothing.
     const TDateTime entrega = TextoParaDataHora(data + " " + hora, ConfiguracaoFormato().DataCurta);
@@ -228,6 +232,8 @@ void Tfrmnota::BitBtn41Click() {
 }
 
 void Tfrmnota::BitBtn43Click() {
+    ExigirCTeAutorizado(modulo_, modulo_.DataSet("tblnota"), Sessao().Ambiente(),
+                        "o cancelamento do comprovante de entrega");
     CancelarComprovante(*this, "Cancelar", Sessao().Pastas().ComprovanteEntrega, eventos_cte::RegistroAtual(*this));
 }
 

@@ -10,6 +10,7 @@
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SeletoresCte.h"
+#include "app/base/SessaoFiscal.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
@@ -155,7 +156,8 @@ void Tfrmnota::BtExcluirClick() {
     const std::string numero = nota.FieldByName("NotaFiscal").AsString();
     if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir o CTE " + numero + "?")) return;
     try {
-        if (!ExcluirCTeNaoEnviado(modulo_, nota, {&itens}, [&] { ApagarRegistroCTe(nota, itens); })) {
+        if (!ExcluirCTeNaoEnviado(modulo_, Sessao().Ambiente(), nota, {&itens},
+                                  [&] { ApagarRegistroCTe(nota, itens); })) {
             RegistrarAcao("Tentou excluir CTE  ", numero, "Tentou excluir CTE ");
             return;
         }

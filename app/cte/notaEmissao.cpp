@@ -19,9 +19,19 @@ void Tfrmnota::BitBtn8Click() { Executar("GERAR CTE", &Tfrmnota::GerarCTeDoRegis
 void Tfrmnota::BitBtn37Click() { Executar("VISUALIZAR CTE", &Tfrmnota::VisualizarCTe); }
 
 void Tfrmnota::VisualizarCTe() {
-    if (ExecutorFiscal().Ocupado() || !GerarModeloCTe()) return;
+    if (ExecutorFiscal().Ocupado()) return;
+    PrepararEmissaoCTe();
+    if (!GerarModeloCTe()) return;
     ROZuCTe1().Conhecimentos().Imprimir();
     Gauge1->setValue(100);
+}
+
+void Tfrmnota::PrepararEmissaoCTe() {
+    LerEmpresaConectada(modulo_);
+    AplicarConfiguracao();
+    Gauge1->setValue(1);
+    AplicarPastasCTe(ROZuCTe1(), PastasEmpresa(BancoEmpresa()));
+    Gauge1->setValue(2);
 }
 
 bool Tfrmnota::GerarModeloCTe() {
@@ -30,15 +40,10 @@ bool Tfrmnota::GerarModeloCTe() {
     TDataSet& empresa = modulo_.DataSet("tblempresa");
     const auto progresso = [this](int Valor) { Gauge1->setValue(Valor); };
 
-    LerEmpresaConectada(modulo_);
     if (nota.FieldByName("ValorTotalNOTA").AsFloat() == 0 || nota.FieldByName("ValorTotalProdutos").AsFloat() == 0) {
         Prompter().Mensagem("Valor total do FRETE ou Liquido nao pode ficar zerado, corrija antes de enviar");
         return false;
     }
-    AplicarConfiguracao();
-    progresso(1);
-    AplicarPastasCTe(ROZuCTe1(), PastasEmpresa(BancoEmpresa()));
-    progresso(2);
     ROZuCTe1().Conhecimentos().Clear();
     cte::TCTe& cte = ROZuCTe1().Conhecimentos().Add().CTe;
     progresso(3);

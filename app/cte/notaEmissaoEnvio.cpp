@@ -25,7 +25,10 @@
 #include "app/base/EmailsEmissaoCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
+#include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
+#include "app/base/SessaoFiscal.h"
+#include "app/base/SituacaoCTe.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
@@ -36,6 +39,7 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeDACTEClass.h"
 #include "fiscal/dfe/ROZuMail.h"
+#include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
@@ -59,24 +63,35 @@ struct TEnvio {
 
 constexpr int DuplicidadeCTe = 204;
 
-// An earlier issue of this very document (the same key) whose record the database did not store left the
-// authorization in its processed file: the document is read from it in place of the model. Checked before signing,
-// which writes the signed document over that file. A kept document that cannot be loaded leaves the model as it was:
-// the issue goes on as without the file.
+// The CT-e of key Chave kept in the processed file Arquivo, loaded as read into Lista in place of what it held; false,
+// and Lista as it was, when the file cannot be loaded or holds another document.
+bool CarregarCTeGuardado(cte::TConhecimentos& Lista, const std::string& Arquivo, const std::string& Chave) {
+    const int antes = Lista.Count();
+    bool carregado = false;
+    try {
+        carregado =
+            Lista.LoadFromFile(Arquivo, false, 1) && Lista.Count() == antes + 1 && Lista.Items(antes).NumID() == Chave;
+    } catch (const std::exception&) {
+    }
+    while (Lista.Count() > (carregado ? 1 : antes)) Lista.Delete(carregado ? 0 : Lista.Count() - 1);
+    return carregado;
+}
+
+// An earlier issue of this very document (the same key, in the environment it is issued in) whose record the
+// database did not store left the authorization in its processed file: the document is read from it in place of the
+// model. Checked before signing, which writes the signed document over that file; an answer kept there for the other
+// environment is set aside first. A kept document that cannot be loaded leaves the model as it was: the issue goes
+// on as without the file.
 bool CarregarAutorizacaoGuardada(cte::TROZuCTe& CTe) {
     cte::TConhecimentos& lista = CTe.Conhecimentos();
     cte::Conhecimento& modelo = lista.Items(0);
     modelo.GerarXML();
     const std::string arquivo = modelo.CalcularNomeArquivoCompleto();
     const std::string chave = modelo.NumID();
-    if (!AutorizacaoGuardadaCTe(arquivo, chave)) return false;
-    bool carregado = false;
-    try {
-        carregado = lista.LoadFromFile(arquivo, false, 1) && lista.Count() == 2 && lista.Items(1).NumID() == chave;
-    } catch (const std::exception&) {
-    }
-    while (lista.Count() > 1) lista.Delete(carregado ? 0 : lista.Count() - 1);
-    return carregado;
+    const TpcnTipoAmbiente ambiente = CTe.Configuracoes().WebServices().Ambiente;
+    if (AutorizacaoGuardadaCTe(arquivo, chave, ambiente)) return CarregarCTeGuardado(lista, arquivo, chave);
+    AfastarRespostaDeOutroAmbiente(arquivo, {chave, ambiente});
+    return false;
 }
 
 // The authority holds this key already (an earlier send whose answer the program lost): its situation query gives
@@ -91,19 +106,22 @@ bool ConsultarAutorizacao(cte::TROZuCTe& CTe) {
 // files not saved) is written here. Its own failure leaves the record to hold the answer.
 void GuardarProcessado(cte::Conhecimento& Documento) {
     try {
-        if (!AutorizacaoGuardadaCTe(Documento.CalcularNomeArquivoCompleto(), Documento.NumID())) Documento.GravarXML();
+        if (!AutorizacaoGuardadaCTe(Documento.CalcularNomeArquivoCompleto(), Documento.NumID(),
+                                    Documento.CTe.ide.tpAmb))
+            Documento.GravarXML();
     } catch (const std::exception&) {
     }
 }
 
-// The authority holds the document as an earlier issue sent it: what was typed on the record or its lines since is
-// not stored with the authorization. The payer's side the model wrote stays.
-void DescartarDigitado(TDataSet& Nota, TDataSet& Itens) {
-    const QVariant frete = Nota.FieldByName("FretePorConta").Value();
+// What is typed on the record and its lines (what the lines grid holds handed over first) is dropped; whether there
+// was any.
+bool DescartarDigitado(TDataSet& Nota, TDataSet& Itens) {
+    Tentar([&] { Itens.EntregarPendentes(); });
+    Tentar([&] { Nota.EntregarPendentes(); });
+    const bool digitado = Nota.Alterado() || Itens.Alterado();
     Itens.Cancel();
     Nota.Cancel();
-    Nota.Edit();
-    Nota.FieldByName("FretePorConta").SetValue(frete);
+    return digitado;
 }
 
 // Nothing is sent when signing or storing failed. The send does not print: the DACTE and its PDF are made on the
@@ -145,6 +163,9 @@ class TEmissaoCTe : public std::enable_shared_from_this<TEmissaoCTe> {
 public:
     explicit TEmissaoCTe(Tfrmnota& Janela);
     void Iniciar();
+    // The authorization kept on this station's disk, loaded into the component in place of the model: recorded,
+    // printed and mailed as after a send, nothing sent.
+    void ConcluirGuardada();
 
 private:
     cte::TCTeRetRecepcao& Retorno() { return J.ROZuCTe1().WebServices().Retorno(); }
@@ -180,6 +201,13 @@ void TEmissaoCTe::Iniciar() {
     J.ExecutorFiscal().Iniciar(
         [eu, &componente](TContextoTarefa& C) { AssinarGravarEnviar(componente, C, eu->envio_); },
         [eu](std::exception_ptr Erro) { eu->Proteger([&] { eu->ConcluirEnvio(Erro); }); });
+}
+
+void TEmissaoCTe::ConcluirGuardada() {
+    J.Gauge1->setValue(97);
+    envio_.Enviado = true;
+    envio_.Origem = TEnvio::TOrigem::Guardada;
+    Proteger([&] { ConcluirEnvio(nullptr); });
 }
 
 template <class F>
@@ -248,9 +276,15 @@ void TEmissaoCTe::GravarResposta() {
         throw EROZuException("o registro do CT-e " + numero_ + " não foi encontrado para gravar a autorização " +
                              protocolo_);
     const bool enviadoAgora = envio_.Origem == TEnvio::TOrigem::Envio;
-    if (!enviadoAgora) DescartarDigitado(nota, J.Modulo().DataSet("tblitensnota"));
-    GravarAutorizacaoCTe(nota,
-                         {numero_, chave_, protocolo_, enviadoAgora ? Retorno().CTeRetorno().nRec : "", enviadoAgora});
+    // The authority holds the document as an earlier issue sent it: what was typed since is not stored with the
+    // authorization. The payer's side the model wrote stays.
+    if (!enviadoAgora) {
+        const QVariant frete = nota.FieldByName("FretePorConta").Value();
+        DescartarDigitado(nota, J.Modulo().DataSet("tblitensnota"));
+        nota.Edit();
+        nota.FieldByName("FretePorConta").SetValue(frete);
+    }
+    GravarAutorizacaoCTe(nota, {numero_, chave_, protocolo_, enviadoAgora ? Retorno().CTeRetorno().nRec : ""});
 }
 
 // The PDF takes the CT-e's number as its name unless a file of that name is there already; the copy mail attaches
@@ -338,8 +372,40 @@ void TEmissaoCTe::ConcluirEmissao() {
 
 }  // namespace
 
-// While a fiscal task runs, the component is the worker's.
+// While a fiscal task runs, the component is the worker's. What the server holds of the record decides before
+// anything is built: a record sent, cancelled or denied is not sent, and one whose authorization this station keeps
+// is finished from it, whatever is typed.
 void Tfrmnota::GerarCTeDoRegistro() {
-    if (ExecutorFiscal().Ocupado() || !GerarModeloCTe()) return;
+    if (ExecutorFiscal().Ocupado()) return;
+    TDataSet& nota = modulo_.DataSet("tblnota");
+    TDataSet& itens = modulo_.DataSet("tblitensnota");
+    PrepararEmissaoCTe();
+    const TEmissaoDecidida decisao = DecidirEmissaoCTe(modulo_, nota, Sessao().Ambiente(), MostradoEnviado(nota));
+    const std::string numero = nota.FieldByName("NotaFiscal").AsString();
+    switch (decisao.Acao) {
+        case TEmissaoDecidida::TAcao::Recusar: {
+            std::string recusa = decisao.Recusa;
+            if (decisao.Reler && DescartarDigitado(nota, itens)) recusa += " O que foi digitado foi descartado.";
+            // The boxes the sentence names show as stored; what is being typed stays.
+            if (!nota.Editando()) Tentar([&] { nota.Refresh(); });
+            throw EROZuException(recusa);
+        }
+        case TEmissaoDecidida::TAcao::Concluir: {
+            if (DescartarDigitado(nota, itens))
+                Prompter().Mensagem("O CT-e " + numero + " foi autorizado pela SEFAZ" +
+                                    TextoProtocolo(decisao.Guardada->Protocolo) +
+                                    ", como mostra o arquivo guardado nesta estação: o que foi digitado nele e nas "
+                                    "suas notas foi descartado, e o registro é concluído como a SEFAZ o autorizou, "
+                                    "sem enviar de novo.");
+            cte::TConhecimentos& lista = ROZuCTe1().Conhecimentos();
+            lista.Clear();
+            if (CarregarCTeGuardado(lista, decisao.Guardada->Arquivo, decisao.Guardada->Chave))
+                return std::make_shared<TEmissaoCTe>(*this)->ConcluirGuardada();
+            break;  // a kept document that cannot be loaded: the issue goes on as without it
+        }
+        case TEmissaoDecidida::TAcao::Enviar:
+            break;
+    }
+    if (!GerarModeloCTe()) return;
     std::make_shared<TEmissaoCTe>(*this)->Iniciar();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/TextoQt.h"
 #include "app/mdfe/ManifestoNoServidor.h"
 #include "app/mdfe/MarcasCte.h"
@@ -29,14 +30,22 @@ TRegistroDoEvento RegistroDoEvento(TpcnTpEvento Tipo) {
 
 std::optional<TRespostaGuardada> EventoMdfeGuardado(mdfe::TROZuMDFe& Componente, TpcnTpEvento Tipo,
                                                     const std::string& Chave, const std::string& Cnpj) {
-    const TRespostaEsperada esperada{Chave, TpEventoToStr(Tipo), 1};
+    const TRespostaEsperada esperada{Chave, Componente.Configuracoes().WebServices().Ambiente, TpEventoToStr(Tipo), 1};
     return RespostaGuardada(CaminhoComBarra(Componente.Configuracoes().Arquivos().GetPathEvento(Tipo, Cnpj)) +
                                 CaracteresDaChave(IdDoEvento(esperada.TipoEvento, Chave, 1)) + "-procEventoMDFe.xml",
                             esperada);
 }
 
-std::string NomeEventoMdfe(TpcnTpEvento Tipo, const std::string& Numero) {
-    return RegistroDoEvento(Tipo).Nome + Numero.substr(std::min(Numero.find_first_not_of('0'), Numero.size()));
+std::string NumeroMdfe(const std::string& Numero) {
+    return Numero.substr(std::min(Numero.find_first_not_of('0'), Numero.size()));
+}
+
+std::string EventoMdfeRegistrado(TpcnTpEvento Tipo, const std::string& Numero) {
+    return RegistroDoEvento(Tipo).Nome + NumeroMdfe(Numero) + " foi registrado na SEFAZ";
+}
+
+std::string TextoEventoMdfeGravado(TpcnTpEvento Tipo, const std::string& Numero, const std::string& Protocolo) {
+    return EventoMdfeRegistrado(Tipo, Numero) + TextoProtocolo(Protocolo) + " e agora foi gravado no banco de dados";
 }
 
 bool GravarEventoMdfe(TConexaoBanco& Conexao, TpcnTpEvento Tipo, const QVariant& Id, const std::string& Numero) {

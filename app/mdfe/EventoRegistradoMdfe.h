@@ -24,8 +24,16 @@ class TROZuMDFe;
 std::optional<TRespostaGuardada> EventoMdfeGuardado(mdfe::TROZuMDFe& Componente, TpcnTpEvento Tipo,
                                                     const std::string& Chave, const std::string& Cnpj);
 
-// "O encerramento do MDF-e 5", "O cancelamento do MDF-e 5" (Numero without leading zeros).
-std::string NomeEventoMdfe(TpcnTpEvento Tipo, const std::string& Numero);
+// A manifest's number as the clerk reads it: Numero without leading zeros ("5").
+std::string NumeroMdfe(const std::string& Numero);
+
+// "O encerramento do MDF-e 5 foi registrado na SEFAZ", "O cancelamento do MDF-e 5 foi registrado na SEFAZ"
+// (NumeroMdfe).
+std::string EventoMdfeRegistrado(TpcnTpEvento Tipo, const std::string& Numero);
+
+// "O encerramento do MDF-e 5 foi registrado na SEFAZ (protocolo P) e agora foi gravado no banco de dados": the
+// registration kept on disk, recorded without a send.
+std::string TextoEventoMdfeGravado(TpcnTpEvento Tipo, const std::string& Numero, const std::string& Protocolo);
 
 // Inside the caller's transaction: locks the manifest row of key Id numbered Numero (TravarManifesto, which raises
 // when it is gone) and, unless the server already holds it so, marks it closed (teEncerramento) or cancelled

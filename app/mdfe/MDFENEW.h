@@ -20,11 +20,13 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class QVariant;
 class TDataSet;
 class TExecutorFiscal;
 class TfrmStatus;
 class TROZuMail;
 struct TAjustesFiscaisJanela;
+struct TEventoMdfeDecidido;
 struct TMemoEmail;
 namespace mdfe {
 class TROZuMDFe;
@@ -100,9 +102,11 @@ public:
     // written afterwards on the GUI thread in one transaction. Chosen files pass VerificarXMLExterno first.
     void ConsultarNaoEncerrados();  // "Consultar Não Encerrados": the list of the company's manifests not closed
     void EscolherNaoEncerrado();    // a click on that list
-    void EncerrarMdfe();            // a double click on that list: the closing event
-    void FecharNaoEncerrados();     // "X" on the list's panel
-    void CancelarMdfe();            // "Cancelar MDFE": the cancellation event of a chosen file
+    // The closing and the cancellation go only as DecidirEventoMdfe (EventoMdfeDecidido.h) says, so that no manifest
+    // ends both closed and cancelled.
+    void EncerrarMdfe();         // a double click on that list: the closing event
+    void FecharNaoEncerrados();  // "X" on the list's panel
+    void CancelarMdfe();         // "Cancelar MDFE": the cancellation event of a chosen file
     // File tools (MDFENEW_arquivos.cpp).
     void CarregarManifesto();  // "Carregar Manifesto Enviado": a sent manifest's XML into the tables
     void ReimprimirMdfe();     // "Reimprimir MDFe"
@@ -247,6 +251,12 @@ private:
     // that the authority registered Evento ("O cancelamento do MDF-e 2 foi registrado na SEFAZ"), its protocol
     // and that Botao finishes the recording.
     void EnviarEventoMdfe(const std::string& Evento, const std::string& Botao, std::function<void()> Registrado);
+    // The closing or the cancellation of the manifest of key Chave, its row Id numbered Numero, not sent
+    // (DecidirEventoMdfe): the other event kept on disk is recorded first, in one transaction with its row of the list
+    // shown closed when it is; a failure of that record says that Botao finishes it. Then the desk and the list are
+    // read again and the clerk is told why nothing was sent.
+    void RecusarEventoMdfe(const TEventoMdfeDecidido& Decisao, const QVariant& Id, const std::string& Numero,
+                           const std::string& Chave, const std::string& Botao);
 
     TSessaoFiscal sessao_;
     bool mostrada_ = false;

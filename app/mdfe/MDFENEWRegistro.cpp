@@ -129,7 +129,7 @@ void TFRMMDFENEW::EmTransacaoMdfe(const std::function<void()>& Passos, bool NoMa
 
 void TFRMMDFENEW::ExigirConteudoAlteravelAntes() {
     try {
-        ExigirConteudoAlteravel(sessao_.Modulo, NumeroAtual());
+        ExigirConteudoAlteravel(sessao_.Modulo, NumeroAtual(), sessao_.Ambiente());
     } catch (const EGravacaoRecusada&) {
         Reler();
         throw;
@@ -214,7 +214,7 @@ void TFRMMDFENEW::Gravar() {
     try {
         EmTransacaoMdfe(
             [&] {
-                ExigirConteudoAlteravel(sessao_.Modulo, numero);
+                ExigirConteudoAlteravel(sessao_.Modulo, numero, sessao_.Ambiente());
                 for (const TTabelaFilha& f : FilhasManifesto) {
                     TDataSet& ds = DS(f.DataSet);
                     if (ds.State() == TDataSetState::dsInsert && SomenteVinculo(ds, f.Vinculo))
@@ -286,7 +286,7 @@ void TFRMMDFENEW::ExcluirMdfe() {
                 if (const auto guardado = TravarSituacaoManifesto(conexao, numero)) {
                     if (guardado->Enviado)
                         throw EExclusaoRecusada("MDFE " + numero + " JA FOI ENVIADO E NAO PODE SER EXCLUIDO.");
-                    if (const auto autorizacao = AutorizacaoGuardada(sessao_.Modulo, *guardado))
+                    if (const auto autorizacao = AutorizacaoGuardada(sessao_.Modulo, *guardado, sessao_.Ambiente()))
                         throw EExclusaoRecusada(TextoAutorizacaoGuardada(numero, *autorizacao));
                 }
                 for (const TTabelaFilha& f : FilhasManifesto)
@@ -327,7 +327,7 @@ void TFRMMDFENEW::ExcluirDocumento() {
     try {
         EmTransacaoMdfe(
             [&] {
-                ExigirConteudoAlteravel(sessao_.Modulo, NumeroAtual());
+                ExigirConteudoAlteravel(sessao_.Modulo, NumeroAtual(), sessao_.Ambiente());
                 if (nfs.IsEmpty() || nfs.FieldByName("id").AsInteger() != id.toLongLong() || !nfs.TravarAtual())
                     throw ERegistroExcluido(TextoRegistroExcluido(linha, naoRelido));
                 MarcarCte(sessao_.Modulo.zconection_talvi, chave, NumeroAtual(), TAcaoMarca::ExcluirDocumento);
@@ -348,7 +348,7 @@ void TFRMMDFENEW::VoltarNfs() {
     TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
     EmTransacaoMdfe(
         [&] {
-            ExigirConteudoAlteravel(sessao_.Modulo, numero);
+            ExigirConteudoAlteravel(sessao_.Modulo, numero, sessao_.Ambiente());
             for (const std::string& chave : ChavesDasLinhas(conexao, numero))
                 MarcarCte(conexao, chave, numero, TAcaoMarca::VoltarNfs);
             if (mdfe.Editando()) mdfe.Post();

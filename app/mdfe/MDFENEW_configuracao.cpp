@@ -73,7 +73,7 @@ TFRMMDFENEW::TFRMMDFENEW(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog(D
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     Montar();
-    TravarConteudoPeloManifesto(sessao_.Modulo);
+    TravarConteudoPeloManifesto(sessao_.Janela, sessao_.Modulo, [sessao = sessao_] { return sessao.Ambiente(); });
     LigarComponentes();
     RegistrarEdicoesMdfe();
     (new TNavegacaoEnter(this))->Instalar(this);

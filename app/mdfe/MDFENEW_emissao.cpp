@@ -33,6 +33,7 @@
 #include "fiscal/mdfe/ROZuMDFeWebServices_recepcao.h"
 #include "fiscal/print/ROZuMDFeDAMDFeRLClass.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
+#include "platform/db/ConexaoBanco.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -94,6 +95,10 @@ void TEmissaoMdfe::Enviar() {
     if (!M.MontarManifesto(numero_, chave_.empty() ? 0 : CodigoNumericoDaChave(chave_))) return;
     M.Gauge1->setValue(96);
     mdfe::Manifesto& manifesto = Componente().Manifestos().Items(0);
+    // An answer kept under the key for the other environment is set aside, not written over.
+    manifesto.GerarXML();
+    AfastarRespostaDeOutroAmbiente(manifesto.CalcularNomeArquivoCompleto(),
+                                   {manifesto.NumID(), Componente().Configuracoes().WebServices().Ambiente});
     manifesto.GravarXML("", "");
     // The key reaches the row before the manifest leaves: a retry finds it there and never sends under another.
     if (manifesto.NumID() != chave_) {
@@ -140,7 +145,8 @@ void TEmissaoMdfe::Retomar() {
         [eu, arquivo, comArquivo, consultou](TContextoTarefa& C) {
             C.Progresso(98);
             if (comArquivo) {
-                const auto guardado = RespostaGuardada(arquivo, {.Chave = eu->chave_});
+                const auto guardado =
+                    RespostaGuardada(arquivo, {eu->chave_, eu->Componente().Configuracoes().WebServices().Ambiente});
                 if (guardado) {
                     eu->protocolo_ = guardado->nProt;
                     return;
@@ -253,7 +259,8 @@ void TEmissaoMdfe::CopiarParaAverbacao() {
 
 }  // namespace
 
-// While a fiscal task runs, the component is the worker's. What the server holds of the manifest decides.
+// While a fiscal task runs, the component is the worker's. What the server holds of the manifest decides, read
+// under its lock after any other station's write of it ends.
 void TFRMMDFENEW::GerarMdfe() {
     if (!ExecutorLivre(executor_.get())) return;
     ROZuMDFe1().Manifestos().Clear();
@@ -262,9 +269,13 @@ void TFRMMDFENEW::GerarMdfe() {
     AplicarConfiguracao();
     Gauge1->setValue(2);
     const std::string numero = NumeroAtual();
-    const auto linhas = sessao_.Modulo.zconection_talvi.Consultar(
-        "SELECT `chave_acesso`, `protocolo`, `enviado` FROM `mdfe` WHERE `id` = ? AND `nummdfe` = ?",
-        {DS("tblmdfe").FieldByName("id").Value(), QString::fromStdString(numero)});
+    TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
+    std::vector<std::vector<QVariant>> linhas;
+    EmLeituraTravada(conexao, [&] {
+        linhas = conexao.Consultar(
+            "SELECT `chave_acesso`, `protocolo`, `enviado` FROM `mdfe` WHERE `id` = ? AND `nummdfe` = ? FOR UPDATE",
+            {DS("tblmdfe").FieldByName("id").Value(), QString::fromStdString(numero)});
+    });
     if (linhas.empty()) throw EROZuException("O MDF-e " + numero + " não está mais no servidor: nada foi enviado.");
     const std::string chave = Trim(linhas[0][0].toString().toStdString());
     const std::string protocolo = Trim(linhas[0][1].toString().toStdString());

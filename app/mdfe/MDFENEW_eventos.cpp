@@ -1,7 +1,8 @@
 // The manifest after the trip: the query of the company's manifests not closed, the closing of one of them and
 // the cancellation of a chosen file. The authority is called on the desk's runner; back on the GUI thread the
 // replies are shown and, only for what the authority registered, the list row, the manifest row and the CT-e
-// marks are written in one transaction.
+// marks are written in one transaction. Before a closing or a cancellation is built, the manifest row the server
+// holds and the registrations kept on disk decide whether it goes at all (EventoMdfeDecidido.h).
 
 #include <algorithm>
 #include <exception>
@@ -22,6 +23,7 @@
 #include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "app/mdfe/ArquivosMdfe.h"
+#include "app/mdfe/EventoMdfeDecidido.h"
 #include "app/mdfe/EventoRegistradoMdfe.h"
 #include "app/mdfe/MDFENEW.h"
 #include "fiscal/dfe/ROZuDFeWebService.h"
@@ -68,6 +70,16 @@ bool LocalizarManifesto(TConexaoBanco& Conexao, const std::string& Chave, TManif
     Local.ComVeiculo = !veiculo.empty();
     if (Local.ComVeiculo) Local.Motorista = veiculo[0][0].toString().toStdString();
     return true;
+}
+
+// The rows of the list of key Chave shown closed; with Data, the date of its local manifest.
+void MostrarEncerradoNaLista(TConexaoBanco& Conexao, const std::string& Chave, const std::optional<std::string>& Data) {
+    std::vector<QVariant> valores = {QString::fromUtf8(Encerrado)};
+    if (Data) valores.push_back(Q(*Data));
+    valores.push_back(Q(Chave));
+    Conexao.Executar(
+        "UPDATE `mdfeencerrados` SET `situacao` = ?" + std::string(Data ? ", `data` = ?" : "") + " WHERE `chave` = ?",
+        valores);
 }
 
 // The one event of the request, emptied first.
@@ -165,17 +177,16 @@ void TFRMMDFENEW::ConcluirEventosGuardados(const std::vector<mdfe::TRetInfMDFeCo
         for (const TpcnTpEvento tipo : {teEncerramento, teCancelamento}) {
             const auto guardado = EventoMdfeGuardado(componente, tipo, manifesto.Chave, cnpj);
             if (!guardado) continue;
-            const std::string evento = NomeEventoMdfe(tipo, manifesto.Numero) + " foi registrado na SEFAZ";
             bool gravou = false;
             try {
                 EmTransacaoMdfe([&] { gravou = GravarEventoMdfe(conexao, tipo, manifesto.Id, manifesto.Numero); });
             } catch (const std::exception&) {
-                throw EROZuException(concluidos +
-                                     TextoRespostaNaoGravada(evento, guardado->nProt, "Consultar Não Encerrados"));
+                throw EROZuException(concluidos + TextoRespostaNaoGravada(EventoMdfeRegistrado(tipo, manifesto.Numero),
+                                                                          guardado->nProt, "Consultar Não Encerrados"));
             }
             if (gravou)
-                concluidos += evento + " (protocolo " + guardado->nProt +
-                              ") e agora foi gravado no banco de dados: nada foi enviado de novo.\n";
+                concluidos +=
+                    TextoEventoMdfeGravado(tipo, manifesto.Numero, guardado->nProt) + ": nada foi enviado de novo.\n";
             break;
         }
     }
@@ -203,49 +214,55 @@ void TFRMMDFENEW::EscolherNaoEncerrado() {
 
 void TFRMMDFENEW::FecharNaoEncerrados() { PanelEncerrados->setVisible(false); }
 
-// The closing place is the company's own city and the closing date today.
+// The closing place is the company's own city and the closing date today. A key with a local manifest goes only as
+// DecidirEventoMdfe says.
 void TFRMMDFENEW::EncerrarMdfe() {
     if (!ExecutorLivre(executor_.get())) return;
     TDataSet& lista = Aberto("tblencerrados");
     if (lista.IsEmpty()) return;
     if (!Prompter().Confirmar("Deseja realmente encerrar este MDFE?")) return;
     EscolherNaoEncerrado();
-    const QVariant linha = lista.FieldByName("id").Value();
     const std::string chave = lista.FieldByName("chave").AsString();
     const std::string protocolo = lista.FieldByName("protocolo").AsString();
     TDataSet& empresa = LerEmpresaConectada(sessao_.Modulo);
+    const std::string cnpj = CNPJCPFLimpo(empresa.FieldByName("CNPJ").AsString());
     AplicarConfiguracao();
     mdfe::TROZuMDFe& componente = ROZuMDFe1();
+    const std::string botao = "cima do MDF-e na lista de não encerrados (dois cliques)";
+    TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
+    if (TManifestoLocal local; LocalizarManifesto(conexao, chave, local)) {
+        const TEventoMdfeDecidido decisao =
+            DecidirEventoMdfe(conexao, componente, teEncerramento, local.Numero, chave, cnpj);
+        if (!decisao.Enviar) {
+            RecusarEventoMdfe(decisao, local.Id, local.Numero, chave, botao);
+            return;
+        }
+    }
     componente.Manifestos().Clear();
-    mdfe::TInfEvento& evento = NovoEvento(componente, chave, empresa.FieldByName("CNPJ").AsString(), teEncerramento);
+    mdfe::TInfEvento& evento = NovoEvento(componente, chave, cnpj, teEncerramento);
     evento.detEvento.nProt = protocolo;
     evento.detEvento.dtEnc = Date();
     evento.detEvento.cUF = SiglaUFToCUF(empresa.FieldByName("Estado").AsString());
     evento.detEvento.cMun = static_cast<int32_t>(empresa.FieldByName("Codcidade").AsInteger());
-    EnviarEventoMdfe(
-        NomeEventoMdfe(teEncerramento, NumeroDaChave(chave)) + " foi registrado na SEFAZ",
-        "cima do MDF-e na lista de não encerrados (dois cliques)", [this, linha, chave, protocolo] {
-            Prompter().Mensagem(MemoResp->toPlainText().toStdString());
-            TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
-            EmTransacaoMdfe([&] {
-                TManifestoLocal local;
-                const bool achou = LocalizarManifesto(conexao, chave, local);
-                conexao.Executar("UPDATE `mdfeencerrados` SET `situacao` = ?" +
-                                     std::string(achou ? ", `data` = ?" : "") + " WHERE `id` = ?",
-                                 achou ? std::vector<QVariant>{QString::fromUtf8(Encerrado), Q(local.Data), linha}
-                                       : std::vector<QVariant>{QString::fromUtf8(Encerrado), linha});
-                if (!achou) return;
-                GravarEventoMdfe(conexao, teEncerramento, local.Id, local.Numero);
-                conexao.Executar("UPDATE `mdfe` SET `protocolo` = ? WHERE `id` = ?", {Q(protocolo), local.Id});
-            });
-            Reler();
-            RelerCtes();
-            RelerEncerrados();
+    EnviarEventoMdfe(EventoMdfeRegistrado(teEncerramento, NumeroDaChave(chave)), botao, [this, chave, protocolo] {
+        Prompter().Mensagem(MemoResp->toPlainText().toStdString());
+        TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
+        EmTransacaoMdfe([&] {
+            TManifestoLocal local;
+            const bool achou = LocalizarManifesto(conexao, chave, local);
+            MostrarEncerradoNaLista(conexao, chave, achou ? std::optional(local.Data) : std::nullopt);
+            if (!achou) return;
+            GravarEventoMdfe(conexao, teEncerramento, local.Id, local.Numero);
+            conexao.Executar("UPDATE `mdfe` SET `protocolo` = ? WHERE `id` = ?", {Q(protocolo), local.Id});
         });
+        Reler();
+        RelerCtes();
+        RelerEncerrados();
+    });
 }
 
 // Only the file of the current manifest is cancelled: a row without a key takes the file's when their numbers
-// agree.
+// agree. It goes only as DecidirEventoMdfe says, decided before the justification is asked.
 void TFRMMDFENEW::CancelarMdfe() {
     if (!ExecutorLivre(executor_.get())) return;
     AplicarConfiguracao();
@@ -267,15 +284,20 @@ void TFRMMDFENEW::CancelarMdfe() {
         Prompter().Mensagem(*divergencia);
         return;
     }
+    const std::string cnpj = CNPJCPFLimpo(LerEmpresaConectada(sessao_.Modulo).FieldByName("CNPJ").AsString());
+    const TEventoMdfeDecidido decisao =
+        DecidirEventoMdfe(sessao_.Modulo.zconection_talvi, componente, teCancelamento, numero, chave, cnpj);
+    if (!decisao.Enviar) {
+        RecusarEventoMdfe(decisao, id, numero, chave, "Cancelar MDFE");
+        return;
+    }
     const auto justificativa = Prompter().PerguntarTexto("WebServices Cancelamento", "Justificativa", "");
     if (!justificativa) return;
-    mdfe::TInfEvento& evento = NovoEvento(
-        componente, chave, LerEmpresaConectada(sessao_.Modulo).FieldByName("CNPJ").AsString(), teCancelamento);
+    mdfe::TInfEvento& evento = NovoEvento(componente, chave, cnpj, teCancelamento);
     evento.detEvento.nProt = manifesto.MDFe.procMDFe.nProt;
     evento.detEvento.xJust = "Justificativa: " + Trim(*justificativa);
     EnviarEventoMdfe(
-        NomeEventoMdfe(teCancelamento, numero) + " foi registrado na SEFAZ", "Cancelar MDFE",
-        [this, id, numero, chave, recebeChave] {
+        EventoMdfeRegistrado(teCancelamento, numero), "Cancelar MDFE", [this, id, numero, chave, recebeChave] {
             TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
             EmTransacaoMdfe([&] {
                 GravarEventoMdfe(conexao, teCancelamento, id, numero);
@@ -285,6 +307,29 @@ void TFRMMDFENEW::CancelarMdfe() {
             Reler();
             RelerCtes();
         });
+}
+
+void TFRMMDFENEW::RecusarEventoMdfe(const TEventoMdfeDecidido& Decisao, const QVariant& Id, const std::string& Numero,
+                                    const std::string& Chave, const std::string& Botao) {
+    TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
+    const auto& gravar = Decisao.Gravar;
+    try {
+        if (gravar || Decisao.Encerrado)
+            EmTransacaoMdfe([&] {
+                if (gravar) GravarEventoMdfe(conexao, gravar->Tipo, Id, Numero);
+                if (Decisao.Encerrado) MostrarEncerradoNaLista(conexao, Chave, std::nullopt);
+            });
+    } catch (const std::exception&) {
+        if (!gravar) throw;
+        throw EROZuException(
+            TextoRespostaNaoGravada(EventoMdfeRegistrado(gravar->Tipo, Numero), gravar->Registro.nProt, Botao));
+    }
+    Reler();
+    RelerCtes();
+    RelerEncerrados();
+    Prompter().Mensagem(gravar ? TextoEventoMdfeGravado(gravar->Tipo, Numero, gravar->Registro.nProt) + ". " +
+                                     Decisao.Recusa
+                               : Decisao.Recusa);
 }
 
 // The queued event sent on the runner, unless an earlier send left it registered in its processed file: then that

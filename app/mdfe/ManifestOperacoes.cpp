@@ -69,7 +69,8 @@ struct TRegistroEvento {
 };
 TRegistroEvento RegistrarEvento(nfe::TROZuNFe& Componente, int64_t Lote) {
     const nfe::TInfEvento& e = Componente.EventoNFe().Evento.Items(0).InfEvento;
-    const TRespostaEsperada evento{e.chNFe, e.TipoEvento(), e.nSeqEvento};
+    const TRespostaEsperada evento{e.chNFe, Componente.Configuracoes().WebServices().Ambiente, e.TipoEvento(),
+                                   e.nSeqEvento};
     const std::string arquivo =
         CaminhoComBarra(Componente.Configuracoes().Arquivos().GetPathEvento(e.tpEvento, e.CNPJ, e.detEvento.IE)) +
         NomeEventoProcessado(evento, "-procEventoNFe.xml");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include <QObject>
+
 #include "app/base/ExclusaoRegistro.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/RespostaSefazNaoGravada.h"
@@ -20,19 +22,20 @@
 namespace {
 
 // The authority's answer kept in the processed file of the key: its protocol when it authorized the manifest.
-std::optional<std::string> ProtocoloDoArquivo(const std::string& PastaMdfe, const std::string& Chave) {
+std::optional<std::string> ProtocoloDoArquivo(const std::string& PastaMdfe, const std::string& Chave,
+                                              TpcnTipoAmbiente Ambiente) {
     const std::optional<TRespostaGuardada> registro =
-        RespostaGuardada(CaminhoComBarra(PastaMdfe) + Chave + "-mdfe.xml", {.Chave = Chave});
+        RespostaGuardada(CaminhoComBarra(PastaMdfe) + Chave + "-mdfe.xml", {Chave, Ambiente});
     if (!registro) return std::nullopt;
     return registro->nProt;
 }
 
 // The manifest a child row belongs to: the one it is stored under and, when an edit moves it, the one it goes to.
-void ExigirDaLinha(Tfrmmodule& Modulo, TDataSet& Filha, const char* Vinculo) {
+void ExigirDaLinha(Tfrmmodule& Modulo, TDataSet& Filha, const char* Vinculo, TpcnTipoAmbiente Ambiente) {
     const std::string gravado = Filha.ValorGravado(Vinculo).toString().toStdString();
     const std::string digitado = Filha.FieldByName(Vinculo).AsString();
-    ExigirConteudoAlteravel(Modulo, gravado);
-    if (digitado != gravado) ExigirConteudoAlteravel(Modulo, digitado);
+    ExigirConteudoAlteravel(Modulo, gravado, Ambiente);
+    if (digitado != gravado) ExigirConteudoAlteravel(Modulo, digitado, Ambiente);
 }
 
 // The columns of the manifest row that record what the authority answered, written by the issue and the events.
@@ -62,7 +65,8 @@ std::optional<TSituacaoManifesto> TravarSituacaoManifesto(TConexaoBanco& Conexao
                               Trim(l[3].toString().toStdString()), Trim(l[4].toString().toStdString())};
 }
 
-std::optional<std::string> AutorizacaoGuardada(Tfrmmodule& Modulo, const TSituacaoManifesto& Situacao) {
+std::optional<std::string> AutorizacaoGuardada(Tfrmmodule& Modulo, const TSituacaoManifesto& Situacao,
+                                               TpcnTipoAmbiente Ambiente) {
     // Only a key of 44 digits names a file of the folder.
     if (Situacao.Enviado || Situacao.Chave.size() != 44 || SomenteDigitos(Situacao.Chave) != Situacao.Chave)
         return std::nullopt;
@@ -72,7 +76,7 @@ std::optional<std::string> AutorizacaoGuardada(Tfrmmodule& Modulo, const TSituac
     } catch (const ENomeEmpresaInvalido&) {
         return std::nullopt;  // a company without a folder of its own keeps no file
     }
-    return ProtocoloDoArquivo(pasta, Situacao.Chave);
+    return ProtocoloDoArquivo(pasta, Situacao.Chave, Ambiente);
 }
 
 std::string TextoAutorizacaoGuardada(const std::string& Numero, const std::string& Protocolo) {
@@ -80,27 +84,31 @@ std::string TextoAutorizacaoGuardada(const std::string& Numero, const std::strin
            " Até lá, o MDF-e não pode ser alterado nem excluído.";
 }
 
-void ExigirConteudoAlteravel(Tfrmmodule& Modulo, const std::string& Numero) {
+void ExigirConteudoAlteravel(Tfrmmodule& Modulo, const std::string& Numero, TpcnTipoAmbiente Ambiente) {
     const std::optional<TSituacaoManifesto> s = TravarSituacaoManifesto(Modulo.zconection_talvi, Numero);
     if (!s || s->Encerrado || s->Cancelado) return;
     if (s->Enviado)
         throw EGravacaoRecusada("O MDF-e " + Numero + " foi autorizado pela SEFAZ" + TextoProtocolo(s->Protocolo) +
                                 " e não está encerrado nem cancelado: os seus documentos, veículos e condutores não "
                                 "podem ser incluídos, alterados nem excluídos. Nada foi gravado.");
-    if (const std::optional<std::string> guardada = AutorizacaoGuardada(Modulo, *s))
+    if (const std::optional<std::string> guardada = AutorizacaoGuardada(Modulo, *s, Ambiente))
         throw EGravacaoRecusada(TextoAutorizacaoGuardada(Numero, *guardada));
 }
 
-void TravarConteudoPeloManifesto(Tfrmmodule& Modulo) {
+void TravarConteudoPeloManifesto(QObject& Dono, Tfrmmodule& Modulo, std::function<TpcnTipoAmbiente()> Ambiente) {
     TDataSet& mdfe = Modulo.DataSet("tblmdfe");
-    mdfe.SetTravaDaLinha([&Modulo, &mdfe](bool Escrita) {
+    mdfe.SetTravaDaLinha([&Modulo, &mdfe, Ambiente](bool Escrita) {
         if (Escrita && mdfe.State() != TDataSetState::dsInsert && MudaODeclarado(mdfe))
-            ExigirConteudoAlteravel(Modulo, mdfe.ValorGravado("nummdfe").toString().toStdString());
+            ExigirConteudoAlteravel(Modulo, mdfe.ValorGravado("nummdfe").toString().toStdString(), Ambiente());
     });
     for (const TTabelaFilha& f : FilhasManifesto) {
         TDataSet& filha = Modulo.DataSet(f.DataSet);
-        filha.SetTravaDaLinha([&Modulo, &filha, vinculo = f.Vinculo](bool Escrita) {
-            if (Escrita) ExigirDaLinha(Modulo, filha, vinculo);
+        filha.SetTravaDaLinha([&Modulo, &filha, vinculo = f.Vinculo, Ambiente](bool Escrita) {
+            if (Escrita) ExigirDaLinha(Modulo, filha, vinculo, Ambiente());
         });
     }
+    QObject::connect(&Dono, &QObject::destroyed, [&Modulo] {
+        Modulo.DataSet("tblmdfe").SetTravaDaLinha({});
+        for (const TTabelaFilha& f : FilhasManifesto) Modulo.DataSet(f.DataSet).SetTravaDaLinha({});
+    });
 }

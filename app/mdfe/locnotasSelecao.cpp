@@ -171,7 +171,7 @@ void Tfrmlocnotas::Gravar(const TEscolha& E) {
     // its contents may change; the CT-e is taken as the server holds it, its row locked, whatever the window showed:
     // sent, neither cancelled nor denied, and its key, since read.
     TravarManifesto(conexao, E.IdMdfe, E.NumMdfe);
-    ExigirConteudoAlteravel(sessao_.Modulo, E.NumMdfe);
+    ExigirConteudoAlteravel(sessao_.Modulo, E.NumMdfe, sessao_.Ambiente());
     const auto cte = conexao.Consultar(
         "SELECT `Enviada`, `Chave_acesso`, `Cancelada`, `denegada` FROM `notassai` WHERE `INDEX` = ? FOR UPDATE",
         {E.Indice});

@@ -6,6 +6,7 @@
 #include "fiscal/cte/pcteProcCTe.h"
 #include "fiscal/dfe/EventoEnviado.h"
 #include "fiscal/dfe/LeituraRetorno.h"
+#include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlTags.h"
 #include "fiscal/xml/pcnAuxiliar.h"
@@ -174,8 +175,11 @@ void TCTeEnvEvento::AplicarRegistro(TInfEventoCollectionItem& Evento, TRetInfEve
 
     const std::string texto = TextoProcessado(Registro);
     if (FPConfiguracoesCTe.Arquivos().Salvar) {
+        // A registration of this event kept there (another protocol, or the other environment) is not written over.
+        const TInfEvento& e = Evento.InfEvento;
         const std::string pasta = CaminhoEvento();
-        const std::string nome = SomenteDigitos(Evento.InfEvento.Id) + "-procEventoCTe.xml";
+        const std::string nome = NomeSemSobrepor(pasta, SomenteDigitos(e.Id) + "-procEventoCTe.xml",
+                                                 {e.chCTe, e.tpAmb, e.TipoEvento(), e.nSeqEvento}, Registro.nProt);
         FPDFeOwner.Gravar(nome, texto, pasta);
         Registro.NomeArquivo = pasta + nome;
         retorno.NomeArquivo = Registro.NomeArquivo;

@@ -10,6 +10,7 @@
 #include "fiscal/dfe/XmlExterno_libxml2.h"
 #include "fiscal/xml/EventoLayout.h"
 #include "platform/rtl/Decimal.h"
+#include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -62,21 +63,23 @@ std::string ChaveDaResposta(const xmlNode* No) {
     return {};
 }
 
-// The status and protocol of the answer No of key Chave, when its status is one of Aceitos and it carries a number.
-std::optional<TRespostaGuardada> Registro(const xmlNode* No, const std::string& Chave,
+// The status and protocol of the answer No of key Chave, given in the environment Ambiente (its tpAmb, as the
+// layouts write it), when its status is one of Aceitos and it carries a number.
+std::optional<TRespostaGuardada> Registro(const xmlNode* No, const std::string& Chave, const std::string& Ambiente,
                                           std::initializer_list<int> Aceitos) {
     TRespostaGuardada resposta;
     resposta.nProt = TextoDoFilho(No, "nProt").value_or("");
-    if (ChaveDaResposta(No) != Chave || resposta.nProt.empty() ||
+    if (ChaveDaResposta(No) != Chave || TextoDoFilho(No, "tpAmb") != Ambiente || resposta.nProt.empty() ||
         !TentarTextoParaInteiro(TextoDoFilho(No, "cStat").value_or(""), resposta.cStat) ||
         std::ranges::find(Aceitos, resposta.cStat) == Aceitos.end())
         return std::nullopt;
     return resposta;
 }
 
-// Every document the file holds (CTe, MDFe or NFe, by the Id of its infCte, infMDFe or infNFe) is the key's, and
-// there is one: a protocol joined to another document is no authorization of it.
-bool SoDocumentoDaChave(const xmlNode* Raiz, const std::string& Chave) {
+// Every document the file holds (CTe, MDFe or NFe, by the Id of its infCte, infMDFe or infNFe) is the key's, issued
+// in the environment Ambiente (its ide's tpAmb), and there is one: a protocol joined to another document is no
+// authorization of it.
+bool SoDocumentoDaChave(const xmlNode* Raiz, const std::string& Chave, const std::string& Ambiente) {
     struct TDocumento {
         const char *Elemento, *Grupo;
     };
@@ -86,32 +89,57 @@ bool SoDocumentoDaChave(const xmlNode* Raiz, const std::string& Chave) {
             const xmlNode* dados = Filho(documento, grupo);
             const XmlCharPtr id(dados ? xmlGetNoNsProp(dados, reinterpret_cast<const xmlChar*>("Id")) : nullptr);
             if (!id || reinterpret_cast<const char*>(id.get()) != elemento + Chave) return false;
+            const xmlNode* ide = Filho(dados, "ide");
+            if (!ide || TextoDoFilho(ide, "tpAmb") != Ambiente) return false;
             algum = true;
         }
     return algum;
 }
 
-std::optional<TRespostaGuardada> Autorizacao(const xmlNode* Raiz, const std::string& Chave) {
-    if (!SoDocumentoDaChave(Raiz, Chave)) return std::nullopt;
+std::optional<TRespostaGuardada> Autorizacao(const xmlNode* Raiz, const TRespostaEsperada& Esperada) {
+    const std::string ambiente = TipoAmbienteToStr(Esperada.Ambiente);
+    if (!SoDocumentoDaChave(Raiz, Esperada.Chave, ambiente)) return std::nullopt;
     for (const xmlNode* protocolo : Elementos(Raiz, "infProt"))
-        if (auto resposta = Registro(protocolo, Chave, {100, 150})) return resposta;
+        if (auto resposta = Registro(protocolo, Esperada.Chave, ambiente, {100, 150})) return resposta;
     return std::nullopt;
 }
 
+// Whether infEvento No stands under the element of an answer (retEventoCTe, retEvento, retEventoMDFe) or of a
+// request (eventoCTe, evento, eventoMDFe).
+bool SobElemento(const xmlNode* No, std::string_view Inicio) {
+    return DoLeiaute(No->parent) && NomeDe(No->parent).starts_with(Inicio);
+}
+
 // The answer's infEvento stands under retEventoCTe, retEvento or retEventoMDFe; the request's under eventoCTe,
-// evento or eventoMDFe.
+// evento or eventoMDFe. A request of the key made in another environment makes the file no answer of this one.
 std::optional<TRespostaGuardada> RegistroDoEvento(const xmlNode* Raiz, const TRespostaEsperada& Evento) {
-    for (const xmlNode* resultado : Elementos(Raiz, "infEvento")) {
+    const std::string ambiente = TipoAmbienteToStr(Evento.Ambiente);
+    const TElementos grupos = Elementos(Raiz, "infEvento");
+    for (const xmlNode* pedido : grupos)
+        if (SobElemento(pedido, "evento") && ChaveDaResposta(pedido) == Evento.Chave &&
+            TextoDoFilho(pedido, "tpAmb") != ambiente)
+            return std::nullopt;
+    for (const xmlNode* resultado : grupos) {
         int32_t sequencia = 0;
-        if (!DoLeiaute(resultado->parent) || !NomeDe(resultado->parent).starts_with("retEvento") ||
-            TextoDoFilho(resultado, "tpEvento") != Evento.TipoEvento ||
+        if (!SobElemento(resultado, "retEvento") || TextoDoFilho(resultado, "tpEvento") != Evento.TipoEvento ||
             !TentarTextoParaInteiro(TextoDoFilho(resultado, "nSeqEvento").value_or(""), sequencia) ||
             sequencia != Evento.Sequencia)
             continue;
-        auto resposta = Registro(resultado, Evento.Chave, {134, 135, 136});
+        auto resposta = Registro(resultado, Evento.Chave, ambiente, {134, 135, 136});
         if (resposta && !(Evento.SoVinculado && resposta->cStat == 136)) return resposta;
     }
     return std::nullopt;
+}
+
+TpcnTipoAmbiente OutroAmbiente(TpcnTipoAmbiente Ambiente) {
+    return Ambiente == taProducao ? taHomologacao : taProducao;
+}
+
+// Nome with "-" and Protocolo before its first "-".
+std::string NomeComProtocolo(const std::string& Nome, const std::string& Protocolo) {
+    const size_t traco = Nome.find('-');
+    return traco == std::string::npos ? Nome + "-" + Protocolo
+                                      : Nome.substr(0, traco) + "-" + Protocolo + Nome.substr(traco);
 }
 
 }  // namespace
@@ -123,8 +151,7 @@ std::optional<TRespostaGuardada> RespostaGuardada(const std::string& Arquivo, co
         const DocPtr documento = LerXmlSeguro(LerArquivoXMLExterno(Arquivo), Arquivo, TamanhoMaximoXMLExterno);
         const xmlNode* raiz = documento ? xmlDocGetRootElement(documento.get()) : nullptr;
         if (!raiz) return {};
-        auto resposta =
-            Esperada.TipoEvento.empty() ? Autorizacao(raiz, Esperada.Chave) : RegistroDoEvento(raiz, Esperada);
+        auto resposta = Esperada.TipoEvento.empty() ? Autorizacao(raiz, Esperada) : RegistroDoEvento(raiz, Esperada);
         if (resposta) resposta->Arquivo = Arquivo;
         return resposta;
     } catch (const std::exception&) {
@@ -150,9 +177,30 @@ std::optional<TRespostaGuardada> EventoGuardadoNaPasta(const std::string& Pasta,
 
 std::string NomeSemSobrepor(const std::string& Pasta, const std::string& Nome, const TRespostaEsperada& Evento,
                             const std::string& NovoProtocolo) {
-    const auto guardado = RespostaGuardada(Pasta + Nome, Evento);
-    if (!guardado || guardado->nProt == NovoProtocolo) return Nome;
-    const size_t traco = Nome.find('-');
-    return traco == std::string::npos ? Nome + "-" + NovoProtocolo
-                                      : Nome.substr(0, traco) + "-" + NovoProtocolo + Nome.substr(traco);
+    for (const TpcnTipoAmbiente ambiente : {Evento.Ambiente, OutroAmbiente(Evento.Ambiente)}) {
+        TRespostaEsperada esperada = Evento;
+        esperada.Ambiente = ambiente;
+        const auto guardado = RespostaGuardada(Pasta + Nome, esperada);
+        if (guardado && (guardado->nProt != NovoProtocolo || ambiente != Evento.Ambiente))
+            return NomeComProtocolo(Nome, NovoProtocolo);
+    }
+    return Nome;
+}
+
+bool AfastarRespostaDeOutroAmbiente(const std::string& Arquivo, const TRespostaEsperada& Esperada) {
+    namespace fs = std::filesystem;
+    TRespostaEsperada outra = Esperada;
+    outra.Ambiente = OutroAmbiente(Esperada.Ambiente);
+    const auto guardada = RespostaGuardada(Arquivo, outra);
+    if (!guardada) return false;
+    const fs::path caminho(Arquivo);
+    const fs::path aparte = caminho.parent_path() / NomeComProtocolo(caminho.filename().string(), guardada->nProt);
+    std::error_code erro;
+    fs::rename(caminho, aparte, erro);
+    if (erro)
+        throw EROZuException("O arquivo " + Arquivo + " guarda a resposta da SEFAZ no ambiente de " +
+                             (outra.Ambiente == taProducao ? "produção" : "homologação") + " (protocolo " +
+                             guardada->nProt + ") e não pôde ser guardado à parte como " + aparte.string() + ": " +
+                             erro.message());
+    return true;
 }

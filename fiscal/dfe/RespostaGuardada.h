@@ -8,19 +8,24 @@
 // A kept file counts only when it is the authority's answer to the document or event expected, read as XML (the
 // safe parse of outside XML, XmlExterno_libxml2.h): references decoded, comments and CDATA sections as XML reads
 // them, elements of the layouts' namespaces (or of none) under any prefix. Any other file (missing, unreadable,
-// damaged, of another key, kind or sequence, a rejection) counts as no file: nothing here throws.
+// damaged, of another key, kind, sequence or environment, a rejection) counts as no file: nothing here throws.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "fiscal/xml/pcnConversao.h"
+
 // The document or event a kept answer must answer. TipoEvento empty: the authorization of the document of key
 // Chave (its infProt, every CTe, MDFe or NFe the file holds of that key by its Id). Otherwise the registration
 // of its event TipoEvento ("110111") of sequence Sequencia (the answer's infEvento under retEventoCTe, retEvento or
-// retEventoMDFe). SoVinculado: only a registration the authority linked to the document (134, 135) counts, for the
+// retEventoMDFe). The key holds no environment: the answer counts only when given in Ambiente, the one the document
+// or event is issued in (the tpAmb of the authority's answer and of every document or request of that key the
+// file holds). SoVinculado: only a registration the authority linked to the document (134, 135) counts, for the
 // records that follow only those.
 struct TRespostaEsperada {
     std::string Chave;
+    TpcnTipoAmbiente Ambiente;
     std::string TipoEvento;
     int32_t Sequencia = 1;
     bool SoVinculado = false;
@@ -46,8 +51,14 @@ std::optional<TRespostaGuardada> EventoGuardadoNaPasta(const std::string& Pasta,
                                                        const std::string& Sufixo);
 
 // The name under which the processed event Evento, Nome, of protocol NovoProtocolo goes in Pasta (ending in "/"):
-// Nome itself, unless the file of that name keeps Evento's registration under another protocol; then Nome with "-"
-// and NovoProtocolo before its first "-" ("<Id digits>-<protocol>-procEventoNFe.xml"), so that the registration
-// kept is never written over.
+// Nome itself, unless the file of that name keeps Evento's registration (in either environment) under another
+// protocol; then Nome with "-" and NovoProtocolo before its first "-" ("<Id digits>-<protocol>-procEventoNFe.xml"),
+// so that the registration kept is never written over.
 std::string NomeSemSobrepor(const std::string& Pasta, const std::string& Nome, const TRespostaEsperada& Evento,
                             const std::string& NovoProtocolo);
+
+// Before a document of Esperada's environment is written under Arquivo (a new issue of the key): a file there that
+// keeps the authority's answer to it given in the other environment is moved aside, to the name NomeSemSobrepor
+// gives it under its own protocol, so that no answer kept is written over. Whether one was moved; a move that fails
+// raises EROZuException, and nothing may then be written there.
+bool AfastarRespostaDeOutroAmbiente(const std::string& Arquivo, const TRespostaEsperada& Esperada);

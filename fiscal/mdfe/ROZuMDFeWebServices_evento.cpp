@@ -151,7 +151,8 @@ void TMDFeEnvEvento::AplicarRegistro(const TRetInfEvento& Registro) {
     const std::string pasta = GerarPathEvento(evento.InfEvento.CNPJCPF);
     const std::string nome = NomeSemSobrepor(
         pasta, CaracteresDaChave(evento.InfEvento.Id) + "-procEventoMDFe.xml",
-        {evento.InfEvento.chMDFe, evento.InfEvento.TipoEvento(), evento.InfEvento.nSeqEvento}, Registro.nProt);
+        {evento.InfEvento.chMDFe, evento.InfEvento.tpAmb, evento.InfEvento.TipoEvento(), evento.InfEvento.nSeqEvento},
+        Registro.nProt);
     FPDFeOwner.Gravar(nome, retorno.XML, pasta);
     retorno.NomeArquivo = pasta + nome;
 }

@@ -258,7 +258,7 @@ void TNFeEnvEvento::AplicarRegistro(size_t Indice, TInfEventoCollectionItem& Eve
             CaminhoComBarra(arquivos.GetPathEvento(evento.tpEvento, evento.CNPJ, evento.detEvento.IE));
         const std::string nome =
             NomeSemSobrepor(pasta, SomenteDigitos(evento.id) + "-procEventoNFe.xml",
-                            {evento.chNFe, evento.TipoEvento(), evento.nSeqEvento}, Registro.nProt);
+                            {evento.chNFe, evento.tpAmb, evento.TipoEvento(), evento.nSeqEvento}, Registro.nProt);
         FPDFeOwner.Gravar(nome, texto, pasta);
         Registro.NomeArquivo = pasta + nome;
         retorno.NomeArquivo = Registro.NomeArquivo;

@@ -209,3 +209,18 @@ void EmTransacao(TConexaoBanco& Conexao, F&& Passos) {
         throw;
     }
 }
+
+// Runs Passos, which only read, in a transaction of the connection, so that the rows they lock (FOR UPDATE) are read
+// after any other session's write of them ends and stay so while they run; it ends rolled back, since it wrote
+// nothing: a link lost at its end leaves nothing undecided.
+template <class F>
+void EmLeituraTravada(TConexaoBanco& Conexao, F&& Passos) {
+    Conexao.StartTransaction();
+    try {
+        Passos();
+    } catch (...) {
+        if (Conexao.EmTransacao()) Conexao.Rollback();
+        throw;
+    }
+    Conexao.Rollback();
+}

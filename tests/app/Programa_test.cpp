@@ -30,6 +30,7 @@
 #include "ConhecimentoFixture.h"
 #include "FakeAuthority.h"
 #include "InicioFixture.h"
+#include "RelogioFixo.h"
 #include "RetransmissorBanco.h"
 #include "Schemas.h"
 #include "ServicosCTeTeste.h"
@@ -463,11 +464,7 @@ std::unique_ptr<TPrograma> ProgramaCompleto::IniciarNaEmpresaDoCertificado(
     principal.showNormal();
     principal.resize(1366, 768);
     principal.PageControl->setCurrentIndex(1);
-    DefinirRelogio({});
-    int a, m, d, h, n, seg, ms;
-    DecodeDateTime(Now(), a, m, d, h, n, seg, ms);
-    const TDateTime agora = EncodeDateTime(a, m, d, h, n, seg);
-    DefinirRelogio([agora] { return agora; });
+    FixarNoPresente();
     return programa;
 }
 

@@ -25,9 +25,10 @@ Protocol query and event reception: fake_authority_cte_eventos.py.
 
 A protocol object: "cStat" (default 100; 100, 110, 150, 301 and 302 get a 15-digit nProt), "xMotivo", "digVal"
 (default the document's DigestValue; "" leaves the element out), "chCTe" (default the document's key). Every
-protocol with 100 or 150 is remembered in state.cte["autorizados"] under its key; a document received again under
-a key remembered there is refused as the authority refuses it, 204 "Rejeição: Duplicidade de CT-e [nProt:…]",
-unless its protocol object gives a "cStat".
+protocol with 100 or 150 is remembered in state.cte["autorizados"] under its environment and key (production and
+homologation are authorities of their own); a document received again under a key remembered there in its
+environment is refused as the authority refuses it, 204 "Rejeição: Duplicidade de CT-e [nProt:…]", unless its
+protocol object gives a "cStat".
 
 Number inutilization and the taxpayer registry: see fake_authority_cte_inut.py. Distribution: see
 fake_authority_cte_dist.py; an authorized document, with the CTe as received, is published for it.
@@ -75,6 +76,11 @@ def documentos(xml, raiz):
     return achados
 
 
+def autorizado(state, tpamb, chave):
+    """The protocol the authority of environment tpamb gave the key; empty when none."""
+    return memoria(state)["autorizados"].get(tpamb + ":" + chave, "")
+
+
 def protocolo(state, doc, opcoes):
     cstat = int(opcoes.get("cStat", 100))
     motivo = opcoes.get("xMotivo", MOTIVOS.get(cstat, "Rejeição"))
@@ -87,7 +93,7 @@ def protocolo(state, doc, opcoes):
                "<nProt>%s</nProt>" % nprot if nprot else "", "<digVal>%s</digVal>" % escape(digval) if digval else "",
                cstat, escape(motivo))
     if cstat in (100, 150):
-        memoria(state)["autorizados"][chave] = xml
+        memoria(state)["autorizados"][doc["tpAmb"] + ":" + chave] = xml
         if doc.get("xml"):
             publicar(state, "documento", xml=doc["xml"], prot=xml)
     return xml
@@ -95,7 +101,7 @@ def protocolo(state, doc, opcoes):
 
 def protocolo_recebido(state, doc, opcoes):
     """The protocol of a document received for authorization: a key already authorized is a repeated document."""
-    anterior = memoria(state)["autorizados"].get(doc["chave"])
+    anterior = autorizado(state, doc["tpAmb"], doc["chave"])
     if anterior and "cStat" not in opcoes:
         opcoes = dict(opcoes, cStat=204,
                       xMotivo="Rejeição: Duplicidade de CT-e [nProt:%s]" % campo(anterior, "nProt", ""))

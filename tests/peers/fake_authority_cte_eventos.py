@@ -18,8 +18,8 @@ registered again). A registered event is also published for the distribution.
 import re
 from xml.sax.saxutils import escape, quoteattr
 
-from fake_authority_cte import (DATA_HORA, NS_CTE, VER_APLIC, campo, memoria, protocolo, proximo_numero, publicar,
-                                resultado)
+from fake_authority_cte import (DATA_HORA, NS_CTE, VER_APLIC, autorizado, campo, protocolo, proximo_numero,
+                                publicar, resultado)
 
 MOTIVOS = {100: "Autorizado o uso do CT-e", 101: "Cancelamento de CT-e homologado",
            134: "Evento registrado e vinculado ao CT-e com alerta para situação do documento",
@@ -50,7 +50,7 @@ def cte_consulta(state, record, fields):
     if "protocolo" in fields:
         prot = protocolo(state, {"chave": chave, "digest": "", "tpAmb": tpamb}, fields["protocolo"])
     else:
-        prot = memoria(state)["autorizados"].get(chave, "")
+        prot = autorizado(state, tpamb, chave)
     eventos = eventos_registrados(state).get(chave, []) if prot else []
     if not prot:
         cstat = 217

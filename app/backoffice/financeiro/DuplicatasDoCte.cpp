@@ -23,6 +23,7 @@
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
+#include "app/base/SessaoFiscal.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/dados/module.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
@@ -190,9 +191,17 @@ void Tfrmdupli::GerarFinanceiro(bool Avisar) {
         std::string recusa;
         try {
             EmTransacaoFinanceira(modulo_, [&] {
-                RecusarAutorizadoSemRegistro(modulo_, nota, MostradoEnviado(nota), "Nada foi gravado.");
+                RecusarAutorizadoSemRegistro(modulo_, nota, SessaoDaJanela(this).Ambiente(), MostradoEnviado(nota),
+                                             "Nada foi gravado.");
                 recusa = GravarParcelasCTe(nota, DataSetsFinanceiro(modulo_), prazo);
             });
+        } catch (const ECTeAutorizadoSemRegistro&) {
+            // The record is shown as the server holds it: the authority's authorization keeps it as authorized.
+            Tentar([&] {
+                nota.Cancel();
+                nota.Refresh();
+            });
+            throw;
         } catch (...) {
             Tentar([&] { nota.FieldByName("movimento").SetValue(movimento); });
             throw;

@@ -19,6 +19,7 @@
 #include "app/base/GradeDados.h"
 #include "app/base/NavegadorDados.h"
 #include "app/base/Prompter.h"
+#include "app/base/SessaoFiscal.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
@@ -349,7 +350,7 @@ void TFRMLISTNOTAS::DeletarCteEItens() {
         const QVariant numero = registros.FieldByName("NotaFiscal").Value();
         if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir o CTE " + numero.toString().toStdString() + "?"))
             return;
-        ExcluirCTeNaoEnviado(modulo_, registros, {}, [&] {
+        ExcluirCTeNaoEnviado(modulo_, SessaoDaJanela(this).Ambiente(), registros, {}, [&] {
             registros.Conexao().Executar("DELETE FROM itensnota WHERE NumNota = ?", {numero});
             registros.Delete();
         });
@@ -363,7 +364,7 @@ void TFRMLISTNOTAS::DeletarSomenteCte() {
     ExecutarMostrandoErro([this] {
         TDataSet& registros = Registros();
         if (registros.Active() && !registros.IsEmpty())
-            ExcluirCTeNaoEnviado(modulo_, registros, {}, [&] { registros.Delete(); });
+            ExcluirCTeNaoEnviado(modulo_, SessaoDaJanela(this).Ambiente(), registros, {}, [&] { registros.Delete(); });
     });
 }
 

@@ -11,6 +11,8 @@
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RespostaSefazNaoGravada.h"
+#include "app/base/SessaoFiscal.h"
+#include "app/base/SituacaoCTe.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/correcao/correcao.h"
 #include "app/cte/registro/EventosCTe.h"
@@ -60,7 +62,9 @@ bool Tfrmcorrecao::SeguirCartaRegistrada(const std::string& Chave, const std::st
     const int gravada = SequenciaGravada(nota);
     std::optional<TCartaRegistrada> carta = cartaNaoGravada_;
     for (int s = gravada;; ++s) {
-        const auto guardada = EventoGuardadoNaPasta(PastaCartas, {Chave, EventoCarta, s, true}, "-procEventoCTe.xml");
+        const auto guardada = EventoGuardadoNaPasta(
+            PastaCartas, {Chave, sessao_.CTe.Configuracoes().WebServices().Ambiente, EventoCarta, s, true},
+            "-procEventoCTe.xml");
         if (!guardada) break;
         carta = TCartaRegistrada{s, guardada->nProt};
     }
@@ -105,6 +109,7 @@ void Tfrmcorrecao::EnviarCarta() {
     arquivos.PathEvento = pastas.CCeCTe;
     MemoResp->clear();
     TDataSet& nota = Nota();
+    ExigirCTeAutorizado(sessao_.Modulo, nota, sessao_.Ambiente(), "a carta de correção");
     const std::string chave = nota.FieldByName("Chave_acesso").AsString();
     if (!SeguirCartaRegistrada(chave, pastas.CCeCTe)) return;
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "app/base/AutorizacaoGuardadaCTe.h"
+#include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/Excecoes.h"
 
 class TDataSet;
+class Tfrmmodule;
 
 // The authority's authorization of a CT-e, as its record keeps it.
 struct TAutorizacaoCTe {
@@ -12,9 +16,6 @@ struct TAutorizacaoCTe {
     std::string Chave;
     std::string Protocolo;
     std::string Recibo;  // empty when the answer was not the send's own (kept on disk, or queried): the record's stays
-    // The document was sent now and authorized: the record is also marked neither cancelled nor inutilized. An
-    // earlier authorization finished later leaves those marks as the record holds them.
-    bool EnviadoAgora = true;
 };
 
 // The authorization the database could not record: its text is the whole message for the clerk.
@@ -25,9 +26,25 @@ public:
 
 // Records Autorizacao in the CT-e record current in Nota, in one transaction of Nota's connection under the record's
 // lock (TravarNota): Enviada 1 with the key and the protocol together, so that no record holds a protocol without
-// being marked sent. What a failed run left not read again is read first, keeping what is typed. When this fails,
-// the window goes back to what the server holds or, the server out of reach, to what it showed before, marked to be
-// read again (never showing the record sent while the server may lack it), and EROZuException tells the clerk that
-// the authority authorized the CT-e and that "GERAR CTE" again finishes the record (EAutorizacaoNaoGravada, with
-// TextoRespostaNaoGravada).
+// being marked sent. An authorized record is never marked denied, nor, when the server held it unsent, cancelled or
+// inutilized. A record the server holds sent with another protocol is not written over. What a failed run left not read
+// again is read first, keeping what is typed. When this fails, the window goes back to what the server holds or, the
+// server out of reach, to what it showed before, marked to be read again (never showing the record sent while the
+// server may lack it), and EROZuException tells the clerk that the authority authorized the CT-e and that "GERAR CTE"
+// again finishes the record (EAutorizacaoNaoGravada, with TextoRespostaNaoGravada).
 void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao);
+
+// What "GERAR CTE" does with the record current in Nota, decided before anything is built from what the server holds,
+// in one transaction under the record's lock (TravarSituacaoCTe, with the answers kept for Ambiente): send it, finish
+// it from the authorization kept on this station's disk (the server holds it unsent with an authorization kept, or
+// holds it sent with the protocol kept here while the window showed it unsent: this station's issue whose write was
+// of unknown outcome), or refuse, nothing sent, with the sentence for the clerk: a record the server holds sent
+// otherwise (Reler: the window is to show it as stored), or marked cancelled or denied (naming the box to untick).
+struct TEmissaoDecidida {
+    enum class TAcao { Enviar, Concluir, Recusar } Acao = TAcao::Enviar;
+    std::optional<TAutorizacaoGuardada> Guardada;  // Concluir
+    std::string Recusa;                            // Recusar
+    bool Reler = false;
+};
+// A record gone raises TravarNota's refusal ("nada foi enviado.").
+TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente, bool MostradoEnviado);

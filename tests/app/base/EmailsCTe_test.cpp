@@ -262,6 +262,20 @@ TEST_F(EmailsCTe, EmailsDoMDFe) {
     }
 }
 
+// The number's PDF of an earlier document (the number issued in the other environment) is not mailed for this one:
+// the PDF the issue left under the document's key goes; without one, the number's.
+TEST_F(EmailsCTe, PdfDaChaveAntesDoPdfDoNumero) {
+    std::filesystem::create_directories(pasta_);
+    GravarArquivoTexto(pasta_ + "123.PDF", "%PDF-1.4 anterior");
+    EXPECT_EQ(dados_.ArquivoPDF(), pasta_ + "123.PDF");
+    GravarArquivoTexto(pasta_ + ChaveEmail + "-cte.pdf", "%PDF-1.4 deste");
+    EXPECT_EQ(dados_.ArquivoPDF(), pasta_ + ChaveEmail + "-cte.pdf");
+    dados_.Documento = TDocumentoEmail::MDFe;
+    EXPECT_EQ(dados_.ArquivoPDF(), pasta_ + "123.PDF");
+    dados_.PDF = pasta_ + "escolhido.pdf";
+    EXPECT_EQ(dados_.ArquivoPDF(), dados_.PDF);
+}
+
 // A mail sent on a worker thread reports through the window's handlers on the main thread.
 TEST_F(EmailsCTe, EventosRelayadosAoPrincipal) {
     TROZuMail janela;

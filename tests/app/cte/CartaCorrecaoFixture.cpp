@@ -20,8 +20,11 @@ CartaCorrecaoTeste::CartaCorrecaoTeste() {
         "cte8.xml", 8, [](cte::TCTe& c) { c.ide.tpAmb = taHomologacao; }, true, &chave);
     chave_ = chave;
     std::filesystem::rename(escrito, ArquivoCTe());
-    NovoRegistro(
-        "8", {{"Chave_acesso", QString::fromStdString(chave_)}, {"OPCIONAL", QString::fromUtf8(TextoCorrecao)}}, {{}});
+    NovoRegistro("8",
+                 {{"Enviada", 1},
+                  {"Chave_acesso", QString::fromStdString(chave_)},
+                  {"OPCIONAL", QString::fromUtf8(TextoCorrecao)}},
+                 {{}});
 
     cte::TConfiguracoesCTe& config = J().ROZuCTe1().Configuracoes();
     config.Geral().SetSSLCryptLib(cryOpenSSL);

@@ -361,7 +361,9 @@ TEST_F(JanelaCorrecao, CartaRegistradaSeguidaAposFalhaDoEnlace) {
     TConexaoBanco& conexao = modulo_.zconection_talvi;
     const TParametrosConexao direta = conexao.Parametros();
     const auto protocoloGuardado = [&](int Sequencia) {
-        const auto guardado = RespostaGuardada(XmlCarta(Sequencia), {Chave(), "110110", Sequencia, true});
+        const auto guardado = RespostaGuardada(
+            XmlCarta(Sequencia),
+            {Chave(), J().ROZuCTe1().Configuracoes().WebServices().Ambiente, "110110", Sequencia, true});
         return guardado ? guardado->nProt : "";
     };
     int ordem = 0;

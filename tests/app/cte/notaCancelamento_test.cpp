@@ -46,7 +46,9 @@ protected:
     std::string PastaEventos() { return PastaCTe() + "CANCELAMENTO"; }
     // The protocol of the cancellation kept for the key; empty when none is kept.
     std::string ProtocoloGuardado(const std::string& Chave) {
-        const auto guardado = EventoGuardadoNaPasta(PastaEventos(), {Chave, "110111", 1, true}, "-procEventoCTe.xml");
+        const auto guardado = EventoGuardadoNaPasta(
+            PastaEventos(), {Chave, J().ROZuCTe1().Configuracoes().WebServices().Ambiente, "110111", 1, true},
+            "-procEventoCTe.xml");
         return guardado ? guardado->nProt : "";
     }
     // The record nCT, authorized, with movement Movimento holding an open receivable and a received instalment.

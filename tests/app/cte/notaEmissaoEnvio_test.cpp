@@ -26,7 +26,7 @@
 
 #include <gtest/gtest.h>
 
-#include "EditorCteFixture.h"
+#include "EmissaoEnvioFixture.h"
 #include "EsquemaFixture.h"
 #include "FakeAuthority.h"
 #include "RetransmissorBanco.h"
@@ -43,6 +43,7 @@
 #include "app/base/PrompterQt.h"
 #include "app/base/RadioGroup.h"
 #include "app/base/RespostaSefazNaoGravada.h"
+#include "app/base/SituacaoCTe.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
@@ -57,146 +58,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The text of the first <Tag> of an XML text; empty when there is none.
-std::string Elemento(const std::string& Xml, const std::string& Tag) {
-    std::smatch achado;
-    return std::regex_search(Xml, achado, std::regex("<(?:\\w+:)?" + Tag + ">([^<]*)</")) ? achado[1].str() : "";
-}
-
-// The company "…_e" with the issuer's data of a valid CT-e, its own address and one insurer address (email2);
-// CONFIGcte.ini mails the insurers and the client; nota.ini's nature fits the CT-e. The program is linked to its
-// windows as main() does it, and prints through a recording service.
-class EmissaoEnvio : public EditorCte {
-protected:
-    static constexpr const char* CnpjEmpresa = "12345678000195";
-    static constexpr const char* CidadeLonga = "Sao Joao da Boa Vista";
-    static constexpr const char* DestinatarioLongo = "Distribuidora Mineira de Calçados Ação S/A";
-
-    EmissaoEnvio() {
-        LigarComponentesAJanela();
-        impressao_ = std::make_unique<TComServicoGravador>();
-        const std::pair<const char*, const char*> colunas[] = {{"AIDF", "12345678"},
-                                                               {"InscEstadual", "0623079040081"},
-                                                               {"Fantasia", "Transportes Ação"},
-                                                               {"Endereco", "Rua Ação"},
-                                                               {"Num", "100"},
-                                                               {"Complemento", "Sala 1"},
-                                                               {"Bairro", "Centro"},
-                                                               {"Codcidade", "3106200"},
-                                                               {"Cidade", "Belo Horizonte"},
-                                                               {"Cep", "30130000"},
-                                                               {"@email", "fiscal@transportes.test"},
-                                                               {"xseg", "Seguradora União"},
-                                                               {"email2", "seguro2@seguradora.test"}};
-        for (const auto& [coluna, valor] : colunas) DefinirEmpresa(empresa_, coluna, valor);
-        GravarConfig(chave::emailativo, "S");
-        GravarConfig(chave::xseg, "S");
-        GravarNota(chave::NATOP, "5353 Prestação de serviço de transporte");
-    }
-    ~EmissaoEnvio() override {
-        programa_.reset();
-        impressao_.reset();
-        DesligarComponentesDaJanela();
-    }
-
-    // "&Incluir CTE", the NF-e line loaded through "Carregar Xmls", the client's address typed, "&Gravar".
-    // The NF-e's number goes into its key, so that each record of a test carries another document. Its parties
-    // have names as long as the layout lets them be (a city of 21 characters, a recipient of 42).
-    void RegistroPeloEditor(int NumeroNFe = 123) {
-        if (!programa_) Abrir();
-        J().BitBtn4->click();
-        TNFeTeste nf;
-        nf.Processada = true;
-        char base[44];
-        std::snprintf(base, sizeof base, "35300912345678000195550010%09d12345678", NumeroNFe);
-        int digito = 0;
-        ASSERT_TRUE(DigitoChaveAcesso(digito, base));
-        nf.Chave = base + std::to_string(digito);
-        nf.nNF = std::to_string(NumeroNFe);
-        nf.EmitMun = nf.DestMun = CidadeLonga;
-        nf.DestNome = DestinatarioLongo;
-        prompter_.EsperarArquivo("Selecione a NFE",
-                                 GravarNFeTeste(nf, estacao_.Base() + "/entrada", "nfe" + nf.nNF + ".xml"));
-        J().BitBtn7->click();
-        Digitar(J().DBEdit17, "cliente@cliente.test");
-        J().BitBtn12->click();
-        numero_ = Nota().FieldByName("NotaFiscal").AsString();
-        ASSERT_EQ(Coluna(numero_, "emailcli"), "cliente@cliente.test");
-    }
-
-    // The settings tab pointed at the fake authority (certificate Pfx, empty for none) and the SMTP peer.
-    void Configurar(const TFakeAuthority& Autoridade, const TPeerSmtp& Smtp, const std::string& Pfx) {
-        J().edtCaminho->setText(Q(Pfx));
-        J().edtSenha->setText(SenhaCertificadoTeste);
-        J().edtNumSerie->clear();
-        J().cbCryptLib->setCurrentIndex(cryOpenSSL);
-        J().cbXmlSignLib->setCurrentIndex(xsLibXml2);
-        J().cbHttpLib->setCurrentIndex(httpWinHttp);
-        J().rgTipoAmb->SetItemIndex(1);
-        J().edtArquivosCA->setText(Q(CertificadoTeste("ca.pem")));
-        cte::TConfiguracoesCTe& config = J().ROZuCTe1().Configuracoes();
-        config.Arquivos().SetIniServicos(GravarServicosCTeTeste(estacao_.Base() + "/servicos", Autoridade.Url("")));
-        config.Arquivos().SetPathSchemas(PastaSchemasCTe());
-        J().edtHost->setText("127.0.0.1");
-        J().edtPort->setText(Q(Smtp.Porta()));
-        J().edtUser->setText("fiscal@transportes.test");
-        J().edtPassword->setText("Senha#1");
-        J().chkrecebecopia->setChecked(true);
-    }
-
-    // The test certificates are made for today: the clock stays fixed, at the present second.
-    void RelogioNoPresente() {
-        DefinirRelogio({});
-        int a, m, d, h, n, seg, ms;
-        DecodeDateTime(Now(), a, m, d, h, n, seg, ms);
-        const TDateTime agora = EncodeDateTime(a, m, d, h, n, seg);
-        DefinirRelogio([agora] { return agora; });
-        char hora[16];
-        std::snprintf(hora, sizeof hora, "%02d:%02d:%02d", h, n, seg);
-        horaPresente_ = hora;
-    }
-
-    // "GERAR CTE", the window's loop running until the tasks are over.
-    void Emitir() {
-        J().BitBtn8->click();
-        while (J().ExecutorFiscal().Ocupado()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    }
-
-    std::string PastaCTe() { return PastasEmpresa(empresa_).CTe + "/"; }
-    // The processed file of the current record's CT-e, as the normal emission form names it.
-    std::string ArquivoProcessado() {
-        const int numero = std::stoi(numero_);
-        return PastaCTe() +
-               MontarChaveAcesso(31, Nota().FieldByName("DataEmissao").AsDateTime(), CnpjEmpresa, 1, numero, 1,
-                                 CodigoNumericoDoNumero(numero), 57, -1) +
-               "-cte.xml";
-    }
-
-    // "GERAR CTE" with the COMMIT of the record's post lost as Falha says: the clerk is told that the CT-e was
-    // authorized and that the record was not written.
-    void EmitirSemGravar(const TCommitPerdido& Falha) {
-        TConexaoBanco& conexao = J().Modulo().zconection_talvi;
-        const TParametrosConexao direta = conexao.Parametros();
-        const TRetransmissor retransmissor(Falha.Falha);
-        Religar(conexao, retransmissor.Atraves(direta));
-        prompter_.EsperarErroIniciado("O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo ");
-        Emitir();
-        Religar(conexao, direta);
-    }
-    std::vector<std::string> LinhasMemo(QPlainTextEdit* Memo) {
-        std::vector<std::string> linhas;
-        for (const QString& l : Memo->toPlainText().split('\n')) linhas.push_back(l.toStdString());
-        return linhas;
-    }
-    bool MemoTem(QPlainTextEdit* Memo, const std::string& Linha) {
-        const std::vector<std::string> linhas = LinhasMemo(Memo);
-        return std::find(linhas.begin(), linhas.end(), Linha) != linhas.end();
-    }
-
-    std::unique_ptr<TComServicoGravador> impressao_;
-    std::string numero_, horaPresente_;
-};
 
 // The whole road: the window keeps processing events while the worker waits between receipt polls (the test's
 // sleeper holds the first wait until a GUI timer has fired and shown the worker's progress in the gauge), its
@@ -265,7 +126,7 @@ TEST_F(EmissaoEnvio, EmitirRegistraGuardaImprimeEEnviaEmails) {
     std::smatch id;
     ASSERT_TRUE(std::regex_search(cte, id, std::regex("Id=\"CTe([0-9]{44})\"")));
     const std::string chave = id[1].str();
-    const std::string nRec = Elemento(recibos[0], "nRec");
+    const std::string nRec = TextoDaTagXml(recibos[0], "nRec");
 
     // The record, read on the test's own connection.
     EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
@@ -276,7 +137,7 @@ TEST_F(EmissaoEnvio, EmitirRegistraGuardaImprimeEEnviaEmails) {
     EXPECT_EQ(Coluna(numero_, "FretePorConta"), "1");
     const std::string processado = LerArquivoBytes(PastaCTe() + chave + "-cte.xml");
     EXPECT_NE(processado.find("<cteProc"), std::string::npos);
-    const std::string nProt = Elemento(processado, "nProt");
+    const std::string nProt = TextoDaTagXml(processado, "nProt");
     EXPECT_EQ(nProt.size(), 15u);
     EXPECT_EQ(Coluna(numero_, "Protocolo"), nProt);
     EXPECT_EQ(UltimaLinhaLog(), "CTE Env Sefaz " + numero_ + J().CarimboUsuario());
@@ -496,7 +357,7 @@ TEST_F(EmissaoEnvio, ProcessadoQueNaoEAutorizacaoIgnorado) {
         for (const auto& p : autoridade.Requisicoes())
             envios += p.Corpo.find("<enviCTe") != std::string::npos && p.Corpo.find(chave) != std::string::npos;
         EXPECT_EQ(envios, 2);
-        const std::string nProt = Elemento(LerArquivoBytes(guardado), "nProt");
+        const std::string nProt = TextoDaTagXml(LerArquivoBytes(guardado), "nProt");
         EXPECT_EQ(nProt.size(), 15u);
         EXPECT_NE(nProt, "135999999999999");
         EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
@@ -509,9 +370,10 @@ TEST_F(EmissaoEnvio, ProcessadoQueNaoEAutorizacaoIgnorado) {
 // logins refused a few seconds. The clerk is told that the CT-e was authorized and that "GERAR CTE" again finishes
 // it; the record never holds the protocol without Enviada 1 and the window never shows Enviada 1 while the server
 // lacks it. Once the server answers, the clerk's second "GERAR CTE" finishes the record from the processed file
-// kept on disk, sending nothing; with that file gone (a station that never had it), the document goes again, the
-// authority refuses it as a repeated CT-e (204) and its situation query gives the authorization. Either way the
-// record ends sent under the one key with the first protocol, and the DACTE and the mails follow.
+// kept on disk, sending nothing; with that file gone (a station that never had it), a record the server lacks goes
+// again, the authority refuses it as a repeated CT-e (204) and its situation query gives the authorization, while a
+// record the server holds sent is not sent again, the clerk told so with its protocol. Either way the record ends
+// sent under the one key with the first protocol; the DACTE and the mails follow where the click finished it.
 TEST_F(EmissaoEnvio, AutorizacaoGravadaAposFalhaDoEnlace) {
     if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
     constexpr int Recusa = 3;  // seconds the server refuses new logins after the loss
@@ -527,12 +389,6 @@ TEST_F(EmissaoEnvio, AutorizacaoGravadaAposFalhaDoEnlace) {
             Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
             RelogioNoPresente();
             const std::string autorizado = "O CT-e " + numero_ + " foi autorizado pela SEFAZ";
-            const auto pedidos = [&](const std::string& Raiz, const std::string& Chave) {
-                int n = 0;
-                for (const auto& p : autoridade.Requisicoes())
-                    n += p.Corpo.find("<" + Raiz) != std::string::npos && p.Corpo.find(Chave) != std::string::npos;
-                return n;
-            };
             EmitirSemGravar(c);
             std::string guardado;
             for (const auto& p : autoridade.Requisicoes()) {
@@ -543,8 +399,8 @@ TEST_F(EmissaoEnvio, AutorizacaoGravadaAposFalhaDoEnlace) {
             }
             ASSERT_TRUE(ArquivoExiste(guardado));
             const std::string processado = LerArquivoBytes(guardado);
-            const std::string nProt = Elemento(processado, "nProt");
-            const std::string chaveCTe = Elemento(processado, "chCTe");
+            const std::string nProt = TextoDaTagXml(processado, "nProt");
+            const std::string chaveCTe = TextoDaTagXml(processado, "chCTe");
             ASSERT_EQ(nProt.size(), 15u);
             ASSERT_FALSE(prompter_.Registro.empty());
             EXPECT_EQ(prompter_.Registro.back(), "erro: " + TextoRespostaNaoGravada(autorizado, nProt, "GERAR CTE"));
@@ -554,17 +410,26 @@ TEST_F(EmissaoEnvio, AutorizacaoGravadaAposFalhaDoEnlace) {
             if (arquivoPerdido) std::filesystem::remove(guardado);
 
             QTest::qWait(Recusa * 1000 + 500);
-            prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+            const bool concluido = !(c.Gravou && arquivoPerdido);
+            if (concluido)
+                prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+            else
+                prompter_.EsperarErro("GERAR CTE: " + autorizado + " (protocolo " + nProt +
+                                      ") em outra estação: nada foi enviado de novo, e a janela mostra o registro "
+                                      "como o servidor o guarda. Para o DACTE e os e-mails, use REIMPRIMIR e Enviar "
+                                      "Email.");
             Emitir();
-            EXPECT_EQ(pedidos("enviCTe", chaveCTe), arquivoPerdido ? 2 : 1);
-            EXPECT_EQ(pedidos("consSitCTe", chaveCTe), arquivoPerdido ? 1 : 0);
+            EXPECT_EQ(Pedidos(autoridade, "enviCTe", chaveCTe), arquivoPerdido && !c.Gravou ? 2 : 1);
+            EXPECT_EQ(Pedidos(autoridade, "consSitCTe", chaveCTe), arquivoPerdido && !c.Gravou ? 1 : 0);
             EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
             EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chaveCTe);
             EXPECT_EQ(Coluna(numero_, "Protocolo"), nProt);
             EXPECT_EQ(Nota().FieldByName("Enviada").AsString(), "1");
-            EXPECT_EQ(Elemento(LerArquivoBytes(guardado), "nProt"), nProt);
-            EXPECT_EQ(UltimaLinhaLog(), "CTE Env Sefaz " + numero_ + J().CarimboUsuario());
-            EXPECT_TRUE(ArquivoExiste(PastaCTe() + numero_ + ".PDF"));
+            if (concluido) {
+                EXPECT_EQ(TextoDaTagXml(LerArquivoBytes(guardado), "nProt"), nProt);
+                EXPECT_EQ(UltimaLinhaLog(), "CTE Env Sefaz " + numero_ + J().CarimboUsuario());
+            }
+            EXPECT_EQ(ArquivoExiste(PastaCTe() + numero_ + ".PDF"), concluido);
             EXPECT_EQ(Contar("SELECT COUNT(*) FROM notassai WHERE Protocolo <> '' AND NOT Enviada <=> 1"), "0");
         }
     }
@@ -574,9 +439,9 @@ TEST_F(EmissaoEnvio, AutorizacaoGravadaAposFalhaDoEnlace) {
 // seconds. Until "GERAR CTE" finishes the record, the clerk's edit of its line (freight 9999,99, another recipient)
 // is refused on "&Gravar" with a sentence that says to finish it first, and dropped, and so is a field of the record
 // stored by moving to another record and the instalments' "Gerar Financeiro" while the server lacks the
-// authorization; the second "GERAR CTE" sends nothing,
-// drops what is still typed and leaves the record, its line, its finance, the kept document and the DACTE at what was
-// authorized.
+// authorization; a record the server holds sent (the COMMIT stored) is refused saying so, and shown sent. The
+// second "GERAR CTE" sends nothing, drops what is still typed and leaves the record, its line, its finance, the kept
+// document and the DACTE at what was authorized; on the record shown sent it says so and sends nothing.
 TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhAlteradoAteConcluido) {
     if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
     constexpr int Recusa = 3;
@@ -611,16 +476,20 @@ TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhAlteradoAteConcluido) {
 
         EmitirSemGravar(c);
         const std::string guardado = ArquivoProcessado();
-        const std::string nProt = Elemento(LerArquivoBytes(guardado), "nProt");
+        const std::string nProt = TextoDaTagXml(LerArquivoBytes(guardado), "nProt");
         ASSERT_EQ(nProt.size(), 15u);
         QTest::qWait(Recusa * 1000 + 500);
 
         DigitarNaGrade(0, "Valor Frete", "9999,99");
         DigitarNaGrade(0, "Razao Social", "Outro Destinatario Ltda");
-        prompter_.EsperarErro("GRAVAR CTE: O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " + nProt +
-                              "), e o registro ainda não foi concluído: clique em GERAR CTE para concluí-lo antes de "
-                              "alterá-lo. Nada foi gravado, e o que foi digitado foi descartado.");
+        const std::string autorizado = "O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " + nProt + ")";
+        prompter_.EsperarErro("GRAVAR CTE: " + autorizado +
+                              (c.Gravou ? ", como o servidor o guarda agora, e a janela passa a mostrá-lo assim."
+                                        : ", e o registro ainda não foi concluído: clique em GERAR CTE para "
+                                          "concluí-lo antes de alterá-lo.") +
+                              " Nada foi gravado, e o que foi digitado foi descartado.");
         ClicarComMouse(J().BitBtn12);
+        EXPECT_EQ(MostradoEnviado(Nota()), c.Gravou);
         EXPECT_EQ(linha(), linhaAutorizada);
         EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), "45.5");
         EXPECT_EQ(financeiro(), "45.5|45.5");
@@ -653,8 +522,14 @@ TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhAlteradoAteConcluido) {
             EXPECT_EQ(financeiro(), "45.5|45.5");
         }
 
-        prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        if (c.Gravou)
+            prompter_.EsperarErro("GERAR CTE: " + autorizado +
+                                  ": nada foi enviado de novo, e a janela mostra o registro como o servidor o guarda. "
+                                  "Para o DACTE e os e-mails, use REIMPRIMIR e Enviar Email.");
+        else
+            prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
         Emitir();
+        EXPECT_EQ(Pedidos(autoridade, "enviCTe", ChaveDoRegistro()), 1);
         EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
         EXPECT_EQ(Coluna(numero_, "Protocolo"), nProt);
         EXPECT_EQ(Coluna(numero_, "emailcli"), "cliente@cliente.test");
@@ -663,8 +538,9 @@ TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhAlteradoAteConcluido) {
         EXPECT_EQ(linha(), linhaAutorizada);
         EXPECT_EQ(financeiro(), "45.5|45.5");
         const std::string documento = LerArquivoBytes(guardado);
-        EXPECT_EQ(Elemento(documento, "vTPrest"), "45.50");
-        EXPECT_EQ(Elemento(documento, "nProt"), nProt);
+        EXPECT_EQ(TextoDaTagXml(documento, "vTPrest"), "45.50");
+        EXPECT_EQ(TextoDaTagXml(documento, "nProt"), nProt);
+        if (c.Gravou) continue;
         const std::string dacte = TextoPdf(PastaCTe() + numero_ + ".PDF");
         EXPECT_NE(dacte.find("45,50"), std::string::npos);
         EXPECT_EQ(dacte.find("9.999,99"), std::string::npos);
@@ -674,7 +550,8 @@ TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhAlteradoAteConcluido) {
 
 // The same fault, then the record's deletes: "&Excluir CTE" and the CT-e list's "Deletar CTE e ITENS" and
 // "Deletar somente CTE" are refused as for a sent record, naming the authorization kept on disk while the server
-// does not hold the record as sent; the record and its line stay, and "GERAR CTE" finishes it.
+// does not hold the record as sent; the record and its line stay, and "GERAR CTE" finishes it, or, the server
+// holding it sent, says so and sends nothing.
 TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhExcluido) {
     if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
     constexpr int Recusa = 3;
@@ -690,7 +567,7 @@ TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhExcluido) {
         Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
         RelogioNoPresente();
         EmitirSemGravar(c);
-        const std::string nProt = Elemento(LerArquivoBytes(ArquivoProcessado()), "nProt");
+        const std::string nProt = TextoDaTagXml(LerArquivoBytes(ArquivoProcessado()), "nProt");
         ASSERT_EQ(nProt.size(), 15u);
         QTest::qWait(Recusa * 1000 + 500);
 
@@ -724,8 +601,14 @@ TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhExcluido) {
         EXPECT_EQ(guardados(), "1|1");
         lista->close();
 
-        prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        // A record the server holds sent is shown so after the refusals, and is not sent again.
+        if (c.Gravou)
+            prompter_.EsperarErroIniciado("GERAR CTE: O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " +
+                                          nProt + "): nada foi enviado de novo");
+        else
+            prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
         Emitir();
+        EXPECT_EQ(Pedidos(autoridade, "enviCTe", ChaveDoRegistro()), 1);
         EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
         EXPECT_EQ(Coluna(numero_, "Protocolo"), nProt);
     }

@@ -9,6 +9,8 @@
 #include <QPushButton>
 
 #include "FakeAuthority.h"
+#include "JanelaFiscalFixture.h"
+#include "RelogioFixo.h"
 #include "Schemas.h"
 #include "ServicosMDFeTeste.h"
 #include "SmtpPeerFixture.h"
@@ -59,35 +61,18 @@ EmissaoMdfe::~EmissaoMdfe() {
 }
 
 void EmissaoMdfe::ConfigurarAutoridade(const TFakeAuthority& Autoridade) {
-    J().edtCaminho->setText(Q(CertificadoTeste("a1.pfx")));
-    J().edtSenha->setText(SenhaCertificadoTeste);
-    J().edtNumSerie->clear();
-    J().cbCryptLib->setCurrentIndex(cryOpenSSL);
-    J().cbXmlSignLib->setCurrentIndex(xsLibXml2);
-    J().cbHttpLib->setCurrentIndex(httpWinHttp);
-    J().rgTipoAmb->SetItemIndex(1);
+    ConfigurarCertificadoTeste(J(), CertificadoTeste("a1.pfx"));
     J().cbUF->setCurrentText("MG");
-    J().edtArquivosCA->setText(Q(CertificadoTeste("ca.pem")));
     M().ROZuMDFe1().Configuracoes().Arquivos().SetIniServicos(
         GravarServicosMDFeTeste(estacao_.Base() + "/servicos", Autoridade.Url("")));
 }
 
 void EmissaoMdfe::Configurar(const TFakeAuthority& Autoridade, const TPeerSmtp& Smtp) {
     ConfigurarAutoridade(Autoridade);
-    J().edtHost->setText("127.0.0.1");
-    J().edtPort->setText(Q(Smtp.Porta()));
-    J().edtUser->setText("fiscal@transportes.test");
-    J().edtPassword->setText("Senha#1");
-    J().chkrecebecopia->setChecked(true);
+    ConfigurarEmailTeste(J(), Smtp);
 }
 
-void EmissaoMdfe::RelogioNoPresente() {
-    DefinirRelogio({});
-    int a, m, d, h, n, seg, ms;
-    DecodeDateTime(Now(), a, m, d, h, n, seg, ms);
-    const TDateTime agora = EncodeDateTime(a, m, d, h, n, seg);
-    DefinirRelogio([agora] { return agora; });
-}
+void EmissaoMdfe::RelogioNoPresente() { FixarNoPresente(); }
 
 void EmissaoMdfe::Clicar(QPushButton* Botao) {
     Botao->click();

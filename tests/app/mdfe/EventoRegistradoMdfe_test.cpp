@@ -81,8 +81,10 @@ TEST_F(EventoRegistradoMdfe, ManifestosAbertos) {
 
 // The clerk's names of the events.
 TEST_F(EventoRegistradoMdfe, NomeDoEvento) {
-    EXPECT_EQ(NomeEventoMdfe(teEncerramento, "000000005"), "O encerramento do MDF-e 5");
-    EXPECT_EQ(NomeEventoMdfe(teCancelamento, "12"), "O cancelamento do MDF-e 12");
+    EXPECT_EQ(EventoMdfeRegistrado(teEncerramento, "000000005"), "O encerramento do MDF-e 5 foi registrado na SEFAZ");
+    EXPECT_EQ(
+        TextoEventoMdfeGravado(teCancelamento, "12", "931"),
+        "O cancelamento do MDF-e 12 foi registrado na SEFAZ (protocolo 931) e agora foi gravado no banco de dados");
 }
 
 }  // namespace

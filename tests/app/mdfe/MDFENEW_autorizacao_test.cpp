@@ -89,7 +89,8 @@ TEST_F(AutorizacaoSemEnlace, SegundoCliqueConcluiSemEnviarDeNovo) {
                 ASSERT_TRUE(std::regex_search(envios[0].Corpo, id, std::regex("Id=\"MDFe([0-9]{44})\"")));
                 const std::string chave = id[1].str();
                 const std::string processado = PastaMdfe() + chave + "-mdfe.xml";
-                const auto registro = RespostaGuardada(processado, {.Chave = chave});
+                const auto registro =
+                    RespostaGuardada(processado, {chave, M().ROZuMDFe1().Configuracoes().WebServices().Ambiente});
                 ASSERT_TRUE(registro);
                 ASSERT_FALSE(prompter_.Registro.empty());
                 EXPECT_EQ(prompter_.Registro.back(),
@@ -122,7 +123,8 @@ TEST_F(AutorizacaoSemEnlace, SegundoCliqueConcluiSemEnviarDeNovo) {
                 EXPECT_EQ(Envios(autoridade).size(), 1u);
                 EXPECT_EQ(Manifesto1(), (std::vector<std::string>{chave, registro->nProt, "1", "0", "0"}));
                 EXPECT_TRUE(M().ckenviado->isChecked());
-                const auto guardado = RespostaGuardada(processado, {.Chave = chave});
+                const auto guardado =
+                    RespostaGuardada(processado, {chave, M().ROZuMDFe1().Configuracoes().WebServices().Ambiente});
                 EXPECT_EQ(guardado ? guardado->nProt : "", v.Danificado ? "" : registro->nProt);
                 EXPECT_EQ(PedidosDaAcao(autoridade, "mdfeConsultaMDF").size(), v.SoOEnviado || v.Danificado ? 1u : 0u);
                 Religar(conexao, direta);

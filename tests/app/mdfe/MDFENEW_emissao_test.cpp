@@ -1,6 +1,7 @@
 // "Gerar MDFe", "Status Serviço" and "Enviar por Email" against the fake authority over HTTPS (the A1 test
 // certificate) and the local SMTP peer, with the real DAMDFE printing through a recording print service.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -273,6 +274,26 @@ TEST_F(EmissaoMdfe, RecusaNaoRegistra) {
     EXPECT_EQ(Manifesto1(), (std::vector<std::string>{id[1].str(), "", "0", "0", "0"}));
     EXPECT_FALSE(ArquivoExiste(PastaMdfe() + "1.PDF"));
     EXPECT_TRUE(smtp.Sessoes(0).empty());
+}
+
+// Another station's record of manifest 1's authorization holds its transaction open while the clerk clicks "Gerar
+// MDFe": the click waits for the manifest's lock and, once that station commits, sends nothing and says so.
+TEST_F(EmissaoMdfe, GerarMdfeEsperaAAutorizacaoEmCurso) {
+    TFakeAuthority autoridade;
+    ConfigurarAutoridade(autoridade);
+    std::atomic<bool> clicado = false;
+    const auto b =
+        TransacaoAbertaEmOutraEstacao("UPDATE `mdfe` SET `chave_acesso` = '" + std::string(44, '1') +
+                                          "', `protocolo` = '931000000000777', `enviado` = 1 WHERE `nummdfe` = '1'",
+                                      [&] { return clicado.load(); });
+    prompter_.EsperarMensagemIniciada(
+        "O MDF-e 1 já foi autorizado pela SEFAZ (protocolo 931000000000777): nada foi enviado.");
+    Clicar(M().btnGerarMdfe);
+    clicado = true;
+    b->Terminar();
+    EXPECT_EQ(b->Falha, "");
+    EXPECT_TRUE(PedidosDaAcao(autoridade, "mdfeRecepcaoLote").empty());
+    EXPECT_EQ(Manifesto1()[2], "1");
 }
 
 // The popup's texts by status; the idle status hides it.

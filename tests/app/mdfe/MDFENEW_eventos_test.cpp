@@ -1,6 +1,7 @@
 // The query of the manifests not closed, the closing and the cancellation against the fake authority over HTTPS
 // (the A1 test certificate).
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -129,14 +130,29 @@ protected:
     }
     // The registration of manifest 5's event Tipo kept in its processed file.
     std::optional<TRespostaGuardada> GuardadoK1(TpcnTpEvento Tipo) {
-        return RespostaGuardada(ProcessadoK1(Tipo), {K1, TpEventoToStr(Tipo), 1});
+        return RespostaGuardada(ProcessadoK1(Tipo),
+                                {K1, M().ROZuMDFe1().Configuracoes().WebServices().Ambiente, TpEventoToStr(Tipo), 1});
     }
-    // The file and the justification of "Cancelar MDFE" on manifest 5, made current.
-    void EsperarCancelamento5() {
+    // Manifest 5 made current and its file the one "Cancelar MDFE" is given.
+    void EscolherArquivo5() {
         IrPara("5");
         ManifestoK1().Gravar(ArquivoK1());
         prompter_.EsperarArquivo("Selecione o MDFe", ArquivoK1());
+    }
+    // The file and the justification of "Cancelar MDFE" on manifest 5, made current.
+    void EsperarCancelamento5() {
+        EscolherArquivo5();
         prompter_.EsperarPergunta("WebServices Cancelamento", "Justificativa", "", "erro de digitacao");
+    }
+    // A double click on K1's row of the list of manifests not closed.
+    void DoisCliquesEmK1() {
+        const QAbstractItemModel& modelo = *M().gradeEncerrados->model();
+        int linha = 0;
+        while (linha < modelo.rowCount() && modelo.index(linha, 0).data().toString().toStdString() != K1) ++linha;
+        ASSERT_LT(linha, modelo.rowCount());
+        const QPoint ponto = M().gradeEncerrados->visualRect(modelo.index(linha, 0)).center();
+        QTest::mouseClick(M().gradeEncerrados->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
+        QTest::mouseDClick(M().gradeEncerrados->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
     }
 
     // An event on manifest 5 whose record is lost after the authority registered it.
@@ -157,17 +173,10 @@ protected:
              1,
              {"1", "", "0", "1", "0", "1"},
              [this](const std::string& Erro) {
-                 const QAbstractItemModel& modelo = *M().gradeEncerrados->model();
-                 int linha = 0;
-                 while (linha < modelo.rowCount() && modelo.index(linha, 0).data().toString().toStdString() != K1)
-                     ++linha;
-                 ASSERT_LT(linha, modelo.rowCount());
-                 const QPoint ponto = M().gradeEncerrados->visualRect(modelo.index(linha, 0)).center();
                  prompter_.EsperarConfirmacao("Deseja realmente encerrar este MDFE?", true);
                  prompter_.EsperarMensagemIniciada("");
                  if (!Erro.empty()) prompter_.EsperarErroIniciado(Erro);
-                 QTest::mouseClick(M().gradeEncerrados->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
-                 QTest::mouseDClick(M().gradeEncerrados->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
+                 DoisCliquesEmK1();
              }},
             {"O cancelamento do MDF-e 5 foi registrado na SEFAZ",
              "Cancelar MDFE",
@@ -436,6 +445,166 @@ TEST_F(EventosMdfe, ConsultaQueNaoGravaDizComoConcluir) {
     Religar(conexao, direta);
 }
 
+// Manifest 5 cancelled after the list of manifests not closed was read: by "Cancelar MDFE", then with the COMMIT of
+// its record run with its reply lost, and never delivered (the registration kept on disk, the server holding it
+// open). The double click on it in the list then sends no closing: the record ends cancelled and not closed, with
+// the cancellation's CT-e marks, and the clerk is told why by the manifest's number, a cancellation kept recorded
+// first.
+TEST_F(EventosMdfe, EncerramentoDoCanceladoNadaEnvia) {
+    const TEventoK1 cancelamento = EventosK1()[1];
+    const auto encerrarSemEnviar = [&](const std::string& Gravado) {
+        const size_t antes = Eventos().size();
+        prompter_.EsperarConfirmacao("Deseja realmente encerrar este MDFE?", true);
+        prompter_.EsperarMensagem(Gravado + "O MDF-e 5 está cancelado e não pode ser encerrado: nada foi enviado.");
+        DoisCliquesEmK1();
+        EsperarExecutor();
+        EXPECT_EQ(Eventos().size(), antes);
+        for (const auto& e : Eventos()) EXPECT_EQ(Elemento(e.Corpo, "tpEvento"), "110111");
+        const auto manifesto = Linha("5");
+        EXPECT_EQ(manifesto[1], "0");
+        EXPECT_EQ(manifesto[2], "1");
+        EXPECT_EQ(Marcas(ChaveCTe(101)), cancelamento.Marcas);
+    };
+    M().show();
+    Reabrir5();
+    cancelamento.Acao("");
+    EsperarExecutor();
+    ASSERT_EQ(Linha("5")[2], "1");
+    encerrarSemEnviar("");
+    RegistradoSemGravar(cancelamento, [&](const TCommitPerdido& Falha, const TRespostaGuardada& Registro, size_t) {
+        encerrarSemEnviar(Falha.Gravou ? ""
+                                       : "O cancelamento do MDF-e 5 foi registrado na SEFAZ (protocolo " +
+                                             Registro.nProt + ") e agora foi gravado no banco de dados. ");
+    });
+}
+
+// A cancellation kept on disk of manifest 5, which the server holds open, whose record by the closing is lost: the
+// clerk is told its protocol and that the double click finishes it; the next one does. No closing is sent.
+TEST_F(EventosMdfe, EncerramentoQueNaoGravaOCancelamentoDizComoConcluir) {
+    M().show();
+    Reabrir5();
+    const TEventoK1 cancelamento = EventosK1()[1];
+    cancelamento.Acao("");
+    EsperarExecutor();
+    const auto registro = GuardadoK1(teCancelamento);
+    ASSERT_TRUE(registro);
+    Atualizar("UPDATE `mdfe` SET `cancelado` = 0 WHERE `nummdfe` = '5'");
+
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    TRetransmissor retransmissor({.Marca = "`cancelado` = 1 WHERE", .PerderPedido = true});
+    Religar(conexao, retransmissor.Atraves(direta));
+    prompter_.EsperarConfirmacao("Deseja realmente encerrar este MDFE?", true);
+    prompter_.EsperarErro(TextoRespostaNaoGravada(cancelamento.Evento, registro->nProt, EventosK1()[0].Botao));
+    DoisCliquesEmK1();
+    EsperarExecutor();
+    EXPECT_EQ(Linha("5")[2], "0");
+    prompter_.EsperarConfirmacao("Deseja realmente encerrar este MDFE?", true);
+    prompter_.EsperarMensagem(std::string(cancelamento.Evento) + " (protocolo " + registro->nProt +
+                              ") e agora foi gravado no banco de dados. O MDF-e 5 está cancelado e não pode ser "
+                              "encerrado: nada foi enviado.");
+    DoisCliquesEmK1();
+    EsperarExecutor();
+    EXPECT_EQ(Linha("5")[2], "1");
+    EXPECT_EQ(Eventos().size(), 1u);
+    Religar(conexao, direta);
+}
+
+// Another station's record of manifest 5's cancellation holds its transaction open while the clerk double clicks
+// manifest 5 in the list: the closing waits for the manifest's lock and, once that station commits, is refused from
+// the row it left. No closing is sent.
+TEST_F(EventosMdfe, EncerramentoEsperaOCancelamentoEmCurso) {
+    M().show();
+    Reabrir5();
+    std::atomic<bool> clicado = false;
+    const auto b = TransacaoAbertaEmOutraEstacao("UPDATE `mdfe` SET `cancelado` = 1 WHERE `nummdfe` = '5'",
+                                                 [&] { return clicado.load(); });
+    prompter_.EsperarConfirmacao("Deseja realmente encerrar este MDFE?", true);
+    prompter_.EsperarMensagem("O MDF-e 5 está cancelado e não pode ser encerrado: nada foi enviado.");
+    DoisCliquesEmK1();
+    clicado = true;
+    b->Terminar();
+    EsperarExecutor();
+    EXPECT_EQ(b->Falha, "");
+    EXPECT_TRUE(Eventos().empty());
+    EXPECT_EQ(Linha("5")[1], "0");
+}
+
+// "Cancelar MDFE" on manifest 5 held cancelled by the server, or closed, or open with its closing kept on disk
+// (recorded first), and the double click closing of it held closed: refused before anything is asked or sent, the
+// record as the server holds it, its row of the list shown closed when it is.
+TEST_F(EventosMdfe, ManifestoDoServidorDecideSemEnviar) {
+    M().show();
+    const struct {
+        const char* Caso;
+        const char* Marca;  // the column the server holds 1, if any
+        bool EncerramentoGuardado;
+        bool Encerrar;  // the double click on the list; else "Cancelar MDFE"
+        const char* Mensagem;
+        std::vector<std::string> Estado;  // enviado, encerrado, cancelado
+        const char* Situacao;             // of its row of the list
+    } casos[] = {
+        {"cancelled, then cancelled",
+         "cancelado",
+         false,
+         false,
+         "O MDF-e 5 já está cancelado: nada foi enviado.",
+         {"1", "0", "1"},
+         "Não Encerrado"},
+        {"closed, then cancelled",
+         "encerrado",
+         false,
+         false,
+         "O MDF-e 5 está encerrado e não pode ser cancelado: nada foi enviado.",
+         {"1", "1", "0"},
+         "Encerrado"},
+        {"its closing kept, then cancelled",
+         nullptr,
+         true,
+         false,
+         "O MDF-e 5 está encerrado e não pode ser cancelado: nada foi enviado.",
+         {"1", "1", "0"},
+         "Encerrado"},
+        {"closed, then closed",
+         "encerrado",
+         false,
+         true,
+         "O MDF-e 5 já está encerrado: nada foi enviado.",
+         {"1", "1", "0"},
+         "Encerrado"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        Reabrir5();
+        if (c.Marca) Atualizar(std::string("UPDATE `mdfe` SET `") + c.Marca + "` = 1 WHERE `nummdfe` = '5'");
+        std::string gravado;
+        if (c.EncerramentoGuardado) {
+            EventosK1()[0].Acao("");
+            EsperarExecutor();
+            const auto registro = GuardadoK1(teEncerramento);
+            ASSERT_TRUE(registro);
+            Atualizar("UPDATE `mdfe` SET `encerrado` = 0 WHERE `nummdfe` = '5'");
+            gravado = "O encerramento do MDF-e 5 foi registrado na SEFAZ (protocolo " + registro->nProt +
+                      ") e agora foi gravado no banco de dados. ";
+        }
+        const size_t antes = Eventos().size();
+        if (c.Encerrar)
+            prompter_.EsperarConfirmacao("Deseja realmente encerrar este MDFE?", true);
+        else
+            EscolherArquivo5();
+        prompter_.EsperarMensagem(gravado + c.Mensagem);
+        if (c.Encerrar)
+            DoisCliquesEmK1();
+        else
+            QTest::mouseClick(M().btnCancelarMdfe, Qt::LeftButton);
+        EsperarExecutor();
+        EXPECT_EQ(Eventos().size(), antes);
+        const auto manifesto = Linha("5");
+        EXPECT_EQ(std::vector<std::string>(manifesto.begin(), manifesto.begin() + 3), c.Estado);
+        EXPECT_EQ(Lista()[0][1], c.Situacao);
+    }
+}
+
 // Another manifest's file: both keys named, nothing sent or changed.
 TEST_F(EventosMdfe, CancelamentoDeOutroManifestoRecusado) {
     Regras(json::array());
@@ -491,18 +660,20 @@ TEST_F(EventosMdfe, EncerramentoGuardadoSoQuandoEARespostaDoEvento) {
     ConsultarLista();
     const std::string autorizacao = Lista()[0][5];
     ASSERT_FALSE(autorizacao.empty());
+    const std::string ambiente =
+        "<tpAmb>" + TipoAmbienteToStr(M().ROZuMDFe1().Configuracoes().WebServices().Ambiente) + "</tpAmb>";
     const auto guardado = [&](const std::string& Chave, const std::string& Sequencia, const std::string& CStat,
                               const std::string& Protocolo) {
         return "<procEventoMDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\"><eventoMDFe "
                "versao=\"3.00\"><infEvento Id=\"ID110112" +
-               K1 + "01\"><chMDFe>" + K1 +
+               K1 + "01\">" + ambiente + "<chMDFe>" + K1 +
                "</chMDFe><tpEvento>110112</tpEvento><nSeqEvento>1</nSeqEvento><detEvento versao=\"3.00\"><evEncMDFe>"
                "<descEvento>Encerramento</descEvento><nProt>" +
                autorizacao +
-               "</nProt></evEncMDFe></detEvento></infEvento></eventoMDFe><retEventoMDFe versao=\"3.00\"><infEvento>"
-               "<cStat>" +
-               CStat + "</cStat><chMDFe>" + Chave + "</chMDFe><tpEvento>110112</tpEvento><nSeqEvento>" + Sequencia +
-               "</nSeqEvento>" + Protocolo + "</infEvento></retEventoMDFe></procEventoMDFe>";
+               "</nProt></evEncMDFe></detEvento></infEvento></eventoMDFe><retEventoMDFe versao=\"3.00\"><infEvento>" +
+               ambiente + "<cStat>" + CStat + "</cStat><chMDFe>" + Chave +
+               "</chMDFe><tpEvento>110112</tpEvento><nSeqEvento>" + Sequencia + "</nSeqEvento>" + Protocolo +
+               "</infEvento></retEventoMDFe></procEventoMDFe>";
     };
     const std::string registrado = "931000000000555";
     const struct {

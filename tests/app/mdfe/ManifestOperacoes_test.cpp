@@ -378,7 +378,7 @@ TEST_F(OperacoesManifestacao, SegundoProcessarGravaOEventoGuardadoSemReenviar) {
         const std::vector<std::string> arquivos = EventosProcessados(pasta);
         ASSERT_EQ(arquivos.size(), 1u);
         const std::string arquivo = CaminhoComBarra(pasta) + arquivos[0];
-        const auto registro = RespostaGuardada(arquivo, {chave, "210200", 1});
+        const auto registro = RespostaGuardada(arquivo, {chave, taHomologacao, "210200", 1});
         ASSERT_TRUE(registro);
         EXPECT_EQ(prompter_.Registro.back(),
                   "erro: " + TextoRespostaNaoGravada(
@@ -397,7 +397,7 @@ TEST_F(OperacoesManifestacao, SegundoProcessarGravaOEventoGuardadoSemReenviar) {
         EXPECT_EQ(Coluna(chave, "Protocolo"), registro->nProt);
         EXPECT_EQ(Coluna(chave, "Situacao_Manifest"), "Confirmacao da Operacao");
         EXPECT_EQ(EventosProcessados(pasta), arquivos);
-        const auto guardado = RespostaGuardada(arquivo, {chave, "210200", 1});
+        const auto guardado = RespostaGuardada(arquivo, {chave, taHomologacao, "210200", 1});
         ASSERT_TRUE(guardado);
         EXPECT_EQ(guardado->nProt, registro->nProt);
         Religar(conexao, direta);

@@ -210,8 +210,10 @@ TEST_F(ConteudoFixo, AutorizacaoGuardadaNaoGravada) {
         banco_.Conexao().Executar("UPDATE `mdfe` SET `chave_acesso` = ?", {Chave});
         const std::string pasta = CaminhoComBarra(M().Sessao().Pastas().MDFe);
         std::filesystem::create_directories(pasta);
+        const std::string ambiente = "<tpAmb>" + TipoAmbienteToStr(M().Sessao().Ambiente()) + "</tpAmb>";
         std::ofstream(pasta + Chave + "-mdfe.xml")
-            << "<mdfeProc><MDFe><infMDFe Id=\"MDFe" << Chave << "\"/></MDFe><protMDFe><infProt><chMDFe>" << Chave
+            << "<mdfeProc><MDFe><infMDFe Id=\"MDFe" << Chave << "\"><ide>" << ambiente
+            << "</ide></infMDFe></MDFe><protMDFe><infProt>" << ambiente << "<chMDFe>" << Chave
             << "</chMDFe><cStat>100</cStat><nProt>" << Protocolo << "</nProt></infProt></protMDFe></mdfeProc>";
         const TTabela antes = Tabelas();
         a.PorMensagem ? prompter_.EsperarMensagem(recusa) : prompter_.EsperarErro(recusa);

@@ -138,6 +138,29 @@ TEST(ROZuCTeEventoHttps, ALoadedCTeIsQueriedThenCancelledAndTheProcessedEventSto
     EXPECT_EQ(teste.Mudancas, (std::vector<TStatusROZuCTe>{stCTeConsulta, stCTeIdle, stCTeEvento, stCTeIdle}));
 }
 
+// A registration kept under the event's name is never written over: a second registration of the same event goes
+// under a name of its own, with its protocol.
+TEST(ROZuCTeEventoHttps, AKeptRegistrationIsNotWrittenOver) {
+    ComponenteServicosTeste teste("");
+    TFakeAuthority autoridade;
+    teste.Conectar(autoridade);
+    SepararEventos(teste);
+    DocumentoAutorizado(teste, 41);
+    teste.Config().Geral().Salvar = true;
+    ASSERT_TRUE(teste.Componente.Cancelamento("Erro de digitação Ação", 9));
+    const TInfEventoCollectionItem& primeiro = teste.Componente.EventoCTe().Evento[0];
+    const std::string arquivo = ArquivoProcessado(teste, "Cancelamento", primeiro.InfEvento);
+    const std::string kept = LerArquivoBytes(arquivo);
+
+    ASSERT_TRUE(teste.Componente.Cancelamento("Erro de digitação Ação", 10));
+    const TInfEventoCollectionItem& segundo = teste.Componente.EventoCTe().Evento[0];
+    ASSERT_NE(segundo.RetInfEvento.nProt, LerConteudoTag(kept, "nProt"));
+    EXPECT_EQ(LerArquivoBytes(arquivo), kept);
+    EXPECT_EQ(segundo.RetInfEvento.NomeArquivo, PastaEventos(teste, "Cancelamento") + "/" +
+                                                    SomenteDigitos(segundo.InfEvento.Id) + "-" +
+                                                    segundo.RetInfEvento.nProt + "-procEventoCTe.xml");
+}
+
 TEST(ROZuCTeEventoHttps, EachKindGoesToItsServiceInTheEnvelopeOfTheConfiguredState) {
     const struct {
         const char* caso;

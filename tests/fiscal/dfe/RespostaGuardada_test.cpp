@@ -30,14 +30,16 @@ struct TTipo {
     TGuardado Arquivo;
 };
 
-// The processed CT-e of the key, authorized; it names the NF-e it carries (an infNFe of no Id).
+// The processed CT-e of the key, authorized in homologation; it names the NF-e it carries (an infNFe of no Id).
 TTipo CTeProcessado() {
     return {"processed CT-e",
-            {Chave, "", 1},
+            {Chave, taHomologacao, "", 1},
             {std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><cteProc "
                          "xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><CTe><infCte Id=\"CTe") +
                  Chave +
-                 "\" versao=\"4.00\"><ide><nCT>8</nCT></ide><compl><xObs>{LIVRE}</xObs></compl><infCTeNorm><infDoc>"
+                 "\" "
+                 "versao=\"4.00\"><ide><tpAmb>2</tpAmb><nCT>8</nCT></ide><compl><xObs>{LIVRE}</xObs></"
+                 "compl><infCTeNorm><infDoc>"
                  "<infNFe><chave>31260312345678000195550010000001231000001230</chave></infNFe></infDoc>"
                  "</infCTeNorm></infCte></CTe>",
              std::string("<protCTe versao=\"4.00\"><infProt Id=\"CTe") + Protocolo + "\"><tpAmb>2</tpAmb><chCTe>" +
@@ -46,13 +48,13 @@ TTipo CTeProcessado() {
              "</cteProc>"}};
 }
 
-// A processed event of a stack: the request (its detail Detalhe) and the authority's registration.
+// A processed event of a stack in homologation: the request (its detail Detalhe) and the authority's registration.
 TTipo Evento(const char* Nome, const std::string& Pilha, const std::string& Namespace, const std::string& TipoEvento,
              const std::string& Detalhe) {
-    const std::string ch = "<ch" + Pilha + ">" + Chave + "</ch" + Pilha + "><tpEvento>" + TipoEvento +
+    const std::string ch = "<tpAmb>2</tpAmb><ch" + Pilha + ">" + Chave + "</ch" + Pilha + "><tpEvento>" + TipoEvento +
                            "</tpEvento><nSeqEvento>1</nSeqEvento>";
     return {Nome,
-            {Chave, TipoEvento, 1},
+            {Chave, taHomologacao, TipoEvento, 1},
             {"<procEvento" + Pilha + " xmlns=\"http://www.portalfiscal.inf.br/" + Namespace +
                  "\" versao=\"4.00\"><evento" + Pilha + " versao=\"4.00\"><infEvento Id=\"ID" + TipoEvento + Chave +
                  "01\">" + ch + "<detEvento>" + Detalhe + "</detEvento></infEvento></evento" + Pilha + ">",
@@ -194,8 +196,64 @@ TEST(RespostaGuardada, SituacoesQueContam) {
         EXPECT_EQ(lida ? lida->cStat : 0, c.Conta ? c.cStat : 0);
     }
     EXPECT_FALSE(RespostaGuardada(arquivo + ".nenhum", CTeProcessado().Esperada));
-    EXPECT_FALSE(RespostaGuardada(arquivo, {"", ""}));
+    EXPECT_FALSE(RespostaGuardada(arquivo, {"", taHomologacao}));
     EXPECT_FALSE(RespostaGuardada("", CTeProcessado().Esperada));
+}
+
+// The key holds no environment: an answer counts only in the environment it was given in, its document or request
+// given there too, and one that does not say where counts in none.
+TEST(RespostaGuardada, SoNoAmbienteEmQueFoiDada) {
+    const std::string arquivo = PastaTemporariaTeste() + "/guardado.xml";
+    const auto producao = [](std::string Texto) { return Trocar(Texto, "<tpAmb>2<", "<tpAmb>1<"); };
+    const struct {
+        const char* Caso;
+        std::function<void(TGuardado&)> Mudar;
+        bool Homologacao, Producao;
+    } casos[] = {
+        {"given in homologation", [](TGuardado&) {}, true, false},
+        {"given in production",
+         [&](TGuardado& g) {
+             g.Antes = producao(g.Antes);
+             g.Resposta = producao(g.Resposta);
+         },
+         false, true},
+        {"the answer in production, the document or request in homologation",
+         [&](TGuardado& g) { g.Resposta = producao(g.Resposta); }, false, false},
+        {"the document or request in production, the answer in homologation",
+         [&](TGuardado& g) { g.Antes = producao(g.Antes); }, false, false},
+        {"an answer that does not say where",
+         [](TGuardado& g) { g.Resposta = Trocar(g.Resposta, "<tpAmb>2</tpAmb>", ""); }, false, false},
+    };
+    for (const TTipo& tipo : {CTeProcessado(), CancelamentoCTe(), EncerramentoMDFe()}) {
+        SCOPED_TRACE(tipo.Nome);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.Caso);
+            TGuardado guardado = tipo.Arquivo;
+            c.Mudar(guardado);
+            GravarArquivoTexto(arquivo, guardado.Texto());
+            TRespostaEsperada esperada = tipo.Esperada;
+            EXPECT_EQ(RespostaGuardada(arquivo, esperada).has_value(), c.Homologacao);
+            esperada.Ambiente = taProducao;
+            EXPECT_EQ(RespostaGuardada(arquivo, esperada).has_value(), c.Producao);
+        }
+    }
+}
+
+// A new issue of the key in production finds the processed file of its homologation issue there: the test answer
+// is set aside under its protocol, never written over; an answer of the same environment, or none, stays.
+TEST(RespostaGuardada, RespostaDeOutroAmbienteAfastada) {
+    const std::string pasta = PastaTemporariaTeste() + "/";
+    const std::string nome = std::string(Chave) + "-cte.xml";
+    const TGuardado homologacao = CTeProcessado().Arquivo;
+    GravarArquivoTexto(pasta + nome, homologacao.Texto());
+    EXPECT_FALSE(AfastarRespostaDeOutroAmbiente(pasta + nome, {Chave, taHomologacao}));
+    EXPECT_TRUE(ArquivoExiste(pasta + nome));
+    EXPECT_TRUE(AfastarRespostaDeOutroAmbiente(pasta + nome, {Chave, taProducao}));
+    EXPECT_FALSE(ArquivoExiste(pasta + nome));
+    const std::string aparte = pasta + Chave + "-" + Protocolo + "-cte.xml";
+    EXPECT_EQ(LerArquivoBytes(aparte), homologacao.Texto());
+    EXPECT_TRUE(RespostaGuardada(aparte, {Chave, taHomologacao}));
+    EXPECT_FALSE(AfastarRespostaDeOutroAmbiente(pasta + nome, {Chave, taProducao}));
 }
 
 // The event's file is found by its name in any letter case, in the folder or under it; one of that name holding
@@ -231,6 +289,12 @@ TEST(RespostaGuardada, NomeSemSobreporARespostaGuardada) {
     TRespostaEsperada outra = encerramento.Esperada;
     outra.Sequencia = 2;
     EXPECT_EQ(NomeSemSobrepor(pasta, nome, outra, "950260000000009"), nome);
+    // Kept in homologation: a production registration of the same Id goes under a name of its own, whatever its
+    // protocol.
+    TRespostaEsperada producao = encerramento.Esperada;
+    producao.Ambiente = taProducao;
+    EXPECT_EQ(NomeSemSobrepor(pasta, nome, producao, Protocolo),
+              "11011212345-" + std::string(Protocolo) + "-procEventoMDFe.xml");
     GravarArquivoTexto(pasta + nome, "<retEventoMDFe><infEvento><cStat>631</cStat></infEvento></retEventoMDFe>");
     EXPECT_EQ(NomeSemSobrepor(pasta, nome, encerramento.Esperada, "950260000000009"), nome);
 }

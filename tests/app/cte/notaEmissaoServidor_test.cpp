@@ -1,0 +1,264 @@
+// "GERAR CTE" decides from the record the server holds, and a kept answer counts only in its own environment: the
+// program started on its company, a second station on the same databases (a data module of its own, writing the
+// record as its own roads leave it), the fake authority over HTTPS and the local SMTP peer.
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "EmissaoEnvioFixture.h"
+#include "FakeAuthority.h"
+#include "RetransmissorBanco.h"
+#include "Schemas.h"
+#include "ServicosCTeTeste.h"
+#include "SmtpPeerFixture.h"
+#include "TestCertificates.h"
+#include "app/CliqueMouse.h"
+#include "app/base/RadioGroup.h"
+#include "app/base/TarefaFiscal.h"
+#include "app/cte/nota.h"
+#include "app/cte/registro/AutorizacaoCTe.h"
+#include "app/dados/ConfiguracaoBanco.h"
+#include "app/dados/module.h"
+#include "fiscal/cte/ROZuCTe.h"
+#include "fiscal/dfe/RespostaGuardada.h"
+#include "platform/db/ConexaoBanco.h"
+#include "platform/db/DataSet.h"
+#include "platform/rtl/Arquivos.h"
+
+namespace {
+
+constexpr const char* ProtocoloOutraEstacao = "131000000000077";
+
+// Another station on the program's databases, with a data module of its own; it writes the record as its own roads
+// leave it.
+class TOutraEstacao {
+public:
+    explicit TOutraEstacao(Tfrmmodule& Primeira) {
+        modulo_.ConfigurarConexoes({Primeira.zconection_talvi.Parametros(), Primeira.zconection_talviemp.Parametros()});
+        modulo_.zconection_talviemp.Conectar();
+        modulo_.zconection_talvi.Conectar();
+    }
+    // Its copy of the record Numero, read now.
+    TDataSet& Registro(const std::string& Numero) {
+        TDataSet& nota = modulo_.DataSet("tblnota");
+        if (nota.Active())
+            nota.Refresh();
+        else
+            nota.Open();
+        EXPECT_TRUE(nota.Locate("NotaFiscal", {QString::fromStdString(Numero)}));
+        return nota;
+    }
+    // Its issue of the CT-e, authorized under its own protocol.
+    void Emitir(const std::string& Numero, const std::string& Chave) {
+        GravarAutorizacaoCTe(Registro(Numero), {Numero, Chave, ProtocoloOutraEstacao, "131000000000076"});
+    }
+    // A column of the record set and saved, as its editor saves a box ticked.
+    void Marcar(const std::string& Numero, const char* Campo, const char* Valor) {
+        TDataSet& nota = Registro(Numero);
+        nota.Edit();
+        nota.FieldByName(Campo).SetAsString(Valor);
+        nota.Post();
+    }
+
+private:
+    Tfrmmodule modulo_;
+};
+
+class EmissaoServidor : public EmissaoEnvio {
+protected:
+    EmissaoServidor() { GravarConfig(chave::xseg, "N"); }
+
+    // A record made and saved through the editor, the settings pointed at the authority and the mail peer.
+    void NovoRegistro() {
+        RegistroPeloEditor(numeroNFe_++);
+        Configurar(autoridade_, smtp_, CertificadoTeste("a1.pfx"));
+        RelogioNoPresente();
+    }
+    // "GERAR CTE" clicked with the mouse, the window's loop running until the issue's tasks are over.
+    void ClicarEmGerar() {
+        ClicarComMouse(J().BitBtn8);
+        while (J().ExecutorFiscal().Ocupado()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    std::string Linha() {
+        return Contar("SELECT CONCAT_WS('|', ValorUnit, Descprod) FROM itensnota WHERE NumNota = '" + numero_ + "'");
+    }
+
+    TFakeAuthority autoridade_;
+    TPeerSmtp smtp_{{"--auth", "accept"}};
+    int numeroNFe_ = 501;
+};
+
+// Station B issued the CT-e that A shows unsent (the server holds Enviada 1, its key and B's protocol), and in the
+// other cases cancelled it too. A's "GERAR CTE" sends nothing: it says what the server holds, with B's protocol, and
+// the window shows the record as stored, which keeps B's key and protocol. A "Gravar" of what A typed meanwhile is
+// refused the same way, not as a record awaiting "GERAR CTE", and the window then shows it cancelled.
+TEST_F(EmissaoServidor, RegistroEnviadoEmOutraEstacaoNaoEhEnviadoDeNovo) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    Abrir();
+    TOutraEstacao b(J().Modulo());
+    const struct {
+        const char* Caso;
+        bool Cancelado, GravarAntes;
+    } casos[] = {
+        {"issued at B", false, false},
+        {"issued and cancelled at B", true, false},
+        {"issued and cancelled at B, A's Gravar first", true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        NovoRegistro();
+        const std::string chave = ChaveDoRegistro();
+        b.Emitir(numero_, chave);
+        if (c.Cancelado) b.Marcar(numero_, "Cancelada", "1");
+        const std::string autorizado = "O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " +
+                                       ProtocoloOutraEstacao + ")" + (c.Cancelado ? " e cancelado" : "");
+        if (c.GravarAntes) {
+            DigitarNaGrade(0, "Valor Frete", "9999,99");
+            prompter_.EsperarErro("GRAVAR CTE: " + autorizado +
+                                  " em outra estação, como o servidor o guarda agora, e a janela passa a mostrá-lo "
+                                  "assim. Nada foi gravado, e o que foi digitado foi descartado.");
+            ClicarComMouse(J().BitBtn12);
+            EXPECT_TRUE(J().DBCheckBox4->isChecked());
+        }
+        prompter_.EsperarErro("GERAR CTE: " + autorizado + (c.GravarAntes ? "" : " em outra estação") +
+                              ": nada foi enviado de novo, e a janela mostra o registro como o servidor o guarda." +
+                              (c.Cancelado ? "" : " Para o DACTE e os e-mails, use REIMPRIMIR e Enviar Email."));
+        ClicarEmGerar();
+        EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 0);
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+        EXPECT_EQ(Coluna(numero_, "Cancelada"), c.Cancelado ? "1" : "0");
+        EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
+        EXPECT_EQ(Coluna(numero_, "Protocolo"), ProtocoloOutraEstacao);
+        EXPECT_EQ(Linha().find("9999"), std::string::npos);
+        EXPECT_TRUE(J().DBCheckBox2->isChecked());
+        EXPECT_EQ(J().DBCheckBox4->isChecked(), c.Cancelado);
+        EXPECT_EQ(Nota().FieldByName("Protocolo").AsString(), ProtocoloOutraEstacao);
+    }
+}
+
+// The authority authorized the CT-e and its record's COMMIT was lost. The clerk types a freight into the lines grid
+// (by keys, left in the cell) or, the server lacking the authorization, also moves to the previous record, whose
+// refused post leaves the typing pending, and clicks "GERAR CTE" as told: the click drops the typing, says so, and
+// records the authorization kept on disk; one send in all, the line as authorized.
+TEST_F(EmissaoServidor, CliqueQueConcluiDescartaODigitado) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    constexpr int Recusa = 3;
+    Abrir();
+    for (const TCommitPerdido& c : CommitsPerdidos(Recusa))
+        for (const bool postRecusado : {false, true}) {
+            if (c.Gravou && postRecusado) continue;  // a record the server holds sent is edited as any sent record
+            SCOPED_TRACE(std::string(c.Descricao) + (postRecusado ? ", a refused post pending" : ""));
+            NovoRegistro();
+            const std::string autorizada = Linha();
+            EmitirSemGravar(c);
+            const std::string nProt = TextoDaTagXml(LerArquivoBytes(ArquivoProcessado()), "nProt");
+            ASSERT_EQ(nProt.size(), 15u);
+            QTest::qWait(Recusa * 1000 + 500);
+
+            DigitarNaGrade(0, "Valor Frete", "9999,99");
+            if (postRecusado) {
+                prompter_.EsperarErroIniciado("CTE Anterior: O CT-e " + numero_ +
+                                              " foi autorizado pela SEFAZ (protocolo " + nProt + ")");
+                ClicarComMouse(J().BitBtn5);
+                ASSERT_TRUE(Itens().Alterado() || Nota().Alterado());
+            }
+            prompter_.EsperarMensagem("O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " + nProt +
+                                      "), como mostra o arquivo guardado nesta estação: o que foi digitado nele e nas "
+                                      "suas notas foi descartado, e o registro é concluído como a SEFAZ o autorizou, "
+                                      "sem enviar de novo.");
+            prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+            ClicarEmGerar();
+            EXPECT_EQ(Pedidos(autoridade_, "enviCTe", ChaveDoRegistro()), 1);
+            EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+            EXPECT_EQ(Coluna(numero_, "Protocolo"), nProt);
+            EXPECT_EQ(Linha(), autorizada);
+            EXPECT_FALSE(Itens().Alterado());
+            EXPECT_TRUE(ArquivoExiste(PastaCTe() + numero_ + ".PDF"));
+        }
+}
+
+// Station B ticks "Denegada" on the unsent CT-e A shows and saves it: A's "GERAR CTE" sends nothing and says which
+// box to untick, the window showing it ticked; unticked with the mouse and saved, the CT-e is authorized and not left
+// denied. An authorization kept on disk (its record's COMMIT lost) finishes a record B marked denied meanwhile: the
+// record ends authorized and not denied, one send in all.
+TEST_F(EmissaoServidor, RegistroAutorizadoNuncaFicaDenegado) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    constexpr int Recusa = 3;
+    Abrir();
+    TOutraEstacao b(J().Modulo());
+
+    NovoRegistro();
+    b.Marcar(numero_, "denegada", "1");
+    prompter_.EsperarErro("GERAR CTE: O CT-e " + numero_ +
+                          " está marcado com o uso denegado (caixa \"Denegada\"): nada foi enviado. Se ele deve ser "
+                          "emitido, desmarque \"Denegada\", clique em Gravar e depois em GERAR CTE.");
+    ClicarEmGerar();
+    EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 0);
+    ASSERT_TRUE(J().DBCheckBox9->isChecked());
+    ClicarComMouse(J().DBCheckBox9);
+    ClicarComMouse(J().BitBtn12);
+    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+    ClicarEmGerar();
+    EXPECT_EQ(Pedidos(autoridade_, "enviCTe", ChaveDoRegistro()), 1);
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+    EXPECT_EQ(Coluna(numero_, "denegada"), "0");
+
+    for (const TCommitPerdido& c : CommitsPerdidos(Recusa)) {
+        SCOPED_TRACE(c.Descricao);
+        NovoRegistro();
+        EmitirSemGravar(c);
+        QTest::qWait(Recusa * 1000 + 500);
+        b.Marcar(numero_, "denegada", "1");
+        prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        ClicarEmGerar();
+        EXPECT_EQ(Pedidos(autoridade_, "enviCTe", ChaveDoRegistro()), 1);
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+        EXPECT_EQ(Coluna(numero_, "denegada"), "0");
+        EXPECT_FALSE(J().DBCheckBox9->isChecked());
+    }
+}
+
+// CT-e N authorized in homologation, its answer kept in the company's folder; the office then starts production
+// afresh in the same month (the records and the counter gone, the folders kept) and makes CT-e N again, of the same
+// key. The test answer counts for none of it: its "Gravar" stores it and "GERAR CTE" sends it in production; the
+// record takes the production protocol, and the homologation answer is set aside under its own protocol.
+TEST_F(EmissaoServidor, RespostaDeHomologacaoNaoValeEmProducao) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    Abrir();
+    RelogioNoPresente();  // both records of this month
+    NovoRegistro();
+    const std::string servicos = J().ROZuCTe1().Configuracoes().Arquivos().IniServicos();
+    GravarArquivoTexto(servicos, LerArquivoBytes(servicos) + "[CTe_MG_P]\r\nUsar=CTe_MG_H\r\n");
+    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+    ClicarEmGerar();
+    const std::string numero = numero_, chave = ChaveDoRegistro(), homologacao = Coluna(numero_, "Protocolo");
+    ASSERT_EQ(homologacao.size(), 15u);
+    ASSERT_TRUE(RespostaGuardada(ArquivoProcessado(), {chave, taHomologacao}));
+
+    for (const char* tabela : {"notassai", "itensnota", "numeracao"}) Executar(std::string("DELETE FROM ") + tabela);
+    J().rgTipoAmb->SetItemIndex(0);
+    RegistroPeloEditor(numeroNFe_++);
+    ASSERT_EQ(numero_, numero);
+    ASSERT_EQ(ChaveDoRegistro(), chave);
+    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+    ClicarEmGerar();
+
+    EXPECT_EQ(Pedidos(autoridade_, "enviCTe", chave), 2);
+    std::string enviado;
+    for (const auto& p : autoridade_.Requisicoes())
+        if (p.Corpo.find("<enviCTe") != std::string::npos) enviado = p.Corpo;
+    EXPECT_NE(enviado.find("<tpAmb>1</tpAmb>"), std::string::npos);
+    const std::string producao = Coluna(numero_, "Protocolo");
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+    EXPECT_EQ(producao.size(), 15u);
+    EXPECT_NE(producao, homologacao);
+    const auto guardada = RespostaGuardada(ArquivoProcessado(), {chave, taProducao});
+    ASSERT_TRUE(guardada);
+    EXPECT_EQ(guardada->nProt, producao);
+    EXPECT_TRUE(RespostaGuardada(PastaCTe() + chave + "-" + homologacao + "-cte.xml", {chave, taHomologacao}));
+}
+
+}  // namespace

@@ -38,13 +38,6 @@ std::string Autorizado(TDataSet& Nota, const std::string& Protocolo) {
            TextoProtocolo(Protocolo);
 }
 
-// Whether the authorization the server holds for the record is not the one this station keeps on its disk: the
-// record was issued at another station.
-bool DeOutraEstacao(Tfrmmodule& Modulo, const TSituacaoCTe& Situacao, TpcnTipoAmbiente Ambiente) {
-    const auto guardada = AutorizacaoGuardadaDoRegistro(Modulo, Situacao.Registro, Ambiente);
-    return !guardada || guardada->Protocolo != Situacao.Protocolo;
-}
-
 }  // namespace
 
 TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Cancelada, const QVariant& Denegada) {
@@ -99,6 +92,13 @@ TSituacaoCTe ExigirCTeAutorizado(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmb
     throw EROZuException(recusa + " Nada foi enviado.");
 }
 
+std::optional<TAutorizacaoGuardada> AutorizacaoDestaEstacao(Tfrmmodule& Modulo, const TSituacaoCTe& Situacao,
+                                                            TpcnTipoAmbiente Ambiente) {
+    auto guardada = AutorizacaoGuardadaDoRegistro(Modulo, Situacao.Registro, Ambiente);
+    if (!Situacao.Enviada || !guardada || guardada->Protocolo != Situacao.Protocolo) return std::nullopt;
+    return guardada;
+}
+
 bool MostradoEnviado(TDataSet& Nota) { return Nota.ValorGravado("Enviada").toInt() == 1; }
 
 void RecusarAutorizadoSemRegistro(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente, bool MostradoEnviado,
@@ -112,7 +112,7 @@ void RecusarAutorizadoSemRegistro(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAm
                                         Efeito);
     if (!situacao->Enviada || MostradoEnviado) return;
     throw ECTeAutorizadoSemRegistro(TextoAutorizadoNoServidor(Nota.FieldByName("NotaFiscal").AsString(), *situacao,
-                                                              DeOutraEstacao(Modulo, *situacao, Ambiente)) +
+                                                              !AutorizacaoDestaEstacao(Modulo, *situacao, Ambiente)) +
                                     ", como o servidor o guarda agora, e a janela passa a mostrá-lo assim. " + Efeito);
 }
 

@@ -40,6 +40,12 @@ TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Cancela
 TSituacaoCTe TravarSituacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
                                const std::string& Efeito);
 
+// For a record the server holds as sent, the authorization this station keeps on its disk in Ambiente when it is the
+// one the server holds (this station issued it); nullopt when it keeps none of that protocol (issued at another
+// station) or the record is not sent.
+std::optional<TAutorizacaoGuardada> AutorizacaoDestaEstacao(Tfrmmodule& Modulo, const TSituacaoCTe& Situacao,
+                                                            TpcnTipoAmbiente Ambiente);
+
 // What the clerk is told of a record the server holds as sent: "O CT-e 5 foi autorizado pela SEFAZ (protocolo P)",
 // with " e cancelado" and " e com o uso denegado" as marked, and " em outra estação" when OutraEstacao.
 std::string TextoAutorizadoNoServidor(const std::string& Numero, const TSituacaoCTe& Situacao, bool OutraEstacao);

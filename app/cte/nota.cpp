@@ -76,7 +76,7 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
     resize(1024, 700);
     LigarSessaoJanela(*this, [this] { return Sessao(); });  // for the windows of the other families
     // An authorization the record does not hold yet keeps the record and its lines as the authority authorized them.
-    TravarCTeAutorizadoSemRegistro(*this, modulo_, [this] { return Sessao().Ambiente(); });
+    TravarCTeAutorizadoSemRegistro(*this, modulo_, [this] { return AmbienteEscolhido(); });
     RegistrarEdicoes(*this, TituloEdicaoCte, {&modulo_.DataSet("tblnota"), &modulo_.DataSet("tblitensnota")},
                      [this] { BitBtn12Click(); });
     // A card may refuse the PIN on a worker thread: the window forgets it on its own.

@@ -132,13 +132,13 @@ void SeguirRegistro(Tfrmnota& J, const TPedidoCancelamento& Pedido, const std::s
 }
 
 // A cancellation the authority registered that the records did not follow: its answer kept in the events folder, or
-// the record held cancelled by the server with its files or finance left behind. Finished without a send; false
-// when there is none.
-bool ConcluirSemEnviar(Tfrmnota& J, const TPedidoCancelamento& Pedido) {
+// the record held cancelled by the server (Cancelada, as read at the click) with its files or finance left behind.
+// Finished without a send; false when there is none.
+bool ConcluirSemEnviar(Tfrmnota& J, const TPedidoCancelamento& Pedido, bool Cancelada) {
     const std::optional<TRespostaGuardada> guardado =
         EventoGuardadoNaPasta(Pedido.PastaEventos, Pedido.Evento(), "-procEventoCTe.xml");
     TDataSet& nota = eventos_cte::IrParaRegistro(J, Pedido.Registro);
-    if (!guardado && ColunaNoServidor(nota, "Cancelada").toInt() != 1) return false;
+    if (!guardado && !Cancelada) return false;
     bool cancelada = false;
     try {
         cancelada = GravarCancelamento(J.Modulo(), nota);
@@ -218,12 +218,13 @@ void ConcluirCancelamento(Tfrmnota& J, const TPedidoCancelamento& Pedido, std::e
 void Tfrmnota::btnCancNFClick() {
     LerEmpresaConectada(modulo_);
     // A record the server holds cancelled passes: its cancellation is finished below without a send.
-    ExigirCTeAutorizado(modulo_, modulo_.DataSet("tblnota"), Sessao().Ambiente(), "o cancelamento", true);
+    const TSituacaoCTe situacao =
+        ExigirCTeAutorizado(modulo_, modulo_.DataSet("tblnota"), AmbienteEscolhido(), "o cancelamento", true);
     const eventos_cte::TRegistroEvento registro = eventos_cte::RegistroAtual(*this);
     const TPastasEmpresa pastas = Sessao().Pastas();
     const TPedidoCancelamento pedido{registro, CaminhoComBarra(pastas.CTe), pastas.Cancelamento,
                                      ROZuCTe1().Configuracoes().WebServices().Ambiente};
-    if (ConcluirSemEnviar(*this, pedido)) return;
+    if (ConcluirSemEnviar(*this, pedido, situacao.Cancelada)) return;
     if (!Prompter().Confirmar("Tem Certeza Que VAI CANCELAR ESTE CTE " + registro.NotaFiscal + " ?")) return;
     eventos_cte::UsarPastaEventos(*this, pastas.Cancelamento);
     if (!eventos_cte::CarregarCTeEscolhido(*this, "Selecione a CTe", pastas.CTe, Filtro, "xml")) return;

@@ -182,7 +182,7 @@ void CancelarComprovante(Tfrmnota& J, const std::string& Botao, const std::strin
 
 void Tfrmnota::BitBtn41Click() {
     const TSituacaoCTe situacao =
-        ExigirCTeAutorizado(modulo_, modulo_.DataSet("tblnota"), Sessao().Ambiente(), "o comprovante de entrega");
+        ExigirCTeAutorizado(modulo_, modulo_.DataSet("tblnota"), AmbienteEscolhido(), "o comprovante de entrega");
     const eventos_cte::TRegistroEvento registro = eventos_cte::RegistroAtual(*this);
     const TPastasEmpresa pastas = Sessao().Pastas();
     if (SeguirEventoGuardado(*this, registro, pastas.ComprovanteEntrega, MarcaComprovante, MarcaCancelamento.Valor))
@@ -232,7 +232,7 @@ void Tfrmnota::BitBtn41Click() {
 }
 
 void Tfrmnota::BitBtn43Click() {
-    ExigirCTeAutorizado(modulo_, modulo_.DataSet("tblnota"), Sessao().Ambiente(),
+    ExigirCTeAutorizado(modulo_, modulo_.DataSet("tblnota"), AmbienteEscolhido(),
                         "o cancelamento do comprovante de entrega");
     CancelarComprovante(*this, "Cancelar", Sessao().Pastas().ComprovanteEntrega, eventos_cte::RegistroAtual(*this));
 }

@@ -10,7 +10,6 @@
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SeletoresCte.h"
-#include "app/base/SessaoFiscal.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
@@ -156,7 +155,7 @@ void Tfrmnota::BtExcluirClick() {
     const std::string numero = nota.FieldByName("NotaFiscal").AsString();
     if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir o CTE " + numero + "?")) return;
     try {
-        if (!ExcluirCTeNaoEnviado(modulo_, Sessao().Ambiente(), nota, {&itens},
+        if (!ExcluirCTeNaoEnviado(modulo_, AmbienteEscolhido(), nota, {&itens},
                                   [&] { ApagarRegistroCTe(nota, itens); })) {
             RegistrarAcao("Tentou excluir CTE  ", numero, "Tentou excluir CTE ");
             return;

@@ -27,7 +27,6 @@
 #include "app/base/Prompter.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
-#include "app/base/SessaoFiscal.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/base/TextoQt.h"
@@ -380,7 +379,7 @@ void Tfrmnota::GerarCTeDoRegistro() {
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDataSet& itens = modulo_.DataSet("tblitensnota");
     PrepararEmissaoCTe();
-    const TEmissaoDecidida decisao = DecidirEmissaoCTe(modulo_, nota, Sessao().Ambiente(), MostradoEnviado(nota));
+    const TEmissaoDecidida decisao = DecidirEmissaoCTe(modulo_, nota, AmbienteEscolhido(), MostradoEnviado(nota));
     const std::string numero = nota.FieldByName("NotaFiscal").AsString();
     switch (decisao.Acao) {
         case TEmissaoDecidida::TAcao::Recusar: {

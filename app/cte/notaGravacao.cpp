@@ -8,7 +8,6 @@
 #include "app/base/CamposDataSet.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/RotinasGerais.h"
-#include "app/base/SessaoFiscal.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/cte/nota.h"
 #include "app/cte/notaGravacao.h"
@@ -143,7 +142,7 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas) {
     try {
         // Before anything is read again or written: a record the authority authorized keeps what it authorized.
         RecusarAutorizadoSemRegistro(
-            modulo_, nota, Sessao().Ambiente(), mostradoEnviado,
+            modulo_, nota, AmbienteEscolhido(), mostradoEnviado,
             digitado ? "Nada foi gravado, e o que foi digitado foi descartado." : "Nada foi gravado.");
         // Rows a failed save left not read again are read first, keeping what was typed; the line before the
         // record, whose read posts it. The save is for the record shown, never for another.

@@ -80,27 +80,24 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
                                    bool MostradoEnviado) {
     const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
     TSituacaoCTe situacao;
-    std::optional<TAutorizacaoGuardada> guardadaEnviada;
-    EmLeituraTravada(Nota.Conexao(), [&] {
-        situacao = TravarSituacaoCTe(Modulo, Nota, Ambiente, "nada foi enviado.");
-        if (situacao.Enviada) guardadaEnviada = AutorizacaoGuardadaDoRegistro(Modulo, situacao.Registro, Ambiente);
-    });
+    EmLeituraTravada(Nota.Conexao(),
+                     [&] { situacao = TravarSituacaoCTe(Modulo, Nota, Ambiente, "nada foi enviado."); });
     TEmissaoDecidida decisao;
     if (situacao.Guardada) {
         decisao.Acao = TEmissaoDecidida::TAcao::Concluir;
         decisao.Guardada = situacao.Guardada;
         return decisao;
     }
-    const bool guardadaAqui = guardadaEnviada && guardadaEnviada->Protocolo == situacao.Protocolo;
-    if (situacao.Enviada && guardadaAqui && !MostradoEnviado && !situacao.Cancelada) {
+    const std::optional<TAutorizacaoGuardada> guardadaAqui = AutorizacaoDestaEstacao(Modulo, situacao, Ambiente);
+    if (guardadaAqui && !MostradoEnviado && !situacao.Cancelada) {
         decisao.Acao = TEmissaoDecidida::TAcao::Concluir;
-        decisao.Guardada = guardadaEnviada;
+        decisao.Guardada = guardadaAqui;
         return decisao;
     }
     if (situacao.Enviada) {
         decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
         decisao.Reler = true;
-        decisao.Recusa = TextoAutorizadoNoServidor(numero, situacao, !MostradoEnviado && !guardadaAqui) +
+        decisao.Recusa = TextoAutorizadoNoServidor(numero, situacao, !MostradoEnviado && !guardadaAqui.has_value()) +
                          ": nada foi enviado de novo, e a janela mostra o registro como o servidor o guarda." +
                          (situacao.Cancelada ? "" : " Para o DACTE e os e-mails, use REIMPRIMIR e Enviar Email.");
         return decisao;

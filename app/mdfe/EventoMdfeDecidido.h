@@ -37,7 +37,7 @@ struct TEventoMdfeDecidido {
 // Not sent when the server holds the manifest under another key than Chave (DivergenciaChave's text), or holds the
 // other event ("está cancelado e não pode ser encerrado"), or the other event is kept while the server holds the
 // manifest open (Gravar, refused the same way), or the server holds Tipo itself and its registration is not kept
-// ("já está encerrado"). A registration of Tipo kept is sent: the send records it
-// without a second one. A manifest the server does not hold is sent: only the kept files decide.
+// ("já está encerrado"). A registration of Tipo kept is sent: the send records it without a second one. A manifest
+// the server does not hold is sent: only the kept files decide.
 TEventoMdfeDecidido DecidirEventoMdfe(TConexaoBanco& Conexao, mdfe::TROZuMDFe& Componente, TpcnTpEvento Tipo,
                                       const std::string& Numero, const std::string& Chave, const std::string& Cnpj);

@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include "app/base/AutorizacaoGuardadaCTe.h"
+#include "app/base/ConferenciaChave.h"
 #include "app/base/ExclusaoRegistro.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/Prompter.h"
@@ -38,6 +39,41 @@ std::string Autorizado(TDataSet& Nota, const std::string& Protocolo) {
            TextoProtocolo(Protocolo);
 }
 
+// The one check of every CT-e event, at the click (Chave nothing) and again after the clerk's last answer, just
+// before the send (Chave the key the event goes for). Cancelamento: the event is the cancellation, which finishes a
+// record held cancelled at the click and refuses one cancelled since.
+TSituacaoCTe ExigirParaEvento(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente, const std::string& Evento,
+                              bool Cancelamento, const std::optional<std::string>& Chave) {
+    TSituacaoCTe situacao;
+    EmLeituraTravada(Nota.Conexao(),
+                     [&] { situacao = TravarSituacaoCTe(Modulo, Nota, Ambiente, "nada foi enviado."); });
+    const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
+    std::string recusa;
+    if (situacao.Guardada)
+        recusa = Autorizado(Nota, situacao.Guardada->Protocolo) +
+                 ", e o registro ainda não foi concluído: clique em GERAR CTE para concluí-lo antes de enviar " +
+                 Evento + ".";
+    else if (!situacao.Enviada)
+        recusa =
+            "O CT-e " + numero + " não foi autorizado pela SEFAZ, e " + Evento + " só vale para um CT-e autorizado.";
+    else if (situacao.Denegada)
+        recusa =
+            "O CT-e " + numero + " está marcado com o uso denegado, e " + Evento + " não vale para um CT-e denegado.";
+    else if (situacao.Cancelada && Cancelamento && Chave)
+        recusa = "O CT-e " + numero + " já está cancelado.";
+    else if (situacao.Cancelada && !Cancelamento)
+        recusa = "O CT-e " + numero + " está cancelado, e " + Evento + " não vale para um CT-e cancelado.";
+    if (!recusa.empty())
+        recusa += " Nada foi enviado.";
+    else if (Chave)
+        recusa = DivergenciaChave(*Chave, situacao.Chave).value_or("");
+    // The window shows the record as the server holds it: the event goes for the key stored.
+    const bool outraChave = situacao.Chave != Nota.FieldByName("Chave_acesso").AsString();
+    if ((outraChave || !recusa.empty()) && !Nota.Editando()) Tentar([&] { Nota.Refresh(); });
+    if (recusa.empty()) return situacao;
+    throw EROZuException(recusa);
+}
+
 }  // namespace
 
 TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Cancelada, const QVariant& Denegada) {
@@ -68,28 +104,12 @@ std::string TextoAutorizadoNoServidor(const std::string& Numero, const TSituacao
 
 TSituacaoCTe ExigirCTeAutorizado(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
                                  const std::string& Evento, bool Cancelado) {
-    TSituacaoCTe situacao;
-    EmLeituraTravada(Nota.Conexao(),
-                     [&] { situacao = TravarSituacaoCTe(Modulo, Nota, Ambiente, "nada foi enviado."); });
-    const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
-    std::string recusa;
-    if (situacao.Guardada)
-        recusa = Autorizado(Nota, situacao.Guardada->Protocolo) +
-                 ", e o registro ainda não foi concluído: clique em GERAR CTE para concluí-lo antes de enviar " +
-                 Evento + ".";
-    else if (!situacao.Enviada)
-        recusa =
-            "O CT-e " + numero + " não foi autorizado pela SEFAZ, e " + Evento + " só vale para um CT-e autorizado.";
-    else if (situacao.Denegada)
-        recusa =
-            "O CT-e " + numero + " está marcado com o uso denegado, e " + Evento + " não vale para um CT-e denegado.";
-    else if (situacao.Cancelada && !Cancelado)
-        recusa = "O CT-e " + numero + " está cancelado, e " + Evento + " não vale para um CT-e cancelado.";
-    // The window shows the record as the server holds it: the event goes for the key stored.
-    const bool outraChave = situacao.Chave != Nota.FieldByName("Chave_acesso").AsString();
-    if ((outraChave || !recusa.empty()) && !Nota.Editando()) Tentar([&] { Nota.Refresh(); });
-    if (recusa.empty()) return situacao;
-    throw EROZuException(recusa + " Nada foi enviado.");
+    return ExigirParaEvento(Modulo, Nota, Ambiente, Evento, Cancelado, std::nullopt);
+}
+
+TSituacaoCTe ExigirCTeAutorizadoAoEnviar(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
+                                         const std::string& Evento, const std::string& Chave, bool Cancelamento) {
+    return ExigirParaEvento(Modulo, Nota, Ambiente, Evento, Cancelamento, Chave);
 }
 
 std::optional<TAutorizacaoGuardada> AutorizacaoDestaEstacao(Tfrmmodule& Modulo, const TSituacaoCTe& Situacao,

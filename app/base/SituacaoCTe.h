@@ -59,6 +59,14 @@ std::string TextoAutorizadoNoServidor(const std::string& Numero, const TSituacao
 // showed. A record gone raises TravarNota's refusal.
 TSituacaoCTe ExigirCTeAutorizado(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
                                  const std::string& Evento, bool Cancelado = false);
+// The same read again after the clerk's last answer (questions, files), just before the event goes for the key Chave:
+// a record cancelled, denied or no longer authorized since the click is refused as there, nothing sent, and so is one
+// whose key the server holds is not Chave (DivergenciaChave's text). For the cancellation itself (Cancelamento), a
+// record cancelled since the click is refused too: "O CT-e 5 já está cancelado. Nada foi enviado." The window then
+// shows the record as the server holds it, as above.
+TSituacaoCTe ExigirCTeAutorizadoAoEnviar(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
+                                         const std::string& Evento, const std::string& Chave,
+                                         bool Cancelamento = false);
 
 // A write refused because the authority authorized the CT-e and the window did not show it so: its authorization is
 // kept on this station's disk and not recorded yet, or the server holds the record as sent.

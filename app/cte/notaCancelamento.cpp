@@ -41,6 +41,8 @@ constexpr const char* Filtro =
     "Arquivos CTe (*-CTe.XML)|*-CTe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*";
 
 constexpr const char* EventoCancelamento = "110111";
+// The event as the record's checks name it.
+constexpr const char* NomeCancelamento = "o cancelamento";
 constexpr const char* Efeito = "o cancelamento não foi gravado.";
 
 struct TPedidoCancelamento {
@@ -85,17 +87,6 @@ bool RenomearArquivos(const TPedidoCancelamento& Pedido, const std::string& PdfE
                                       Pedido.PastaCTe + numero + ".-cte CANCEALDA.XML");
 }
 
-// The window shows the record as the server now holds it; one being typed into keeps the typing and takes the marks.
-// A record that cannot be read again is read at its next read.
-void MostrarCancelada(TDataSet& Nota) {
-    try {
-        if (!Nota.Editando()) return Nota.Refresh();
-        Nota.FieldByName("Cancelada").SetAsInteger(1);
-        Nota.FieldByName("Recebedor").SetAsString("CANCELADA");
-    } catch (const std::exception&) {
-    }
-}
-
 // In one transaction, the record's row locked first (TravasFinanceiro.h): the record marked cancelled and its
 // movement (kind "NF") deleted with its open instalments, as the server holds them; settled instalments stay.
 // Whether the server held it cancelled before. The finance datasets are read again, so that they show what the
@@ -115,7 +106,7 @@ bool GravarCancelamento(Tfrmmodule& Modulo, TDataSet& Nota) {
         throw;
     }
     RelerFinanceiro(DataSetsFinanceiro(Modulo));
-    MostrarCancelada(Nota);
+    eventos_cte::MostrarGravado(Nota, {{"Cancelada", "1"}, {"Recebedor", "CANCELADA"}});
     return cancelada;
 }
 
@@ -219,7 +210,7 @@ void Tfrmnota::btnCancNFClick() {
     LerEmpresaConectada(modulo_);
     // A record the server holds cancelled passes: its cancellation is finished below without a send.
     const TSituacaoCTe situacao =
-        ExigirCTeAutorizado(modulo_, modulo_.DataSet("tblnota"), AmbienteEscolhido(), "o cancelamento", true);
+        ExigirCTeAutorizado(modulo_, modulo_.DataSet("tblnota"), AmbienteEscolhido(), NomeCancelamento, true);
     const eventos_cte::TRegistroEvento registro = eventos_cte::RegistroAtual(*this);
     const TPastasEmpresa pastas = Sessao().Pastas();
     const TPedidoCancelamento pedido{registro, CaminhoComBarra(pastas.CTe), pastas.Cancelamento,
@@ -236,6 +227,9 @@ void Tfrmnota::btnCancNFClick() {
     const auto justificativa = Prompter().PerguntarTexto(TituloPerguntas, "Justificativa", "");
     if (!justificativa) return;
     const int64_t idLote = TextoParaInteiro(*lote);
+    // The record as the server holds it once the clerk answered: one cancelled meanwhile gets nothing sent.
+    ExigirCTeAutorizadoAoEnviar(modulo_, modulo_.DataSet("tblnota"), AmbienteEscolhido(), NomeCancelamento,
+                                eventos_cte::ChaveCarregada(*this), true);
 
     cte::TEventoCTe& eventos = ROZuCTe1().EventoCTe();
     eventos.Evento.Clear();

@@ -29,6 +29,9 @@
 namespace {
 
 constexpr const char* TituloComprovante = "Comprovante de Entrega:";
+// The events as the record's checks name them.
+constexpr const char* NomeComprovante = "o comprovante de entrega";
+constexpr const char* NomeCancelamentoEntrega = "o cancelamento do comprovante de entrega";
 constexpr eventos_cte::TMarcaDoEvento MarcaComprovante{"PRedBC", "CONFIRMADO", "O comprovante de entrega",
                                                        "Comprovante de Entrega", "110180"};
 constexpr eventos_cte::TMarcaDoEvento MarcaCancelamento{
@@ -163,6 +166,9 @@ void CancelarComprovante(Tfrmnota& J, const std::string& Botao, const std::strin
         return;
     if (Registro) eventos_cte::ConferirComRegistro(J);
     const std::string protocolo = Perguntar("Numero do Protocolo", "");
+    if (Registro)
+        ExigirCTeAutorizadoAoEnviar(J.Modulo(), J.Modulo().DataSet("tblnota"), J.AmbienteEscolhido(),
+                                    NomeCancelamentoEntrega, eventos_cte::ChaveCarregada(J));
 
     const cte::Conhecimento& documento = J.ROZuCTe1().Conhecimentos().Items(0);
     const std::string chave = documento.NumID();
@@ -181,8 +187,7 @@ void CancelarComprovante(Tfrmnota& J, const std::string& Botao, const std::strin
 }  // namespace
 
 void Tfrmnota::BitBtn41Click() {
-    const TSituacaoCTe situacao =
-        ExigirCTeAutorizado(modulo_, modulo_.DataSet("tblnota"), AmbienteEscolhido(), "o comprovante de entrega");
+    ExigirCTeAutorizado(modulo_, modulo_.DataSet("tblnota"), AmbienteEscolhido(), NomeComprovante);
     const eventos_cte::TRegistroEvento registro = eventos_cte::RegistroAtual(*this);
     const TPastasEmpresa pastas = Sessao().Pastas();
     if (SeguirEventoGuardado(*this, registro, pastas.ComprovanteEntrega, MarcaComprovante, MarcaCancelamento.Valor))
@@ -209,11 +214,13 @@ void Tfrmnota::BitBtn41Click() {
 
     const cte::Conhecimento& documento = ROZuCTe1().Conhecimentos().Items(0);
     const std::string chave = documento.NumID();
-    const std::string& protocoloRegistro = situacao.Protocolo;
     const std::string cnpj = ApenasNumeros(LerEmpresaConectada(modulo_).FieldByName("CNPJ").AsString());
     // The answers are checked and the picture read before the event is queued: a failure sends nothing.
     const TDateTime entrega = TextoParaDataHora(data + " " + hora, ConfiguracaoFormato().DataCurta);
     const std::string hash = HashArquivoComChave(imagem, chave);
+    // The record as the server holds it once the clerk answered: the receipt goes for its key and protocol.
+    const std::string protocoloRegistro =
+        ExigirCTeAutorizadoAoEnviar(modulo_, nota, AmbienteEscolhido(), NomeComprovante, chave).Protocolo;
 
     cte::TInfEvento& evento = NovoEvento(*this, chave, cnpj, teComprEntrega);
     cte::TDetEvento& det = evento.detEvento;
@@ -232,8 +239,7 @@ void Tfrmnota::BitBtn41Click() {
 }
 
 void Tfrmnota::BitBtn43Click() {
-    ExigirCTeAutorizado(modulo_, modulo_.DataSet("tblnota"), AmbienteEscolhido(),
-                        "o cancelamento do comprovante de entrega");
+    ExigirCTeAutorizado(modulo_, modulo_.DataSet("tblnota"), AmbienteEscolhido(), NomeCancelamentoEntrega);
     CancelarComprovante(*this, "Cancelar", Sessao().Pastas().ComprovanteEntrega, eventos_cte::RegistroAtual(*this));
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/base/ConferenciaChave.h"
 #include "app/base/FabricaControles.h"
+#include "app/base/FinanceiroCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RespostaSefazNaoGravada.h"
@@ -23,6 +24,7 @@
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
+#include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -87,9 +89,20 @@ TDataSet& IrParaRegistro(Tfrmnota& J, const TRegistroEvento& Registro) {
 
 void GravarNoRegistro(Tfrmnota& J, const TRegistroEvento& Registro, const char* Campo, const std::string& Valor) {
     TDataSet& nota = IrParaRegistro(J, Registro);
-    nota.Edit();
-    nota.FieldByName(Campo).SetAsString(Valor);
-    nota.Post();
+    EmTransacao(nota.Conexao(), [&] {
+        TravarNota(nota, Campo, "nada foi gravado.");
+        nota.Conexao().Executar(std::string("UPDATE `notassai` SET `") + Campo + "` = ? WHERE `INDEX` = ?",
+                                {Q(Valor), nota.FieldByName("INDEX").Value()});
+    });
+    MostrarGravado(nota, {{Campo, Valor}});
+}
+
+void MostrarGravado(TDataSet& Nota, const std::vector<std::pair<const char*, std::string>>& Marcas) {
+    try {
+        if (!Nota.Editando()) return Nota.Refresh();
+        for (const auto& [campo, valor] : Marcas) Nota.FieldByName(campo).SetAsString(valor);
+    } catch (const std::exception&) {
+    }
 }
 
 std::string TextoRegistrado(const TRegistroEvento& Registro, const TMarcaDoEvento& Marca) {

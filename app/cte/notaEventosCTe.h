@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TDataSet;
 class Tfrmnota;
@@ -35,8 +37,14 @@ struct TRegistroEvento {
 };
 TRegistroEvento RegistroAtual(Tfrmnota& J);
 TDataSet& IrParaRegistro(Tfrmnota& J, const TRegistroEvento& Registro);
-// Sets one column of that record and posts it at once.
+// Sets one column of that record on the server, in a transaction of its own, under the record's lock (TravarNota,
+// which raises for a record gone); the rest of the row stays as the server holds it. The window then shows it
+// (MostrarGravado).
 void GravarNoRegistro(Tfrmnota& J, const TRegistroEvento& Registro, const char* Campo, const std::string& Valor);
+// After the record current in Nota was written on the server: the window shows it as the server now holds it, or,
+// while it is being typed into, keeps the typing and takes Marcas (column, value). A record that cannot be read
+// again is read at its next read.
+void MostrarGravado(TDataSet& Nota, const std::vector<std::pair<const char*, std::string>>& Marcas);
 
 // An event the record follows by one column once the authority registered it: the delivery receipt (110180) marks
 // PRedBC "CONFIRMADO", its cancellation (110181) "CANCELADA".

@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "app/base/ConferenciaChave.h"
 #include "app/mdfe/EventoRegistradoMdfe.h"
 #include "app/mdfe/ManifestoAutorizado.h"
 #include "platform/db/ConexaoBanco.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -29,6 +31,10 @@ TEventoMdfeDecidido DecidirEventoMdfe(TConexaoBanco& Conexao, mdfe::TROZuMDFe& C
     std::optional<TSituacaoManifesto> situacao;
     EmLeituraTravada(Conexao, [&] { situacao = TravarSituacaoManifesto(Conexao, Numero); });
     if (!situacao) return {};
+    // The event goes for the key the server holds; a row still without one takes the file's when recorded.
+    if (!Trim(situacao->Chave).empty())
+        if (std::optional<std::string> divergencia = DivergenciaChave(Chave, situacao->Chave, "MDF-e"))
+            return Recusado({}, *divergencia);
     const TpcnTpEvento outro = Tipo == teEncerramento ? teCancelamento : teEncerramento;
     const std::string manifesto = "O MDF-e " + NumeroMdfe(Numero);
     const std::string impedido =

@@ -34,9 +34,10 @@ struct TEventoMdfeDecidido {
 // Before the closing or the cancellation (Tipo) of the manifest numbered Numero, of key Chave, whose issuer is Cnpj
 // (digits): its row read under its lock in a transaction of its own, which writes nothing (TravarSituacaoManifesto),
 // and its registrations kept in Componente's event folder, in Componente's environment (EventoMdfeGuardado).
-// Not sent when the server holds the other event ("está cancelado e não pode ser encerrado"), or the other event is
-// kept while the server holds the manifest open (Gravar, refused the same way), or the server holds Tipo itself and
-// its registration is not kept ("já está encerrado"). A registration of Tipo kept is sent: the send records it
-// without a second one. A manifest the server does not hold is sent: only the kept files decide.
+// Not sent when the server holds the manifest under another key than Chave (DivergenciaChave's text), or holds the
+// other event ("está cancelado e não pode ser encerrado"), or the other event is kept while the server holds the
+// manifest open (Gravar, refused the same way), or the server holds Tipo itself and its registration is not kept
+// ("já está encerrado"). A registration of Tipo kept is sent: the send records it without a second one. A manifest
+// the server does not hold is sent: only the kept files decide.
 TEventoMdfeDecidido DecidirEventoMdfe(TConexaoBanco& Conexao, mdfe::TROZuMDFe& Componente, TpcnTpEvento Tipo,
                                       const std::string& Numero, const std::string& Chave, const std::string& Cnpj);

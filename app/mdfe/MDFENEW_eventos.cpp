@@ -262,7 +262,7 @@ void TFRMMDFENEW::EncerrarMdfe() {
 }
 
 // Only the file of the current manifest is cancelled: a row without a key takes the file's when their numbers
-// agree. It goes only as DecidirEventoMdfe says, decided before the justification is asked.
+// agree. It goes only as DecidirEventoMdfe says, decided before the justification is asked and again after it.
 void TFRMMDFENEW::CancelarMdfe() {
     if (!ExecutorLivre(executor_.get())) return;
     AplicarConfiguracao();
@@ -285,14 +285,17 @@ void TFRMMDFENEW::CancelarMdfe() {
         return;
     }
     const std::string cnpj = CNPJCPFLimpo(LerEmpresaConectada(sessao_.Modulo).FieldByName("CNPJ").AsString());
-    const TEventoMdfeDecidido decisao =
-        DecidirEventoMdfe(sessao_.Modulo.zconection_talvi, componente, teCancelamento, numero, chave, cnpj);
-    if (!decisao.Enviar) {
-        RecusarEventoMdfe(decisao, id, numero, chave, "Cancelar MDFE");
-        return;
-    }
+    // Decided at the click, sparing the clerk a pointless question, and again once the clerk answered, just before
+    // the send: a manifest closed or cancelled meanwhile gets nothing sent.
+    const auto decidir = [&] {
+        const TEventoMdfeDecidido decisao =
+            DecidirEventoMdfe(sessao_.Modulo.zconection_talvi, componente, teCancelamento, numero, chave, cnpj);
+        if (!decisao.Enviar) RecusarEventoMdfe(decisao, id, numero, chave, "Cancelar MDFE");
+        return decisao.Enviar;
+    };
+    if (!decidir()) return;
     const auto justificativa = Prompter().PerguntarTexto("WebServices Cancelamento", "Justificativa", "");
-    if (!justificativa) return;
+    if (!justificativa || !decidir()) return;
     mdfe::TInfEvento& evento = NovoEvento(componente, chave, cnpj, teCancelamento);
     evento.detEvento.nProt = manifesto.MDFe.procMDFe.nProt;
     evento.detEvento.xJust = "Justificativa: " + Trim(*justificativa);

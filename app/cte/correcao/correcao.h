@@ -28,8 +28,11 @@ class TExecutorFiscal;
 // component changes under it) and the window does not close. Handlers show their failures in the error box; none
 // escapes into the event loop.
 //
-// The counter OP2 follows the letters the authority registered: it is posted at once, raised, after an accepted
-// or duplicate reply, and any other outcome puts back the value it had before the send. A letter registered whose
+// The counter OP2 follows the letters the authority registered: after an accepted or duplicate reply it is raised at
+// once on the server, under the record's lock, from the count the server holds (never lowered), and what the clerk
+// typed into the record is posted; any other outcome puts back the value the window had before the send. The
+// record's state is read again under its lock after the clerk's last answer, just before the send
+// (ExigirCTeAutorizadoAoEnviar): a record cancelled meanwhile gets nothing sent. A letter registered whose
 // count the database did not store (kept in the letter folder past the stored counter, or told to the clerk in this
 // window) is counted at the next send from what was kept, and the clerk, told its number and protocol, chooses
 // whether another letter goes.

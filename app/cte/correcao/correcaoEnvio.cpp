@@ -30,6 +30,8 @@ namespace {
 
 constexpr const char* BotaoEnviar = "Enviar Carta de Correcao";
 constexpr const char* EventoCarta = "110110";
+// The event as the record's checks name it.
+constexpr const char* NomeCarta = "a carta de correção";
 constexpr const char* TituloEscolhaCTe = "Selecione o CTe a ser Corrigido por CC-e";
 constexpr const char* FiltroCTeCorrecao =
     "Arquivos CTe (*-cte.xml)|*-cte.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*";
@@ -53,6 +55,21 @@ std::string CartaRegistrada(int Sequencia, const std::string& NotaFiscal) {
 // The next letter's sequence by the counter the server holds for the record.
 int SequenciaGravada(TDataSet& Nota) { return SequenciaCarta(ColunaNoServidor(Nota, "OP2").toString().toStdString()); }
 
+// The letter Sequencia counted on the server, in a transaction of its own under the record's lock: OP2 raised to
+// Sequencia + 1 from the counter the server holds, never lowered (a letter counted there went). The counter the
+// server then holds.
+std::string ContarCarta(TDataSet& Nota, int Sequencia) {
+    std::string contador;
+    EmTransacao(Nota.Conexao(), [&] {
+        contador = TravarNota(Nota, "OP2", "nada foi gravado.").toString().toStdString();
+        if (SequenciaCarta(contador) > Sequencia) return;
+        contador = std::to_string(Sequencia + 1);
+        Nota.Conexao().Executar("UPDATE `notassai` SET `OP2` = ? WHERE `INDEX` = ?",
+                                {QString::fromStdString(contador), Nota.FieldByName("INDEX").Value()});
+    });
+    return contador;
+}
+
 }  // namespace
 
 void Tfrmcorrecao::BitBtn6Click() { Executar(BotaoEnviar, &Tfrmcorrecao::EnviarCarta); }
@@ -71,15 +88,9 @@ bool Tfrmcorrecao::SeguirCartaRegistrada(const std::string& Chave, const std::st
     if (!carta) return true;
     const std::string numero = nota.FieldByName("NotaFiscal").AsString();
     if (carta->Sequencia >= gravada) {
-        const std::string contador = std::to_string(carta->Sequencia + 1);
+        std::string contador;
         try {
-            EmTransacao(nota.Conexao(), [&] {
-                const int travada =
-                    SequenciaCarta(TravarNota(nota, "OP2", "nada foi gravado.").toString().toStdString());
-                if (travada <= carta->Sequencia)
-                    nota.Conexao().Executar("UPDATE `notassai` SET `OP2` = ? WHERE `INDEX` = ?",
-                                            {QString::fromStdString(contador), nota.FieldByName("INDEX").Value()});
-            });
+            contador = ContarCarta(nota, carta->Sequencia);
         } catch (const std::exception&) {
             throw EROZuException(
                 TextoRespostaNaoGravada(CartaRegistrada(carta->Sequencia, numero), carta->Protocolo, BotaoEnviar));
@@ -109,7 +120,7 @@ void Tfrmcorrecao::EnviarCarta() {
     arquivos.PathEvento = pastas.CCeCTe;
     MemoResp->clear();
     TDataSet& nota = Nota();
-    ExigirCTeAutorizado(sessao_.Modulo, nota, sessao_.Ambiente(), "a carta de correção");
+    ExigirCTeAutorizado(sessao_.Modulo, nota, sessao_.Ambiente(), NomeCarta);
     const std::string chave = nota.FieldByName("Chave_acesso").AsString();
     if (!SeguirCartaRegistrada(chave, pastas.CCeCTe)) return;
 
@@ -131,13 +142,16 @@ void Tfrmcorrecao::EnviarCarta() {
     std::string item;
     if (!PerguntarCorrecao(item)) return;
 
-    nota.Edit();
     TField op2 = nota.FieldByName("OP2");
-    op2Anterior_ = op2.Value();
     // Never below the count the server holds: a letter counted there went, whatever this window shows.
     const int sequencia = std::max(SequenciaCarta(op2.AsString()), SequenciaGravada(nota));
-    PrepararCarta(componente.EventoCTe(), idCTe, chave, sequencia, {VGRUPO, VCAmpo, vconteudo, item}, Now());
     if (sequencia > MaximoCartasCorrecao) Prompter().Mensagem("NUMERO DE CARTAS DE CORREÇÃO EXCEDIDO P/ ESTA CTE.");
+    // The record as the server holds it once the clerk answered: the letter goes for its key.
+    const TSituacaoCTe situacao =
+        ExigirCTeAutorizadoAoEnviar(sessao_.Modulo, nota, sessao_.Ambiente(), NomeCarta, idCTe);
+    PrepararCarta(componente.EventoCTe(), idCTe, situacao.Chave, sequencia, {VGRUPO, VCAmpo, vconteudo, item}, Now());
+    nota.Edit();
+    op2Anterior_ = op2.Value();
     op2.SetAsString(std::to_string(sequencia + 1));
 
     // A refusal before the request goes must not find the reply of an earlier letter.
@@ -182,9 +196,11 @@ void Tfrmcorrecao::ConcluirEnvio(std::exception_ptr Erro) {
 // The counter is stored before anything else: the letter is registered whatever happens to its printing.
 void Tfrmcorrecao::AceitarCarta() {
     for (const char* linha : {"", "", "REGISTRADO E VINCULADO CONFIRMADO"}) MemoResp->appendPlainText(linha);
+    const int sequencia = sessao_.CTe.EventoCTe().Evento[0].InfEvento.nSeqEvento;
     std::exception_ptr falhaGravacao;
     try {
-        if (Nota().Editando()) Nota().Post();
+        const std::string contador = ContarCarta(Nota(), sequencia);
+        if (Nota().Editando()) Nota().FieldByName("OP2").SetAsString(contador);
     } catch (...) {
         falhaGravacao = std::current_exception();
     }
@@ -198,11 +214,12 @@ void Tfrmcorrecao::AceitarCarta() {
     ImprimirCarta(true);
     if (falhaGravacao) {
         if (protocolo.empty()) std::rethrow_exception(falhaGravacao);  // a duplicate: the next send is told so
-        const int sequencia = sessao_.CTe.EventoCTe().Evento[0].InfEvento.nSeqEvento;
         cartaNaoGravada_ = TCartaRegistrada{sequencia, protocolo};
         throw EROZuException(TextoRespostaNaoGravada(
             CartaRegistrada(sequencia, Nota().FieldByName("NotaFiscal").AsString()), protocolo, BotaoEnviar));
     }
+    // What the clerk typed into the record here (the correction text) is stored with it.
+    if (Nota().Editando()) Nota().Post();
     close();
 }
 

@@ -10,8 +10,12 @@
 #include "EventosCTeFixture.h"
 #include "Schemas.h"
 #include "app/CliqueMouse.h"
+#include "app/base/ConferenciaChave.h"
 #include "app/cte/correcao/correcao.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
+#include "platform/db/DataSet.h"
+#include "platform/rtl/Arquivos.h"
 
 namespace {
 
@@ -36,6 +40,46 @@ const TEstadoNoServidor Estados[] = {
          return "O CT-e " + N + " não foi autorizado pela SEFAZ, e " + E + " só vale para um CT-e autorizado.";
      }},
 };
+
+// What another station saves on the record through its own data module, as its editor saves it, while this station's
+// clerk answers an event's last question; and what the clerk is then told instead of a send, for the record Numero,
+// the event named Evento (Cancelamento: the CT-e's own cancellation) and the chosen file's key Chave.
+struct TMudancaDuranteAsPerguntas {
+    const char* Caso;
+    std::vector<std::pair<const char*, std::string>> (*Colunas)(const std::string& Chave);
+    std::string (*Recusa)(const std::string& Numero, const std::string& Evento, bool Cancelamento,
+                          const std::string& Chave);
+};
+// The record's key as another station stores it: the chosen file's with its last digit changed.
+std::string OutraChave(const std::string& Chave) { return Chave.substr(0, 43) + (Chave[43] == '1' ? "2" : "1"); }
+const TMudancaDuranteAsPerguntas MudancasDuranteAsPerguntas[] = {
+    {"cancelled at another station",
+     [](const std::string&) {
+         return std::vector<std::pair<const char*, std::string>>{{"Cancelada", "1"}, {"Recebedor", "CANCELADA"}};
+     },
+     [](const std::string& N, const std::string& E, bool Cancelamento, const std::string&) {
+         return Cancelamento ? "O CT-e " + N + " já está cancelado. Nada foi enviado."
+                             : "O CT-e " + N + " está cancelado, e " + E +
+                                   " não vale para um CT-e cancelado. Nada foi "
+                                   "enviado.";
+     }},
+    {"its key changed at another station",
+     [](const std::string& C) {
+         return std::vector<std::pair<const char*, std::string>>{{"Chave_acesso", OutraChave(C)}};
+     },
+     [](const std::string&, const std::string&, bool, const std::string& C) {
+         return *DivergenciaChave(C, OutraChave(C));
+     }},
+};
+
+// Another station's save of Mudanca on the record its window stands on.
+void SalvarNaOutraEstacao(TEstacaoCTe& Estacao, const TMudancaDuranteAsPerguntas& Mudanca, const std::string& Chave) {
+    TDataSet& nota = Estacao.Modulo.DataSet("tblnota");
+    nota.Refresh();
+    nota.Edit();
+    for (const auto& [campo, valor] : Mudanca.Colunas(Chave)) nota.FieldByName(campo).SetAsString(valor);
+    nota.Post();
+}
 
 class EventosServidor : public EventosCTeTeste {
 protected:
@@ -92,6 +136,96 @@ TEST_F(CartaServidor, CartaSoParaCTeAutorizadoNoServidor) {
         ClicarComMouse(janela->BitBtn6);
         Aguardar(janela);
         EXPECT_TRUE(EventosRecebidos().empty());
+        janela->close();
+    }
+}
+
+// The delivery receipt, its cancellation and the CT-e's cancellation on CT-e records the server holds authorized:
+// another station cancels the record, or stores another key in it, while this station's clerk answers the last
+// question (the receipt's picture, the receipt's protocol, the justification). Nothing is sent, the record keeps no
+// mark of the event, the clerk is told by the record's number, and the window shows the record as stored.
+TEST_F(EventosServidor, MudancaDuranteAsPerguntasNadaEnvia) {
+    const std::string imagem = estacao_.Instalacao() + "/entrega.jpg";
+    GravarArquivoAtomico(imagem, "foto");
+    const struct {
+        QPushButton* Tfrmnota::*Botao;
+        const char* Legenda;
+        const char* Evento;
+        bool Cancelamento;
+        // The dialogs of the click on the record Numero of file Arquivo, up to its last question.
+        std::function<void(const std::string& Numero, const std::string& Arquivo)> Perguntas;
+    } vias[] = {
+        {&Tfrmnota::BitBtn41, "Comprovante de Entrega", "o comprovante de entrega", false,
+         [&](const std::string&, const std::string& Arquivo) {
+             prompter_.EsperarArquivo("Selecione o CTe para enviar o Comprovante de Entrega", Arquivo);
+             const std::pair<const char*, std::string> respostas[] = {
+                 {"Data da Entrega (DD/MM/AAAA)", DataDeHoje()},
+                 {"Hora da Entrega (HH:MM:SS)", "14:05:09"},
+                 {"Rg / Cpf / Doc", "11222333000181"},
+                 {"Nome de quem recebeu", "Recebedor Ação"},
+                 {"Chave da NFe Entregue", "31300912345678000195570010000000000000000001"},
+             };
+             for (const auto& [rotulo, inicial] : respostas)
+                 prompter_.EsperarPergunta("Comprovante de Entrega:", rotulo, inicial, inicial);
+             prompter_.EsperarArquivo("Selecione a Imagem da Entrega", imagem);
+         }},
+        {&Tfrmnota::BitBtn43, "Cancelar", "o cancelamento do comprovante de entrega", false,
+         [&](const std::string&, const std::string& Arquivo) {
+             prompter_.EsperarArquivo("Selecione o CTe para Cancelar o Comprovante de Entrega", Arquivo);
+             prompter_.EsperarPergunta("Comprovante de Entrega:", "Numero do Protocolo", "", "135230000000077");
+         }},
+        {&Tfrmnota::btnCancNF, "CANCELAR CTE", "o cancelamento", true,
+         [&](const std::string& Numero, const std::string& Arquivo) {
+             const char* titulo = "WebServices Eventos: Cancelamento";
+             prompter_.EsperarConfirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE " + Numero + " ?", true);
+             prompter_.EsperarArquivo("Selecione a CTe", Arquivo);
+             prompter_.EsperarPergunta(titulo, "Identificador de controle do Lote de envio do Evento", "1", "1");
+             prompter_.EsperarPergunta(titulo, "Justificativa", "", Justificativa);
+         }},
+    };
+    int nCT = 60;
+    for (const auto& v : vias)
+        for (const TMudancaDuranteAsPerguntas& m : MudancasDuranteAsPerguntas) {
+            SCOPED_TRACE(std::string(v.Legenda) + ", " + m.Caso);
+            const std::string numero = std::to_string(++nCT);
+            const std::string chave = NovoCTeEmitido(nCT);
+            const std::unique_ptr<TEstacaoCTe> b = OutraEstacao(numero);
+            v.Perguntas(numero, PastaCTe() + chave + "-cte.xml");
+            prompter_.AoMostrar([&] { SalvarNaOutraEstacao(*b, m, chave); });
+            prompter_.EsperarErro(v.Legenda + std::string(": ") + m.Recusa(numero, v.Evento, v.Cancelamento, chave));
+            Clicar(J().*v.Botao);
+            EXPECT_TRUE(Eventos().empty());
+            const bool cancelada = m.Colunas(chave).size() == 2;
+            EXPECT_EQ(ColunaNota(numero, "PRedBC").toString().toStdString(), "");
+            EXPECT_EQ(ColunaNota(numero, "Cancelada").toInt(), cancelada ? 1 : 0);
+            if (cancelada) EXPECT_EQ(ColunaNota(numero, "Recebedor").toString().toStdString(), "CANCELADA");
+            EXPECT_EQ(J().DBCheckBox4->isChecked(), cancelada);
+            EXPECT_EQ(Nota().FieldByName("Chave_acesso").AsString(), cancelada ? chave : OutraChave(chave));
+        }
+}
+
+// The correction letter's window open on CT-e 8: another station cancels the record, or stores another key in it,
+// while the clerk answers the letter's last box. Nothing is sent, the letter counter stays as it was, and the clerk is
+// told by the record's number.
+TEST_F(CartaServidor, MudancaDuranteAsPerguntasNadaEnvia) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    for (const TMudancaDuranteAsPerguntas& m : MudancasDuranteAsPerguntas) {
+        SCOPED_TRACE(m.Caso);
+        Executar("UPDATE `notassai` SET `Cancelada` = 0, `Recebedor` = NULL, `Chave_acesso` = '" + Chave() +
+                 "' WHERE `NotaFiscal` = '8'");
+        IrPara("8");
+        const std::unique_ptr<TEstacaoCTe> b = OutraEstacao("8");
+        Tfrmcorrecao* janela = Abrir();
+        ASSERT_NE(janela, nullptr);
+        prompter_.EsperarArquivo(TituloEscolha, ArquivoCTe());
+        EsperarCorrecao("", "moto", "", "xNome", TextoCorrecao, "JOSÉ AÇÃO", "1");
+        prompter_.AoMostrar([&] { SalvarNaOutraEstacao(*b, m, Chave()); });
+        prompter_.EsperarErro("Enviar Carta de Correcao: " + m.Recusa("8", "a carta de correção", false, Chave()));
+        ClicarComMouse(janela->BitBtn6);
+        Aguardar(janela);
+        EXPECT_TRUE(EventosRecebidos().empty());
+        EXPECT_EQ(Op2Gravado(), "(null)");
+        EXPECT_TRUE(Nota().FieldByName("OP2").IsNull());
         janela->close();
     }
 }

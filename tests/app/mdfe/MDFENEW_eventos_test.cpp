@@ -32,11 +32,13 @@
 #include "app/base/ConferenciaChave.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/dados/module.h"
+#include "app/mdfe/EventoRegistradoMdfe.h"
 #include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/EventoLayout.h"
 #include "fiscal/xml/ROZuException.h"
+#include "platform/db/ConexaoBanco.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
 
@@ -703,6 +705,51 @@ TEST_F(EventosMdfe, EncerramentoGuardadoSoQuandoEARespostaDoEvento) {
         else
             EXPECT_EQ(M().MemoResp->toPlainText().toStdString(),
                       "O encerramento do MDF-e 5 foi registrado na SEFAZ (protocolo " + registrado + ").");
+    }
+}
+
+// Another station closes manifest 5, or cancels it, recording it through its own connection as its own road does,
+// while this station's clerk writes the justification of "Cancelar MDFE": no cancellation is sent, the row stays as
+// the other station left it (never closed and cancelled), its row of the list shown closed when it is, and the clerk is
+// told by the manifest's number.
+TEST_F(EventosMdfe, MudancaDuranteAJustificativaNadaEnvia) {
+    const struct {
+        const char* Caso;
+        TpcnTpEvento Tipo;
+        const char* Mensagem;
+        std::vector<std::string> Estado;  // enviado, encerrado, cancelado
+        const char* Situacao;             // of its row of the list
+    } casos[] = {
+        {"closed at another station",
+         teEncerramento,
+         "O MDF-e 5 está encerrado e não pode ser cancelado: nada foi enviado.",
+         {"1", "1", "0"},
+         "Encerrado"},
+        {"cancelled at another station",
+         teCancelamento,
+         "O MDF-e 5 já está cancelado: nada foi enviado.",
+         {"1", "0", "1"},
+         "Não Encerrado"},
+    };
+    M().show();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        Reabrir5();
+        const auto b = OutraMesa("5");
+        const QVariant id = b->Modulo.zconection_talvi.Consultar("SELECT `id` FROM `mdfe` WHERE `nummdfe` = '5'")[0][0];
+        const size_t antes = Eventos().size();
+        EsperarCancelamento5();
+        prompter_.AoMostrar([&] {
+            TConexaoBanco& conexao = b->Modulo.zconection_talvi;
+            EmTransacao(conexao, [&] { GravarEventoMdfe(conexao, c.Tipo, id, "5"); });
+        });
+        prompter_.EsperarMensagem(c.Mensagem);
+        QTest::mouseClick(M().btnCancelarMdfe, Qt::LeftButton);
+        EsperarExecutor();
+        EXPECT_EQ(Eventos().size(), antes);
+        const auto manifesto = Linha("5");
+        EXPECT_EQ(std::vector<std::string>(manifesto.begin(), manifesto.begin() + 3), c.Estado);
+        EXPECT_EQ(Lista()[0][1], c.Situacao);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "app/PrompterRoteiro.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 TPrompterRoteiro::TPrompterRoteiro() { DefinirPrompter(this); }
@@ -37,6 +39,10 @@ std::string DescricaoEscolha(const std::string& Texto, const std::vector<std::st
 void TPrompterRoteiro::EsperarEscolha(std::string Texto, const std::vector<std::string>& Botoes, size_t Resposta) {
     passos_.push_back({DescricaoEscolha(Texto, Botoes), {}, false, false, Resposta});
 }
+void TPrompterRoteiro::AoMostrar(std::function<void()> Acao) {
+    ASSERT_FALSE(passos_.empty()) << "no dialog expected to run the action at";
+    passos_.back().Acao = std::move(Acao);
+}
 void TPrompterRoteiro::EsperarBipe() { passos_.push_back({"bipe", {}, false}); }
 void TPrompterRoteiro::EsperarArquivo(std::string Titulo, std::optional<std::string> Resposta) {
     passos_.push_back({"arquivo: " + Titulo, std::move(Resposta), false});
@@ -58,6 +64,7 @@ const TPrompterRoteiro::TPasso* TPrompterRoteiro::Proximo(const std::string& Des
         ADD_FAILURE() << "dialog shown: " << Descricao << "\nexpected:     " << atual_.Descricao;
         return nullptr;
     }
+    if (atual_.Acao) std::exchange(atual_.Acao, {})();
     return &atual_;
 }
 

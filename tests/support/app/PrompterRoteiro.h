@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     void EsperarBipe();
     // Botoes are checked with the text; Resposta is the index of the button chosen.
     void EsperarEscolha(std::string Texto, const std::vector<std::string>& Botoes, size_t Resposta);
+    // The dialog expected last runs Acao when it is shown, before it is answered: what another station does while
+    // the clerk reads or answers it.
+    void AoMostrar(std::function<void()> Acao);
 
     // "mensagem: text", "erro: text", "confirmacao: text", "pergunta: title | label | prefilled",
     // "arquivo: title | folder | filter | extension", "escolha: text | button | button..." and "bipe", in the
@@ -52,6 +56,7 @@ private:
         bool Sim = false;
         bool Prefixo = false;  // Descricao need only begin the record line
         size_t Escolha = 0;    // the button a choice answers
+        std::function<void()> Acao;
     };
     const TPasso* Proximo(const std::string& Descricao);
 

@@ -37,11 +37,9 @@ std::optional<int> Inteiro(const QVariant& Valor) {
 
 }  // namespace
 
-std::optional<std::string> AutorizacaoGuardadaCTe(const std::string& Arquivo, const std::string& Chave,
-                                                  TpcnTipoAmbiente Ambiente) {
-    const std::optional<TRespostaGuardada> guardado = RespostaGuardada(Arquivo, {Chave, Ambiente});
-    if (!guardado) return std::nullopt;
-    return guardado->nProt;
+std::optional<TRespostaGuardada> AutorizacaoGuardadaCTe(const std::string& Arquivo, const std::string& Chave,
+                                                        TpcnTipoAmbiente Ambiente) {
+    return RespostaGuardadaSobONome(Arquivo, {Chave, Ambiente});
 }
 
 std::optional<TAutorizacaoGuardada> AutorizacaoGuardadaDoRegistro(Tfrmmodule& Modulo, const TRegistroChaveCTe& Registro,
@@ -58,9 +56,8 @@ std::optional<TAutorizacaoGuardada> AutorizacaoGuardadaDoRegistro(Tfrmmodule& Mo
     for (const int forma : DigitosEmissao()) {
         const std::string chave =
             MontarChaveAcesso(uf, data, cnpj, *serie, *numero, forma, CodigoNumericoDoNumero(*numero), ModeloCTe, -1);
-        const std::string arquivo = pasta + chave + "-cte.xml";
-        if (auto protocolo = AutorizacaoGuardadaCTe(arquivo, chave, Ambiente))
-            return TAutorizacaoGuardada{chave, *protocolo, arquivo};
+        if (auto guardada = AutorizacaoGuardadaCTe(pasta + chave + "-cte.xml", chave, Ambiente))
+            return TAutorizacaoGuardada{chave, guardada->nProt, guardada->Arquivo};
     }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 
 #include <QVariant>
 
+#include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/xml/pcnConversao.h"
 
 class Tfrmmodule;
@@ -13,11 +14,12 @@ class Tfrmmodule;
 // authority's protocol, "<key>-cte.xml" in the company's CT-e folder) written once the authority answered and before
 // the record is written, so that a record the database could not mark as sent is still known to be authorized.
 
-// The protocol of the authority's authorization of the CT-e with key Chave, issued in Ambiente, that the processed
-// file Arquivo holds; nullopt when the file is missing, damaged, holds no protocol, another key's, one given in the
-// other environment, or a status that is no authorization.
-std::optional<std::string> AutorizacaoGuardadaCTe(const std::string& Arquivo, const std::string& Chave,
-                                                  TpcnTipoAmbiente Ambiente);
+// The authority's authorization of the CT-e with key Chave, issued in Ambiente, kept in the processed file Arquivo or
+// under a name that file is set aside as in its folder (RespostaGuardadaSobONome): its protocol and the file that
+// holds it; nullopt when none holds it (missing, damaged, no protocol, another key's, one given in the other
+// environment, or a status that is no authorization).
+std::optional<TRespostaGuardada> AutorizacaoGuardadaCTe(const std::string& Arquivo, const std::string& Chave,
+                                                        TpcnTipoAmbiente Ambiente);
 
 // The fields of a CT-e record that make its key, as the server holds them.
 struct TRegistroChaveCTe {

@@ -88,7 +88,8 @@ bool CarregarAutorizacaoGuardada(cte::TROZuCTe& CTe) {
     const std::string arquivo = modelo.CalcularNomeArquivoCompleto();
     const std::string chave = modelo.NumID();
     const TpcnTipoAmbiente ambiente = CTe.Configuracoes().WebServices().Ambiente;
-    if (AutorizacaoGuardadaCTe(arquivo, chave, ambiente)) return CarregarCTeGuardado(lista, arquivo, chave);
+    if (const auto guardada = AutorizacaoGuardadaCTe(arquivo, chave, ambiente))
+        return CarregarCTeGuardado(lista, guardada->Arquivo, chave);
     AfastarRespostaDeOutroAmbiente(arquivo, {chave, ambiente});
     return false;
 }

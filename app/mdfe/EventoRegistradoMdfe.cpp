@@ -31,9 +31,10 @@ TRegistroDoEvento RegistroDoEvento(TpcnTpEvento Tipo) {
 std::optional<TRespostaGuardada> EventoMdfeGuardado(mdfe::TROZuMDFe& Componente, TpcnTpEvento Tipo,
                                                     const std::string& Chave, const std::string& Cnpj) {
     const TRespostaEsperada esperada{Chave, Componente.Configuracoes().WebServices().Ambiente, TpEventoToStr(Tipo), 1};
-    return RespostaGuardada(CaminhoComBarra(Componente.Configuracoes().Arquivos().GetPathEvento(Tipo, Cnpj)) +
-                                CaracteresDaChave(IdDoEvento(esperada.TipoEvento, Chave, 1)) + "-procEventoMDFe.xml",
-                            esperada);
+    return RespostaGuardadaSobONome(CaminhoComBarra(Componente.Configuracoes().Arquivos().GetPathEvento(Tipo, Cnpj)) +
+                                        CaracteresDaChave(IdDoEvento(esperada.TipoEvento, Chave, 1)) +
+                                        "-procEventoMDFe.xml",
+                                    esperada);
 }
 
 std::string NumeroMdfe(const std::string& Numero) {

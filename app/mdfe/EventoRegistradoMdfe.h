@@ -19,7 +19,8 @@ class TROZuMDFe;
 }
 
 // The authority's registration of event Tipo (sequence 1) of manifest Chave, issued by Cnpj (digits), as kept in the
-// processed file of Componente's event folder; nullopt when none is kept there. The one reader of the kept closings
+// processed file of Componente's event folder, under its name or the one it is set aside as (RespostaGuardadaSobONome);
+// nullopt when none is kept there. The one reader of the kept closings
 // and cancellations.
 std::optional<TRespostaGuardada> EventoMdfeGuardado(mdfe::TROZuMDFe& Componente, TpcnTpEvento Tipo,
                                                     const std::string& Chave, const std::string& Cnpj);

@@ -137,20 +137,18 @@ bool CarregarManifestoGuardado(mdfe::TROZuMDFe& Componente, const std::string& A
 
 void TEmissaoMdfe::Retomar() {
     Componente().Manifestos().Clear();
-    const std::string arquivo = ArquivoGuardado();
-    const bool comArquivo = CarregarManifestoGuardado(Componente(), arquivo);
+    // The manifest authorized is loaded from the file that keeps its authorization, under whatever name.
+    const auto guardado =
+        RespostaGuardadaSobONome(ArquivoGuardado(), {chave_, Componente().Configuracoes().WebServices().Ambiente});
+    const bool comArquivo = CarregarManifestoGuardado(Componente(), guardado ? guardado->Arquivo : ArquivoGuardado());
     auto eu = shared_from_this();
     auto consultou = std::make_shared<bool>(false);
     M.ExecutorFiscal().Iniciar(
-        [eu, arquivo, comArquivo, consultou](TContextoTarefa& C) {
+        [eu, guardado, comArquivo, consultou](TContextoTarefa& C) {
             C.Progresso(98);
-            if (comArquivo) {
-                const auto guardado =
-                    RespostaGuardada(arquivo, {eu->chave_, eu->Componente().Configuracoes().WebServices().Ambiente});
-                if (guardado) {
-                    eu->protocolo_ = guardado->nProt;
-                    return;
-                }
+            if (comArquivo && guardado) {
+                eu->protocolo_ = guardado->nProt;
+                return;
             }
             // With the manifest sent loaded, the consult also keeps its processed file.
             *consultou = eu->Componente().Consultar(comArquivo ? "" : eu->chave_);

@@ -52,19 +52,26 @@ struct TManifestoLocal {
     QVariant Id;
     std::string Numero, Data, Uf, Motorista;
     bool ComVeiculo = false;
+    bool Encerrado = false, Cancelado = false;
 };
 
+// Its row locked (FOR UPDATE) until the caller's transaction ends, and read as the server then holds it.
 bool LocalizarManifesto(TConexaoBanco& Conexao, const std::string& Chave, TManifestoLocal& Local) {
     if (Chave.empty()) return false;
+    const auto achado =
+        Conexao.Consultar("SELECT `id` FROM `mdfe` WHERE `chave_acesso` = ? ORDER BY `id` LIMIT 1", {Q(Chave)});
+    if (achado.empty()) return false;
     const auto linhas = Conexao.Consultar(
-        "SELECT `id`, `nummdfe`, `datahoraemissao`, `uf` FROM `mdfe` WHERE `chave_acesso` = ? "
-        "ORDER BY `id` LIMIT 1",
-        {Q(Chave)});
+        "SELECT `nummdfe`, `datahoraemissao`, `uf`, COALESCE(`encerrado`, 0), COALESCE(`cancelado`, 0) FROM `mdfe` "
+        "WHERE `id` = ? AND `chave_acesso` = ? FOR UPDATE",
+        {achado[0][0], Q(Chave)});
     if (linhas.empty()) return false;
-    Local.Id = linhas[0][0];
-    Local.Numero = linhas[0][1].toString().toStdString();
-    Local.Data = DataDaLista(linhas[0][2]);
-    Local.Uf = linhas[0][3].toString().toStdString();
+    Local.Id = achado[0][0];
+    Local.Numero = linhas[0][0].toString().toStdString();
+    Local.Data = DataDaLista(linhas[0][1]);
+    Local.Uf = linhas[0][2].toString().toStdString();
+    Local.Encerrado = linhas[0][3].toInt() == 1;
+    Local.Cancelado = linhas[0][4].toInt() == 1;
     const auto veiculo = Conexao.Consultar(
         "SELECT `nomecondutor` FROM `mdfe_veiculo` WHERE `num_mdfe` = ? ORDER BY `id` LIMIT 1", {Q(Local.Numero)});
     Local.ComVeiculo = !veiculo.empty();
@@ -139,10 +146,15 @@ void TFRMMDFENEW::ConsultarNaoEncerrados() {
         });
 }
 
-// The list replaced by the reply; a local manifest on it is sent and still open, with the listed protocol.
+// The list replaced by the reply; a local manifest on it is sent and still open, with the listed protocol, as written
+// under its lock. One the server holds closed or cancelled (recorded with the authority's registration, perhaps at
+// another station while the query was on its way) is never written open again: the clerk is told which, and its row
+// of the list shows it closed when it is.
 void TFRMMDFENEW::GravarNaoEncerrados(const std::vector<mdfe::TRetInfMDFeCollectionItem>& Lista) {
     TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
+    std::string mantidos;
     EmTransacaoMdfe([&] {
+        mantidos.clear();
         conexao.Executar("DELETE FROM `mdfeencerrados`");
         for (const mdfe::TRetInfMDFeCollectionItem& item : Lista) {
             TManifestoLocal local;
@@ -150,16 +162,21 @@ void TFRMMDFENEW::GravarNaoEncerrados(const std::vector<mdfe::TRetInfMDFeCollect
             conexao.Executar(
                 "INSERT INTO `mdfeencerrados` (`chave`, `protocolo`, `situacao`, `data`, `motorista`, "
                 "`uf`) VALUES (?, ?, ?, ?, ?, ?)",
-                {Q(item.chMDFe), Q(item.nProt), QString::fromUtf8(NaoEncerrado), Q(local.Data),
-                 local.ComVeiculo ? Q(local.Motorista).left(100) : QString(),
+                {Q(item.chMDFe), Q(item.nProt), QString::fromUtf8(local.Encerrado ? Encerrado : NaoEncerrado),
+                 Q(local.Data), local.ComVeiculo ? Q(local.Motorista).left(100) : QString(),
                  local.ComVeiculo ? Q(local.Uf) : QString()});
-            if (achou)
+            if (local.Encerrado || local.Cancelado)
+                mantidos += "O MDF-e " + NumeroMdfe(local.Numero) + " está " +
+                            (local.Encerrado ? "encerrado" : "cancelado") +
+                            " no servidor: a consulta não o gravou como não encerrado.\n";
+            else if (achou)
                 conexao.Executar("UPDATE `mdfe` SET `protocolo` = ?, `enviado` = 1, `encerrado` = 0 WHERE `id` = ?",
                                  {Q(item.nProt), local.Id});
         }
     });
     Reler();
     RelerEncerrados();
+    if (!mantidos.empty()) Prompter().Mensagem(mantidos.substr(0, mantidos.size() - 1));
 }
 
 // A manifest the authority no longer lists as open was closed or cancelled there: when the server holds it open and

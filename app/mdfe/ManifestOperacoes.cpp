@@ -74,9 +74,9 @@ TRegistroEvento RegistrarEvento(nfe::TROZuNFe& Componente, int64_t Lote) {
     const std::string arquivo =
         CaminhoComBarra(Componente.Configuracoes().Arquivos().GetPathEvento(e.tpEvento, e.CNPJ, e.detEvento.IE)) +
         NomeEventoProcessado(evento, "-procEventoNFe.xml");
-    if (const auto guardado = RespostaGuardada(arquivo, evento)) {
+    if (const auto guardado = RespostaGuardadaSobONome(arquivo, evento)) {
         nfe::TRetEventoNFe lido;
-        lido.Leitor.Arquivo = LerArquivoBytes(arquivo);
+        lido.Leitor.Arquivo = LerArquivoBytes(guardado->Arquivo);
         if (lido.LerXml() && lido.retEvento.Count() > 0 && lido.retEvento[0].RetInfEvento.nProt == guardado->nProt)
             return {lido.retEvento[0].RetInfEvento, true};
     }

@@ -21,11 +21,12 @@
 
 namespace {
 
-// The authority's answer kept in the processed file of the key: its protocol when it authorized the manifest.
+// The authority's answer kept in the processed file of the key (or under the name it is set aside as): its protocol
+// when it authorized the manifest.
 std::optional<std::string> ProtocoloDoArquivo(const std::string& PastaMdfe, const std::string& Chave,
                                               TpcnTipoAmbiente Ambiente) {
     const std::optional<TRespostaGuardada> registro =
-        RespostaGuardada(CaminhoComBarra(PastaMdfe) + Chave + "-mdfe.xml", {Chave, Ambiente});
+        RespostaGuardadaSobONome(CaminhoComBarra(PastaMdfe) + Chave + "-mdfe.xml", {Chave, Ambiente});
     if (!registro) return std::nullopt;
     return registro->nProt;
 }

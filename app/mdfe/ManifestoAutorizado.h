@@ -14,7 +14,8 @@ class Tfrmmodule;
 // its document lines, vehicle (with its driver and owner), trailers, cities and route are not added, changed or
 // removed. A closed or cancelled manifest frees its documents again: its lines may go, to be picked into a new
 // manifest. A manifest whose row still says unsent while the authorization of the key stored in it is kept on disk
-// (the processed "<key>-mdfe.xml" of the company's MDF-e folder, a record that failed after the authority answered)
+// (the processed "<key>-mdfe.xml" of the company's MDF-e folder, or the name it is set aside as, a record that failed
+// after the authority answered)
 // is authorized too, until "Gerar MDFe" records it.
 
 // The manifest row as the server holds it.

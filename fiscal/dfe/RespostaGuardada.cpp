@@ -163,13 +163,42 @@ std::string NomeEventoProcessado(const TRespostaEsperada& Evento, const std::str
     return SomenteDigitos(IdDoEvento(Evento.TipoEvento, Evento.Chave, Evento.Sequencia)) + Sufixo;
 }
 
+bool NomeDeRespostaGuardada(const std::string& Arquivo, const std::string& Nome) {
+    if (SameText(Arquivo, Nome)) return true;
+    if (Arquivo.size() < Nome.size() + 2) return false;
+    const std::string_view nome(Nome), arquivo(Arquivo);
+    const size_t traco = std::min(nome.find('-'), nome.size());
+    const std::string_view depois = nome.substr(traco);
+    const std::string_view protocolo = arquivo.substr(traco + 1, arquivo.size() - nome.size() - 1);
+    return SameText(arquivo.substr(0, traco), nome.substr(0, traco)) && arquivo[traco] == '-' &&
+           std::ranges::all_of(protocolo, [](char c) { return c >= '0' && c <= '9'; }) &&
+           SameText(arquivo.substr(arquivo.size() - depois.size()), depois);
+}
+
+std::optional<TRespostaGuardada> RespostaGuardadaSobONome(const std::string& Arquivo,
+                                                          const TRespostaEsperada& Esperada) {
+    namespace fs = std::filesystem;
+    if (auto resposta = RespostaGuardada(Arquivo, Esperada)) return resposta;
+    const fs::path caminho(Arquivo);
+    const std::string nome = caminho.filename().string();
+    std::vector<fs::path> outros;
+    std::error_code erro;
+    for (fs::directory_iterator i(caminho.parent_path(), erro), fim; !erro && i != fim; i.increment(erro))
+        if (i->path() != caminho && NomeDeRespostaGuardada(i->path().filename().string(), nome))
+            outros.push_back(i->path());
+    std::ranges::sort(outros);
+    for (const fs::path& outro : outros)
+        if (auto resposta = RespostaGuardada(outro.string(), Esperada)) return resposta;
+    return std::nullopt;
+}
+
 std::optional<TRespostaGuardada> EventoGuardadoNaPasta(const std::string& Pasta, const TRespostaEsperada& Evento,
                                                        const std::string& Sufixo) {
     namespace fs = std::filesystem;
     const std::string nome = NomeEventoProcessado(Evento, Sufixo);
     std::error_code erro;
     for (fs::recursive_directory_iterator i(Pasta, erro), fim; !erro && i != fim; i.increment(erro)) {
-        if (!SameText(i->path().filename().string(), nome)) continue;
+        if (!NomeDeRespostaGuardada(i->path().filename().string(), nome)) continue;
         if (auto resposta = RespostaGuardada(i->path().string(), Evento)) return resposta;
     }
     return std::nullopt;

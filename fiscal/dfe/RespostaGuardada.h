@@ -45,8 +45,19 @@ std::optional<TRespostaGuardada> RespostaGuardada(const std::string& Arquivo, co
 // ("-procEventoCTe.xml").
 std::string NomeEventoProcessado(const TRespostaEsperada& Evento, const std::string& Sufixo);
 
-// The same as RespostaGuardada for the processed event Evento under its name (NomeEventoProcessado, its letters in
-// any case) in Pasta or a folder under it: the first such file that holds its registration.
+// Whether the file name Arquivo is one a kept answer written under Nome may have: Nome itself, or Nome set aside under
+// a protocol, with "-" and the protocol's digits before its first "-" (NomeSemSobrepor,
+// AfastarRespostaDeOutroAmbiente), their letters in any case.
+bool NomeDeRespostaGuardada(const std::string& Arquivo, const std::string& Nome);
+
+// The same as RespostaGuardada for the answer written under the name of Arquivo, in its folder under any name such an
+// answer may have (NomeDeRespostaGuardada): Arquivo itself first, then the others in the order of their names. The
+// readers of kept answers go through here, so that an answer set aside there is found by the next click.
+std::optional<TRespostaGuardada> RespostaGuardadaSobONome(const std::string& Arquivo,
+                                                          const TRespostaEsperada& Esperada);
+
+// The same as RespostaGuardada for the processed event Evento under its name (NomeEventoProcessado) or a name it may
+// have (NomeDeRespostaGuardada) in Pasta or a folder under it: the first such file that holds its registration.
 std::optional<TRespostaGuardada> EventoGuardadoNaPasta(const std::string& Pasta, const TRespostaEsperada& Evento,
                                                        const std::string& Sufixo);
 

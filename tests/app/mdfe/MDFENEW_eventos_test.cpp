@@ -130,10 +130,32 @@ protected:
     std::string ProcessadoK1(TpcnTpEvento Tipo) {
         return PastaEvento(Tipo) + CaracteresDaChave(IdDoEvento(TpEventoToStr(Tipo), K1, 1)) + "-procEventoMDFe.xml";
     }
-    // The registration of manifest 5's event Tipo kept in its processed file.
+    // The registration of manifest 5's event Tipo in the desk's environment kept in a processed file of its folder,
+    // under whatever name.
     std::optional<TRespostaGuardada> GuardadoK1(TpcnTpEvento Tipo) {
-        return RespostaGuardada(ProcessadoK1(Tipo),
-                                {K1, M().ROZuMDFe1().Configuracoes().WebServices().Ambiente, TpEventoToStr(Tipo), 1});
+        for (const std::string& nome : NomesNaPasta(PastaEvento(Tipo)))
+            if (auto guardado = RespostaGuardada(
+                    PastaEvento(Tipo) + nome,
+                    {K1, M().ROZuMDFe1().Configuracoes().WebServices().Ambiente, TpEventoToStr(Tipo), 1}))
+                return guardado;
+        return std::nullopt;
+    }
+    // Manifest 5's event Tipo as the authority registers it in the environment the desk does not use, under
+    // Protocolo: its processed file.
+    std::string RegistradoNoOutroAmbiente(TpcnTpEvento Tipo, const std::string& Protocolo) {
+        const std::string ambiente =
+            "<tpAmb>" +
+            TipoAmbienteToStr(M().ROZuMDFe1().Configuracoes().WebServices().Ambiente == taProducao ? taHomologacao
+                                                                                                   : taProducao) +
+            "</tpAmb>";
+        const std::string evento =
+            "<chMDFe>" + K1 + "</chMDFe><tpEvento>" + TpEventoToStr(Tipo) + "</tpEvento><nSeqEvento>1</nSeqEvento>";
+        return "<procEventoMDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\"><eventoMDFe "
+               "versao=\"3.00\"><infEvento Id=\"" +
+               IdDoEvento(TpEventoToStr(Tipo), K1, 1) + "\">" + ambiente + evento +
+               "<detEvento versao=\"3.00\"/></infEvento></eventoMDFe><retEventoMDFe versao=\"3.00\"><infEvento>" +
+               ambiente + "<cStat>135</cStat>" + evento + "<nProt>" + Protocolo +
+               "</nProt></infEvento></retEventoMDFe></procEventoMDFe>";
     }
     // Manifest 5 made current and its file the one "Cancelar MDFE" is given.
     void EscolherArquivo5() {
@@ -193,20 +215,22 @@ protected:
         };
     }
 
-    // For each fault of CommitsPerdidos (new sessions refused 3 s), on the desk shown, after Reabrir5: Caso's action
-    // with the company's connection through a relay that loses the COMMIT of its record so. The authority registered
-    // one event, kept in its processed file; the clerk is told its protocol and Caso.Botao; the row is as the COMMIT
-    // left it. 6 s later Depois, still through the relay, given the fault, the registration kept and the authority's
-    // events before the action.
+    // For each fault of CommitsPerdidos (new sessions refused 3 s), on the desk shown, after Reabrir5 and Preparar:
+    // Caso's action with the company's connection through a relay that loses the COMMIT of its record so. The authority
+    // registered one event, kept in its processed file; the clerk is told its protocol and Caso.Botao; the row is as
+    // the COMMIT left it. 6 s later Depois, still through the relay, given the fault, the registration kept and the
+    // authority's events before the action.
     void RegistradoSemGravar(
         const TEventoK1& Caso,
-        const std::function<void(const TCommitPerdido&, const TRespostaGuardada&, size_t)>& Depois) {
+        const std::function<void(const TCommitPerdido&, const TRespostaGuardada&, size_t)>& Depois,
+        const std::function<void()>& Preparar = [] {}) {
         M().show();
         TConexaoBanco& conexao = modulo_.zconection_talvi;
         const TParametrosConexao direta = conexao.Parametros();
         for (const TCommitPerdido& falha : CommitsPerdidos(3)) {
             SCOPED_TRACE(std::string(Caso.Evento) + ", " + falha.Descricao);
             Reabrir5();
+            Preparar();
             const size_t antes = Eventos().size();
             TRetransmissor retransmissor(falha.Falha);
             Religar(conexao, retransmissor.Atraves(direta));
@@ -395,6 +419,30 @@ TEST_F(EventosMdfe, SegundaAcaoGravaOEventoGuardadoSemReenviar) {
         });
 }
 
+// The same faults over the registration of the same event kept in the other environment under its plain name: the
+// authority's answer goes under its protocol's name beside it, and the same action 6 s later finds it there and
+// records it without a second send. The other environment's file stays as it was.
+TEST_F(EventosMdfe, SegundaAcaoAchaOEventoGuardadoAoLadoDoOutroAmbiente) {
+    for (const TEventoK1& c : EventosK1()) {
+        std::string outro;
+        RegistradoSemGravar(
+            c,
+            [&](const TCommitPerdido&, const TRespostaGuardada& Registro, size_t Antes) {
+                EXPECT_NE(Registro.Arquivo, ProcessadoK1(c.Tipo));
+                c.Acao("");
+                EsperarExecutor();
+                EXPECT_EQ(Eventos().size(), Antes + 1);
+                EXPECT_EQ(Linha("5")[c.Coluna], "1");
+                EXPECT_EQ(Marcas(ChaveCTe(101)), c.Marcas);
+                EXPECT_EQ(LerArquivoBytes(ProcessadoK1(c.Tipo)), outro);
+            },
+            [&] {
+                outro = RegistradoNoOutroAmbiente(c.Tipo, "931000000000999");
+                GravarArquivoTexto(ProcessadoK1(c.Tipo), outro);
+            });
+    }
+}
+
 // The same faults; 6 s later "Consultar Não Encerrados" is answered without manifest 5, which the authority holds
 // closed or cancelled: the record ends so, its CT-e marked, from the registration kept on disk, without a second
 // event; the clerk is told when the query recorded it.
@@ -530,6 +578,57 @@ TEST_F(EventosMdfe, EncerramentoEsperaOCancelamentoEmCurso) {
     EXPECT_EQ(b->Falha, "");
     EXPECT_TRUE(Eventos().empty());
     EXPECT_EQ(Linha("5")[1], "0");
+}
+
+// Station B records manifest 5's closing (or cancellation), registered by the authority, while A's query of the
+// manifests not closed is on its way: A's reply, which still lists manifest 5, writes nothing over it and tells the
+// clerk so; the row of the list shows it closed when it is. The double click on it then sends nothing.
+TEST_F(EventosMdfe, ConsultaNaoReabreOEventoGravadoEmOutraEstacao) {
+    M().show();
+    const struct {
+        TpcnTpEvento Tipo;
+        const char* Mensagem;
+        std::vector<std::string> Estado;  // enviado, encerrado, cancelado
+        const char* Situacao;             // of its row of the list
+        const char* Recusa;               // of the double click
+    } casos[] = {
+        {teEncerramento,
+         "O MDF-e 5 está encerrado no servidor: a consulta não o gravou como não encerrado.",
+         {"1", "1", "0"},
+         "Encerrado",
+         "O MDF-e 5 já está encerrado: nada foi enviado."},
+        {teCancelamento,
+         "O MDF-e 5 está cancelado no servidor: a consulta não o gravou como não encerrado.",
+         {"1", "0", "1"},
+         "Não Encerrado",
+         "O MDF-e 5 está cancelado e não pode ser encerrado: nada foi enviado."},
+    };
+    const QVariant id = QString::fromStdString(Consultar("SELECT `id` FROM `mdfe` WHERE `nummdfe` = '5'")[0][0]);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Mensagem);
+        Atualizar("UPDATE `mdfe` SET `enviado` = 1, `encerrado` = 0, `cancelado` = 0 WHERE `nummdfe` = '5'");
+        Regras(json::array());
+        if (!M().PanelEncerrados->isHidden())
+            QTest::mouseClick(M().findChild<QPushButton*>("btnFecharEncerrados"), Qt::LeftButton);
+        const auto b = OutraMesa("5");
+        TConexaoBanco& conexaoB = b->Modulo.zconection_talvi;
+        prompter_.EsperarMensagem(c.Mensagem);
+        QTest::mouseClick(M().btnNaoEncerrados, Qt::LeftButton);
+        EmTransacao(conexaoB, [&] { GravarEventoMdfe(conexaoB, c.Tipo, id, "5"); });
+        EsperarExecutor();
+        auto manifesto = Linha("5");
+        EXPECT_EQ(std::vector<std::string>(manifesto.begin(), manifesto.begin() + 3), c.Estado);
+        ASSERT_EQ(Lista().size(), 2u);
+        EXPECT_EQ(Lista()[0][1], c.Situacao);
+
+        prompter_.EsperarConfirmacao("Deseja realmente encerrar este MDFE?", true);
+        prompter_.EsperarMensagem(c.Recusa);
+        DoisCliquesEmK1();
+        EsperarExecutor();
+        EXPECT_TRUE(Eventos().empty());
+        manifesto = Linha("5");
+        EXPECT_EQ(std::vector<std::string>(manifesto.begin(), manifesto.begin() + 3), c.Estado);
+    }
 }
 
 // "Cancelar MDFE" on manifest 5 held cancelled by the server, or closed, or open with its closing kept on disk

@@ -5,6 +5,8 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TestPaths.h"
 #include "platform/rtl/Arquivos.h"
@@ -273,6 +275,101 @@ TEST(RespostaGuardada, EventoProcuradoNaPasta) {
     ASSERT_TRUE(achada);
     EXPECT_EQ(achada->Arquivo, arquivo);
     EXPECT_EQ(achada->nProt, Protocolo);
+}
+
+// A registration set aside under its protocol's name ("<Id digits>-<protocol>-procEventoMDFe.xml", beside the other
+// environment's under the plain name) is found in its own environment, in the folder or under it; a name the program
+// never gives, a file of another key's name or one of the other environment are not.
+TEST(RespostaGuardada, EventoAchadoSobOsNomesQueOProgramaDa) {
+    const TTipo encerramento = EncerramentoMDFe();
+    const std::string sufixo = "-procEventoMDFe.xml";
+    const std::string nome = NomeEventoProcessado(encerramento.Esperada, sufixo);
+    const std::string id = nome.substr(0, nome.find('-'));
+    const std::string producao = "931000000000555";
+    const std::string homologacao = encerramento.Arquivo.Texto();
+    const std::string emProducao =
+        Trocar(Trocar(homologacao, "<tpAmb>2<", "<tpAmb>1<"), NProt, "<nProt>" + producao + "</nProt>");
+    TRespostaEsperada esperada = encerramento.Esperada;
+    esperada.Ambiente = taProducao;
+    const std::string outraChave = NomeEventoProcessado({OutraChave, taProducao, "110112", 1}, sufixo);
+    const struct {
+        const char* Caso;
+        std::vector<std::pair<std::string, std::string>> Arquivos;  // name under the folder, text
+        const char* Achado;                                         // the name found in production, if any
+    } casos[] = {
+        {"the plain name", {{nome, emProducao}}, "plain"},
+        {"set aside beside the other environment's",
+         {{nome, homologacao}, {id + "-" + producao + sufixo, emProducao}},
+         "aside"},
+        {"set aside in a folder under it, its letters in another case",
+         {{nome, homologacao}, {"sub/" + UpperCase(id + "-" + producao + sufixo), emProducao}},
+         "aside"},
+        {"only the other environment's, under both names",
+         {{nome, homologacao}, {id + "-" + Protocolo + sufixo, homologacao}},
+         nullptr},
+        {"a name the program never gives", {{nome, homologacao}, {"copia-" + nome, emProducao}}, nullptr},
+        {"letters where the protocol goes",
+         {{nome, homologacao}, {id + "-x" + producao + sufixo, emProducao}},
+         nullptr},
+        {"another key's name",
+         {{outraChave.substr(0, outraChave.find('-')) + "-" + producao + sufixo, emProducao}},
+         nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const std::string pasta = PastaTemporariaTeste() + "/" + std::to_string(&c - casos) + "/";
+        for (const auto& [arquivo, texto] : c.Arquivos) GravarArquivoTexto(pasta + arquivo, texto);
+        const auto achado = EventoGuardadoNaPasta(pasta, esperada, sufixo);
+        ASSERT_EQ(achado.has_value(), c.Achado != nullptr);
+        if (!achado) continue;
+        EXPECT_EQ(achado->nProt, producao);
+        EXPECT_EQ(achado->Arquivo,
+                  pasta + (std::string(c.Achado) == "plain" ? c.Arquivos[0].first : c.Arquivos[1].first));
+    }
+}
+
+// The names a kept answer written under a name may have: the name itself or the name with a protocol's digits before
+// its first "-", letters in any case; the first file holding the answer of its environment is read, the plain name
+// first, in its folder only.
+TEST(RespostaGuardada, NomesDaRespostaGuardada) {
+    const std::string nome = std::string(Chave) + "-cte.xml";
+    const struct {
+        std::string Arquivo;
+        bool Nome;
+    } nomes[] = {
+        {nome, true},
+        {UpperCase(nome), true},
+        {std::string(Chave) + "-" + Protocolo + "-cte.xml", true},
+        {std::string(Chave) + "--cte.xml", false},
+        {std::string(Chave) + "-1a-cte.xml", false},
+        {std::string(Chave) + "-" + Protocolo + "-cte.pdf", false},
+        {std::string(OutraChave) + "-" + Protocolo + "-cte.xml", false},
+        {std::string(Chave) + "-" + Protocolo + "-cte.xml.bak", false},
+        {"x" + std::string(Chave) + "-" + Protocolo + "-cte.xml", false},
+    };
+    for (const auto& n : nomes) EXPECT_EQ(NomeDeRespostaGuardada(n.Arquivo, nome), n.Nome) << n.Arquivo;
+    EXPECT_TRUE(NomeDeRespostaGuardada("abc-123", "abc"));
+    EXPECT_FALSE(NomeDeRespostaGuardada("abc-", "abc"));
+
+    const std::string pasta = PastaTemporariaTeste() + "/sob-o-nome/";
+    const std::string homologacao = CTeProcessado().Arquivo.Texto();
+    const std::string producao = "135260000000999";
+    const std::string emProducao =
+        Trocar(Trocar(homologacao, "<tpAmb>2<", "<tpAmb>1<"), NProt, "<nProt>" + producao + "</nProt>");
+    EXPECT_FALSE(RespostaGuardadaSobONome(pasta + nome, {Chave, taProducao}));
+    GravarArquivoTexto(pasta + nome, homologacao);
+    GravarArquivoTexto(pasta + "sub/" + Chave + "-" + producao + "-cte.xml", emProducao);
+    EXPECT_FALSE(RespostaGuardadaSobONome(pasta + nome, {Chave, taProducao}));
+    const std::string aparte = pasta + Chave + "-" + producao + "-cte.xml";
+    GravarArquivoTexto(aparte, emProducao);
+    const auto achada = RespostaGuardadaSobONome(pasta + nome, {Chave, taProducao});
+    ASSERT_TRUE(achada);
+    EXPECT_EQ(achada->Arquivo, aparte);
+    EXPECT_EQ(achada->nProt, producao);
+    const auto plana = RespostaGuardadaSobONome(pasta + nome, {Chave, taHomologacao});
+    ASSERT_TRUE(plana);
+    EXPECT_EQ(plana->Arquivo, pasta + nome);
+    EXPECT_FALSE(RespostaGuardadaSobONome(pasta + nome, {OutraChave, taProducao}));
 }
 
 // A processed event keeping this event's registration is never written over: another protocol goes under a name of

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "app/base/ListasArquivos.h"
+#include "fiscal/cte/ROZuCTeConhecimentos.h"
+#include "fiscal/dfe/RespostaGuardada.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -42,5 +44,16 @@ void CopiarXMLParaAverbacao(const std::string& Pasta, const std::string& Chave, 
         if (!ArquivoExiste(destino)) GravarArquivoAtomico(destino, LerArquivoBytes(ArquivoNaPasta(Pasta, nome)), false);
     } catch (const std::exception&) {
         // The copy is offered, not promised: the issue or reprint goes on without it.
+    }
+}
+
+void GuardarCTeProcessado(cte::Conhecimento& Documento) {
+    try {
+        const std::string arquivo = Documento.CalcularNomeArquivoCompleto();
+        const TRespostaEsperada esperada{Documento.NumID(), Documento.CTe.ide.tpAmb};
+        if (RespostaGuardada(arquivo, esperada)) return;
+        AfastarRespostaDeOutroAmbiente(arquivo, esperada);
+        Documento.GravarXML();
+    } catch (const std::exception&) {
     }
 }

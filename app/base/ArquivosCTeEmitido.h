@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace cte {
+class Conhecimento;
+}  // namespace cte
+
 // The files of an issued CT-e or MDF-e in the company's folder of that document: "<key>-cte.xml" or
 // "<key>-mdfe.xml" and the printed document's PDF, which is kept under the document's number. Names are found whatever
 // their letter case (ArquivoNaPasta), and keys and numbers that are no plain file name never name a file outside the
@@ -18,3 +22,10 @@ std::string NomearPDFPeloNumero(const std::string& Arquivo, const std::string& P
 // anything is copied.
 void CopiarXMLParaAverbacao(const std::string& Pasta, const std::string& Chave, const std::string& PastaDestino,
                             const std::string& Sufixo);
+
+// The processed CT-e Documento (its text joined with the authority's authorization) kept under its name in its
+// CT-e folder (CalcularNomeArquivoCompleto), so that the authorization is on disk before its record is written:
+// unless an authorization of its key given in its environment is kept there already, which is never written over;
+// an answer of the other environment kept there is moved aside first (AfastarRespostaDeOutroAmbiente). Its own
+// failure is not reported: the record then holds the answer.
+void GuardarCTeProcessado(cte::Conhecimento& Documento);

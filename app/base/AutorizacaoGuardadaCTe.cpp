@@ -4,6 +4,7 @@
 
 #include <QDate>
 
+#include "app/base/ListasArquivos.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/dados/BancoEmpresa.h"
 #include "app/dados/module.h"
@@ -60,4 +61,12 @@ std::optional<TAutorizacaoGuardada> AutorizacaoGuardadaDoRegistro(Tfrmmodule& Mo
             return TAutorizacaoGuardada{chave, guardada->nProt, guardada->Arquivo};
     }
     return std::nullopt;
+}
+
+bool ArquivosCTeNestaEstacao(Tfrmmodule& Modulo, const std::string& Chave, TpcnTipoAmbiente Ambiente) {
+    TDataSet& empresa = Modulo.DataSet("tblempresa");
+    const std::string nome = DigitosDaChaveParaNome(Chave);
+    if (nome.empty() || !empresa.Active() || empresa.IsEmpty()) return false;
+    const std::string pasta = PastasEmpresa(BancoDaEmpresa(empresa)).CTe;
+    return AutorizacaoGuardadaCTe(ArquivoNaPasta(pasta, nome + "-cte.xml"), nome, Ambiente).has_value();
 }

@@ -40,3 +40,8 @@ struct TAutorizacaoGuardada {
 // emission form; nullopt when none is kept, or the record lacks what makes a key.
 std::optional<TAutorizacaoGuardada> AutorizacaoGuardadaDoRegistro(Tfrmmodule& Modulo, const TRegistroChaveCTe& Registro,
                                                                   TpcnTipoAmbiente Ambiente);
+
+// Whether this station keeps the files of the CT-e of key Chave of the company Modulo is connected to, from which
+// "REIMPRIMIR" prints its DACTE and "Enviar Email" mails it: its processed file "<key>-cte.xml" in the company's
+// CT-e folder, holding the authority's authorization of that key given in Ambiente.
+bool ArquivosCTeNestaEstacao(Tfrmmodule& Modulo, const std::string& Chave, TpcnTipoAmbiente Ambiente);

@@ -1,6 +1,7 @@
 #include "app/base/EmailsCTe.h"
 
 #include <exception>
+#include <vector>
 
 #include "app/base/ListasArquivos.h"
 #include "fiscal/dfe/FilaPrincipal.h"
@@ -20,17 +21,40 @@ struct TTextosDocumento {
     const char* AssuntoCopia;
     const char* NaCopia;         // the document as the copy's body names it
     const char* NaCopiaReenvio;  // the same, mailing again
-    const char* FalhaXMLReenvio;
-    bool SoNomeNoReenvio;  // the client mail sent again goes from the company's name without its CNPJ
+    const char* Sigla;           // the document as the clerk is told of it
+    bool SoNomeNoReenvio;        // the client mail sent again goes from the company's name without its CNPJ
 };
 
-constexpr TTextosDocumento TextosCTe{"-cte.xml", "-cte.pdf", "Envio de CTE N° ", "Envio de copia da NF N° ",
-                                     " CTE ",    " NF ",     "erro addd xml",    false};
-constexpr TTextosDocumento TextosMDFe{"-mdfe.xml", "-mdfe.pdf", "Envio de MDFE N° ",  "Envio de copia da MDFE N° ",
-                                      " MDFE ",    " MDFE ",    "erro addd mdfe.xml", true};
+constexpr TTextosDocumento TextosCTe{
+    "-cte.xml", "-cte.pdf", "Envio de CTE N° ", "Envio de copia da NF N° ", " CTE ", " NF ", "CT-e", false};
+constexpr TTextosDocumento TextosMDFe{
+    "-mdfe.xml", "-mdfe.pdf", "Envio de MDFE N° ", "Envio de copia da MDFE N° ", " MDFE ", " MDFE ", "MDF-e", true};
 
 const TTextosDocumento& Textos(const TDadosEmailCTe& Dados) {
     return Dados.Documento == TDocumentoEmail::MDFe ? TextosMDFe : TextosCTe;
+}
+
+struct TAnexo {
+    std::string Arquivo;
+    const char* Descricao;
+};
+
+// The files a mail carries, in their order.
+std::vector<TAnexo> AnexosDoEmail(const TDadosEmailCTe& Dados, TTipoEmailCTe Tipo) {
+    const TAnexo xml{Dados.ArquivoXML(), "XML"};
+    if (Tipo == TTipoEmailCTe::Seguradora || (Tipo == TTipoEmailCTe::Cliente && !Dados.Reenvio)) return {xml};
+    return {{Dados.ArquivoPDF(), "DANFE"}, xml};
+}
+
+std::string TextoArquivoAusente(const TDadosEmailCTe& Dados, TTipoEmailCTe Tipo, const std::string& Destinatario,
+                                const std::string& Arquivo) {
+    const std::string sigla = Textos(Dados).Sigla;
+    const std::string email = Tipo == TTipoEmailCTe::Seguradora
+                                  ? "O e-mail à seguradora (" + Destinatario + ") não foi enviado"
+                              : Tipo == TTipoEmailCTe::Cliente ? std::string("O e-mail ao cliente não foi enviado")
+                                                               : std::string("A cópia do e-mail não foi enviada");
+    return email + ": o arquivo " + Arquivo + " do " + sigla + " " + Dados.Numero +
+           " não está nesta estação. Os arquivos do " + sigla + " ficam na estação que o emitiu: envie o e-mail de lá.";
 }
 
 void AplicarServidor(TROZuMail& Mail, const TServidorEmail& Servidor) {
@@ -45,33 +69,27 @@ void AplicarServidor(TROZuMail& Mail, const TServidorEmail& Servidor) {
     Mail.SetIDECharsetCode(Servidor.IdeCharset);
 }
 
-// A missing file goes through the component's failure hook first; the mail still goes, without it.
-void AnexarOuAvisar(TROZuMail& Mail, const std::string& Arquivo, const char* Descricao, const char* Falha,
-                    const TMemoEmail& Memo) {
-    try {
-        Mail.AddAttachment(Arquivo, Descricao, adInline);
-        Memo.Linha("atached " + Arquivo);
-    } catch (const std::exception&) {
-        Memo.Linha(Falha);
-    }
-}
-
-// The insurer and client mails share everything but the recipient and, mailing again, the client's PDF.
+// The insurer and client mails share everything but the recipient and their files; mailing an MDF-e again, the
+// client mail goes from the company's name alone.
 void ComporParaTerceiro(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados,
-                        const std::string& Endereco, const std::string& Nome, bool ComPDF, const TMemoEmail& Memo) {
+                        const std::string& Endereco, const std::string& Nome, bool Cliente,
+                        const std::vector<TAnexo>& Anexos, const TMemoEmail& Memo) {
     const TTextosDocumento& textos = Textos(Dados);
     Memo.Limpar();
     Mail.From = Dados.EmailEmpresa;
-    Mail.FromName = ComPDF && textos.SoNomeNoReenvio ? Dados.NomeEmpresa : Dados.NomeEmpresa + " " + Dados.CNPJEmpresa;
+    const bool soNome = Cliente && Dados.Reenvio && textos.SoNomeNoReenvio;
+    Mail.FromName = soNome ? Dados.NomeEmpresa : Dados.NomeEmpresa + " " + Dados.CNPJEmpresa;
     Mail.AddAddress(Endereco, Nome);
     Memo.Linha("from: " + Dados.NomeEmpresa + " host: " + Servidor.Host + " address " + Endereco);
     Mail.Subject = textos.Assunto + Dados.Numero + " " + Dados.NomeEmpresa;
     Mail.AltBody.SetText(CorpoPadrao);
-    if (ComPDF) AnexarOuAvisar(Mail, Dados.ArquivoPDF(), "DANFE", "erro addd danfe", Memo);
-    AnexarOuAvisar(Mail, Dados.ArquivoXML(), "XML", ComPDF ? textos.FalhaXMLReenvio : "erro addd xml", Memo);
+    for (const TAnexo& anexo : Anexos) {
+        Mail.AddAttachment(anexo.Arquivo, anexo.Descricao, adInline);
+        Memo.Linha("atached " + anexo.Arquivo);
+    }
 }
 
-void ComporCopia(TROZuMail& Mail, const TDadosEmailCTe& Dados) {
+void ComporCopia(TROZuMail& Mail, const TDadosEmailCTe& Dados, const std::vector<TAnexo>& Anexos) {
     const TTextosDocumento& textos = Textos(Dados);
     Mail.From = Dados.EmailEmpresa;
     Mail.FromName = Dados.NomeEmpresa;
@@ -79,8 +97,7 @@ void ComporCopia(TROZuMail& Mail, const TDadosEmailCTe& Dados) {
     Mail.Subject = textos.AssuntoCopia + Dados.Numero + " " + Dados.RazaoSocial;
     Mail.AltBody.SetText("Copia do email enviada ao cliente " + Dados.RazaoSocial +
                          (Dados.Reenvio ? textos.NaCopiaReenvio : textos.NaCopia) + Dados.Numero);
-    Mail.AddAttachment(Dados.ArquivoPDF(), "DANFE", adInline);
-    Mail.AddAttachment(Dados.ArquivoXML(), "XML", adInline);
+    for (const TAnexo& anexo : Anexos) Mail.AddAttachment(anexo.Arquivo, anexo.Descricao, adInline);
 }
 
 }  // namespace
@@ -96,18 +113,22 @@ std::string TDadosEmailCTe::ArquivoPDF() const {
 
 bool EnviarEmailCTe(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados, TTipoEmailCTe Tipo,
                     const std::string& Destinatario, const TMemoEmail& Memo) {
+    const std::vector<TAnexo> anexos = AnexosDoEmail(Dados, Tipo);
+    for (const TAnexo& anexo : anexos)
+        if (!ArquivoExiste(anexo.Arquivo))
+            throw EArquivoEmailAusente(TextoArquivoAusente(Dados, Tipo, Destinatario, anexo.Arquivo));
     try {
         Mail.Clear();
         AplicarServidor(Mail, Servidor);
         switch (Tipo) {
             case TTipoEmailCTe::Seguradora:
-                ComporParaTerceiro(Mail, Servidor, Dados, Destinatario, Dados.NomeSeguradora, false, Memo);
+                ComporParaTerceiro(Mail, Servidor, Dados, Destinatario, Dados.NomeSeguradora, false, anexos, Memo);
                 break;
             case TTipoEmailCTe::Cliente:
-                ComporParaTerceiro(Mail, Servidor, Dados, Dados.EmailCliente, Dados.RazaoSocial, Dados.Reenvio, Memo);
+                ComporParaTerceiro(Mail, Servidor, Dados, Dados.EmailCliente, Dados.RazaoSocial, true, anexos, Memo);
                 break;
             case TTipoEmailCTe::Copia:
-                ComporCopia(Mail, Dados);
+                ComporCopia(Mail, Dados, anexos);
                 break;
         }
         Mail.Send(false);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/Excecoes.h"
+
 class TROZuMail;
 
 // The mail server settings of the settings tab, read on the GUI thread before a task starts.
@@ -45,12 +47,20 @@ struct TMemoEmail {
     std::function<void(const std::string&)> Linha;
 };
 
+// A mail of a document whose files are not on this station's disk: nothing was sent. The text names the mail,
+// the file missing and the document, and says that its files are at the station that issued it.
+class EArquivoEmailAusente : public EROZuException {
+public:
+    using EROZuException::EROZuException;
+};
+
 // Builds one of the three mails of an issued document in Mail (emptied first) and sends it at once on the calling
-// thread. Destinatario is the insurer's address for the insurer mail and ignored otherwise. A missing XML of the
-// insurer or client mail writes "erro addd xml" ("erro addd mdfe.xml" when an MDF-e is mailed again) and the mail
-// goes without it. Returns false when the mail
-// component's failure hook ended the mail silently (a failed send, or a missing attachment of the copy mail);
-// any other failure propagates.
+// thread. Destinatario is the insurer's address for the insurer mail and ignored otherwise. Every mail goes with
+// all its files or not at all: the insurer mail carries the XML, the client mail the XML (after the PDF when mailed
+// again), the copy both; one of them missing raises EArquivoEmailAusente before anything is sent ("O e-mail ao
+// cliente não foi enviado: o arquivo <path> do CT-e 8 não está nesta estação. Os arquivos do CT-e ficam na estação
+// que o emitiu: envie o e-mail de lá."). Returns false when the mail component's failure hook ended the mail
+// silently (a failed send, or a file that could not be read); any other failure propagates.
 bool EnviarEmailCTe(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados, TTipoEmailCTe Tipo,
                     const std::string& Destinatario, const TMemoEmail& Memo);
 

@@ -21,7 +21,7 @@ struct TOpcoesEmailsEmissao {
 // returns when it is closed: "Necessario configurar CONFIG.INI  emailativo=S" without emailativo, the warnings on
 // a missing company or client address, and "Email eviado ao cliente com sucesso." only once the client mail went.
 // Returns false, sending nothing more, as soon as a mail ended silently (see EnviarEmailCTe); any other failure
-// propagates.
+// propagates, a mail whose files are not on this station (EArquivoEmailAusente) included.
 bool EnviarEmailsEmissaoCTe(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados,
                             const TOpcoesEmailsEmissao& Opcoes, const TMemoEmail& Memo,
                             const std::function<void(const std::string&)>& Mensagem);

@@ -102,17 +102,6 @@ bool ConsultarAutorizacao(cte::TROZuCTe& CTe) {
            cte::TROZuCTe::cStatConfirmado(documento.CTe.procCTe.cStat) && !documento.CTe.procCTe.nProt.empty();
 }
 
-// The processed file holds the authorization before the record is written; one the component did not keep (its
-// files not saved) is written here. Its own failure leaves the record to hold the answer.
-void GuardarProcessado(cte::Conhecimento& Documento) {
-    try {
-        if (!AutorizacaoGuardadaCTe(Documento.CalcularNomeArquivoCompleto(), Documento.NumID(),
-                                    Documento.CTe.ide.tpAmb))
-            Documento.GravarXML();
-    } catch (const std::exception&) {
-    }
-}
-
 // What is typed on the record and its lines (what the lines grid holds handed over first) is dropped; whether there
 // was any.
 bool DescartarDigitado(TDataSet& Nota, TDataSet& Itens) {
@@ -153,7 +142,9 @@ void AssinarGravarEnviar(cte::TROZuCTe& CTe, TContextoTarefa& Contexto, TEnvio& 
         Envio.Enviado = true;
         Envio.Origem = TEnvio::TOrigem::Situacao;
     }
-    if (Envio.Enviado) GuardarProcessado(CTe.Conhecimentos().Items(0));
+    // The processed file holds the authorization before the record is written, also when the component did not keep
+    // it (its files not saved).
+    if (Envio.Enviado) GuardarCTeProcessado(CTe.Conhecimentos().Items(0));
     Contexto.Progresso(97);
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -16,13 +17,17 @@
 #include "app/base/ListasArquivos.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
+#include "app/base/RotinasGerais.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
+#include "app/cte/registro/ReimpressaoCTe.h"
 #include "app/dados/module.h"
+#include "fiscal/cte/ROZuCTeWebServices_consulta.h"
 #include "fiscal/dfe/ListaDocumentos.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 // "REIMPRIMIR" and "Enviar Email" of the CTES tab: a CT-e issued before is queried, printed and recorded again,
 // and its files mailed again.
@@ -46,9 +51,21 @@ std::string ReciboDoDocumento(const std::string& Pasta, const std::string& Chave
     return "";
 }
 
-void PreencherVazio(TDataSet& Nota, const char* Campo, const std::string& Valor) {
-    TField campo = Nota.FieldByName(Campo);
-    if (campo.AsString().empty() && !Valor.empty()) campo.SetAsString(Valor);
+// The document loaded and queried, as the authority's answer tells of it.
+TDocumentoReimpresso DocumentoConsultado(cte::TROZuCTe& CTe, const std::string& PastaCTe) {
+    const cte::Conhecimento& documento = CTe.Conhecimentos().Items(0);
+    const cte::TCTeConsulta& consulta = CTe.WebServices().Consulta();
+    const cte::TProcCTe& autorizacao = consulta.protCTe();
+    TDocumentoReimpresso d;
+    d.Chave = documento.NumID();
+    d.Ambiente = consulta.TpAmb();
+    d.cStat = autorizacao.cStat != 0 ? autorizacao.cStat : consulta.cStat();
+    d.xMotivo = autorizacao.cStat != 0 ? autorizacao.xMotivo : consulta.XMotivo();
+    if (consulta.Respondida() && cte::TROZuCTe::cStatConfirmado(autorizacao.cStat) &&
+        SomenteDigitos(autorizacao.chCTe) == d.Chave)
+        d.Protocolo = Trim(autorizacao.nProt);
+    d.Recibo = ReciboDoDocumento(PastaCTe, d.Chave);
+    return d;
 }
 
 }  // namespace
@@ -62,8 +79,8 @@ void Tfrmnota::MontarBotoesReimpressao() {
     painelBotoesFiscais->addWidget(Label38);
 }
 
-// The file's first CT-e alone is read and reprinted. The query runs on the fiscal runner; printing, the record and
-// the questions follow on the GUI thread.
+// The file's first CT-e alone is read and reprinted. The query runs on the fiscal runner, writing no document file
+// (what it keeps is decided with the record); the record, printing and the questions follow on the GUI thread.
 void Tfrmnota::BitBtn14Click() {
     const TPastasEmpresa pastas = PastasEmpresa(BancoEmpresa());
     const std::optional<std::string> arquivo = Prompter().AbrirArquivo("Selecione a CTE", pastas.Empresa, "", "");
@@ -73,42 +90,60 @@ void Tfrmnota::BitBtn14Click() {
     if (!lista.LoadFromFile(*arquivo, false, 1)) throw EROZuException("Nenhum CT-e foi lido de " + *arquivo);
     ConferirAssinaturasCarregadas(lista);
     ExecutarTarefaFiscal(
-        "REIMPRIMIR", [this](TContextoTarefa&) { ROZuCTe1().Consultar("", false); },
+        "REIMPRIMIR",
+        [this](TContextoTarefa&) {
+            bool& salvar = ROZuCTe1().Configuracoes().Arquivos().Salvar;
+            const bool salvava = salvar;
+            salvar = false;
+            try {
+                ROZuCTe1().Consultar("", false);
+            } catch (...) {
+                salvar = salvava;
+                throw;
+            }
+            salvar = salvava;
+        },
         [this, pastas] { ConcluirReimpressao(pastas); });
 }
 
-// The record takes the reprinted document's key, receipt and authorization protocol where its own are empty,
-// and is stored at once; the PDF just written takes the number's name.
+// The record is completed only from its own document (ConcluirRegistroReimpresso), which is then kept on disk where
+// no answer is kept already, and its PDF takes the record's number. Another document is printed all the same, its
+// PDF apart in the CT-e folder's REIMPRESSAO, and the clerk is told which CT-e it is.
 void Tfrmnota::ConcluirReimpressao(const TPastasEmpresa& Pastas) {
     cte::TConhecimentos& lista = ROZuCTe1().Conhecimentos();
-    if (cte::TROZuCTeDACTEClass* dacte = ROZuCTe1().DACTE()) dacte->SetPathPDF(Pastas.DACTE);
-    lista.Imprimir();
-    lista.ImprimirPDF();
-    const std::string pdf = ROZuCTe1().DACTE()->GetArquivoPDF();
-
     const std::string pasta = CaminhoComBarra(Pastas.CTe);
-    const cte::Conhecimento& documento = lista.Items(0);
-    const std::string chaveDocumento = documento.NumID();
-    const cte::TProcCTe& protocolo = documento.CTe.procCTe;
     TDataSet& nota = modulo_.DataSet("tblnota");
-    nota.Edit();
-    if (nota.FieldByName("Enviada").AsInteger() != 1) nota.FieldByName("Enviada").SetAsInteger(1);
-    nota.FieldByName("Inutilizada").SetAsInteger(0);
-    PreencherVazio(nota, "Chave_acesso", chaveDocumento);
-    if (nota.FieldByName("Recibo").AsString().empty())
-        PreencherVazio(nota, "Recibo", ReciboDoDocumento(pasta, chaveDocumento));
-    if (cte::TROZuCTe::cStatConfirmado(protocolo.cStat)) PreencherVazio(nota, "Protocolo", protocolo.nProt);
-    nota.Post();
+    const TReimpressaoDecidida decisao =
+        ConcluirRegistroReimpresso(modulo_, nota, AmbienteEscolhido(), DocumentoConsultado(ROZuCTe1(), pasta),
+                                   [&lista] { GuardarCTeProcessado(lista.Items(0)); });
+    if (decisao.DoRegistro && !nota.Editando()) Tentar([&] { nota.Refresh(); });
 
-    NomearPDFPeloNumero(pdf, pasta, nota.FieldByName("NotaFiscal").AsString());
-    const std::string chave = nota.FieldByName("Chave_acesso").AsString();
+    const std::string pastaPDF = decisao.DoRegistro ? Pastas.DACTE : pasta + "REIMPRESSAO";
+    std::error_code erro;
+    std::filesystem::create_directories(pastaPDF, erro);
+    cte::TROZuCTeDACTEClass* dacte = ROZuCTe1().DACTE();
+    dacte->SetPathPDF(pastaPDF);
+    try {
+        lista.Imprimir();
+        lista.ImprimirPDF();
+    } catch (...) {
+        dacte->SetPathPDF(Pastas.DACTE);
+        throw;
+    }
+    dacte->SetPathPDF(Pastas.DACTE);
+    if (!decisao.DoRegistro) {
+        Prompter().Mensagem(decisao.Recusa + " O PDF está em " + dacte->GetArquivoPDF() + ".");
+        return;
+    }
+    NomearPDFPeloNumero(dacte->GetArquivoPDF(), pasta, decisao.Numero);
+
     if (!Prompter().Confirmar("DESEJA REENVIAR XML PARA AVERBACAO?")) return;
     TIniEstacao ini(TArquivoEstacao::Nota);
     caminhoTransfXml = ini.Ler(chave::CAMINHOTRANSFXML, caminhoTransfXml);
     transferirXml = ini.Ler(chave::Transferirxml, transferirXml);
     if (TransferenciaLigada(transferirXml)) {
         try {
-            CopiarXMLParaAverbacao(pasta, chave, caminhoTransfXml, "-cte.xml");
+            CopiarXMLParaAverbacao(pasta, decisao.Chave, caminhoTransfXml, "-cte.xml");
         } catch (const EROZuException&) {
             Prompter().Mensagem("Falha ao enviar arquivo para averbacao");
         }

@@ -56,6 +56,15 @@ void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao) {
 
 namespace {
 
+// Where the clerk gets the DACTE and the mails of a record sent: here when this station keeps its files.
+std::string ConselhoArquivos(Tfrmmodule& Modulo, const std::string& Chave, TpcnTipoAmbiente Ambiente) {
+    if (ArquivosCTeNestaEstacao(Modulo, Chave, Ambiente))
+        return " Para o DACTE e os e-mails, use REIMPRIMIR e Enviar Email.";
+    return " O XML e o DACTE dele estão na estação que o emitiu: imprima o DACTE e envie os e-mails de lá, ou traga "
+           "de lá o arquivo " +
+           Chave + "-cte.xml e use REIMPRIMIR.";
+}
+
 // "O CT-e 5 está marcado como cancelado (caixa "Cancelada")" and the like; empty for a record marked neither.
 std::string MarcasQueImpedem(const std::string& Numero, const TSituacaoCTe& Situacao) {
     std::string marcas, caixas;
@@ -99,7 +108,7 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
         decisao.Reler = true;
         decisao.Recusa = TextoAutorizadoNoServidor(numero, situacao, !MostradoEnviado && !guardadaAqui.has_value()) +
                          ": nada foi enviado de novo, e a janela mostra o registro como o servidor o guarda." +
-                         (situacao.Cancelada ? "" : " Para o DACTE e os e-mails, use REIMPRIMIR e Enviar Email.");
+                         (situacao.Cancelada ? "" : ConselhoArquivos(Modulo, situacao.Chave, Ambiente));
         return decisao;
     }
     if (std::string marcas = MarcasQueImpedem(numero, situacao); !marcas.empty()) {

@@ -125,63 +125,80 @@ TEST_F(EmailsCTe, TresEmails) {
     }
 }
 
-// Missing files: the insurer or client mail goes without its XML after "erro addd xml"; the copy mail ends
-// silently and nothing is sent. A refused login ends the mail silently through the failure hook.
-TEST_F(EmailsCTe, Falhas) {
+// A refused login ends the mail silently through the failure hook.
+TEST_F(EmailsCTe, LoginRecusado) {
+    TPeerSmtp peer({"--auth", "refuse"});
+    GravarAnexos(false);
+    servidor_.Porta = peer.Porta();
+    servidor_.Usuario = "fiscal@transportes.test";
+    servidor_.Senha = "Senha#1";
+    EXPECT_FALSE(EnviarEmailCTe(mail_, servidor_, dados_, TTipoEmailCTe::Seguradora, "s@seguradora.test", memo_));
+    EXPECT_EQ(linhas_, (std::vector<std::string>{
+                           "<limpo>", "from: Transportes Ação host: 127.0.0.1 address s@seguradora.test",
+                           "atached " + pasta_ + ChaveEmail + "-cte.xml",
+                           "falha: SMTP Error: Unable to Login.\r\n535 5.7.8 Authentication credentials invalid / "
+                           "Envio de CTE N° 123 Transportes Ação"}));
+    for (const nlohmann::json& sessao : peer.Sessoes(1)) EXPECT_TRUE(sessao["messages"].empty());
+}
+
+// A mail whose files are not on this station's disk (the document issued at another one) is not sent at all: the
+// clerk is told which file is missing and where the files are; nothing reaches the server, nothing goes through the
+// mail component.
+TEST_F(EmailsCTe, ArquivoAusenteNaoEnvia) {
     struct Caso {
         const char* Nome;
+        TDocumentoEmail Documento;
         TTipoEmailCTe Tipo;
-        std::vector<std::string> Opcoes;
-        bool Enviado;
-        size_t Mensagens;
-        std::vector<std::string> Linhas;
+        bool Reenvio, ComXML, ComPDF;
+        std::string Falta, Texto;
     };
-    const std::string falhaAnexo = "falha: Add Attachment: File not Exists. / ";
+    const std::string cte =
+        " do CT-e 123 não está nesta estação. Os arquivos do CT-e ficam na estação que o emitiu: "
+        "envie o e-mail de lá.";
+    const std::string mdfe =
+        " do MDF-e 123 não está nesta estação. Os arquivos do MDF-e ficam na estação que o "
+        "emitiu: envie o e-mail de lá.";
+    const std::string xml = pasta_ + ChaveEmail + "-cte.xml", pdf = pasta_ + "123.PDF";
     const Caso casos[] = {
-        {"cliente sem XML",
-         TTipoEmailCTe::Cliente,
-         {"--auth", "none"},
-         true,
-         1,
-         {"<limpo>", "from: Transportes Ação host: 127.0.0.1 address cliente@cliente.test",
-          falhaAnexo + "Envio de CTE N° 123 Transportes Ação", "erro addd xml"}},
-        {"copia sem PDF",
-         TTipoEmailCTe::Copia,
-         {"--auth", "none"},
-         false,
-         0,
-         {falhaAnexo + "Envio de copia da NF N° 123 Cliente Ação Ltda"}},
-        {"login recusado",
-         TTipoEmailCTe::Seguradora,
-         {"--auth", "refuse"},
-         false,
-         0,
-         {"<limpo>", "from: Transportes Ação host: 127.0.0.1 address s@seguradora.test",
-          "atached " + pasta_ + ChaveEmail + "-cte.xml",
-          "falha: SMTP Error: Unable to Login.\r\n535 5.7.8 Authentication credentials invalid / Envio de CTE N° "
-          "123 Transportes Ação"}},
+        {"seguradora sem XML", TDocumentoEmail::CTe, TTipoEmailCTe::Seguradora, true, false, true, xml,
+         "O e-mail à seguradora (s@seguradora.test) não foi enviado: o arquivo " + xml + cte},
+        {"cliente da emissão sem XML", TDocumentoEmail::CTe, TTipoEmailCTe::Cliente, false, false, true, xml,
+         "O e-mail ao cliente não foi enviado: o arquivo " + xml + cte},
+        {"cliente de novo sem nenhum", TDocumentoEmail::CTe, TTipoEmailCTe::Cliente, true, false, false, pdf,
+         "O e-mail ao cliente não foi enviado: o arquivo " + pdf + cte},
+        {"cliente de novo sem PDF", TDocumentoEmail::CTe, TTipoEmailCTe::Cliente, true, true, false, pdf,
+         "O e-mail ao cliente não foi enviado: o arquivo " + pdf + cte},
+        {"copia sem PDF", TDocumentoEmail::CTe, TTipoEmailCTe::Copia, false, true, false, pdf,
+         "A cópia do e-mail não foi enviada: o arquivo " + pdf + cte},
+        {"MDF-e, cliente de novo sem XML", TDocumentoEmail::MDFe, TTipoEmailCTe::Cliente, true, false, true,
+         pasta_ + ChaveEmail + "-mdfe.xml",
+         "O e-mail ao cliente não foi enviado: o arquivo " + pasta_ + ChaveEmail + "-mdfe.xml" + mdfe},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Nome);
-        TPeerSmtp peer(c.Opcoes);
-        if (c.Tipo == TTipoEmailCTe::Seguradora) GravarAnexos(false);
+        std::filesystem::remove_all(pasta_);
+        std::filesystem::create_directories(pasta_);
+        dados_.Documento = c.Documento;
+        dados_.Reenvio = c.Reenvio;
+        if (c.ComXML) GravarArquivoTexto(dados_.ArquivoXML(), "<cteProc>Ação</cteProc>");
+        if (c.ComPDF) GravarArquivoTexto(pdf, "%PDF-1.4 teste");
+        TPeerSmtp peer({"--auth", "none"});
         servidor_.Porta = peer.Porta();
-        servidor_.Usuario = "fiscal@transportes.test";
-        servidor_.Senha = "Senha#1";
         linhas_.clear();
-        EXPECT_EQ(EnviarEmailCTe(mail_, servidor_, dados_, c.Tipo, "s@seguradora.test", memo_), c.Enviado);
-        EXPECT_EQ(linhas_, c.Linhas);
-        if (c.Mensagens) {
-            const auto sessoes = peer.Sessoes(1);
-            EXPECT_EQ(sessoes.at(0)["messages"].size(), c.Mensagens);
-            EXPECT_EQ(Anexos(EstruturaMime(sessoes.at(0)["messages"][0]["data"].get<std::string>())),
-                      std::vector<std::string>{});
+        try {
+            EnviarEmailCTe(mail_, servidor_, dados_, c.Tipo, "s@seguradora.test", memo_);
+            ADD_FAILURE() << "sent";
+        } catch (const EArquivoEmailAusente& e) {
+            EXPECT_EQ(e.what(), c.Texto);
         }
+        EXPECT_FALSE(ArquivoExiste(c.Falta));
+        EXPECT_EQ(linhas_, std::vector<std::string>{});
+        EXPECT_TRUE(peer.Sessoes(0).empty());
     }
 }
 
 // The MDF-e's mails: its XML "<key>-mdfe.xml", its subjects and bodies; mailed again, the client mail goes from the
-// company's name alone with the PDF first, and a missing XML says "erro addd mdfe.xml".
+// company's name alone with the PDF first.
 TEST_F(EmailsCTe, EmailsDoMDFe) {
     dados_.Documento = TDocumentoEmail::MDFe;
     dados_.Numero = "1";
@@ -189,7 +206,7 @@ TEST_F(EmailsCTe, EmailsDoMDFe) {
     struct Caso {
         const char* Nome;
         TTipoEmailCTe Tipo;
-        bool Reenvio, ComXML;
+        bool Reenvio;
         std::string From, Subject, Corpo;
         std::vector<std::string> Anexos;
         std::string UltimaLinha;
@@ -199,7 +216,6 @@ TEST_F(EmailsCTe, EmailsDoMDFe) {
         {"seguradora",
          TTipoEmailCTe::Seguradora,
          false,
-         true,
          "Transportes Ação 12345678000195 <fiscal@transportes.test>",
          "Envio de MDFE N° 1 Transportes Ação",
          corpo,
@@ -208,24 +224,13 @@ TEST_F(EmailsCTe, EmailsDoMDFe) {
         {"cliente de novo",
          TTipoEmailCTe::Cliente,
          true,
-         true,
          "Transportes Ação <fiscal@transportes.test>",
          "Envio de MDFE N° 1 Transportes Ação",
          corpo,
          {"1.PDF DANFE", xml + " XML"},
          "atached " + pasta_ + xml},
-        {"cliente de novo sem XML",
-         TTipoEmailCTe::Cliente,
-         true,
-         false,
-         "Transportes Ação <fiscal@transportes.test>",
-         "Envio de MDFE N° 1 Transportes Ação",
-         corpo,
-         {"1.PDF DANFE"},
-         "erro addd mdfe.xml"},
         {"copia",
          TTipoEmailCTe::Copia,
-         true,
          true,
          "Transportes Ação <fiscal@transportes.test>",
          "Envio de copia da MDFE N° 1 Cliente Ação Ltda",
@@ -238,7 +243,7 @@ TEST_F(EmailsCTe, EmailsDoMDFe) {
         std::filesystem::remove_all(pasta_);
         std::filesystem::create_directories(pasta_);
         dados_.Reenvio = c.Reenvio;
-        if (c.ComXML) GravarArquivoTexto(pasta_ + xml, "<mdfeProc>Ação</mdfeProc>");
+        GravarArquivoTexto(pasta_ + xml, "<mdfeProc>Ação</mdfeProc>");
         GravarArquivoTexto(pasta_ + "1.PDF", "%PDF-1.4 teste");
         TPeerSmtp peer({"--auth", "none"});
         servidor_.Porta = peer.Porta();

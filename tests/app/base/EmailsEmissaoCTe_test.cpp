@@ -99,4 +99,55 @@ TEST(EmailsEmissaoCTe, SequenciaPelasConfiguracoes) {
     }
 }
 
+// The document's files missing on this station (issued at another one): no mail goes, no success is told, and the
+// refusal names the first mail and its file.
+TEST(EmailsEmissaoCTe, ArquivosAusentesNenhumEmail) {
+    const std::string pasta = PastaTemporariaTeste() + "/CTE-ausente/";
+    const std::string chave = "31301012345678000195570010000000011172042770";
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    const std::string falta = " não foi enviado: o arquivo " + pasta + chave +
+                              "-cte.xml do CT-e 1 não está nesta estação. Os arquivos do CT-e ficam na estação que o "
+                              "emitiu: envie o e-mail de lá.";
+    const struct {
+        const char* Nome;
+        TOpcoesEmailsEmissao Opcoes;
+        std::string Recusa;
+    } casos[] = {
+        {"seguradora, cliente e copia",
+         {true, {"seguro@seguradora.test"}, "S", true},
+         "O e-mail à seguradora (seguro@seguradora.test)" + falta},
+        {"cliente e copia", {false, {}, "S", true}, "O e-mail ao cliente" + falta},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        TPeerSmtp peer({"--auth", "none"});
+        TServidorEmail servidor;
+        servidor.Host = "127.0.0.1";
+        servidor.Porta = peer.Porta();
+        TDadosEmailCTe dados;
+        dados.Pasta = pasta;
+        dados.Chave = chave;
+        dados.Numero = "1";
+        dados.EmailEmpresa = "fiscal@transportes.test";
+        dados.EmailCliente = "cliente@cliente.test";
+        std::vector<std::string> mensagens;
+        TROZuMail mail;
+        mail.OnMailException = [&](TROZuMail&, const std::exception& E, bool& ThrowIt) {
+            mensagens.push_back(E.what());
+            ThrowIt = false;
+        };
+        const TMemoEmail memo{[] {}, [](const std::string&) {}};
+        try {
+            EnviarEmailsEmissaoCTe(mail, servidor, dados, c.Opcoes, memo,
+                                   [&](const std::string& Texto) { mensagens.push_back(Texto); });
+            ADD_FAILURE() << "sent";
+        } catch (const EArquivoEmailAusente& e) {
+            EXPECT_EQ(e.what(), c.Recusa);
+        }
+        EXPECT_EQ(mensagens, std::vector<std::string>{});
+        EXPECT_TRUE(peer.Sessoes(0).empty());
+    }
+}
+
 }  // namespace

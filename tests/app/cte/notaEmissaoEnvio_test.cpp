@@ -416,8 +416,9 @@ TEST_F(EmissaoEnvio, AutorizacaoGravadaAposFalhaDoEnlace) {
             else
                 prompter_.EsperarErro("GERAR CTE: " + autorizado + " (protocolo " + nProt +
                                       ") em outra estação: nada foi enviado de novo, e a janela mostra o registro "
-                                      "como o servidor o guarda. Para o DACTE e os e-mails, use REIMPRIMIR e Enviar "
-                                      "Email.");
+                                      "como o servidor o guarda. O XML e o DACTE dele estão na estação que o emitiu: "
+                                      "imprima o DACTE e envie os e-mails de lá, ou traga de lá o arquivo " +
+                                      chaveCTe + "-cte.xml e use REIMPRIMIR.");
             Emitir();
             EXPECT_EQ(Pedidos(autoridade, "enviCTe", chaveCTe), arquivoPerdido && !c.Gravou ? 2 : 1);
             EXPECT_EQ(Pedidos(autoridade, "consSitCTe", chaveCTe), arquivoPerdido && !c.Gravou ? 1 : 0);

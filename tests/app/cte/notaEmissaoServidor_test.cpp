@@ -93,7 +93,8 @@ protected:
 
 // Station B issued the CT-e that A shows unsent (the server holds Enviada 1, its key and B's protocol), and in the
 // other cases cancelled it too. A's "GERAR CTE" sends nothing: it says what the server holds, with B's protocol, and
-// the window shows the record as stored, which keeps B's key and protocol. A "Gravar" of what A typed meanwhile is
+// that the CT-e's files are at the station that issued it (A keeps none of them), and the window shows the record as
+// stored, which keeps B's key and protocol. A "Gravar" of what A typed meanwhile is
 // refused the same way, not as a record awaiting "GERAR CTE", and the window then shows it cancelled.
 TEST_F(EmissaoServidor, RegistroEnviadoEmOutraEstacaoNaoEhEnviadoDeNovo) {
     if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
@@ -125,7 +126,10 @@ TEST_F(EmissaoServidor, RegistroEnviadoEmOutraEstacaoNaoEhEnviadoDeNovo) {
         }
         prompter_.EsperarErro("GERAR CTE: " + autorizado + (c.GravarAntes ? "" : " em outra estação") +
                               ": nada foi enviado de novo, e a janela mostra o registro como o servidor o guarda." +
-                              (c.Cancelado ? "" : " Para o DACTE e os e-mails, use REIMPRIMIR e Enviar Email."));
+                              (c.Cancelado ? ""
+                                           : " O XML e o DACTE dele estão na estação que o emitiu: imprima o DACTE e "
+                                             "envie os e-mails de lá, ou traga de lá o arquivo " +
+                                                 chave + "-cte.xml e use REIMPRIMIR."));
         ClicarEmGerar();
         EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 0);
         EXPECT_EQ(Coluna(numero_, "Enviada"), "1");

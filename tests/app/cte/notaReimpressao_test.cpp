@@ -16,9 +16,11 @@
 #include "ServicosFiscaisFixture.h"
 #include "SmtpPeerFixture.h"
 #include "XmlTeste.h"
+#include "app/CliqueMouse.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/LimpezaArquivos.h"
+#include "app/base/RadioGroup.h"
 #include "app/base/TarefaFiscal.h"
 #include "fiscal/dfe/ListaDocumentos.h"
 #include "fiscal/xml/XmlTags.h"
@@ -66,12 +68,18 @@ protected:
     std::string arquivo_, chave_;
     TComServicoGravador impressao_;
 
+    // "REIMPRIMIR" clicked with the mouse, the window's task waited for.
+    void Reimprimir() {
+        ClicarComMouse(J().BitBtn14);
+        J().ExecutorFiscal().AguardarTermino();
+    }
+
     // The reprint of the file holding Recusado refuses it before the query with a message ending in Recusa, and nothing
     // is asked, printed or stored; with Impresso in the file, the CT-e is queried and printed.
     void RecusaEDepoisImprime(const std::string& Recusado, const std::string& Recusa, const std::string& Impresso) {
         GravarArquivoTexto(arquivo_, Recusado);
         const QString vazio = QString::fromStdString("");
-        NovoRegistro("8", {{"Chave_acesso", vazio}, {"Recibo", vazio}, {"Protocolo", vazio}}, {});
+        NovoRegistro("8", {{"Serie", "1"}, {"Chave_acesso", vazio}, {"Recibo", vazio}, {"Protocolo", vazio}}, {});
         const size_t pedidos = autoridade_.Requisicoes().size();
         prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
         prompter_.EsperarErroIniciado("");
@@ -94,19 +102,19 @@ protected:
 
 // A record without key, receipt and protocol takes the reprinted document's (the protocol of the query, the
 // receipt of the saved reply that authorized it) and stores them; answered "No", the insurance copy and the
-// cleanup do not run. A record that has them keeps them; answered "Yes", the XML is copied and the folder
-// cleaned. Both leave Enviada 1 and Inutilizada 0 and the PDF under the number. A file of several CT-e is its
-// first one alone: the others are not read.
+// cleanup do not run. A record that holds the key and a receipt keeps its receipt and takes the protocol; answered
+// "Yes", the XML is copied and the folder cleaned. Both leave Enviada 1 and Inutilizada 0 and the PDF under the
+// number. A file of several CT-e is its first one alone: the others are not read.
 TEST_F(Reimpressao, ConsultaImprimeERegistra) {
     struct Caso {
         const char* Nome;
-        std::string Chave, Recibo, Protocolo;
+        std::string Chave, Recibo;
         bool Averbar;
         bool VariosDocumentos = false;
     };
-    const Caso casos[] = {{"registro vazio", "", "", "", false},
-                          {"registro vazio, arquivo de vários CT-e", "", "", "", false, true},
-                          {"registro preenchido", chave_, "REC-1", "PROT-1", true}};
+    const Caso casos[] = {{"registro vazio", "", "", false},
+                          {"registro vazio, arquivo de vários CT-e", "", "", false, true},
+                          {"registro com chave e recibo", chave_, "REC-1", true}};
     const std::string varios = PastaCTe() + "varios-cte.xml";
     GravarArquivoTexto(varios, ComCTeIlegivelDepois(LerArquivoBytes(arquivo_)));
     const std::string transferencia = estacao_.Base() + "/transferencia/";
@@ -117,9 +125,10 @@ TEST_F(Reimpressao, ConsultaImprimeERegistra) {
         SCOPED_TRACE(c.Nome);
         Executar("DELETE FROM `notassai`");
         NovoRegistro("8",
-                     {{"Chave_acesso", QString::fromStdString(c.Chave)},
+                     {{"Serie", "1"},
+                      {"Chave_acesso", QString::fromStdString(c.Chave)},
                       {"Recibo", QString::fromStdString(c.Recibo)},
-                      {"Protocolo", QString::fromStdString(c.Protocolo)},
+                      {"Protocolo", QString::fromStdString("")},
                       {"Enviada", 0},
                       {"Inutilizada", 1}},
                      {});
@@ -141,7 +150,7 @@ TEST_F(Reimpressao, ConsultaImprimeERegistra) {
         const bool vazio = c.Recibo.empty();
         EXPECT_EQ(TextoDoValor(ColunaNota("8", "Chave_acesso")), chave_);
         EXPECT_EQ(TextoDoValor(ColunaNota("8", "Recibo")), vazio ? "310000000000123" : c.Recibo);
-        EXPECT_EQ(TextoDoValor(ColunaNota("8", "Protocolo")), vazio ? protocolo : c.Protocolo);
+        EXPECT_EQ(TextoDoValor(ColunaNota("8", "Protocolo")), protocolo);
         EXPECT_EQ(TextoDoValor(ColunaNota("8", "Enviada")), "1");
         EXPECT_EQ(TextoDoValor(ColunaNota("8", "Inutilizada")), "0");
         EXPECT_EQ(impressao_->Pedidos.size(), 1u);
@@ -161,6 +170,132 @@ TEST_F(Reimpressao, ConsultaImprimeERegistra) {
         EXPECT_EQ(ArquivoExiste(copia), c.Averbar);
         std::filesystem::remove(PastaCTe() + "8.PDF");
     }
+}
+
+// A file that is not the record's document (another CT-e, another series, another key than the record holds, an
+// answer that authorizes nothing, another protocol than the record holds) is printed, its PDF apart, and writes
+// nothing: the record stays as the server holds it, no PDF takes its number, the document is not kept under its
+// key, nothing is asked, and the clerk is told which CT-e the file is.
+TEST_F(Reimpressao, ArquivoQueNaoEhDoRegistroNaoGravaNada) {
+    const std::string outraChave = "31301012345678000195570010000000081000000087";
+    const std::string pdf = PastaCTe() + "REIMPRESSAO/" + chave_ + "-cte.pdf";
+    const auto nada = [&](const std::string& Numero) {
+        return ". O DACTE foi impresso, e nada foi gravado no CT-e " + Numero + ". O PDF está em " + pdf + ".";
+    };
+    const nlohmann::json autorizado = {{"cStat", 100}};
+    struct Caso {
+        const char* Nome;
+        std::string Numero;
+        TColunas Colunas;
+        nlohmann::json Protocolo;
+        std::string Recusa;
+    };
+    const Caso casos[] = {
+        {"outro CT-e",
+         "2",
+         {{"Serie", "1"}},
+         autorizado,
+         "O arquivo escolhido é o CT-e 8 (série 1, chave " + chave_ + "), não o CT-e 2 desta janela (série 1)" +
+             nada("2")},
+        {"outra série",
+         "8",
+         {{"Serie", "2"}},
+         autorizado,
+         "O arquivo escolhido é o CT-e 8 (série 1, chave " + chave_ + "), não o CT-e 8 desta janela (série 2)" +
+             nada("8")},
+        {"outra chave",
+         "8",
+         {{"Serie", "1"}, {"Chave_acesso", QString::fromStdString(outraChave)}},
+         autorizado,
+         "O arquivo escolhido é o CT-e 8 de chave " + chave_ + ", e o CT-e 8 desta janela guarda a chave " +
+             outraChave + nada("8")},
+        {"uso denegado",
+         "8",
+         {{"Serie", "1"}},
+         {{"cStat", 110}, {"xMotivo", "Uso Denegado"}},
+         "A SEFAZ não dá o CT-e 8 do arquivo escolhido como autorizado (110 - Uso Denegado)" + nada("8")},
+        {"outro protocolo",
+         "8",
+         {{"Serie", "1"},
+          {"Chave_acesso", QString::fromStdString(chave_)},
+          {"Protocolo", "131300000000077"},
+          {"Enviada", 1}},
+         autorizado,
+         "A SEFAZ autorizou o CT-e 8 do arquivo escolhido com o protocolo "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        Executar("DELETE FROM `notassai`");
+        std::filesystem::remove_all(PastaCTe() + "REIMPRESSAO");
+        autoridade_.DefinirRegras(nlohmann::json::array(
+            {{{"match", {{"action", "cteConsultaCT"}}}, {"fields", {{"protocolo", c.Protocolo}}}}}));
+        NovoRegistro(c.Numero, c.Colunas, {});
+        const std::string antes = Conteudo("notassai");
+        const bool prefixo = c.Recusa.ends_with("protocolo ");
+        prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
+        if (prefixo)
+            prompter_.EsperarMensagemIniciada(c.Recusa);
+        else
+            prompter_.EsperarMensagem(c.Recusa);
+
+        Reimprimir();
+
+        EXPECT_EQ(Conteudo("notassai"), antes);
+        if (prefixo) {
+            ASSERT_FALSE(prompter_.Registro.empty());
+            EXPECT_TRUE(prompter_.Registro.back().ends_with(
+                ", e o CT-e 8 desta janela guarda o protocolo 131300000000077: o arquivo não é o documento dele" +
+                nada("8")))
+                << prompter_.Registro.back();
+        }
+        const std::set<std::string> nomes = NomesNaPasta(PastaCTe());
+        for (const std::string& nome : {c.Numero + ".PDF", chave_ + "-cte.pdf", chave_ + "-cte.xml"})
+            EXPECT_EQ(nomes.count(nome), 0u) << nome;
+        EXPECT_EQ(impressao_->Pedidos.size(), 1u);
+        impressao_->Pedidos.clear();
+        EXPECT_TRUE(ArquivoExiste(pdf));
+    }
+}
+
+// Production CT-e 8 issued over a homologation CT-e 8 of the same key: the homologation file set aside under its
+// protocol's name, the production one kept under the key with its PDF (the number's PDF is the homologation one's).
+// "REIMPRIMIR" of the set-aside file at the production record prints it and writes over none of them; the record
+// stays as it is.
+TEST_F(Reimpressao, ArquivoAfastadoDeOutroAmbienteNaoSobrescreveOGuardado) {
+    const std::string producao = PastaCTe() + chave_ + "-cte.xml";
+    ASSERT_EQ(GravarCTe(producao, 8, "131300000000055", [](cte::TCTe& C) { C.ide.tpAmb = taProducao; }), chave_);
+    std::string texto = LerArquivoBytes(producao);
+    const std::string homologacao = "<tpAmb>2</tpAmb><verAplic>MG-CTe</verAplic><chCTe>";
+    ASSERT_NE(texto.find(homologacao), std::string::npos);
+    texto.replace(texto.find(homologacao), 16, "<tpAmb>1</tpAmb>");
+    GravarArquivoTexto(producao, texto);
+    const std::string afastado = PastaCTe() + chave_ + "-131300000000001-cte.xml";
+    GravarArquivoTexto(afastado, LerArquivoBytes(arquivo_));
+    GravarArquivoTexto(PastaCTe() + chave_ + "-cte.pdf", "%PDF-1.4 producao");
+    GravarArquivoTexto(PastaCTe() + "8.PDF", "%PDF-1.4 homologacao");
+    std::vector<std::pair<std::string, std::string>> guardados;
+    for (const std::string& nome : {producao, afastado, PastaCTe() + chave_ + "-cte.pdf", PastaCTe() + "8.PDF"})
+        guardados.emplace_back(nome, LerArquivoBytes(nome));
+    J().rgTipoAmb->SetItemIndex(0);
+    NovoRegistro("8",
+                 {{"Serie", "1"},
+                  {"Chave_acesso", QString::fromStdString(chave_)},
+                  {"Protocolo", "131300000000055"},
+                  {"Enviada", 1}},
+                 {});
+    const std::string antes = Conteudo("notassai");
+    prompter_.EsperarArquivo("Selecione a CTE", afastado);
+    prompter_.EsperarMensagem(
+        "A SEFAZ de homologação respondeu pelo CT-e 8 do arquivo escolhido, e esta janela emite em produção: o "
+        "arquivo não é o documento do CT-e 8 desta janela. O DACTE foi impresso, e nada foi gravado no CT-e 8. O PDF "
+        "está em " +
+        PastaCTe() + "REIMPRESSAO/" + chave_ + "-cte.pdf.");
+
+    Reimprimir();
+
+    for (const auto& [nome, bytes] : guardados) EXPECT_EQ(LerArquivoBytes(nome), bytes) << nome;
+    EXPECT_EQ(Conteudo("notassai"), antes);
+    EXPECT_EQ(impressao_->Pedidos.size(), 1u);
 }
 
 // A processed CT-e whose signature was taken out and issuer renamed still carries the authority's protocol: the
@@ -281,6 +416,39 @@ TEST_F(EmailNovamente, LoginRecusadoSemMensagemDeSucesso) {
     Clicar();
     EXPECT_NE(J().MemoResp->toPlainText().indexOf("*** Erro ao Enviar o email: Envio de CTE N° 8 EMPRESA"), -1);
     for (const nlohmann::json& sessao : peer.Sessoes(1)) EXPECT_TRUE(sessao["messages"].empty());  // no copy
+}
+
+// At a station that did not issue the CT-e (its files are not in this station's folder) no mail goes and no success
+// is told: the clerk is told which file is missing and that the files are at the station that issued it.
+TEST_F(EmailNovamente, ArquivosAusentesNaoEnvia) {
+    const std::string pasta = estacao_.Instalacao() + "/EMPRESA/CTE/";  // where Preparar puts the files
+    const std::string falta =
+        " do CT-e 8 não está nesta estação. Os arquivos do CT-e ficam na estação que o emitiu: "
+        "envie o e-mail de lá.";
+    struct Caso {
+        const char* Nome;
+        const char* Xseg;
+        std::string Recusa;
+    };
+    const Caso casos[] = {
+        {"cliente", "N", "O e-mail ao cliente não foi enviado: o arquivo " + pasta + "8.PDF" + falta},
+        {"seguradora e cliente", "S",
+         "O e-mail à seguradora (seguro@seguradora.test) não foi enviado: o arquivo " + pasta + Chave + "-cte.xml" +
+             falta},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        TPeerSmtp peer({"--auth", "none"});
+        Preparar(peer);
+        Configurar("S", c.Xseg);
+        std::filesystem::remove(pasta_ + Chave + "-cte.xml");
+        std::filesystem::remove(pasta_ + "8.PDF");
+        prompter_.EsperarErro("Enviar Email: " + c.Recusa);
+        ClicarComMouse(J().bitbtn11);
+        J().ExecutorFiscal().AguardarTermino();
+        EXPECT_TRUE(peer.Sessoes(0).empty());
+        Executar("DELETE FROM `notassai`");
+    }
 }
 
 // Without the client switch set, its notice follows the insurer mail.

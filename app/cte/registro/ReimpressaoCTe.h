@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "fiscal/xml/pcnConversao.h"
+
+class TDataSet;
+class Tfrmmodule;
+
+// A CT-e file picked at "REIMPRIMIR", as the authority's answer to its query tells of it.
+struct TDocumentoReimpresso {
+    std::string Chave;          // the document's key (its Id's digits)
+    TpcnTipoAmbiente Ambiente;  // the environment the authority answered in
+    int cStat = 0;              // the answer's status and reason, for the clerk
+    std::string xMotivo;
+    std::string Protocolo;  // the authorization of this key the answer gives (100, 150); empty when it gives none
+    std::string Recibo;     // the lot's receipt, from the replies kept on disk; may be empty
+};
+
+// What came of the record: completed from its own document, or left as it was.
+struct TReimpressaoDecidida {
+    bool DoRegistro = false;
+    std::string Numero;  // the record's number as the server holds it
+    std::string Chave;   // the record's key as the server holds it afterwards
+    std::string Recusa;  // !DoRegistro: the sentence for the clerk, ending "nada foi gravado no CT-e N."
+};
+
+// In one transaction of Nota's connection, the record current in Nota locked and read as the server holds it
+// (TravarNota), with the company's CNPJ read again just before (LerEmpresaConectada): the record takes Documento
+// only when it is that record's document, the key's issuer, model (57), series and number the record's, and, when
+// the record holds a key, that key; and only with what the authority's answer says: an authorization, given in
+// Ambiente (the record's environment), of the protocol the record holds when it holds one. Then Guardar runs (it keeps
+// the document on disk) and the record is stored Enviada 1 and Inutilizada 0, its empty key, protocol and receipt
+// filled from Documento; no other column is written, whatever the window shows. Any other document writes nothing,
+// and Recusa names it ("O arquivo escolhido é o CT-e 1 (série 1, chave …), não o CT-e 2 desta janela: …").
+// A record not stored yet raises EROZuException, one gone TravarNota's refusal; database failures are raised, the
+// transaction rolled back. The window's copy is not read again here.
+TReimpressaoDecidida ConcluirRegistroReimpresso(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
+                                                const TDocumentoReimpresso& Documento,
+                                                const std::function<void()>& Guardar);

@@ -67,6 +67,7 @@ bool ArquivosCTeNestaEstacao(Tfrmmodule& Modulo, const std::string& Chave, TpcnT
     TDataSet& empresa = Modulo.DataSet("tblempresa");
     const std::string nome = DigitosDaChaveParaNome(Chave);
     if (nome.empty() || !empresa.Active() || empresa.IsEmpty()) return false;
-    const std::string pasta = PastasEmpresa(BancoDaEmpresa(empresa)).CTe;
-    return AutorizacaoGuardadaCTe(ArquivoNaPasta(pasta, nome + "-cte.xml"), nome, Ambiente).has_value();
+    // The mails and the DACTE read the file under its own name, not one set aside under a protocol.
+    const std::string arquivo = ArquivoNaPasta(PastasEmpresa(BancoDaEmpresa(empresa)).CTe, nome + "-cte.xml");
+    return RespostaGuardada(arquivo, {nome, Ambiente}).has_value();
 }

@@ -43,5 +43,6 @@ std::optional<TAutorizacaoGuardada> AutorizacaoGuardadaDoRegistro(Tfrmmodule& Mo
 
 // Whether this station keeps the files of the CT-e of key Chave of the company Modulo is connected to, from which
 // "REIMPRIMIR" prints its DACTE and "Enviar Email" mails it: its processed file "<key>-cte.xml" in the company's
-// CT-e folder, holding the authority's authorization of that key given in Ambiente.
+// CT-e folder under that very name (not one set aside), holding the authority's authorization of that key given in
+// Ambiente.
 bool ArquivosCTeNestaEstacao(Tfrmmodule& Modulo, const std::string& Chave, TpcnTipoAmbiente Ambiente);

@@ -22,14 +22,14 @@ std::string Texto(const QVariant& Valor) { return Trim(Valor.toString().toStdStr
 // kept on disk for it in Ambiente when the server does not hold it as sent; nullopt for a record not stored or no
 // longer stored.
 std::optional<TSituacaoCTe> SituacaoGravada(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente) {
-    const auto linha = TravarNotaGravada(
-        Nota, {"Enviada", "Cancelada", "denegada", "Chave_acesso", "Protocolo", "NotaFiscal", "Serie", "DataEmissao"});
+    const auto linha = TravarNotaGravada(Nota, {"Enviada", "Cancelada", "denegada", "Inutilizada", "Chave_acesso",
+                                                "Protocolo", "NotaFiscal", "Serie", "DataEmissao"});
     if (!linha) return std::nullopt;
     const std::vector<QVariant>& l = *linha;
-    TSituacaoCTe situacao = SituacaoDasColunas(l[0], l[1], l[2]);
-    situacao.Chave = Texto(l[3]);
-    situacao.Protocolo = Texto(l[4]);
-    situacao.Registro = {l[5], l[6], l[7]};
+    TSituacaoCTe situacao = SituacaoDasColunas(l[0], l[1], l[2], l[3]);
+    situacao.Chave = Texto(l[4]);
+    situacao.Protocolo = Texto(l[5]);
+    situacao.Registro = {l[6], l[7], l[8]};
     if (!situacao.Enviada) situacao.Guardada = AutorizacaoGuardadaDoRegistro(Modulo, situacao.Registro, Ambiente);
     return situacao;
 }
@@ -76,17 +76,19 @@ TSituacaoCTe ExigirParaEvento(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbien
 
 }  // namespace
 
-TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Cancelada, const QVariant& Denegada) {
+TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Cancelada, const QVariant& Denegada,
+                                const QVariant& Inutilizada) {
     TSituacaoCTe situacao;
     situacao.Enviada = Enviada.toInt() == 1;
     situacao.Cancelada = Cancelada.toInt() == 1;
     situacao.Denegada = Denegada.toString().trimmed() == "1";
+    situacao.Inutilizada = Inutilizada.toInt() == 1;
     return situacao;
 }
 
 TSituacaoCTe TravarSituacaoCTe(TDataSet& Nota, const std::string& Efeito) {
-    const std::vector<QVariant> colunas = TravarNota(Nota, {"Enviada", "Cancelada", "denegada"}, Efeito);
-    return SituacaoDasColunas(colunas[0], colunas[1], colunas[2]);
+    const std::vector<QVariant> colunas = TravarNota(Nota, {"Enviada", "Cancelada", "denegada", "Inutilizada"}, Efeito);
+    return SituacaoDasColunas(colunas[0], colunas[1], colunas[2], colunas[3]);
 }
 
 TSituacaoCTe TravarSituacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,

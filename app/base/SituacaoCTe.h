@@ -16,9 +16,10 @@ class Tfrmmodule;
 
 // The states of a CT-e record that decide what may be done with it, as the server holds them.
 struct TSituacaoCTe {
-    bool Enviada = false;    // authorized (Enviada 1)
-    bool Cancelada = false;  // Cancelada 1
-    bool Denegada = false;   // denegada "1"
+    bool Enviada = false;      // authorized (Enviada 1)
+    bool Cancelada = false;    // Cancelada 1
+    bool Denegada = false;     // denegada "1"
+    bool Inutilizada = false;  // Inutilizada 1 (its number voided at the authority, or ticked by hand)
     std::string Chave, Protocolo;
     // The record's number, series and date of issue, which make its key.
     TRegistroChaveCTe Registro;
@@ -33,8 +34,9 @@ struct TSituacaoCTe {
 // the record meanwhile has either committed, and is seen, or waits for the caller. A record not stored yet gives the
 // window's values; a record gone raises TravarNota's refusal followed by Efeito.
 TSituacaoCTe TravarSituacaoCTe(TDataSet& Nota, const std::string& Efeito);
-// The states a record's Enviada, Cancelada and denegada columns hold.
-TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Cancelada, const QVariant& Denegada);
+// The states a record's Enviada, Cancelada, denegada and, when read, Inutilizada columns hold.
+TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Cancelada, const QVariant& Denegada,
+                                const QVariant& Inutilizada = {});
 // The same with the key and protocol the server holds and, for a record it does not hold as sent, the authorization
 // kept on disk for it in Ambiente, of the company Modulo is connected to.
 TSituacaoCTe TravarSituacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,

@@ -405,20 +405,34 @@ public:
     // it writes anything (or refuses while it cannot). A supplier's invoice recorded by the entry import is refused
     // untouched. The gauge "Gauge1" shows the steps.
     void GravarCTe();
-    // The same save on settings read before (LerParaGravacaoCTe), for the records of one import batch.
-    void GravarCTe(const TLeiturasGravacaoCTe& Lidas);
+    // The same save on settings read before (LerParaGravacaoCTe), for the records of one import batch. ComoLido,
+    // for "GERAR CTE": the save is refused, what was typed dropped, when another station changed the record or its
+    // lines since the window read them (ExigirCTeComoLido).
+    void GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido = false);
     // Reads what a save reads besides the record, the carriers in qtransp included (for a company with a CNPJ).
     TLeiturasGravacaoCTe LerParaGravacaoCTe();
     // Issuing a CT-e, the model (notaEmissao.cpp). PrepararEmissaoCTe: the company's row read again, the settings
-    // applied and the company folders. GerarModeloCTe, after it: the freight guard, ROZuCTe1's list cleared with one
-    // new document, the contingency question and the document filled from the record (payer written into its
-    // FretePorConta, the record left in edit state), its lines and the company row, then the annulled document's
-    // prompts. Returns false when a guard, an answer or a check stopped it, its message shown; a column that is no
-    // integer, number or date raises EConvertError naming it.
+    // applied and the company folders. PerguntarEmissaoCTe: the contingency question (any emission form but the
+    // first) and the annulled document's prompts (a record whose REPRES_PED is "2 - Anulacao"); nullopt when an
+    // answer stopped it, its message shown, and EConvertError for a date that is none. GerarModeloCTe with the
+    // answers: the freight guard, ROZuCTe1's list cleared with one new document filled from the record (payer written
+    // into its FretePorConta, the record left in edit state), its lines and the company row. Returns false when a
+    // guard or a check stopped it, its message shown; a column that is no integer, number or date raises
+    // EConvertError naming it. GerarModeloCTe without answers asks them first.
+    struct TRespostasCTe {
+        TDateTime Contingencia = 0;  // when the contingency was confirmed; 0 for the normal form
+        std::string ChaveAnulada;    // the annulled CT-e's key and date, for an annulment
+        TDateTime EmissaoAnulada = 0;
+    };
     void PrepararEmissaoCTe();
+    std::optional<TRespostasCTe> PerguntarEmissaoCTe();
+    bool GerarModeloCTe(const TRespostasCTe& Respostas);
     bool GerarModeloCTe();
     // "GERAR CTE" (notaEmissaoEnvio.cpp): decided from what the server holds (DecidirEmissaoCTe) before anything is
-    // built; the model, its signing and sending follow, or the authorization kept on disk is recorded.
+    // asked, and again after the last answer, under the record's lock, with the record and its lines compared with
+    // what the server holds; what was typed is saved first as "Gravar" saves it (GravarCTe, ComoLido), and the
+    // document is made from the record as stored; then its signing and sending, or the authorization kept on disk
+    // is recorded.
     void GerarCTeDoRegistro();
     void VisualizarCTe();  // the model printed by the DACTE component
     void BitBtn8Click();   // "GERAR CTE"

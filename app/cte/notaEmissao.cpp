@@ -34,7 +34,34 @@ void Tfrmnota::PrepararEmissaoCTe() {
     Gauge1->setValue(2);
 }
 
+std::optional<Tfrmnota::TRespostasCTe> Tfrmnota::PerguntarEmissaoCTe() {
+    TRespostasCTe respostas;
+    if (cbFormaEmissao->currentIndex() > 0) {
+        if (!Prompter().Confirmar("CTE TRANSMITIDA EM CONTINGENCIA SVC CONFIRMAR OPERAÇÃO?")) return std::nullopt;
+        respostas.Contingencia = Now();
+    }
+    if (modulo_.DataSet("tblnota").FieldByName("REPRES_PED").AsString() == "2 - Anulacao") {
+        respostas.ChaveAnulada = Prompter().PerguntarTexto("INFORME chave cte anulacao", "chave", "").value_or("");
+        if (!ChaveAcessoCorreta(respostas.ChaveAnulada)) {
+            Prompter().Mensagem("Chave de acesso do CT-e anulado inválida: " + respostas.ChaveAnulada);
+            return std::nullopt;
+        }
+        const std::string data = Prompter().PerguntarTexto("INFORME data da cte", "data", "").value_or("");
+        try {
+            respostas.EmissaoAnulada = TextoParaDataHora(data, ConfiguracaoFormato().DataCurta);
+        } catch (const EConvertError& e) {
+            throw EConvertError(std::string("data da cte: ") + e.what());
+        }
+    }
+    return respostas;
+}
+
 bool Tfrmnota::GerarModeloCTe() {
+    const std::optional<TRespostasCTe> respostas = PerguntarEmissaoCTe();
+    return respostas && GerarModeloCTe(*respostas);
+}
+
+bool Tfrmnota::GerarModeloCTe(const TRespostasCTe& Respostas) {
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDataSet& itens = modulo_.DataSet("tblitensnota");
     TDataSet& empresa = modulo_.DataSet("tblempresa");
@@ -48,9 +75,8 @@ bool Tfrmnota::GerarModeloCTe() {
     cte::TCTe& cte = ROZuCTe1().Conhecimentos().Add().CTe;
     progresso(3);
 
-    if (cbFormaEmissao->currentIndex() > 0) {
-        if (!Prompter().Confirmar("CTE TRANSMITIDA EM CONTINGENCIA SVC CONFIRMAR OPERAÇÃO?")) return false;
-        cte.ide.dhCont = Now();
+    if (Respostas.Contingencia != 0) {
+        cte.ide.dhCont = Respostas.Contingencia;
         cte.ide.xJust = "CTE EMITIDA EM CONTINGENCIA";
     }
     // Without a save or a city pick since the record became the current one, both cities are the record's own.
@@ -77,20 +103,9 @@ bool Tfrmnota::GerarModeloCTe() {
         Prompter().Mensagem("O endereço do DESTINATARIO NOS ITENS ESTA INCOMPLETO");
         return false;
     }
-
     if (nota.FieldByName("REPRES_PED").AsString() == "2 - Anulacao") {
-        const std::string chave = Prompter().PerguntarTexto("INFORME chave cte anulacao", "chave", "").value_or("");
-        if (!ChaveAcessoCorreta(chave)) {
-            Prompter().Mensagem("Chave de acesso do CT-e anulado inválida: " + chave);
-            return false;
-        }
-        const std::string data = Prompter().PerguntarTexto("INFORME data da cte", "data", "").value_or("");
-        cte.infCteAnu.chCTe = chave;
-        try {
-            cte.infCteAnu.dEmi = TextoParaDataHora(data, ConfiguracaoFormato().DataCurta);
-        } catch (const EConvertError& e) {
-            throw EConvertError(std::string("data da cte: ") + e.what());
-        }
+        cte.infCteAnu.chCTe = Respostas.ChaveAnulada;
+        cte.infCteAnu.dEmi = Respostas.EmissaoAnulada;
     }
     progresso(91);
     return true;

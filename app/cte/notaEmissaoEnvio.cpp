@@ -31,6 +31,7 @@
 #include "app/base/TarefaFiscal.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
+#include "app/cte/notaGravacao.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
 #include "app/cte/registro/ModeloCTe.h"
 #include "app/dados/BancoEmpresa.h"
@@ -152,7 +153,9 @@ void AssinarGravarEnviar(cte::TROZuCTe& CTe, TContextoTarefa& Contexto, TEnvio& 
 // completion only while the window lives, so the window outlives every step here.
 class TEmissaoCTe : public std::enable_shared_from_this<TEmissaoCTe> {
 public:
-    explicit TEmissaoCTe(Tfrmnota& Janela);
+    // FretePorConta: the payer's side the document was made with, recorded with its authorization (empty: the
+    // record's stays).
+    explicit TEmissaoCTe(Tfrmnota& Janela, std::string FretePorConta = "");
     void Iniciar();
     // The authorization kept on this station's disk, loaded into the component in place of the model: recorded,
     // printed and mailed as after a send, nothing sent.
@@ -174,11 +177,11 @@ private:
     Tfrmnota& J;
     TPastasEmpresa pastas_;
     QVariant registro_;  // the record's key
-    std::string numero_, chave_, protocolo_, pdf_;
+    std::string numero_, chave_, protocolo_, pdf_, frete_;
     TEnvio envio_;
 };
 
-TEmissaoCTe::TEmissaoCTe(Tfrmnota& Janela) : J(Janela) {
+TEmissaoCTe::TEmissaoCTe(Tfrmnota& Janela, std::string FretePorConta) : J(Janela), frete_(std::move(FretePorConta)) {
     TDataSet& nota = J.Modulo().DataSet("tblnota");
     pastas_ = PastasEmpresa(BancoDaEmpresa(J.Modulo().DataSet("tblempresa")));
     registro_ = nota.FieldByName("INDEX").Value();
@@ -267,15 +270,8 @@ void TEmissaoCTe::GravarResposta() {
         throw EROZuException("o registro do CT-e " + numero_ + " não foi encontrado para gravar a autorização " +
                              protocolo_);
     const bool enviadoAgora = envio_.Origem == TEnvio::TOrigem::Envio;
-    // The authority holds the document as an earlier issue sent it: what was typed since is not stored with the
-    // authorization. The payer's side the model wrote stays.
-    if (!enviadoAgora) {
-        const QVariant frete = nota.FieldByName("FretePorConta").Value();
-        DescartarDigitado(nota, J.Modulo().DataSet("tblitensnota"));
-        nota.Edit();
-        nota.FieldByName("FretePorConta").SetValue(frete);
-    }
-    GravarAutorizacaoCTe(nota, {numero_, chave_, protocolo_, enviadoAgora ? Retorno().CTeRetorno().nRec : ""});
+    // Only the authorization is written: what is typed meanwhile stays typed, not stored with it.
+    GravarAutorizacaoCTe(nota, {numero_, chave_, protocolo_, enviadoAgora ? Retorno().CTeRetorno().nRec : "", frete_});
 }
 
 // The PDF takes the CT-e's number as its name unless a file of that name is there already; the copy mail attaches
@@ -361,42 +357,63 @@ void TEmissaoCTe::ConcluirEmissao() {
     J.Gauge1->setValue(100);
 }
 
-}  // namespace
-
-// While a fiscal task runs, the component is the worker's. What the server holds of the record decides before
-// anything is built: a record sent, cancelled or denied is not sent, and one whose authorization this station keeps
-// is finished from it, whatever is typed.
-void Tfrmnota::GerarCTeDoRegistro() {
-    if (ExecutorFiscal().Ocupado()) return;
-    TDataSet& nota = modulo_.DataSet("tblnota");
-    TDataSet& itens = modulo_.DataSet("tblitensnota");
-    PrepararEmissaoCTe();
-    const TEmissaoDecidida decisao = DecidirEmissaoCTe(modulo_, nota, AmbienteEscolhido(), MostradoEnviado(nota));
-    const std::string numero = nota.FieldByName("NotaFiscal").AsString();
-    switch (decisao.Acao) {
+// The decision of "GERAR CTE" carried out: true to go on with the send; a record finished from the authorization
+// kept on disk, or refused (the refusal raised, the window showing the record as stored where it asks so), ends here.
+bool SeguirParaEnvio(Tfrmnota& J, const TEmissaoDecidida& Decisao) {
+    TDataSet& nota = J.Modulo().DataSet("tblnota");
+    TDataSet& itens = J.Modulo().DataSet("tblitensnota");
+    switch (Decisao.Acao) {
         case TEmissaoDecidida::TAcao::Recusar: {
-            std::string recusa = decisao.Recusa;
-            if (decisao.Reler && DescartarDigitado(nota, itens)) recusa += " O que foi digitado foi descartado.";
+            std::string recusa = Decisao.Recusa;
+            if (Decisao.Reler && DescartarDigitado(nota, itens)) recusa += " O que foi digitado foi descartado.";
             // The boxes the sentence names show as stored; what is being typed stays.
             if (!nota.Editando()) Tentar([&] { nota.Refresh(); });
             throw EROZuException(recusa);
         }
         case TEmissaoDecidida::TAcao::Concluir: {
             if (DescartarDigitado(nota, itens))
-                Prompter().Mensagem("O CT-e " + numero + " foi autorizado pela SEFAZ" +
-                                    TextoProtocolo(decisao.Guardada->Protocolo) +
+                Prompter().Mensagem("O CT-e " + nota.FieldByName("NotaFiscal").AsString() +
+                                    " foi autorizado pela SEFAZ" + TextoProtocolo(Decisao.Guardada->Protocolo) +
                                     ", como mostra o arquivo guardado nesta estação: o que foi digitado nele e nas "
                                     "suas notas foi descartado, e o registro é concluído como a SEFAZ o autorizou, "
                                     "sem enviar de novo.");
-            cte::TConhecimentos& lista = ROZuCTe1().Conhecimentos();
+            cte::TConhecimentos& lista = J.ROZuCTe1().Conhecimentos();
             lista.Clear();
-            if (CarregarCTeGuardado(lista, decisao.Guardada->Arquivo, decisao.Guardada->Chave))
-                return std::make_shared<TEmissaoCTe>(*this)->ConcluirGuardada();
-            break;  // a kept document that cannot be loaded: the issue goes on as without it
+            // A kept document that cannot be loaded: the issue goes on as without it.
+            if (!CarregarCTeGuardado(lista, Decisao.Guardada->Arquivo, Decisao.Guardada->Chave)) return true;
+            std::make_shared<TEmissaoCTe>(J)->ConcluirGuardada();
+            return false;
         }
         case TEmissaoDecidida::TAcao::Enviar:
             break;
     }
-    if (!GerarModeloCTe()) return;
-    std::make_shared<TEmissaoCTe>(*this)->Iniciar();
+    return true;
+}
+
+}  // namespace
+
+// While a fiscal task runs, the component is the worker's. What the server holds of the record decides before
+// anything is asked: a record sent, cancelled, denied, inutilized or changed at another station is not sent, and one
+// whose authorization this station keeps is finished from it, whatever is typed. After the clerk's last answer it
+// decides again, under the record's lock in a short transaction of its own, and what was typed is saved as "Gravar"
+// saves it, refused when the record changed elsewhere meanwhile: the document is made from the record as stored.
+void Tfrmnota::GerarCTeDoRegistro() {
+    if (ExecutorFiscal().Ocupado()) return;
+    TDataSet& nota = modulo_.DataSet("tblnota");
+    TDataSet& itens = modulo_.DataSet("tblitensnota");
+    PrepararEmissaoCTe();
+    const auto decidir = [&] {
+        return SeguirParaEnvio(*this, DecidirEmissaoCTe(modulo_, nota, AmbienteEscolhido(), MostradoEnviado(nota)));
+    };
+    if (!decidir()) return;
+    const std::optional<TRespostasCTe> respostas = PerguntarEmissaoCTe();
+    if (!respostas || !decidir()) return;
+    itens.EntregarPendentes();
+    nota.EntregarPendentes();
+    if (nota.Alterado() || itens.Alterado()) GravarCTe(LerParaGravacaoCTe(), true);
+    // The cities are the stored record's, whatever an earlier save or pick left.
+    for (std::string* cidade : {&cMunIni1, &codmunnormal}) cidade->clear();
+    if (!GerarModeloCTe(*respostas)) return;
+    // The payer's side the model wrote goes into the record with the authorization.
+    std::make_shared<TEmissaoCTe>(*this, nota.FieldByName("FretePorConta").AsString())->Iniciar();
 }

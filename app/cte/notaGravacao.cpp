@@ -11,6 +11,7 @@
 #include "app/base/SituacaoCTe.h"
 #include "app/cte/nota.h"
 #include "app/cte/notaGravacao.h"
+#include "app/cte/registro/AutorizacaoCTe.h"
 #include "app/cte/registro/TotaisCTe.h"
 #include "app/dados/module.h"
 #include "platform/rtl/Excecoes.h"
@@ -117,7 +118,7 @@ TLeiturasGravacaoCTe Tfrmnota::LerParaGravacaoCTe() {
 
 void Tfrmnota::GravarCTe() { GravarCTe(LerParaGravacaoCTe()); }
 
-void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas) {
+void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDataSet& itens = modulo_.DataSet("tblitensnota");
     const TDataSetsFinanceiro financeiro = DataSetsFinanceiro(modulo_);
@@ -144,6 +145,7 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas) {
         RecusarAutorizadoSemRegistro(
             modulo_, nota, AmbienteEscolhido(), mostradoEnviado,
             digitado ? "Nada foi gravado, e o que foi digitado foi descartado." : "Nada foi gravado.");
+        if (ComoLido) ExigirCTeComoLido(nota, "O que foi digitado foi descartado.");
         // Rows a failed save left not read again are read first, keeping what was typed; the line before the
         // record, whose read posts it. The save is for the record shown, never for another.
         for (TDataSet* d : gravados)
@@ -196,7 +198,8 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas) {
         const bool incerto = dynamic_cast<const EResultadoIncerto*>(&Falha) != nullptr;
         // A refused purchase or authorized record keeps nothing typed, as its refusal says.
         const bool descartado = dynamic_cast<const ECompraRecusada*>(&Falha) != nullptr ||
-                                dynamic_cast<const ECTeAutorizadoSemRegistro*>(&Falha) != nullptr;
+                                dynamic_cast<const ECTeAutorizadoSemRegistro*>(&Falha) != nullptr ||
+                                dynamic_cast<const ECTeAlteradoEmOutraEstacao*>(&Falha) != nullptr;
         // Rows the rollback undid are not left shown as stored: the window goes back to what it showed before.
         if (!relidos) {
             for (size_t i = 0; i < gravados.size(); ++i)

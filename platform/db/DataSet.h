@@ -317,6 +317,18 @@ public:
     // one) until the transaction ends, and returns whether the server still holds it; a row being inserted holds
     // nothing to lock, and counts as held.
     bool TravarAtual();
+    // Inside a transaction of the caller: locks the current row as TravarAtual does, and the rows of its open details
+    // whose link the server applies (a table's), and returns whether the server holds them as they were read,
+    // whatever is typed over them since: the current row with every column as read, and each such detail's rows of
+    // the link they were read for, all of them and no other, each with every column as read (a detail's rows not
+    // read yet are read first). A row being inserted counts as read; a row gone counts as changed. For a road that
+    // acts on the record the clerk saw (a document made from it) and refuses when another station changed it since.
+    bool TravarComoLido();
+    // Inside a transaction of the caller: writes the fields Campos of the current row, as it holds them now, and only
+    // them, to the row the server stores (by its key; Travar first), whatever else is typed in the row, which stays
+    // typed and unwritten; the fields then count as read with those values. False when the server no longer holds
+    // the row. A row not yet written is refused.
+    bool GravarCampos(const std::vector<std::string>& Campos);
     // What a row depends on, locked before the row itself: every post and delete written at once (Escrita true), and
     // TravarAtual (false), run Travar first, inside the transaction that writes or locks the row (a delete outside a
     // transaction of the caller then runs in one of its own). Travar locks, in the program's one lock order, the rows
@@ -450,6 +462,12 @@ private:
     std::vector<QVariant> IdentidadeAtual() const;
     // Whether a stored row holds what was typed into a row being inserted (Digitada), found by the key its save sent.
     bool ComODigitado(const std::vector<QVariant>& Guardada, const std::vector<QVariant>& Digitada) const;
+
+    // Rows compared with the server's (DataSetComoLido.cpp): the rows of the dataset's table that Condicao (with
+    // Valores) selects, read as the dataset reads its rows and locked.
+    std::vector<std::vector<QVariant>> LinhasTravadas(const std::string& Condicao,
+                                                      const std::vector<QVariant>& Valores);
+    bool DetalheComoLido();
 
     // Writing (DataSetGravacao.cpp).
     bool GravarNoServidor(TLinha& Linha);  // false: as GravarLinha

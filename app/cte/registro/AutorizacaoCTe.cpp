@@ -28,18 +28,29 @@ void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao) {
                                      ", gravada em outra estação: esta não foi gravada no registro e fica só no "
                                      "arquivo desta estação.");
             Nota.Edit();
+            std::vector<std::string> colunas{"Enviada", "denegada", "HoraSaida", "Chave_acesso", "Protocolo"};
             Nota.FieldByName("Enviada").SetAsInteger(1);
             Nota.FieldByName("denegada").SetAsString("0");
             // A cancellation follows an authorization: only one recorded since keeps its mark.
             if (!enviada) {
                 Nota.FieldByName("Cancelada").SetAsInteger(0);
                 Nota.FieldByName("Inutilizada").SetAsInteger(0);
+                colunas.insert(colunas.end(), {"Cancelada", "Inutilizada"});
             }
             Nota.FieldByName("HoraSaida").SetAsDateTime(Now());
             Nota.FieldByName("Chave_acesso").SetAsString(Autorizacao.Chave);
-            if (!Autorizacao.Recibo.empty()) Nota.FieldByName("Recibo").SetAsString(Autorizacao.Recibo);
             Nota.FieldByName("Protocolo").SetAsString(Autorizacao.Protocolo);
-            Nota.Post();
+            const std::pair<const char*, const std::string*> seDados[] = {
+                {"Recibo", &Autorizacao.Recibo}, {"FretePorConta", &Autorizacao.FretePorConta}};
+            for (const auto& [coluna, valor] : seDados) {
+                if (valor->empty()) continue;
+                Nota.FieldByName(coluna).SetAsString(*valor);
+                colunas.emplace_back(coluna);
+            }
+            if (!Nota.GravarCampos(colunas))
+                throw EROZuException("O CT-e " + Autorizacao.Numero + " foi excluído do servidor.");
+            // Back to browsing, the columns written showing as stored, unless something else is typed.
+            if (!Nota.Alterado()) Nota.Cancel();
         });
     } catch (const std::exception& Falha) {
         Tentar([&] { Nota.Cancel(); });
@@ -65,21 +76,30 @@ std::string ConselhoArquivos(Tfrmmodule& Modulo, const std::string& Chave, TpcnT
            Chave + "-cte.xml e use REIMPRIMIR.";
 }
 
-// "O CT-e 5 está marcado como cancelado (caixa "Cancelada")" and the like; empty for a record marked neither.
+// "a", "a e b", "a, b e c".
+std::string Enumerar(const std::vector<std::string>& Itens) {
+    std::string texto;
+    for (size_t i = 0; i < Itens.size(); ++i) texto += (i == 0 ? "" : i + 1 == Itens.size() ? " e " : ", ") + Itens[i];
+    return texto;
+}
+
+// "O CT-e 5 está marcado como cancelado (caixa "Cancelada")" and the like; empty for a record marked with none.
 std::string MarcasQueImpedem(const std::string& Numero, const TSituacaoCTe& Situacao) {
-    std::string marcas, caixas;
-    if (Situacao.Cancelada) {
-        marcas = "como cancelado";
-        caixas = "\"Cancelada\"";
-    }
-    if (Situacao.Denegada) {
-        marcas += std::string(marcas.empty() ? "" : " e ") + "com o uso denegado";
-        caixas += std::string(caixas.empty() ? "" : " e ") + "\"Denegada\"";
-    }
-    if (marcas.empty()) return "";
-    const bool duas = Situacao.Cancelada && Situacao.Denegada;
-    return "O CT-e " + Numero + " está marcado " + marcas + (duas ? " (caixas " : " (caixa ") + caixas +
-           "): nada foi enviado. Se ele deve ser emitido, desmarque " + caixas +
+    const struct {
+        bool Marcada;
+        const char *Marca, *Caixa;
+    } marcas[] = {{Situacao.Cancelada, "como cancelado", "\"Cancelada\""},
+                  {Situacao.Denegada, "com o uso denegado", "\"Denegada\""},
+                  {Situacao.Inutilizada, "como inutilizado", "\"Inutilizada\""}};
+    std::vector<std::string> ditas, caixas;
+    for (const auto& m : marcas)
+        if (m.Marcada) {
+            ditas.emplace_back(m.Marca);
+            caixas.emplace_back(m.Caixa);
+        }
+    if (ditas.empty()) return "";
+    return "O CT-e " + Numero + " está marcado " + Enumerar(ditas) + (caixas.size() > 1 ? " (caixas " : " (caixa ") +
+           Enumerar(caixas) + "): nada foi enviado. Se ele deve ser emitido, desmarque " + Enumerar(caixas) +
            ", clique em Gravar e depois em GERAR CTE.";
 }
 
@@ -89,8 +109,11 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
                                    bool MostradoEnviado) {
     const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
     TSituacaoCTe situacao;
-    EmLeituraTravada(Nota.Conexao(),
-                     [&] { situacao = TravarSituacaoCTe(Modulo, Nota, Ambiente, "nada foi enviado."); });
+    bool comoLido = true;
+    EmLeituraTravada(Nota.Conexao(), [&] {
+        situacao = TravarSituacaoCTe(Modulo, Nota, Ambiente, "nada foi enviado.");
+        comoLido = Nota.TravarComoLido();
+    });
     TEmissaoDecidida decisao;
     if (situacao.Guardada) {
         decisao.Acao = TEmissaoDecidida::TAcao::Concluir;
@@ -114,6 +137,22 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
     if (std::string marcas = MarcasQueImpedem(numero, situacao); !marcas.empty()) {
         decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
         decisao.Recusa = std::move(marcas);
+    } else if (!comoLido) {
+        decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
+        decisao.Reler = true;
+        decisao.Recusa = TextoAlteradoEmOutraEstacao(numero);
     }
     return decisao;
+}
+
+std::string TextoAlteradoEmOutraEstacao(const std::string& Numero) {
+    return "O CT-e " + Numero +
+           " foi alterado em outra estação depois que a janela o leu: nada foi enviado, e a janela passa a mostrá-lo "
+           "como o servidor o guarda agora. Confira-o e clique em GERAR CTE de novo.";
+}
+
+void ExigirCTeComoLido(TDataSet& Nota, const std::string& Efeito) {
+    if (!Nota.TravarComoLido())
+        throw ECTeAlteradoEmOutraEstacao(TextoAlteradoEmOutraEstacao(Nota.FieldByName("NotaFiscal").AsString()) + " " +
+                                         Efeito);
 }

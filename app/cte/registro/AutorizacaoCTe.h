@@ -16,6 +16,7 @@ struct TAutorizacaoCTe {
     std::string Chave;
     std::string Protocolo;
     std::string Recibo;  // empty when the answer was not the send's own (kept on disk, or queried): the record's stays
+    std::string FretePorConta;  // the payer's side the document was made with; empty: the record's stays
 };
 
 // The authorization the database could not record: its text is the whole message for the clerk.
@@ -26,12 +27,14 @@ public:
 
 // Records Autorizacao in the CT-e record current in Nota, in one transaction of Nota's connection under the record's
 // lock (TravarNota): Enviada 1 with the key and the protocol together, so that no record holds a protocol without
-// being marked sent. An authorized record is never marked denied, nor, when the server held it unsent, cancelled or
-// inutilized. A record the server holds sent with another protocol is not written over. What a failed run left not read
-// again is read first, keeping what is typed. When this fails, the window goes back to what the server holds or, the
-// server out of reach, to what it showed before, marked to be read again (never showing the record sent while the
-// server may lack it), and EROZuException tells the clerk that the authority authorized the CT-e and that "GERAR CTE"
-// again finishes the record (EAutorizacaoNaoGravada, with TextoRespostaNaoGravada).
+// being marked sent. Only the authorization's columns are written (TDataSet::GravarCampos): what is typed in the
+// window stays typed and unstored, and the other columns stay as the server holds them. An authorized record is never
+// marked denied, nor, when the server held it unsent, cancelled or inutilized. A record the server holds sent with
+// another protocol is not written over. What a failed run left not read again is read first, keeping what is typed.
+// When this fails, the window goes back to what the server holds or, the server out of reach, to what it showed before,
+// marked to be read again (never showing the record sent while the server may lack it), and EROZuException tells the
+// clerk that the authority authorized the CT-e and that "GERAR CTE" again finishes the record (EAutorizacaoNaoGravada,
+// with TextoRespostaNaoGravada).
 void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao);
 
 // What "GERAR CTE" does with the record current in Nota, decided before anything is built from what the server holds,
@@ -39,7 +42,9 @@ void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao);
 // it from the authorization kept on this station's disk (the server holds it unsent with an authorization kept, or
 // holds it sent with the protocol kept here while the window showed it unsent: this station's issue whose write was
 // of unknown outcome), or refuse, nothing sent, with the sentence for the clerk: a record the server holds sent
-// otherwise (Reler: the window is to show it as stored), or marked cancelled or denied (naming the box to untick).
+// otherwise (Reler: the window is to show it as stored), marked cancelled, denied or inutilized (naming the boxes to
+// untick), or held, or its lines, otherwise than the window read them (TDataSet::TravarComoLido: changed at another
+// station; Reler).
 struct TEmissaoDecidida {
     enum class TAcao { Enviar, Concluir, Recusar } Acao = TAcao::Enviar;
     std::optional<TAutorizacaoGuardada> Guardada;  // Concluir
@@ -48,3 +53,17 @@ struct TEmissaoDecidida {
 };
 // A record gone raises TravarNota's refusal ("nada foi enviado.").
 TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente, bool MostradoEnviado);
+
+// What the clerk is told when the server holds the CT-e Numero, or its lines, otherwise than the window read them.
+std::string TextoAlteradoEmOutraEstacao(const std::string& Numero);
+
+// A save refused because another station changed the record or its lines since the window read them.
+class ECTeAlteradoEmOutraEstacao : public EROZuException {
+public:
+    using EROZuException::EROZuException;
+};
+
+// Inside the caller's transaction, before the record current in Nota is saved for "GERAR CTE": raises
+// ECTeAlteradoEmOutraEstacao (TextoAlteradoEmOutraEstacao followed by Efeito) when the server holds it, or its lines,
+// otherwise than the window read them; the rows stay locked.
+void ExigirCTeComoLido(TDataSet& Nota, const std::string& Efeito);

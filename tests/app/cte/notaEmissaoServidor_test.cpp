@@ -2,8 +2,15 @@
 // program started on its company, a second station on the same databases (a data module of its own, writing the
 // record as its own roads leave it), the fake authority over HTTPS and the local SMTP peer.
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -16,6 +23,8 @@
 #include "SmtpPeerFixture.h"
 #include "TestCertificates.h"
 #include "app/CliqueMouse.h"
+#include "app/JanelasTeste.h"
+#include "app/base/Prompter.h"
 #include "app/base/RadioGroup.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
@@ -27,6 +36,7 @@
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Arquivos.h"
+#include "print/FerramentasPdf.h"
 
 namespace {
 
@@ -67,6 +77,37 @@ private:
     Tfrmmodule modulo_;
 };
 
+// The scripted prompter, with a step run while the clerk reads the confirmation Texto, before it is answered.
+class TDuranteConfirmacao : public TPrompter {
+public:
+    TDuranteConfirmacao(TPrompter& Roteiro, std::string Texto, std::function<void()> Passo)
+        : roteiro_(Roteiro), texto_(std::move(Texto)), passo_(std::move(Passo)) {
+        DefinirPrompter(this);
+    }
+    ~TDuranteConfirmacao() override { DefinirPrompter(&roteiro_); }
+
+    bool Confirmar(const std::string& Texto) override {
+        if (Texto == texto_) passo_();
+        return roteiro_.Confirmar(Texto);
+    }
+    void Mensagem(const std::string& Texto) override { roteiro_.Mensagem(Texto); }
+    void Erro(const std::string& Texto) override { roteiro_.Erro(Texto); }
+    void Bipe() override { roteiro_.Bipe(); }
+    std::optional<std::string> PerguntarTexto(const std::string& Titulo, const std::string& Rotulo,
+                                              const std::string& Inicial) override {
+        return roteiro_.PerguntarTexto(Titulo, Rotulo, Inicial);
+    }
+    std::optional<std::string> AbrirArquivo(const std::string& Titulo, const std::string& Pasta,
+                                            const std::string& Filtro, const std::string& Extensao) override {
+        return roteiro_.AbrirArquivo(Titulo, Pasta, Filtro, Extensao);
+    }
+
+private:
+    TPrompter& roteiro_;
+    std::string texto_;
+    std::function<void()> passo_;
+};
+
 class EmissaoServidor : public EmissaoEnvio {
 protected:
     EmissaoServidor() { GravarConfig(chave::xseg, "N"); }
@@ -84,6 +125,14 @@ protected:
     }
     std::string Linha() {
         return Contar("SELECT CONCAT_WS('|', ValorUnit, Descprod) FROM itensnota WHERE NumNota = '" + numero_ + "'");
+    }
+
+    // The <Tag> of the last CT-e sent to the authority.
+    std::string NoUltimoEnviado(const std::string& Tag) {
+        std::string enviado;
+        for (const auto& p : autoridade_.Requisicoes())
+            if (p.Corpo.find("<enviCTe") != std::string::npos) enviado = p.Corpo;
+        return TextoDaTagXml(enviado, Tag);
     }
 
     TFakeAuthority autoridade_;
@@ -182,6 +231,125 @@ TEST_F(EmissaoServidor, CliqueQueConcluiDescartaODigitado) {
             EXPECT_FALSE(Itens().Alterado());
             EXPECT_TRUE(ArquivoExiste(PastaCTe() + numero_ + ".PDF"));
         }
+}
+
+// Station B changes the sender's name and the total (777) of the unsent CT-e A shows, and saves: while A shows it,
+// after A typed a name and a freight of 500, or while A's clerk answers the contingency question. A's "GERAR CTE" sends
+// nothing, says so, drops what A typed and shows the record as B stored it; the next click sends it as stored: the
+// document, the kept file, the DACTE and the record all carry 777. Without a change elsewhere, what A typed is saved
+// as "Gravar" saves it and the document carries it.
+TEST_F(EmissaoServidor, RegistroAlteradoEmOutraEstacaoNaoEhEnviado) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    Abrir();
+    TOutraEstacao b(J().Modulo());
+    enum class TQuando { Nunca, Mostrando, Digitado, NaPergunta };
+    const struct {
+        const char* Caso;
+        TQuando Quando;
+    } casos[] = {
+        {"B saves while A shows the record", TQuando::Mostrando},
+        {"A types a name and 500, then B saves", TQuando::Digitado},
+        {"B saves while A answers the contingency question", TQuando::NaPergunta},
+        {"A types a name and 500, nothing changed elsewhere", TQuando::Nunca},
+    };
+    const std::string contingencia = "CTE TRANSMITIDA EM CONTINGENCIA SVC CONFIRMAR OPERAÇÃO?";
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        NovoRegistro();
+        const auto gravarEmB = [&] {
+            b.Marcar(numero_, "RazaoSocial", "Remetente Gravado em B");
+            b.Marcar(numero_, "ValorTotalNOTA", "777");
+        };
+        const bool digitado = c.Quando == TQuando::Digitado || c.Quando == TQuando::Nunca;
+        if (digitado) {
+            Digitar(J().EditRazaoSocial, "Remetente Digitado em A");
+            DigitarNaGrade(0, "Valor Frete", "500,00");
+        }
+        if (c.Quando == TQuando::Mostrando || c.Quando == TQuando::Digitado) gravarEmB();
+        std::string nome = "Remetente Gravado em B", total = "777";
+        if (c.Quando == TQuando::Nunca) {
+            nome = "Remetente Digitado em A";
+            total = "500";
+        } else {
+            std::optional<TDuranteConfirmacao> durante;
+            if (c.Quando == TQuando::NaPergunta) {
+                QTest::keyClick(J().cbFormaEmissao, Qt::Key_Down);
+                ASSERT_GT(J().cbFormaEmissao->currentIndex(), 0);
+                prompter_.EsperarConfirmacao(contingencia, true);
+                durante.emplace(prompter_, contingencia, gravarEmB);
+            }
+            prompter_.EsperarErro("GERAR CTE: O CT-e " + numero_ +
+                                  " foi alterado em outra estação depois que a janela o leu: nada foi enviado, e a "
+                                  "janela passa a mostrá-lo como o servidor o guarda agora. Confira-o e clique em "
+                                  "GERAR CTE de novo." +
+                                  (digitado ? " O que foi digitado foi descartado." : ""));
+            ClicarEmGerar();
+            durante.reset();
+            EXPECT_EQ(Pedidos(autoridade_, "enviCTe", ChaveDoRegistro()), 0);
+            EXPECT_EQ(J().EditRazaoSocial->text().toStdString(), nome);
+            EXPECT_EQ(Nota().FieldByName("ValorTotalNOTA").AsFloat(), 777);
+            EXPECT_FALSE(Nota().Alterado() || Itens().Alterado());
+            EXPECT_EQ(Coluna(numero_, "RazaoSocial"), nome);
+            EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), total);
+            EXPECT_NE(Coluna(numero_, "Enviada"), "1");
+            EXPECT_EQ(Linha().find("500"), std::string::npos);
+            if (c.Quando == TQuando::NaPergunta) QTest::keyClick(J().cbFormaEmissao, Qt::Key_Up);
+            ASSERT_EQ(J().cbFormaEmissao->currentIndex(), 0);
+        }
+        prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        ClicarEmGerar();
+        EXPECT_EQ(Pedidos(autoridade_, "enviCTe", ChaveDoRegistro()), 1);
+        EXPECT_EQ(NoUltimoEnviado("vTPrest"), total + ".00");
+        EXPECT_EQ(TextoDaTagXml(LerArquivoBytes(ArquivoProcessado()), "vTPrest"), total + ".00");
+        EXPECT_NE(TextoPdf(PastaCTe() + numero_ + ".PDF").find(total + ",00"), std::string::npos);
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+        EXPECT_EQ(Coluna(numero_, "RazaoSocial"), nome);
+        EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), total);
+        EXPECT_EQ(J().EditRazaoSocial->text().toStdString(), nome);
+    }
+}
+
+// "Inutilizada" ticked by mouse on an unsent CT-e (alone, and with "Cancelada") and saved: "GERAR CTE" sends nothing
+// and names the boxes to untick, as for "Cancelada" and "Denegada"; unticked and saved, the CT-e is authorized.
+TEST_F(EmissaoServidor, RegistroMarcadoInutilizadoNaoEhEnviado) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    Abrir();
+    const struct {
+        const char* Caso;
+        std::vector<QCheckBox*> Caixas;
+        std::string Recusa;  // after "O CT-e N está marcado "
+    } casos[] = {
+        {"inutilized",
+         {J().DBCheckBox3},
+         "como inutilizado (caixa \"Inutilizada\"): nada foi enviado. Se ele deve "
+         "ser emitido, desmarque \"Inutilizada\""},
+        {"cancelled and inutilized",
+         {J().DBCheckBox4, J().DBCheckBox3},
+         "como cancelado e como inutilizado (caixas \"Cancelada\" e \"Inutilizada\"): nada foi enviado. Se ele deve "
+         "ser emitido, desmarque \"Cancelada\" e \"Inutilizada\""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        NovoRegistro();
+        for (QCheckBox* caixa : c.Caixas) ClicarComMouse(caixa);
+        ClicarComMouse(J().BitBtn12);
+        ASSERT_EQ(Coluna(numero_, "Inutilizada"), "1");
+        prompter_.EsperarErro("GERAR CTE: O CT-e " + numero_ + " está marcado " + c.Recusa +
+                              ", clique em Gravar e depois em GERAR CTE.");
+        ClicarEmGerar();
+        EXPECT_EQ(Pedidos(autoridade_, "enviCTe", ChaveDoRegistro()), 0);
+        EXPECT_NE(Coluna(numero_, "Enviada"), "1");
+        EXPECT_EQ(Coluna(numero_, "Inutilizada"), "1");
+        EXPECT_TRUE(J().DBCheckBox3->isChecked());
+
+        for (QCheckBox* caixa : c.Caixas) ClicarComMouse(caixa);
+        ClicarComMouse(J().BitBtn12);
+        prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        ClicarEmGerar();
+        EXPECT_EQ(Pedidos(autoridade_, "enviCTe", ChaveDoRegistro()), 1);
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+        EXPECT_EQ(Coluna(numero_, "Inutilizada"), "0");
+    }
 }
 
 // Station B ticks "Denegada" on the unsent CT-e A shows and saves it: A's "GERAR CTE" sends nothing and says which

@@ -1,0 +1,100 @@
+// The rows a window read, compared with what the server holds now, and fields written alone: a road that acts on a
+// record as the clerk saw it refuses when another station changed it since, and records its own outcome without
+// storing what is typed.
+
+#include <algorithm>
+
+#include <QDateTime>
+#include <QTime>
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSetValores.h"
+#include "platform/db/EscritorDDL.h"
+
+namespace {
+
+// The server keeps times to the second: a time written with its milliseconds reads back without them.
+bool MesmoGuardado(const QVariant& Lido, const QVariant& Guardado) {
+    const int tipo = Lido.metaType().id();
+    if (!Lido.isNull() && !Guardado.isNull() && tipo == Guardado.metaType().id()) {
+        if (tipo == QMetaType::QTime)
+            return Lido.toTime().msecsSinceStartOfDay() / 1000 == Guardado.toTime().msecsSinceStartOfDay() / 1000;
+        if (tipo == QMetaType::QDateTime) return Lido.toDateTime().toSecsSinceEpoch() == Guardado.toDateTime().toSecsSinceEpoch();
+    }
+    return ValoresIguais(Lido, Guardado);
+}
+
+bool MesmaLinha(const std::vector<QVariant>& Lida, const std::vector<QVariant>& Guardada) {
+    return std::ranges::equal(Lida, Guardada, MesmoGuardado);
+}
+
+}  // namespace
+
+std::vector<std::vector<QVariant>> TDataSet::LinhasTravadas(const std::string& Condicao,
+                                                           const std::vector<QVariant>& Valores) {
+    const TResultadoConsulta resultado = conexao_->Ler(
+        "SELECT * FROM " + Identificador(tabelaGravacao_) + " WHERE " + Condicao + " FOR UPDATE", Valores);
+    const std::vector<int> mapa = MapaColunas(resultado);
+    std::vector<std::vector<QVariant>> linhas;
+    for (const auto& lida : resultado.Linhas) linhas.push_back(LinhaLida(lida, mapa).Valores);
+    return linhas;
+}
+
+bool TDataSet::TravarComoLido() {
+    ExigirAtivo();
+    if (IsEmpty()) return false;
+    if (travaDaLinha_) travaDaLinha_(false);
+    const TLinha& linha = LinhaAtual();
+    if (linha.Originais.empty()) return true;  // a row being inserted: nothing stored to compare
+    std::vector<QVariant> valores;
+    const std::string condicao = CondicaoLinha(linha, valores);
+    const auto guardadas = LinhasTravadas(condicao + " LIMIT 1", valores);
+    if (guardadas.empty() || !MesmaLinha(linha.Originais, guardadas[0])) return false;
+    return std::ranges::all_of(detalhes_, [](TDataSet* d) { return !d->Active() || d->DetalheComoLido(); });
+}
+
+bool TDataSet::DetalheComoLido() {
+    if (!VinculoNoServidor() || !vinculoLido_ || tabelaGravacao_.empty()) return true;
+    LerPendentes();
+    auto guardadas = LinhasTravadas(Identificador(campoDetalhe_) + " <=> ?", {*vinculoLido_});
+    std::vector<const TLinha*> lidas;
+    for (const std::vector<TLinha>* linhas : {&linhas_, &apagadas_})
+        for (const TLinha& l : *linhas)
+            if (!l.Originais.empty()) lidas.push_back(&l);
+    if (lidas.size() != guardadas.size()) return false;
+    for (const TLinha* lida : lidas) {
+        const auto achada = std::ranges::find_if(
+            guardadas, [&](const std::vector<QVariant>& g) { return MesmaLinha(lida->Originais, g); });
+        if (achada == guardadas.end()) return false;
+        guardadas.erase(achada);
+    }
+    return true;
+}
+
+bool TDataSet::GravarCampos(const std::vector<std::string>& Campos) {
+    ExigirGravavel("GravarCampos");
+    if (IsEmpty()) Falhar("não há registro para gravar");
+    TLinha& linha = LinhaAtual();
+    if (linha.Originais.empty()) Falhar("a linha ainda não foi gravada (GravarCampos)");
+    std::vector<int> indices;
+    std::string atribuicoes;
+    std::vector<QVariant> valores;
+    for (const std::string& nome : Campos) {
+        const int i = IndiceCampo(nome);
+        if (i < 0) Falhar("o campo " + nome + " não existe");
+        indices.push_back(i);
+        atribuicoes += (atribuicoes.empty() ? "" : ", ") + Identificador(campos_[i].Nome) + " = ?";
+        valores.push_back(linha.Valores[i]);
+    }
+    if (travaDaLinha_) travaDaLinha_(true);
+    const std::string condicao = CondicaoLinha(linha, valores);
+    if (conexao_->Executar(
+            "UPDATE " + Identificador(tabelaGravacao_) + " SET " + atribuicoes + " WHERE " + condicao + " LIMIT 1",
+            valores) == 0)
+        return false;
+    for (int i : indices) {
+        linha.Originais[i] = linha.Valores[i];
+        if (estado_ == TDataSetState::dsEdit) copiaEdicao_[i] = linha.Valores[i];
+    }
+    return true;
+}

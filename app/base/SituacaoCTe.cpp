@@ -134,7 +134,9 @@ void TravarCTeAutorizadoSemRegistro(QObject& Dono, Tfrmmodule& Modulo, std::func
     for (const char* nome : registros) {
         TDataSet& nota = Modulo.DataSet(nome);
         nota.SetTravaDaLinha([&nota, recusar](bool Escrita) {
+            // Enviada 1 written over a row stored unsent, not merely read again with it.
             const bool registraAutorizacao = nota.Editando() && nota.FieldByName("Enviada").AsInteger() == 1 &&
+                                             nota.ValorGravado("Enviada").toInt() != 1 &&
                                              !nota.FieldByName("Protocolo").AsString().empty();
             if (Escrita && !registraAutorizacao) recusar(nota, nota);
         });

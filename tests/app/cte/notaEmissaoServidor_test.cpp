@@ -316,6 +316,49 @@ TEST_F(EmissaoServidor, SairDaCaixaGravaComoGravar) {
     }
 }
 
+// A's clerk types "Tel Contato" and leaves the box while the link loses the store's COMMIT and the server refuses new
+// sessions for a while: the window keeps the typing, not read again. Station B then issues the CT-e; leaving the box
+// again reads the record before it writes, and the store still decides from what the window showed, unsent: refused,
+// nothing stored, the window showing the record as stored.
+TEST_F(EmissaoServidor, SairDaCaixaAposFalhaDecideDoQueAJanelaMostrava) {
+    constexpr int Recusa = 3;
+    Abrir();
+    TOutraEstacao b(J().Modulo());
+    RegistroPeloEditor(numeroNFe_++);
+    const std::string contato = Coluna(numero_, "Campo3");
+    J().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&J()));
+    QTest::mouseClick(J().DBEdit10, Qt::LeftButton);
+    QTest::keyClick(J().DBEdit10, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(J().DBEdit10, "1177776666");
+    TConexaoBanco& conexao = J().Modulo().zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    {
+        const TRetransmissor retransmissor(CommitsPerdidos(Recusa)[1].Falha);
+        Religar(conexao, retransmissor.Atraves(direta));
+        prompter_.EsperarErroIniciado("DBEdit10: ");
+        QTest::keyClick(J().DBEdit10, Qt::Key_Tab);
+        Religar(conexao, direta);
+    }
+    ASSERT_TRUE(Nota().NaoRelido());
+    ASSERT_EQ(J().DBEdit10->text().toStdString(), "1177776666");
+    ASSERT_EQ(Coluna(numero_, "Campo3"), contato);
+    QTest::qWait(Recusa * 1000 + 500);
+
+    b.Emitir(numero_, ChaveDoRegistro());
+    prompter_.EsperarErro("DBEdit10: O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " +
+                          ProtocoloOutraEstacao +
+                          ") em outra estação, como o servidor o guarda agora, e a janela passa a mostrá-lo assim. "
+                          "Nada foi gravado, e o que foi digitado foi descartado.");
+    QTest::mouseClick(J().DBEdit10, Qt::LeftButton);
+    QTest::keyClick(J().DBEdit10, Qt::Key_Tab);
+    EXPECT_EQ(Coluna(numero_, "Campo3"), contato);
+    EXPECT_EQ(Coluna(numero_, "Protocolo"), ProtocoloOutraEstacao);
+    EXPECT_TRUE(J().DBCheckBox2->isChecked());
+    EXPECT_EQ(J().DBEdit10->text().toStdString(), contato);
+    EXPECT_FALSE(Nota().Alterado());
+}
+
 // CT-e N authorized in homologation, its answer kept in the company's folder; the office then starts production
 // afresh in the same month (the records and the counter gone, the folders kept) and makes CT-e N again, of the same
 // key. The test answer counts for none of it: its "Gravar" stores it and "GERAR CTE" sends it in production; the

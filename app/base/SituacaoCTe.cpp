@@ -130,15 +130,23 @@ void TravarCTeAutorizadoSemRegistro(QObject& Dono, Tfrmmodule& Modulo, std::func
             Modulo, Nota, Ambiente(), MostradoEnviado(Nota), "Nada foi gravado.",
             Escrito.Editando() ? "Nada foi gravado, e o que foi digitado foi descartado." : "Nada foi gravado.");
     };
+    // A post that records an authorization: Enviada 1 with its protocol over a row stored unsent, or, the row read
+    // again holding it sent, this station's own authorization kept on disk (its earlier write was of unknown outcome),
+    // not another station's merely read again.
+    const auto registraAutorizacao = [&Modulo, Ambiente](TDataSet& Nota) {
+        const std::string protocolo = Nota.FieldByName("Protocolo").AsString();
+        if (!Nota.Editando() || Nota.FieldByName("Enviada").AsInteger() != 1 || protocolo.empty()) return false;
+        if (Nota.ValorGravado("Enviada").toInt() != 1) return true;
+        const auto guardada = AutorizacaoGuardadaDoRegistro(
+            Modulo, {Nota.ValorGravado("NotaFiscal"), Nota.ValorGravado("Serie"), Nota.ValorGravado("DataEmissao")},
+            Ambiente());
+        return guardada && guardada->Protocolo == protocolo;
+    };
     const char* registros[] = {"tblnota", "qnotassai"};
     for (const char* nome : registros) {
         TDataSet& nota = Modulo.DataSet(nome);
-        nota.SetTravaDaLinha([&nota, recusar](bool Escrita) {
-            // Enviada 1 written over a row stored unsent, not merely read again with it.
-            const bool registraAutorizacao = nota.Editando() && nota.FieldByName("Enviada").AsInteger() == 1 &&
-                                             nota.ValorGravado("Enviada").toInt() != 1 &&
-                                             !nota.FieldByName("Protocolo").AsString().empty();
-            if (Escrita && !registraAutorizacao) recusar(nota, nota);
+        nota.SetTravaDaLinha([&nota, recusar, registraAutorizacao](bool Escrita) {
+            if (Escrita && !registraAutorizacao(nota)) recusar(nota, nota);
         });
     }
     TDataSet& nota = Modulo.DataSet("tblnota");

@@ -99,7 +99,8 @@ void RecusarAutorizadoSemRegistro(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAm
 // what the window showed of the record (MostradoEnviado of its own row, of tblnota for a line), in the environment
 // Ambiente gives at the time: "Nada foi gravado.", or for a post refused because the server holds it sent, "Nada foi
 // gravado, e o que foi digitado foi descartado." A post that records the authorization itself (Enviada 1 with its
-// protocol, over a row stored unsent) goes. The refusal ends with Dono: Modulo outlives it.
+// protocol over a row stored unsent, or with this station's authorization kept on disk) goes. The refusal ends with
+// Dono: Modulo outlives it.
 void TravarCTeAutorizadoSemRegistro(QObject& Dono, Tfrmmodule& Modulo, std::function<TpcnTipoAmbiente()> Ambiente);
 
 // A delete of the CT-e record current in Nota, its number named as the clerk knows it: ExcluirRegistro with Passos,

@@ -121,10 +121,15 @@ std::optional<TAutorizacaoGuardada> AutorizacaoDestaEstacao(Tfrmmodule& Modulo, 
     return guardada;
 }
 
-bool MostradoEnviado(TDataSet& Nota) { return Nota.ValorGravado("Enviada").toInt() == 1; }
+bool RecusaDeCTeAutorizado(const std::exception& Falha) {
+    return dynamic_cast<const ECTeAutorizadoSemRegistro*>(&Falha) != nullptr ||
+           dynamic_cast<const ECTeEnviadoNoServidor*>(&Falha) != nullptr;
+}
+
+bool MostradoEnviado(TDataSet& Nota) { return Nota.ValorMostrado("Enviada").toInt() == 1; }
 
 void RecusarAutorizadoSemRegistro(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente, bool MostradoEnviado,
-                                  const std::string& Efeito) {
+                                  const std::string& Efeito, const std::string& EfeitoEnviado) {
     const std::optional<TSituacaoCTe> situacao = SituacaoGravada(Modulo, Nota, Ambiente);
     if (!situacao) return;
     if (situacao->Guardada)
@@ -133,29 +138,43 @@ void RecusarAutorizadoSemRegistro(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAm
                                         "antes de alterá-lo. " +
                                         Efeito);
     if (!situacao->Enviada || MostradoEnviado) return;
-    throw ECTeAutorizadoSemRegistro(TextoAutorizadoNoServidor(Nota.FieldByName("NotaFiscal").AsString(), *situacao,
-                                                              !AutorizacaoDestaEstacao(Modulo, *situacao, Ambiente)) +
-                                    ", como o servidor o guarda agora, e a janela passa a mostrá-lo assim. " + Efeito);
+    throw ECTeEnviadoNoServidor(TextoAutorizadoNoServidor(Nota.FieldByName("NotaFiscal").AsString(), *situacao,
+                                                          !AutorizacaoDestaEstacao(Modulo, *situacao, Ambiente)) +
+                                ", como o servidor o guarda agora, e a janela passa a mostrá-lo assim. " +
+                                (EfeitoEnviado.empty() ? Efeito : EfeitoEnviado));
 }
 
 void TravarCTeAutorizadoSemRegistro(QObject& Dono, Tfrmmodule& Modulo, std::function<TpcnTipoAmbiente()> Ambiente) {
-    // A post re-reads a copy marked as not read again before it writes, so the copy no longer tells what the window
-    // showed: only an authorization kept on disk refuses here.
-    const auto recusar = [&Modulo, Ambiente](TDataSet& Nota) {
-        RecusarAutorizadoSemRegistro(Modulo, Nota, Ambiente(), true, "Nada foi gravado.");
+    // What the window showed decides, not the copy a post reads again before it writes (ValorMostrado). A post's typing
+    // is dropped when the window reads the record again (ECTeEnviadoNoServidor).
+    const auto recusar = [&Modulo, Ambiente](TDataSet& Nota, TDataSet& Escrito) {
+        RecusarAutorizadoSemRegistro(
+            Modulo, Nota, Ambiente(), MostradoEnviado(Nota), "Nada foi gravado.",
+            Escrito.Editando() ? "Nada foi gravado, e o que foi digitado foi descartado." : "Nada foi gravado.");
+    };
+    // A post that records an authorization: Enviada 1 with its protocol over a row stored unsent, or, the row read
+    // again holding it sent, this station's own authorization kept on disk (its earlier write was of unknown outcome),
+    // not another station's merely read again.
+    const auto registraAutorizacao = [&Modulo, Ambiente](TDataSet& Nota) {
+        const std::string protocolo = Nota.FieldByName("Protocolo").AsString();
+        if (!Nota.Editando() || Nota.FieldByName("Enviada").AsInteger() != 1 || protocolo.empty()) return false;
+        if (Nota.ValorGravado("Enviada").toInt() != 1) return true;
+        const auto guardada = AutorizacaoGuardadaDoRegistro(
+            Modulo, {Nota.ValorGravado("NotaFiscal"), Nota.ValorGravado("Serie"), Nota.ValorGravado("DataEmissao")},
+            Ambiente());
+        return guardada && guardada->Protocolo == protocolo;
     };
     const char* registros[] = {"tblnota", "qnotassai"};
     for (const char* nome : registros) {
         TDataSet& nota = Modulo.DataSet(nome);
-        nota.SetTravaDaLinha([&nota, recusar](bool Escrita) {
-            const bool registraAutorizacao = nota.Editando() && nota.FieldByName("Enviada").AsInteger() == 1 &&
-                                             !nota.FieldByName("Protocolo").AsString().empty();
-            if (Escrita && !registraAutorizacao) recusar(nota);
+        nota.SetTravaDaLinha([&nota, recusar, registraAutorizacao](bool Escrita) {
+            if (Escrita && !registraAutorizacao(nota)) recusar(nota, nota);
         });
     }
     TDataSet& nota = Modulo.DataSet("tblnota");
-    Modulo.DataSet("tblitensnota").SetTravaDaLinha([&nota, recusar](bool Escrita) {
-        if (Escrita) recusar(nota);
+    TDataSet& itens = Modulo.DataSet("tblitensnota");
+    itens.SetTravaDaLinha([&nota, &itens, recusar](bool Escrita) {
+        if (Escrita) recusar(nota, itens);
     });
     QObject::connect(&Dono, &QObject::destroyed, [&Modulo, registros] {
         for (const char* nome : registros) Modulo.DataSet(nome).SetTravaDaLinha({});

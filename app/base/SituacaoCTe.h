@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/base/AutorizacaoGuardadaCTe.h"
+#include "app/base/ExclusaoRegistro.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -70,33 +71,46 @@ TSituacaoCTe ExigirCTeAutorizadoAoEnviar(Tfrmmodule& Modulo, TDataSet& Nota, Tpc
                                          const std::string& Evento, const std::string& Chave,
                                          bool Cancelamento = false);
 
-// A write refused because the authority authorized the CT-e and the window did not show it so: its authorization is
-// kept on this station's disk and not recorded yet, or the server holds the record as sent.
+// A write refused because the authority authorized the CT-e and the window did not show it so, its authorization kept
+// on this station's disk and not recorded yet ("GERAR CTE" records it).
 class ECTeAutorizadoSemRegistro : public EROZuException {
 public:
     using EROZuException::EROZuException;
 };
 
-// Whether the window's copy of the record current in Nota shows it sent (Enviada 1 as last read), whatever is typed.
+// A write refused because the server holds the CT-e sent while the window showed it unsent (issued, cancelled or
+// denied at another station, or this station's issue whose write was of unknown outcome): what was typed can never be
+// stored, and the window drops it and reads the record again (EGravacaoRecusada), showing it as the server holds it.
+class ECTeEnviadoNoServidor : public EGravacaoRecusada {
+public:
+    using EGravacaoRecusada::EGravacaoRecusada;
+};
+
+// Whether Falha is one of those two refusals (RecusarAutorizadoSemRegistro).
+bool RecusaDeCTeAutorizado(const std::exception& Falha);
+
+// Whether the window's copy of the record current in Nota shows it sent (Enviada as the window showed it when the
+// typing began, TDataSet::ValorMostrado), whatever is typed.
 bool MostradoEnviado(TDataSet& Nota);
 
 // Inside the caller's transaction, before a write of the CT-e record current in Nota, of its lines or of its finance:
-// raises ECTeAutorizadoSemRegistro while the authority holds the record authorized and the window did not show it so,
-// so that the record, its lines and its finance end as the authority authorized them. For an authorization kept on
-// this station's disk (in Ambiente) while the server holds the record unsent, the text names the protocol and asks
-// for "GERAR CTE" first; for a record the server holds as sent that the window showed unsent (MostradoEnviado false:
-// issued, cancelled or denied at another station, or this station's issue whose write was of unknown outcome), it
-// says what the server holds (TextoAutorizadoNoServidor) and that the window shows it so: the caller reads the
-// record again. Both end with
-// Efeito ("Nada foi gravado."). The record's row stays locked; a record not stored, or no longer stored, is left to
-// the caller's own road.
+// refuses it while the authority holds the record authorized and the window did not show it so, so that the record,
+// its lines and its finance end as the authority authorized them. For an authorization kept on this station's disk
+// (in Ambiente) while the server holds the record unsent, ECTeAutorizadoSemRegistro names the protocol and asks for
+// "GERAR CTE" first, ending with Efeito ("Nada foi gravado."); for a record the server holds as sent that the window
+// showed unsent (MostradoEnviado false), ECTeEnviadoNoServidor says what the server holds (TextoAutorizadoNoServidor)
+// and that the window shows it so, ending with EfeitoEnviado (Efeito when empty): the caller reads the record again.
+// The record's row stays locked; a record not stored, or no longer stored, is left to the caller's own road.
 void RecusarAutorizadoSemRegistro(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente, bool MostradoEnviado,
-                                  const std::string& Efeito);
+                                  const std::string& Efeito, const std::string& EfeitoEnviado = {});
 
 // The CT-e records and lines the windows edit (tblnota with its lines tblitensnota, and the CT-e list's qnotassai, of
-// Modulo) refuse every post and delete of a record for which an authorization is kept on disk, in the environment
-// Ambiente gives at the time, while the server does not hold it as sent (RecusarAutorizadoSemRegistro); a post that
-// records the authorization itself (Enviada 1 with its protocol) goes. The refusal ends with Dono: Modulo outlives it.
+// Modulo) refuse every post and delete of a record as RecusarAutorizadoSemRegistro does under the write's lock, from
+// what the window showed of the record (MostradoEnviado of its own row, of tblnota for a line), in the environment
+// Ambiente gives at the time: "Nada foi gravado.", or for a post refused because the server holds it sent, "Nada foi
+// gravado, e o que foi digitado foi descartado." A post that records the authorization itself (Enviada 1 with its
+// protocol over a row stored unsent, or with this station's authorization kept on disk) goes. The refusal ends with
+// Dono: Modulo outlives it.
 void TravarCTeAutorizadoSemRegistro(QObject& Dono, Tfrmmodule& Modulo, std::function<TpcnTipoAmbiente()> Ambiente);
 
 // A delete of the CT-e record current in Nota, its number named as the clerk knows it: ExcluirRegistro with Passos,

@@ -16,6 +16,7 @@
 #include "app/base/AjustesFiscaisJanela.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/EdicoesPendentes.h"
+#include "app/base/ExclusaoRegistro.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
@@ -299,6 +300,11 @@ void Tfrmnota::Executar(const char* Nome, void (Tfrmnota::*Handler)()) {
         (this->*Handler)();
     } catch (const EAbort&) {
         // The silent abort ends the handler without a message.
+    } catch (const EGravacaoRecusada& e) {
+        // A write the record's state refused (sent at another station): the editor drops what was typed and shows the
+        // record and its lines as the server holds them before the clerk reads why.
+        DescartarELerDeNovo({&modulo_.DataSet("tblitensnota")});
+        Prompter().Erro(std::string(Nome) + ": " + e.what());
     } catch (const EBancoDados& e) {
         // The clerk reads the message; the log keeps the tables' and columns' names behind it.
         if (e.TextoServidor() != e.what()) Tentar([&] { Loglocal(std::string(Nome) + ": " + e.TextoServidor()); });

@@ -124,10 +124,14 @@ void Tfrmnota::BtIncluirClick() {
 
 namespace {
 
+// A line being typed is stored before the record moves, while the record it belongs to is the one shown: its write
+// decides from that record (TravarCTeAutorizadoSemRegistro), and a refusal leaves the window on it.
 void Navegar(Tfrmnota& J, bool Proximo) {
     TDataSet& nota = J.Modulo().DataSet("tblnota");
+    TDataSet& itens = J.Modulo().DataSet("tblitensnota");
     nota.Open();
-    J.Modulo().DataSet("tblitensnota").Open();
+    itens.Open();
+    itens.CheckBrowseMode();
     if (Proximo)
         nota.Next();
     else

@@ -140,6 +140,12 @@ QVariant TDataSet::ValorGravado(std::string_view Campo) {
     return linha.Originais.empty() ? linha.Valores[i] : linha.Originais[i];
 }
 
+QVariant TDataSet::ValorMostrado(std::string_view Campo) {
+    const QVariant gravado = ValorGravado(Campo);
+    if (!Active() || IsEmpty() || LinhaAtual().Mostrados.empty()) return gravado;
+    return LinhaAtual().Mostrados[IndiceCampo(Campo)];
+}
+
 int TDataSet::Observar(TObservadorDataSet Observador) {
     observadores_.emplace_back(proximoObservador_, std::move(Observador));
     return proximoObservador_++;
@@ -353,6 +359,7 @@ void TDataSet::Post() {
     } else {
         if (!GravarNoServidor(linha)) RecusarExcluido();
         linha.Originais = linha.Valores;
+        linha.Mostrados.clear();
         linha.Situacao = TSituacaoLinha::Lida;
     }
     estado_ = TDataSetState::dsBrowse;
@@ -364,6 +371,7 @@ void TDataSet::Post() {
 void TDataSet::Cancel() {
     if (estado_ == TDataSetState::dsEdit) {
         LinhaAtual().Valores = copiaEdicao_;
+        LinhaAtual().Mostrados.clear();  // the row shows what it was read again with
     } else if (estado_ == TDataSetState::dsInsert) {
         const size_t indice = visiveis_[posicao_];
         linhas_.erase(linhas_.begin() + static_cast<long>(indice));

@@ -197,6 +197,11 @@ public:
     // A field of the current row as the table holds it, whatever an edit typed over it since (the key its row is
     // written back by); the value typed for a row not yet written, null when there is no row.
     QVariant ValorGravado(std::string_view Campo);
+    // The same as the window showed it when the typing began: for a row being edited that RelerSeNaoRelido read again
+    // (a failed save had left it not read again), keeping what was typed, the value it held as read before, until it
+    // is posted or its edit cancelled; ValorGravado otherwise. A write's lock (SetTravaDaLinha) tells by it what the
+    // clerk typed over.
+    QVariant ValorMostrado(std::string_view Campo);
 
     // Observers are told after every change they can show and before every post. An observer may read the
     // dataset and set fields from AntesGravar, but must not close or move it. Observar returns the number that
@@ -377,6 +382,7 @@ private:
     struct TLinha {
         std::vector<QVariant> Valores;
         std::vector<QVariant> Originais;  // as read from the table; empty for a row not yet written
+        std::vector<QVariant> Mostrados;  // as read before RelerSeNaoRelido read it again under an edit (ValorMostrado)
         TSituacaoLinha Situacao = TSituacaoLinha::Lida;
         bool Pendente = false;  // not read from the server yet: its window is read when the row is reached
         size_t Lugar = 0;       // a delete waiting for ApplyUpdates: where the row stood among the rows

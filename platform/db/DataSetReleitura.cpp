@@ -95,6 +95,8 @@ bool TDataSet::RelerSeNaoRelido() {
     }
     const std::vector<QVariant> digitada = LinhaAtual().Valores;
     const std::vector<QVariant> antes = copiaEdicao_;
+    const std::vector<QVariant> mostrada =
+        LinhaAtual().Mostrados.empty() ? LinhaAtual().Originais : LinhaAtual().Mostrados;
     std::vector<QVariant> chave;
     if (estado == TDataSetState::dsEdit)
         for (int i : chave_) chave.push_back(antes[i]);
@@ -122,6 +124,7 @@ bool TDataSet::RelerSeNaoRelido() {
         throw ELinhaExcluida(*this, NomeDaLinha(foi), digitada, true);
     }
     Edit();
+    LinhaAtual().Mostrados = mostrada;
     std::vector<QVariant>& valores = LinhaAtual().Valores;
     for (size_t i = 0; i < valores.size() && i < digitada.size(); ++i)
         if (!ValoresIguais(digitada[i], antes[i])) valores[i] = digitada[i];

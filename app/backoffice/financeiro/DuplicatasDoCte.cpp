@@ -195,15 +195,15 @@ void Tfrmdupli::GerarFinanceiro(bool Avisar) {
                                              "Nada foi gravado.");
                 recusa = GravarParcelasCTe(nota, DataSetsFinanceiro(modulo_), prazo);
             });
-        } catch (const ECTeAutorizadoSemRegistro&) {
-            // The record is shown as the server holds it: the authority's authorization keeps it as authorized.
-            Tentar([&] {
-                nota.Cancel();
-                nota.Refresh();
-            });
-            throw;
-        } catch (...) {
-            Tentar([&] { nota.FieldByName("movimento").SetValue(movimento); });
+        } catch (const std::exception& Falha) {
+            // A record the authority authorized is shown as the server holds it: the authorization keeps it so.
+            if (RecusaDeCTeAutorizado(Falha))
+                Tentar([&] {
+                    nota.Cancel();
+                    nota.Refresh();
+                });
+            else
+                Tentar([&] { nota.FieldByName("movimento").SetValue(movimento); });
             throw;
         }
         if (Avisar && !recusa.empty()) Prompter().Mensagem(recusa);

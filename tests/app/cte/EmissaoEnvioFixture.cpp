@@ -66,22 +66,24 @@ EmissaoEnvio::~EmissaoEnvio() {
     DesligarComponentesDaJanela();
 }
 
-void EmissaoEnvio::RegistroPeloEditor(int NumeroNFe) {
+void EmissaoEnvio::RegistroPeloEditor(int NumeroNFe, int Notas) {
     if (!programa_) Abrir();
     J().BitBtn4->click();
-    TNFeTeste nf;
-    nf.Processada = true;
-    char base[44];
-    std::snprintf(base, sizeof base, "35300912345678000195550010%09d12345678", NumeroNFe);
-    int digito = 0;
-    ASSERT_TRUE(DigitoChaveAcesso(digito, base));
-    nf.Chave = base + std::to_string(digito);
-    nf.nNF = std::to_string(NumeroNFe);
-    nf.EmitMun = nf.DestMun = CidadeLonga;
-    nf.DestNome = DestinatarioLongo;
-    prompter_.EsperarArquivo("Selecione a NFE",
-                             GravarNFeTeste(nf, estacao_.Base() + "/entrada", "nfe" + nf.nNF + ".xml"));
-    J().BitBtn7->click();
+    for (int n = NumeroNFe; n < NumeroNFe + Notas; ++n) {
+        TNFeTeste nf;
+        nf.Processada = true;
+        char base[44];
+        std::snprintf(base, sizeof base, "35300912345678000195550010%09d12345678", n);
+        int digito = 0;
+        ASSERT_TRUE(DigitoChaveAcesso(digito, base));
+        nf.Chave = base + std::to_string(digito);
+        nf.nNF = std::to_string(n);
+        nf.EmitMun = nf.DestMun = CidadeLonga;
+        nf.DestNome = DestinatarioLongo;
+        prompter_.EsperarArquivo("Selecione a NFE",
+                                 GravarNFeTeste(nf, estacao_.Base() + "/entrada", "nfe" + nf.nNF + ".xml"));
+        J().BitBtn7->click();
+    }
     Digitar(J().DBEdit17, "cliente@cliente.test");
     J().BitBtn12->click();
     numero_ = Nota().FieldByName("NotaFiscal").AsString();

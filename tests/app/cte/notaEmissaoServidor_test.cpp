@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -391,6 +394,140 @@ TEST_F(EmissaoServidor, RegistroAutorizadoNuncaFicaDenegado) {
         EXPECT_EQ(Coluna(numero_, "denegada"), "0");
         EXPECT_FALSE(J().DBCheckBox9->isChecked());
     }
+}
+
+// A click on a cell of a grid, as the mouse gives it.
+void ClicarCelula(QTableView* Grade, int Linha, int Coluna) {
+    const QModelIndex celula = Grade->model()->index(Linha, Coluna);
+    const QPointF centro = QRectF(Grade->visualRect(celula)).center();
+    QWidget* area = Grade->viewport();
+    for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent evento(tipo, centro, area->mapToGlobal(centro), Qt::LeftButton,
+                           tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &evento);
+    }
+}
+
+// Station B issued the CT-e that A shows unsent. A's clerk types "Tel Contato" and leaves the box (by Tab, or by a
+// click on another box), or types a freight into a line and leaves it (for the other line, or for the previous
+// record): the store that leaving makes decides as "Gravar" does. It is refused once with what the server holds,
+// nothing stored, and the window shows the record as stored; A's "Gravar" then stores the record as shown, the typed
+// value nowhere.
+TEST_F(EmissaoServidor, SairDaCaixaGravaComoGravar) {
+    Abrir();
+    TOutraEstacao b(J().Modulo());
+    RegistroPeloEditor(numeroNFe_++);  // the record before, for "CTE Anterior"
+    enum class TSaida { Tab, Clique, OutraLinha, RegistroAnterior };
+    const struct {
+        const char* Caso;
+        TSaida Saida;
+        std::string Acao;  // what the error box names
+    } casos[] = {
+        {"Tel Contato left by Tab", TSaida::Tab, "DBEdit10: "},
+        {"Tel Contato left by a click on another box", TSaida::Clique, "DBEdit10: "},
+        {"a line typed, the other line clicked", TSaida::OutraLinha, ""},
+        {"a line typed, CTE Anterior clicked", TSaida::RegistroAnterior, "CTE Anterior: "},
+    };
+    const auto linhas = [this] {
+        return Contar("SELECT GROUP_CONCAT(ValorUnit ORDER BY ITEM) FROM itensnota WHERE NumNota = '" + numero_ + "'");
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        RegistroPeloEditor(numeroNFe_, 2);
+        numeroNFe_ += 2;
+        b.Emitir(numero_, ChaveDoRegistro());
+        const std::string contato = Coluna(numero_, "Campo3"), valores = linhas();
+        prompter_.EsperarErro(c.Acao + "O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " +
+                              ProtocoloOutraEstacao +
+                              ") em outra estação, como o servidor o guarda agora, e a janela passa a mostrá-lo "
+                              "assim. Nada foi gravado, e o que foi digitado foi descartado.");
+        const size_t mostrados = prompter_.Registro.size() + 1;
+        J().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&J()));
+        switch (c.Saida) {
+            case TSaida::Tab:
+            case TSaida::Clique:
+                QTest::mouseClick(J().DBEdit10, Qt::LeftButton);
+                ASSERT_TRUE(J().DBEdit10->hasFocus());
+                QTest::keyClick(J().DBEdit10, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(J().DBEdit10, "1177776666");
+                if (c.Saida == TSaida::Tab)
+                    QTest::keyClick(J().DBEdit10, Qt::Key_Tab);
+                else
+                    QTest::mouseClick(J().DBEdit14, Qt::LeftButton);
+                ASSERT_FALSE(J().DBEdit10->hasFocus());
+                break;
+            case TSaida::OutraLinha:
+                DigitarNaGrade(0, "Valor Frete", "9999,99");
+                ClicarCelula(J().dbgriditens, 1, ColunaGrade("Valor Frete"));
+                QApplication::processEvents();  // the grid shows its refusal once the cell's edit has ended
+                break;
+            case TSaida::RegistroAnterior:
+                DigitarNaGrade(0, "Valor Frete", "9999,99");
+                ClicarComMouse(J().BitBtn5);
+                break;
+        }
+        EXPECT_EQ(prompter_.Registro.size(), mostrados);
+        EXPECT_EQ(Coluna(numero_, "Campo3"), contato);
+        EXPECT_EQ(linhas(), valores);
+        EXPECT_EQ(Nota().FieldByName("NotaFiscal").AsString(), numero_);
+        EXPECT_FALSE(Nota().Alterado());
+        EXPECT_FALSE(Itens().Alterado());
+        EXPECT_TRUE(J().DBCheckBox2->isChecked());
+        EXPECT_EQ(J().DBEdit10->text().toStdString(), contato);
+        EXPECT_EQ(CelulaGrade(0, "Valor Frete").find("9999"), std::string::npos);
+
+        ClicarComMouse(J().BitBtn12);
+        EXPECT_EQ(prompter_.Registro.size(), mostrados);
+        EXPECT_EQ(Coluna(numero_, "Campo3"), contato);
+        EXPECT_EQ(linhas(), valores);
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+        EXPECT_EQ(Coluna(numero_, "Protocolo"), ProtocoloOutraEstacao);
+        EXPECT_TRUE(UltimaLinhaMemo().starts_with("CTE Gravado " + numero_)) << UltimaLinhaMemo();
+    }
+}
+
+// A's clerk types "Tel Contato" and leaves the box while the link loses the store's COMMIT and the server refuses new
+// sessions for a while: the window keeps the typing, not read again. Station B then issues the CT-e; leaving the box
+// again reads the record before it writes, and the store still decides from what the window showed, unsent: refused,
+// nothing stored, the window showing the record as stored.
+TEST_F(EmissaoServidor, SairDaCaixaAposFalhaDecideDoQueAJanelaMostrava) {
+    constexpr int Recusa = 3;
+    Abrir();
+    TOutraEstacao b(J().Modulo());
+    RegistroPeloEditor(numeroNFe_++);
+    const std::string contato = Coluna(numero_, "Campo3");
+    J().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&J()));
+    QTest::mouseClick(J().DBEdit10, Qt::LeftButton);
+    QTest::keyClick(J().DBEdit10, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(J().DBEdit10, "1177776666");
+    TConexaoBanco& conexao = J().Modulo().zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    {
+        const TRetransmissor retransmissor(CommitsPerdidos(Recusa)[1].Falha);
+        Religar(conexao, retransmissor.Atraves(direta));
+        prompter_.EsperarErroIniciado("DBEdit10: ");
+        QTest::keyClick(J().DBEdit10, Qt::Key_Tab);
+        Religar(conexao, direta);
+    }
+    ASSERT_TRUE(Nota().NaoRelido());
+    ASSERT_EQ(J().DBEdit10->text().toStdString(), "1177776666");
+    ASSERT_EQ(Coluna(numero_, "Campo3"), contato);
+    QTest::qWait(Recusa * 1000 + 500);
+
+    b.Emitir(numero_, ChaveDoRegistro());
+    prompter_.EsperarErro("DBEdit10: O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " +
+                          ProtocoloOutraEstacao +
+                          ") em outra estação, como o servidor o guarda agora, e a janela passa a mostrá-lo assim. "
+                          "Nada foi gravado, e o que foi digitado foi descartado.");
+    QTest::mouseClick(J().DBEdit10, Qt::LeftButton);
+    QTest::keyClick(J().DBEdit10, Qt::Key_Tab);
+    EXPECT_EQ(Coluna(numero_, "Campo3"), contato);
+    EXPECT_EQ(Coluna(numero_, "Protocolo"), ProtocoloOutraEstacao);
+    EXPECT_TRUE(J().DBCheckBox2->isChecked());
+    EXPECT_EQ(J().DBEdit10->text().toStdString(), contato);
+    EXPECT_FALSE(Nota().Alterado());
 }
 
 // CT-e N authorized in homologation, its answer kept in the company's folder; the office then starts production

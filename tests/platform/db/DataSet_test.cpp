@@ -873,6 +873,40 @@ TEST_F(DataSetTeste, RelidoFicaNaLinhaMostrada) {
     }
 }
 
+// Bruno's row being edited, left not read again by a failed save, while another station changes its city: the post
+// reads it again, keeping the name typed, and its lock is told the city the window showed (ValorMostrado), not the one
+// read again (ValorGravado); once posted, or its edit cancelled, the window shows what was read again.
+TEST_F(DataSetTeste, TravaSabeOQueAJanelaMostrava) {
+    for (const bool gravar : {true, false}) {
+        SCOPED_TRACE(gravar ? "posted" : "cancelled");
+        c().Executar("UPDATE `cli` SET `nome` = 'Bruno', `cidade` = 'Bauru' WHERE `id` = 2");
+        TTable t("tbl", c(), "cli");
+        std::vector<std::string> naTrava;
+        t.SetTravaDaLinha([&](bool) {
+            naTrava = {t.ValorMostrado("cidade").toString().toStdString(),
+                       t.ValorGravado("cidade").toString().toStdString()};
+        });
+        t.Open();
+        ASSERT_TRUE(t.Locate("nome", {"Bruno"}));
+        t.Edit();
+        t.FieldByName("nome").SetAsString("Bruna");
+        t.VoltarSemReler(t.GuardarMemoria());
+        c().Executar("UPDATE `cli` SET `cidade` = 'Marília' WHERE `nome` = 'Bruno'");  // another station
+        EXPECT_EQ(t.ValorMostrado("cidade").toString(), "Bauru");
+        if (gravar) {
+            t.Post();
+            EXPECT_EQ(naTrava, (std::vector<std::string>{"Bauru", "Marília"}));
+            EXPECT_EQ(Texto(Outra("SELECT `cidade` FROM `cli` WHERE `nome` = 'Bruna'")[0][0]), "Marília");
+        } else {
+            ASSERT_TRUE(t.RelerSeNaoRelido());
+            EXPECT_EQ(t.ValorMostrado("cidade").toString(), "Bauru");
+            t.Cancel();
+            EXPECT_TRUE(naTrava.empty());
+        }
+        EXPECT_EQ(t.ValorMostrado("cidade").toString(), "Marília");
+    }
+}
+
 // A row edited on one connection while another station deletes it: the post (or, cached, the apply that writes it) is
 // refused once naming it, the dataset off that row and usable at once, the typing handed back for a new row; with
 // cached updates the other pending changes stay for the next apply.

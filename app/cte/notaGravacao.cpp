@@ -197,7 +197,8 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         }
         const bool incerto = dynamic_cast<const EResultadoIncerto*>(&Falha) != nullptr;
         // A refused purchase or authorized record keeps nothing typed, as its refusal says.
-        const bool descartado = dynamic_cast<const ECompraRecusada*>(&Falha) != nullptr || RecusaDeCTeAutorizado(Falha) ||
+        const bool descartado = dynamic_cast<const ECompraRecusada*>(&Falha) != nullptr ||
+                                RecusaDeCTeAutorizado(Falha) ||
                                 dynamic_cast<const ECTeAlteradoEmOutraEstacao*>(&Falha) != nullptr;
         // Rows the rollback undid are not left shown as stored: the window goes back to what it showed before.
         if (!relidos) {

@@ -19,7 +19,8 @@ bool MesmoGuardado(const QVariant& Lido, const QVariant& Guardado) {
     if (!Lido.isNull() && !Guardado.isNull() && tipo == Guardado.metaType().id()) {
         if (tipo == QMetaType::QTime)
             return Lido.toTime().msecsSinceStartOfDay() / 1000 == Guardado.toTime().msecsSinceStartOfDay() / 1000;
-        if (tipo == QMetaType::QDateTime) return Lido.toDateTime().toSecsSinceEpoch() == Guardado.toDateTime().toSecsSinceEpoch();
+        if (tipo == QMetaType::QDateTime)
+            return Lido.toDateTime().toSecsSinceEpoch() == Guardado.toDateTime().toSecsSinceEpoch();
     }
     return ValoresIguais(Lido, Guardado);
 }
@@ -31,7 +32,7 @@ bool MesmaLinha(const std::vector<QVariant>& Lida, const std::vector<QVariant>& 
 }  // namespace
 
 std::vector<std::vector<QVariant>> TDataSet::LinhasTravadas(const std::string& Condicao,
-                                                           const std::vector<QVariant>& Valores) {
+                                                            const std::vector<QVariant>& Valores) {
     const TResultadoConsulta resultado = conexao_->Ler(
         "SELECT * FROM " + Identificador(tabelaGravacao_) + " WHERE " + Condicao + " FOR UPDATE", Valores);
     const std::vector<int> mapa = MapaColunas(resultado);

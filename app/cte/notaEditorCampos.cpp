@@ -145,7 +145,9 @@ void Tfrmnota::LigarEventosEditor() {
         {DBEdit39, &Tfrmnota::AtualizarTelefoneContato},
         {DBEdit10, &Tfrmnota::AtualizarTelefoneContato},
     };
+    // A failure on leaving a box is told under the box's caption.
     for (const auto& [controle, handler] : saidas)
-        controles::AoSair(
-            controle, [this, controle, handler] { Executar(controle->objectName().toUtf8().constData(), handler); });
+        controles::AoSair(controle, [this, nome = controle->accessibleName().toStdString(), handler] {
+            Executar(nome.c_str(), handler);
+        });
 }

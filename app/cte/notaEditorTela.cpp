@@ -200,7 +200,10 @@ private:
         if (Rotulo && fonte_->DataSet) fonte_->DataSet->DefinirRotulo(Campo, Rotulo);
     }
     void Colocar(const char* Rotulo, QWidget* Controle, int Largura, int Minimo) {
-        if (Rotulo) linha_->addWidget(new QLabel(U(Rotulo), grupo_));
+        if (Rotulo) {
+            linha_->addWidget(new QLabel(U(Rotulo), grupo_));
+            Controle->setAccessibleName(U(Rotulo));  // what the clerk knows the box by, in its messages too
+        }
         const int caractere = Controle->fontMetrics().horizontalAdvance(QLatin1Char('0'));
         if (Largura > 0) {
             Controle->setFixedWidth(caractere * Largura + 24);

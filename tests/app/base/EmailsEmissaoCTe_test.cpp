@@ -13,6 +13,25 @@
 
 namespace {
 
+// The mail server at Peer, and the mails of CT-e 1 of key Chave whose files are in Pasta, to Cliente, from Empresa.
+TServidorEmail ServidorDoPeer(const TPeerSmtp& Peer) {
+    TServidorEmail servidor;
+    servidor.Host = "127.0.0.1";
+    servidor.Porta = Peer.Porta();
+    return servidor;
+}
+
+TDadosEmailCTe DadosDoCTe1(const std::string& Pasta, const std::string& Chave, const std::string& Empresa,
+                           const std::string& Cliente) {
+    TDadosEmailCTe dados;
+    dados.Pasta = Pasta;
+    dados.Chave = Chave;
+    dados.Numero = "1";
+    dados.EmailEmpresa = Empresa;
+    dados.EmailCliente = Cliente;
+    return dados;
+}
+
 // Which mails go, in which order, and which messages the user sees, by the settings; a mail that ends silently
 // ends the sequence.
 TEST(EmailsEmissaoCTe, SequenciaPelasConfiguracoes) {
@@ -67,17 +86,10 @@ TEST(EmailsEmissaoCTe, SequenciaPelasConfiguracoes) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Nome);
         TPeerSmtp peer(c.Peer);
-        TServidorEmail servidor;
-        servidor.Host = "127.0.0.1";
-        servidor.Porta = peer.Porta();
-        TDadosEmailCTe dados;
-        dados.Pasta = pasta;
-        dados.Chave = chave;
-        dados.Numero = "1";
-        dados.EmailEmpresa = c.EmailEmpresa;
+        const TServidorEmail servidor = ServidorDoPeer(peer);
+        TDadosEmailCTe dados = DadosDoCTe1(pasta, chave, c.EmailEmpresa, c.EmailCliente);
         dados.NomeEmpresa = "Transportes Ação";
         dados.RazaoSocial = "Cliente Ação Ltda";
-        dados.EmailCliente = c.EmailCliente;
         dados.PDF = pasta + chave + "-cte.pdf";
         std::vector<std::string> mensagens;
         TROZuMail mail;
@@ -122,15 +134,8 @@ TEST(EmailsEmissaoCTe, ArquivosAusentesNenhumEmail) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Nome);
         TPeerSmtp peer({"--auth", "none"});
-        TServidorEmail servidor;
-        servidor.Host = "127.0.0.1";
-        servidor.Porta = peer.Porta();
-        TDadosEmailCTe dados;
-        dados.Pasta = pasta;
-        dados.Chave = chave;
-        dados.Numero = "1";
-        dados.EmailEmpresa = "fiscal@transportes.test";
-        dados.EmailCliente = "cliente@cliente.test";
+        const TServidorEmail servidor = ServidorDoPeer(peer);
+        const TDadosEmailCTe dados = DadosDoCTe1(pasta, chave, "fiscal@transportes.test", "cliente@cliente.test");
         std::vector<std::string> mensagens;
         TROZuMail mail;
         mail.OnMailException = [&](TROZuMail&, const std::exception& E, bool& ThrowIt) {

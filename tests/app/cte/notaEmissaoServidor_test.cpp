@@ -423,8 +423,8 @@ TEST_F(EmissaoServidor, SairDaCaixaGravaComoGravar) {
         TSaida Saida;
         std::string Acao;  // what the error box names
     } casos[] = {
-        {"Tel Contato left by Tab", TSaida::Tab, "DBEdit10: "},
-        {"Tel Contato left by a click on another box", TSaida::Clique, "DBEdit10: "},
+        {"Tel Contato left by Tab", TSaida::Tab, "Tel Contato: "},
+        {"Tel Contato left by a click on another box", TSaida::Clique, "Tel Contato: "},
         {"a line typed, the other line clicked", TSaida::OutraLinha, ""},
         {"a line typed, CTE Anterior clicked", TSaida::RegistroAnterior, "CTE Anterior: "},
     };
@@ -507,7 +507,7 @@ TEST_F(EmissaoServidor, SairDaCaixaAposFalhaDecideDoQueAJanelaMostrava) {
     {
         const TRetransmissor retransmissor(CommitsPerdidos(Recusa)[1].Falha);
         Religar(conexao, retransmissor.Atraves(direta));
-        prompter_.EsperarErroIniciado("DBEdit10: ");
+        prompter_.EsperarErroIniciado("Tel Contato: ");
         QTest::keyClick(J().DBEdit10, Qt::Key_Tab);
         Religar(conexao, direta);
     }
@@ -517,7 +517,7 @@ TEST_F(EmissaoServidor, SairDaCaixaAposFalhaDecideDoQueAJanelaMostrava) {
     QTest::qWait(Recusa * 1000 + 500);
 
     b.Emitir(numero_, ChaveDoRegistro());
-    prompter_.EsperarErro("DBEdit10: O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " +
+    prompter_.EsperarErro("Tel Contato: O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " +
                           ProtocoloOutraEstacao +
                           ") em outra estação, como o servidor o guarda agora, e a janela passa a mostrá-lo assim. "
                           "Nada foi gravado, e o que foi digitado foi descartado.");

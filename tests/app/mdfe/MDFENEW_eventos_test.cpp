@@ -101,6 +101,15 @@ protected:
             Numero + "'")[0];
     }
     std::vector<TFakeAuthority::Requisicao> Eventos() { return PedidosDaAcao(autoridade_, "mdfeRecepcaoEvento"); }
+    // Once the desk's task ended: no event went since Antes events, manifest 5 holds Estado (enviado, encerrado,
+    // cancelado) and the first row of the list shows Situacao.
+    void NadaEnviado(size_t Antes, const std::vector<std::string>& Estado, const char* Situacao) {
+        EsperarExecutor();
+        EXPECT_EQ(Eventos().size(), Antes);
+        const auto manifesto = Linha("5");
+        EXPECT_EQ(std::vector<std::string>(manifesto.begin(), manifesto.begin() + 3), Estado);
+        EXPECT_EQ(Lista()[0][1], Situacao);
+    }
 
     // Closes the list row of K1, answering the question with Sim; then the reply's message, or an error.
     enum class TDepois { Nada, Mensagem, Erro };
@@ -698,11 +707,7 @@ TEST_F(EventosMdfe, ManifestoDoServidorDecideSemEnviar) {
             DoisCliquesEmK1();
         else
             QTest::mouseClick(M().btnCancelarMdfe, Qt::LeftButton);
-        EsperarExecutor();
-        EXPECT_EQ(Eventos().size(), antes);
-        const auto manifesto = Linha("5");
-        EXPECT_EQ(std::vector<std::string>(manifesto.begin(), manifesto.begin() + 3), c.Estado);
-        EXPECT_EQ(Lista()[0][1], c.Situacao);
+        NadaEnviado(antes, c.Estado, c.Situacao);
     }
 }
 
@@ -844,11 +849,7 @@ TEST_F(EventosMdfe, MudancaDuranteAJustificativaNadaEnvia) {
         });
         prompter_.EsperarMensagem(c.Mensagem);
         QTest::mouseClick(M().btnCancelarMdfe, Qt::LeftButton);
-        EsperarExecutor();
-        EXPECT_EQ(Eventos().size(), antes);
-        const auto manifesto = Linha("5");
-        EXPECT_EQ(std::vector<std::string>(manifesto.begin(), manifesto.begin() + 3), c.Estado);
-        EXPECT_EQ(Lista()[0][1], c.Situacao);
+        NadaEnviado(antes, c.Estado, c.Situacao);
     }
 }
 

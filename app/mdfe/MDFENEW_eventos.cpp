@@ -55,7 +55,8 @@ struct TManifestoLocal {
     bool Encerrado = false, Cancelado = false;
 };
 
-// Its row locked (FOR UPDATE) until the caller's transaction ends, and read as the server then holds it.
+// Its row locked (FOR UPDATE) until the caller's transaction ends, and read as the server then holds it; found by its
+// key first, so that the lock takes that row alone, by its id.
 bool LocalizarManifesto(TConexaoBanco& Conexao, const std::string& Chave, TManifestoLocal& Local) {
     if (Chave.empty()) return false;
     const auto achado =

@@ -478,6 +478,8 @@ private:
     // Writing (DataSetGravacao.cpp).
     bool GravarNoServidor(TLinha& Linha);  // false: as GravarLinha
     bool GravarLinha(TLinha& Linha);       // false: the row written back is no longer stored
+    // UPDATE of the columns Colunas of the row by its key (CondicaoLinha); false when the server no longer holds it.
+    bool AtualizarColunas(const TLinha& Linha, const std::vector<int>& Colunas);
     [[noreturn]] void RecusarLinhaExcluida(size_t Indice, bool NaoRelido);
     TNomeRegistro NomeDaLinha(const TLinha& Linha) const;
     void LerPadroesServidor(TLinha& Linha);

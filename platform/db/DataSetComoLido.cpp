@@ -78,21 +78,13 @@ bool TDataSet::GravarCampos(const std::vector<std::string>& Campos) {
     TLinha& linha = LinhaAtual();
     if (linha.Originais.empty()) Falhar("a linha ainda não foi gravada (GravarCampos)");
     std::vector<int> indices;
-    std::string atribuicoes;
-    std::vector<QVariant> valores;
     for (const std::string& nome : Campos) {
         const int i = IndiceCampo(nome);
         if (i < 0) Falhar("o campo " + nome + " não existe");
         indices.push_back(i);
-        atribuicoes += (atribuicoes.empty() ? "" : ", ") + Identificador(campos_[i].Nome) + " = ?";
-        valores.push_back(linha.Valores[i]);
     }
     if (travaDaLinha_) travaDaLinha_(true);
-    const std::string condicao = CondicaoLinha(linha, valores);
-    if (conexao_->Executar(
-            "UPDATE " + Identificador(tabelaGravacao_) + " SET " + atribuicoes + " WHERE " + condicao + " LIMIT 1",
-            valores) == 0)
-        return false;
+    if (!AtualizarColunas(linha, indices)) return false;
     for (int i : indices) {
         linha.Originais[i] = linha.Valores[i];
         if (estado_ == TDataSetState::dsEdit) copiaEdicao_[i] = linha.Valores[i];

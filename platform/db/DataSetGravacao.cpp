@@ -44,17 +44,24 @@ bool TDataSet::GravarLinha(TLinha& Linha) {
         LerPadroesServidor(Linha);
         return true;
     }
+    std::vector<int> alteradas;
+    for (size_t i = 0; i < campos_.size(); ++i)
+        if (!ValoresIguais(Linha.Valores[i], Linha.Originais[i])) alteradas.push_back(static_cast<int>(i));
+    return alteradas.empty() || AtualizarColunas(Linha, alteradas);
+}
+
+bool TDataSet::AtualizarColunas(const TLinha& Linha, const std::vector<int>& Colunas) {
     std::string atribuicoes;
-    for (size_t i = 0; i < campos_.size(); ++i) {
-        if (ValoresIguais(Linha.Valores[i], Linha.Originais[i])) continue;
+    std::vector<QVariant> valores;
+    for (int i : Colunas) {
         atribuicoes += (atribuicoes.empty() ? "" : ", ") + Identificador(campos_[i].Nome) + " = ?";
         valores.push_back(Linha.Valores[i]);
     }
-    if (atribuicoes.empty()) return true;
     const std::string condicao = CondicaoLinha(Linha, valores);
     // The connection counts the rows matched, not those changed: none means the row is gone.
-    return conexao_->Executar("UPDATE " + tabela + " SET " + atribuicoes + " WHERE " + condicao + " LIMIT 1", valores) >
-           0;
+    return conexao_->Executar(
+               "UPDATE " + Identificador(tabelaGravacao_) + " SET " + atribuicoes + " WHERE " + condicao + " LIMIT 1",
+               valores) > 0;
 }
 
 // Outside a transaction of the caller the row is written in one of its own: a lost link then leaves only its COMMIT

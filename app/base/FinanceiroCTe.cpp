@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/CodigoSequencial.h"
 #include "app/base/RotinasGerais.h"
@@ -14,6 +16,7 @@
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/EscritorDDL.h"
+#include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace {
@@ -72,14 +75,31 @@ void GravarMovimento(TDataSet& Nota, TDataSet& Mov, const std::string& Formpag, 
 
 constexpr const char* NadaGravado = "nada foi gravado.";
 
+std::string NomeCTe(TDataSet& Nota) { return "O CT-e " + Nota.FieldByName("NotaFiscal").AsString(); }
+
+// The cash instalment a save of the record writes ("A VISTA", settled as it is written), told from instalments the
+// clerk settled at the finance desk by its kind and history.
+std::string HistoricoAVista(const std::string& Numero) { return "PAGAMENTO REF NFe" + Numero; }
+bool AVistaDaGravacao(TDataSet& Parcelas, const std::string& Numero) {
+    return Parcelas.FieldByName("Especie").AsString() == AVista &&
+           Parcelas.FieldByName("Historico").AsString() == HistoricoAVista(Numero);
+}
+// An instalment that holds money received or paid, which a cancelled one does not.
+bool Quitada(TDataSet& Parcelas) {
+    const std::string quitado = Parcelas.FieldByName("Quitado").AsString();
+    return quitado == "RECEBIDA" || quitado == "PAGA";
+}
+
 // Why no finance is made for the record current in Nota, or empty for a live record: the record's state as the
 // server holds it, read under the first lock of every writer of its finance (TravarSituacaoCTe), so that a station
-// cancelling it meanwhile has either committed, and is seen, or waits for this one.
-std::string SemFinanceiro(TDataSet& Nota) {
-    const TSituacaoCTe situacao = TravarSituacaoCTe(Nota, NadaGravado);
-    const std::string cte = "O CT-e " + Nota.FieldByName("NotaFiscal").AsString();
-    const char* porque = situacao.Cancelada ? " está cancelado" : situacao.Denegada ? " foi denegado pela SEFAZ" : "";
-    return *porque ? cte + porque + ": nenhum financeiro foi gerado para ele." : std::string();
+// cancelling it meanwhile has either committed, and is seen, or waits for this one. Situacao receives that state.
+std::string SemFinanceiro(TDataSet& Nota, TSituacaoCTe& Situacao) {
+    Situacao = TravarSituacaoCTe(Nota, NadaGravado);
+    const char* porque = Situacao.Cancelada     ? " está cancelado"
+                         : Situacao.Denegada    ? " foi denegado pela SEFAZ"
+                         : Situacao.Inutilizada ? " está marcado como inutilizado"
+                                                : "";
+    return *porque ? NomeCTe(Nota) + porque + ": nenhum financeiro foi gerado para ele." : std::string();
 }
 
 // The movement the stored record links to, read with the record's row locked: another workstation may have saved
@@ -110,6 +130,22 @@ void ApagarTodas(TDataSet& Parcelas) {
     while (!Parcelas.IsEmpty()) Parcelas.Delete();
 }
 
+// The cash instalment an earlier save wrote goes; instalments the clerk settled stay. Returns what those hold,
+// nullopt when none stays.
+std::optional<double> ApagarAVistaDaGravacao(TDataSet& Quitadas, const std::string& Numero) {
+    std::optional<double> quitado;
+    Quitadas.First();
+    while (!Quitadas.Eof()) {
+        if (AVistaDaGravacao(Quitadas, Numero)) {
+            Quitadas.Delete();
+            continue;
+        }
+        if (Quitada(Quitadas)) quitado = ArredondaR2(quitado.value_or(0) + Quitadas.FieldByName("Valor").AsFloat());
+        Quitadas.Next();
+    }
+    return quitado;
+}
+
 // The columns every instalment of the record takes from it, on the current row (in edit state).
 void EscreverParcela(TDataSet& Nota, TDataSet& Parcelas, const TLadoFinanceiro& Lado) {
     Copiar(Nota, "DataEmissao", Parcelas, "DataEmissao");
@@ -125,15 +161,60 @@ void NovaParcela(TDataSet& Nota, TDataSet& Parcelas, const TLadoFinanceiro& Lado
     EscreverParcela(Nota, Parcelas, Lado);
 }
 
-void ParcelaAVista(TDataSet& Nota, TDataSet& Quitadas) {
-    NovaParcela(Nota, Quitadas, Recebido());
-    Copiar(Nota, "DataEmissao", Quitadas, "DataVencimento");
-    Texto(Quitadas, "Especie", AVista);
-    Texto(Quitadas, "Formpag", AVista);
-    Copiar(Nota, "ValorTotalNOTA", Quitadas, "Valor");
-    Texto(Quitadas, "Quitado", "RECEBIDA");
-    Texto(Quitadas, "Historico", "PAGAMENTO REF NFe" + Nota.FieldByName("NotaFiscal").AsString());
-    Quitadas.Post();
+// Deletes, as ApagarFinanceiroCTe describes, the movement of the record current in Nota with its open instalments
+// and, when ComAVista, the cash instalment a save wrote. The movement's number, null when there was none to delete.
+QVariant ApagarMovimento(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efeito, bool ComAVista) {
+    const QVariant movimento = TravarNota(Nota, "movimento", Efeito);
+    TConexaoBanco& conexao = Nota.Conexao();
+    // A record without a movement has none to delete (a null would match a movement row without one).
+    if (!TravarMovimento(conexao, movimento)) return {};
+    const QVariant numero = Nota.FieldByName("NotaFiscal").Value();
+    const std::string tipo = SoDoTipoNF ? " AND EspecieNota = 'NF'" : "";
+    if (conexao.Consultar("SELECT 1 FROM lancbanco WHERE Movimento = ? AND NotaFiscal = ?" + tipo + " FOR UPDATE",
+                          {movimento, numero})
+            .empty())
+        return {};
+    ApagarParcelasNoServidor(conexao, movimento, true);
+    if (ComAVista)
+        conexao.Executar("DELETE FROM lancpag WHERE Numnota = ? AND Especie = ? AND Historico = ?",
+                         {movimento, QString(AVista), QString::fromStdString(HistoricoAVista(numero.toString().toStdString()))});
+    conexao.Executar("DELETE FROM lancbanco WHERE Movimento = ?", {movimento});
+    return movimento;
+}
+
+// A record marked inutilized keeps no finance, as one cancelled: its movement goes with its open instalments and
+// the cash instalment a save wrote. Instalments the clerk settled at the finance desk are not deleted: the sentence
+// returned names them (empty when none stays).
+std::string ApagarFinanceiroInutilizado(TDataSet& Nota) {
+    const QVariant movimento = ApagarMovimento(Nota, true, NadaGravado, true);
+    if (movimento.isNull()) return {};
+    std::string ficaram;
+    for (const auto& linha : Nota.Conexao().Consultar(
+             "SELECT Historico, Valor, Quitado FROM lancpag WHERE Numnota = ? ORDER BY Documento", {movimento}))
+        ficaram += std::string(ficaram.empty() ? "" : "; ") + "\"" + linha[0].toString().toStdString() + "\" (" +
+                   FormatarDecimalBR("", linha[1].toDouble()) + ", " + linha[2].toString().toStdString() + ")";
+    if (ficaram.empty()) return {};
+    return NomeCTe(Nota) + " está marcado como inutilizado: o financeiro dele foi excluído, menos o que foi quitado no "
+                           "financeiro, que ficou: " +
+           ficaram + ". Estorne-o na tela do financeiro, se for o caso.";
+}
+
+// The record paid in cash: its open instalments go, and one settled instalment holds the total less what
+// instalments the clerk settled at the finance desk hold (none when they hold it all).
+void ParcelasAVista(TDataSet& Nota, const TDataSetsFinanceiro& F) {
+    const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
+    ApagarTodas(F.Abertas);
+    const std::optional<double> quitado = ApagarAVistaDaGravacao(F.Quitadas, numero);
+    const double resto = ArredondaR2(Nota.FieldByName("ValorTotalNOTA").AsFloat() - quitado.value_or(0));
+    if (quitado && resto <= 0) return;
+    NovaParcela(Nota, F.Quitadas, Recebido());
+    Copiar(Nota, "DataEmissao", F.Quitadas, "DataVencimento");
+    Texto(F.Quitadas, "Especie", AVista);
+    Texto(F.Quitadas, "Formpag", AVista);
+    ValorMonetario(F.Quitadas, "Valor", resto);
+    Texto(F.Quitadas, "Quitado", "RECEBIDA");
+    Texto(F.Quitadas, "Historico", HistoricoAVista(numero));
+    F.Quitadas.Post();
 }
 
 std::string HistoricoParcela(const std::string& Numero, int K) {
@@ -149,9 +230,11 @@ bool IrParaParcela(TDataSet& Parcelas, const std::string& Numero, int K) {
 }
 
 // An open instalment of a slot is rewritten in its own row, so that a settlement waiting for this save finds it
-// still there; a slot settled already is not written again, and open rows of no slot written go.
+// still there; a slot settled already is not written again, and open rows of no slot written go, as does the cash
+// instalment a save wrote while the record was paid in cash.
 void ParcelasAPrazo(TDataSet& Nota, const TDataSetsFinanceiro& F, const TPrazo& Prazo, const TLadoFinanceiro& Lado) {
     const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
+    ApagarAVistaDaGravacao(F.Quitadas, numero);
     std::vector<QVariant> escritas;
     for (int k = 1; k <= Prazo.Parcelas; ++k) {
         if (IrParaParcela(F.Quitadas, numero, k)) continue;
@@ -184,6 +267,18 @@ void ParcelasAPrazo(TDataSet& Nota, const TDataSetsFinanceiro& F, const TPrazo& 
 TDataSetsFinanceiro DataSetsFinanceiro(Tfrmmodule& Modulo) {
     return {Modulo.DataSet("tbllancamento"), Modulo.DataSet("tblduplicli"), Modulo.DataSet("TBLQUITADOS")};
 }
+
+TFinanceiroProprio::TFinanceiroProprio(Tfrmmodule& Modulo)
+    : movimentos_(Modulo.NovaCopia("tbllancamento")),
+      abertas_(Modulo.NovaCopia("tblduplicli")),
+      quitadas_(Modulo.NovaCopia("TBLQUITADOS")) {
+    for (TDataSet* parcelas : {abertas_.get(), quitadas_.get()}) {
+        const TDefinicaoDataSet& d = Modulo.Definicao(parcelas->Name());
+        parcelas->SetMaster(movimentos_.get(), d.CampoDetalhe, d.CampoMestre);
+    }
+}
+
+TFinanceiroProprio::~TFinanceiroProprio() = default;
 
 void RelerFinanceiro(const TDataSetsFinanceiro& F) {
     for (TDataSet* d : {&F.Movimentos, &F.Abertas, &F.Quitadas})
@@ -218,10 +313,14 @@ TLadoFinanceiro LadoDaNota(const std::string& Entrada, const std::string& Saida)
     return lado;
 }
 
-void GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, const std::function<void(int)>& Progresso) {
+std::string GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& F,
+                                const std::function<void(int)>& Progresso) {
+    TSituacaoCTe situacao;
+    if (!SemFinanceiro(Nota, situacao).empty())
+        return situacao.Inutilizada && !situacao.Cancelada && !situacao.Denegada ? ApagarFinanceiroInutilizado(Nota)
+                                                                                  : std::string();
     const std::string condicao = Nota.FieldByName("CondicaoPag").AsString();
-    if (condicao != AVista && condicao != APrazo) return;
-    if (!SemFinanceiro(Nota).empty()) return;
+    if (condicao != AVista && condicao != APrazo) return {};
     Progresso(70);
     LerMovimentoGravado(Nota);
     TravarParcelas(Nota);
@@ -234,19 +333,18 @@ void GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, const std
     }
     GravarMovimento(Nota, F.Movimentos, condicao == AVista ? AVista : prazo.Texto, Recebido());
     Progresso(75);
-    if (condicao == AVista) {
-        ApagarTodas(F.Abertas);
-        ApagarTodas(F.Quitadas);
-        ParcelaAVista(Nota, F.Quitadas);
-    } else {
+    if (condicao == AVista)
+        ParcelasAVista(Nota, F);
+    else
         ParcelasAPrazo(Nota, F, prazo, Recebido());
-    }
     Progresso(80);
+    return {};
 }
 
 std::string GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, const TPrazo& Prazo) {
     if (Prazo.Parcelas == 0) return {};
-    if (std::string recusa = SemFinanceiro(Nota); !recusa.empty()) return recusa;
+    TSituacaoCTe situacao;
+    if (std::string recusa = SemFinanceiro(Nota, situacao); !recusa.empty()) return recusa;
     LerMovimentoGravado(Nota);
     TravarParcelas(Nota);
     Reler(F);
@@ -283,16 +381,5 @@ QVariant TravarNota(TDataSet& Nota, const std::string& Coluna, const std::string
 }
 
 void ApagarFinanceiroCTe(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efeito) {
-    const QVariant movimento = TravarNota(Nota, "movimento", Efeito);
-    TConexaoBanco& conexao = Nota.Conexao();
-    // A record without a movement has none to delete (a null would match a movement row without one).
-    if (!TravarMovimento(conexao, movimento)) return;
-    const std::string tipo = SoDoTipoNF ? " AND EspecieNota = 'NF'" : "";
-    if (conexao
-            .Consultar("SELECT 1 FROM lancbanco WHERE Movimento = ? AND NotaFiscal = ?" + tipo + " FOR UPDATE",
-                       {movimento, Nota.FieldByName("NotaFiscal").Value()})
-            .empty())
-        return;
-    ApagarParcelasNoServidor(conexao, movimento, true);
-    conexao.Executar("DELETE FROM lancbanco WHERE Movimento = ?", {movimento});
+    ApagarMovimento(Nota, SoDoTipoNF, Efeito, false);
 }

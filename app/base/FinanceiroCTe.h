@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,17 @@ struct TDataSetsFinanceiro {
 };
 // tbllancamento, tblduplicli and TBLQUITADOS of Modulo.
 TDataSetsFinanceiro DataSetsFinanceiro(Tfrmmodule& Modulo);
+// Datasets of the caller's own made as those three are and linked as they are (Tfrmmodule::NovaCopia), for a write
+// of the entries that must not move the rows the windows show. They must not outlive Modulo.
+class TFinanceiroProprio {
+public:
+    explicit TFinanceiroProprio(Tfrmmodule& Modulo);
+    ~TFinanceiroProprio();
+    TDataSetsFinanceiro DataSets() const { return {*movimentos_, *abertas_, *quitadas_}; }
+
+private:
+    std::unique_ptr<TDataSet> movimentos_, abertas_, quitadas_;
+};
 // Those of F that are open read again, after a transaction that wrote the entries on the server committed or
 // rolled back; one that cannot be read is left for its next read.
 void RelerFinanceiro(const TDataSetsFinanceiro& F);
@@ -54,25 +66,30 @@ TLadoFinanceiro LadoDaNota(const std::string& Entrada, const std::string& Saida)
 
 // Writes the entries of the current record of Nota (in edit state) by its CondicaoPag, always as received; any
 // other condition writes nothing, and so does a record the server holds as cancelled or denied (TravarSituacaoCTe,
-// the first lock): its entries stay as its cancellation left them. The record's movement is the one whose Movimento,
+// the first lock): its entries stay as its cancellation left them. A record it holds marked inutilized loses them as
+// a cancelled one does (ApagarFinanceiroCTe), with the cash instalment a save wrote; instalments the clerk settled at
+// the finance desk stay, and the sentence returned names them for the clerk (empty otherwise). The record's movement
+// is the one whose Movimento,
 // NotaFiscal and EspecieNota are the record's movimento, NotaFiscal and "NF"; it is rewritten, or made with a new
 // Movimento (CodigoNovo: the highest + 1, 1 for the first, never one another workstation took) and linked through the
 // record's movimento. The movimento is the stored record's (TravarNota; the window's own when the stored record has
 // none), so that two workstations saving one record make one movement; the movement's row and then its instalments are
 // locked until that transaction ends and read as the server holds them, so that a settlement at another workstation is
-// never undone. "A VISTA" replaces every instalment of the movement with one settled "RECEBIDA" instalment; "A PRAZO"
-// writes the record's BOLETO/VENC/VALOR slots (n from PrazoDosBoletos) over the open instalments of those slots, in
-// their own rows, drops the open ones of other slots and keeps those already settled, never writing their slot again.
+// never undone. "A VISTA" drops the open instalments and writes one settled "RECEBIDA" cash instalment for the total
+// less what instalments the clerk settled at the finance desk hold (they stay; none when they hold it all); "A PRAZO"
+// drops the cash instalment an earlier save wrote and writes the record's BOLETO/VENC/VALOR slots (n from
+// PrazoDosBoletos) over the open instalments of those slots, in their own rows, drops the open ones of other slots and
+// keeps those already settled, never writing their slot again.
 // Raises EBancoDados for a failing read or post (a NotaFiscal that is no number included), and TravarNota's refusal for
 // a record deleted meanwhile, leaving the work part done for the caller's rollback. Progresso receives the gauge values
 // of the steps.
-void GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& Financeiro,
-                         const std::function<void(int)>& Progresso);
+[[nodiscard]] std::string GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& Financeiro,
+                                              const std::function<void(int)>& Progresso);
 
 // The instalment window's generation: the movement and open instalments of an "A PRAZO" record, as above, with
 // n and the term given and the side of the record (LadoDaNota). n = 0 writes nothing. A record the server holds as
-// cancelled or denied gets nothing, as on the save, and the sentence returned tells the clerk so ("O CT-e 5 está
-// cancelado: nenhum financeiro foi gerado para ele."); empty otherwise. Raises as above.
+// cancelled, denied or inutilized gets nothing, as on the save, and the sentence returned tells the clerk so ("O CT-e
+// 5 está cancelado: nenhum financeiro foi gerado para ele."); empty otherwise. Raises as above.
 [[nodiscard]] std::string GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& Financeiro, const TPrazo& Prazo);
 
 // The column Coluna of the record current in Nota as the server holds it (notassai, by its key INDEX), the row

@@ -47,6 +47,8 @@ struct TSessaoFiscal {
     std::function<QWidget*(const std::string& Botao)> JanelaDoBotao = {};
     // The environment the main window's settings choose now, which its next issue applies (null for none).
     std::function<TpcnTipoAmbiente()> AmbienteEscolhido = {};
+    // This station as a mark of a CT-e being sent names it (EnviosCTe.h; null for none: empty).
+    std::function<std::string()> Estacao = {};
 
     // The folders of the company open in the data module (tblempresa's Nome); ENomeEmpresaInvalido for a name
     // that cannot be a folder.

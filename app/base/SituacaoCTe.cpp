@@ -1,14 +1,14 @@
 #include "app/base/SituacaoCTe.h"
 
-#include <QObject>
-
 #include "app/base/AutorizacaoGuardadaCTe.h"
 #include "app/base/ConferenciaChave.h"
 #include "app/base/ExclusaoRegistro.h"
 #include "app/base/FinanceiroCTe.h"
+#include "app/base/GravacoesCTe.h"
 #include "app/base/Prompter.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
+#include "app/dados/EnviosCTe.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
@@ -144,44 +144,6 @@ void RecusarAutorizadoSemRegistro(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAm
                                 (EfeitoEnviado.empty() ? Efeito : EfeitoEnviado));
 }
 
-void TravarCTeAutorizadoSemRegistro(QObject& Dono, Tfrmmodule& Modulo, std::function<TpcnTipoAmbiente()> Ambiente) {
-    // What the window showed decides, not the copy a post reads again before it writes (ValorMostrado). A post's typing
-    // is dropped when the window reads the record again (ECTeEnviadoNoServidor).
-    const auto recusar = [&Modulo, Ambiente](TDataSet& Nota, TDataSet& Escrito) {
-        RecusarAutorizadoSemRegistro(
-            Modulo, Nota, Ambiente(), MostradoEnviado(Nota), "Nada foi gravado.",
-            Escrito.Editando() ? "Nada foi gravado, e o que foi digitado foi descartado." : "Nada foi gravado.");
-    };
-    // A post that records an authorization: Enviada 1 with its protocol over a row stored unsent, or, the row read
-    // again holding it sent, this station's own authorization kept on disk (its earlier write was of unknown outcome),
-    // not another station's merely read again.
-    const auto registraAutorizacao = [&Modulo, Ambiente](TDataSet& Nota) {
-        const std::string protocolo = Nota.FieldByName("Protocolo").AsString();
-        if (!Nota.Editando() || Nota.FieldByName("Enviada").AsInteger() != 1 || protocolo.empty()) return false;
-        if (Nota.ValorGravado("Enviada").toInt() != 1) return true;
-        const auto guardada = AutorizacaoGuardadaDoRegistro(
-            Modulo, {Nota.ValorGravado("NotaFiscal"), Nota.ValorGravado("Serie"), Nota.ValorGravado("DataEmissao")},
-            Ambiente());
-        return guardada && guardada->Protocolo == protocolo;
-    };
-    const char* registros[] = {"tblnota", "qnotassai"};
-    for (const char* nome : registros) {
-        TDataSet& nota = Modulo.DataSet(nome);
-        nota.SetTravaDaLinha([&nota, recusar, registraAutorizacao](bool Escrita) {
-            if (Escrita && !registraAutorizacao(nota)) recusar(nota, nota);
-        });
-    }
-    TDataSet& nota = Modulo.DataSet("tblnota");
-    TDataSet& itens = Modulo.DataSet("tblitensnota");
-    itens.SetTravaDaLinha([&nota, &itens, recusar](bool Escrita) {
-        if (Escrita) recusar(nota, itens);
-    });
-    QObject::connect(&Dono, &QObject::destroyed, [&Modulo, registros] {
-        for (const char* nome : registros) Modulo.DataSet(nome).SetTravaDaLinha({});
-        Modulo.DataSet("tblitensnota").SetTravaDaLinha({});
-    });
-}
-
 bool ExcluirCTeNaoEnviado(Tfrmmodule& Modulo, TpcnTipoAmbiente Ambiente, TDataSet& Nota,
                           const std::vector<TDataSet*>& Vizinhos, const std::function<void()>& Passos) {
     const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
@@ -196,6 +158,12 @@ bool ExcluirCTeNaoEnviado(Tfrmmodule& Modulo, TpcnTipoAmbiente Ambiente, TDataSe
                                         ", como mostra o arquivo guardado nesta estação, e não pode ser excluído "
                                         "do banco de dados: clique em GERAR CTE para concluir o registro. Nada foi "
                                         "excluído.");
+            if (TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value()))
+                throw EExclusaoRecusada("O CT-e " + numero +
+                                        " está sendo enviado à SEFAZ e não pode ser excluído do banco de dados. Nada "
+                                        "foi excluído.");
+            // What goes with the record goes with it: nothing of it is derived again meanwhile.
+            const TDerivacaoPeloChamador semDerivar;
             Passos();
         });
     } catch (const EExclusaoRecusada& Recusa) {

@@ -10,7 +10,6 @@
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/Excecoes.h"
 
-class QObject;
 class QVariant;
 class TDataSet;
 class Tfrmmodule;
@@ -104,18 +103,10 @@ bool MostradoEnviado(TDataSet& Nota);
 void RecusarAutorizadoSemRegistro(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente, bool MostradoEnviado,
                                   const std::string& Efeito, const std::string& EfeitoEnviado = {});
 
-// The CT-e records and lines the windows edit (tblnota with its lines tblitensnota, and the CT-e list's qnotassai, of
-// Modulo) refuse every post and delete of a record as RecusarAutorizadoSemRegistro does under the write's lock, from
-// what the window showed of the record (MostradoEnviado of its own row, of tblnota for a line), in the environment
-// Ambiente gives at the time: "Nada foi gravado.", or for a post refused because the server holds it sent, "Nada foi
-// gravado, e o que foi digitado foi descartado." A post that records the authorization itself (Enviada 1 with its
-// protocol over a row stored unsent, or with this station's authorization kept on disk) goes. The refusal ends with
-// Dono: Modulo outlives it.
-void TravarCTeAutorizadoSemRegistro(QObject& Dono, Tfrmmodule& Modulo, std::function<TpcnTipoAmbiente()> Ambiente);
-
 // A delete of the CT-e record current in Nota, its number named as the clerk knows it: ExcluirRegistro with Passos,
 // refused under the delete's lock when the server holds the record as sent ("ESTE CTE JA FOI ENVIADO A RECEITA
 // FEDERAL E NAO PODE SER EXCLUIDO DO BANCO DE DADOS.") or an authorization is kept for it on disk in Ambiente
-// (naming it), shown to the clerk; nothing deleted. False when refused.
+// (naming it), or it is being sent (EnviosCTe.h), shown to the clerk; nothing deleted. False when refused. Nothing of
+// the record is derived again while Passos run (TDerivacaoPeloChamador).
 bool ExcluirCTeNaoEnviado(Tfrmmodule& Modulo, TpcnTipoAmbiente Ambiente, TDataSet& Nota,
                           const std::vector<TDataSet*>& Vizinhos, const std::function<void()>& Passos);

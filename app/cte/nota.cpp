@@ -18,6 +18,7 @@
 #include "app/base/EdicoesPendentes.h"
 #include "app/base/ExclusaoRegistro.h"
 #include "app/base/FabricaControles.h"
+#include "app/base/GravacoesCTe.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SeletoresCte.h"
@@ -25,6 +26,8 @@
 #include "app/base/SituacaoCTe.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/notaLancamentos.h"
+#include "app/cte/registro/DerivacaoCTe.h"
+#include "app/dados/EnviosCTe.h"
 #include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "app/manutencao/Atualizador.h"
@@ -76,8 +79,13 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
     LigarEventosEmail();
     resize(1024, 700);
     LigarSessaoJanela(*this, [this] { return Sessao(); });  // for the windows of the other families
-    // An authorization the record does not hold yet keeps the record and its lines as the authority authorized them.
-    TravarCTeAutorizadoSemRegistro(*this, modulo_, [this] { return AmbienteEscolhido(); });
+    // Every store of a record or its lines decides from what the server holds and leaves the record's totals and
+    // finance those of what it stores.
+    VigiarGravacoesCTe(*this, modulo_,
+                       {[this] { return AmbienteEscolhido(); }, [this] { return EstacaoAtual(usuario); },
+                        [this](const QVariant& Registro, TDataSet& Escrito) {
+                            DerivarRegistroCTe(modulo_, Registro, &Escrito, LerParaDerivacaoCTe());
+                        }});
     RegistrarEdicoes(*this, TituloEdicaoCte, {&modulo_.DataSet("tblnota"), &modulo_.DataSet("tblitensnota")},
                      [this] { BitBtn12Click(); });
     // A card may refuse the PIN on a worker thread: the window forgets it on its own.
@@ -116,7 +124,8 @@ TSessaoFiscal Tfrmnota::Sessao() {
             &ROZuNFe1(),
             [this] { return EdicaoCte(); },
             [this](const std::string& Botao) { return JanelaDoBotao(Botao); },
-            [this] { return AmbienteEscolhido(); }};
+            [this] { return AmbienteEscolhido(); },
+            [this] { return EstacaoAtual(usuario); }};
 }
 cte::TROZuCTeDACTeRL& Tfrmnota::ROZuCTeDACTeRL1() const { return componentes_->ROZuCTeDACTeRL1; }
 nfe::TROZuNFe& Tfrmnota::ROZuNFe1() const { return componentes_->ROZuNFe1; }

@@ -38,6 +38,7 @@ class TLinhaQuebravel;
 class TContextoTarefa;
 class TDFeWebService;
 struct TDadosEmailCTe;
+struct TLeiturasDerivacaoCTe;
 struct TLeiturasGravacaoCTe;
 struct TOpcoesEmailsEmissao;
 struct TPastasEmpresa;
@@ -411,6 +412,9 @@ public:
     void GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido = false);
     // Reads what a save reads besides the record, the carriers in qtransp included (for a company with a CNPJ).
     TLeiturasGravacaoCTe LerParaGravacaoCTe();
+    // What a store of the record other than the save reads to derive its totals and finance (DerivarRegistroCTe): the
+    // regime as the save reads it, into the window's own, and the finance switch.
+    TLeiturasDerivacaoCTe LerParaDerivacaoCTe();
     // Issuing a CT-e, the model (notaEmissao.cpp). PrepararEmissaoCTe: the company's row read again, the settings
     // applied and the company folders. PerguntarEmissaoCTe: the contingency question (any emission form but the
     // first) and the annulled document's prompts (a record whose REPRES_PED is "2 - Anulacao"); nullopt when an

@@ -5,6 +5,7 @@
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/CamposDataSet.h"
+#include "app/base/ExclusaoRegistro.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/GradeDados.h"
 #include "app/base/Prompter.h"
@@ -124,14 +125,21 @@ void Tfrmnota::BtIncluirClick() {
 
 namespace {
 
-// A line being typed is stored before the record moves, while the record it belongs to is the one shown: its write
-// decides from that record (TravarCTeAutorizadoSemRegistro), and a refusal leaves the window on it.
-void Navegar(Tfrmnota& J, bool Proximo) {
+// What is typed is stored before the record moves, the line first, while the record it belongs to is the one shown:
+// its write decides from that record (VigiarGravacoesCTe). A write the record's state refuses drops what was typed,
+// the clerk told so under the button's caption, and the move goes on; another failure leaves the window on it.
+void Navegar(Tfrmnota& J, bool Proximo, const char* Botao) {
     TDataSet& nota = J.Modulo().DataSet("tblnota");
     TDataSet& itens = J.Modulo().DataSet("tblitensnota");
     nota.Open();
     itens.Open();
-    itens.CheckBrowseMode();
+    try {
+        itens.CheckBrowseMode();
+        nota.CheckBrowseMode();
+    } catch (const EGravacaoRecusada& Recusa) {
+        DescartarELerDeNovo({&itens});
+        Prompter().Erro(std::string(Botao) + ": " + Recusa.what());
+    }
     if (Proximo)
         nota.Next();
     else
@@ -144,9 +152,9 @@ void Navegar(Tfrmnota& J, bool Proximo) {
 
 }  // namespace
 
-void Tfrmnota::BitBtn5Click() { Navegar(*this, false); }
+void Tfrmnota::BitBtn5Click() { Navegar(*this, false, "CTE Anterior"); }
 
-void Tfrmnota::BitBtn3Click() { Navegar(*this, true); }
+void Tfrmnota::BitBtn3Click() { Navegar(*this, true, "Proxima CTE"); }
 
 // The lines, the movement and its open instalments go with the record in one transaction, as the server holds
 // them; settled instalments stay. The record deleted is the one shown, found by its key (ExcluirRegistro); after

@@ -33,8 +33,10 @@
 #include "app/cte/nota.h"
 #include "app/cte/notaGravacao.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
+#include "app/cte/registro/DerivacaoCTe.h"
 #include "app/cte/registro/ModeloCTe.h"
 #include "app/dados/BancoEmpresa.h"
+#include "app/dados/EnviosCTe.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeDACTEClass.h"
@@ -59,6 +61,7 @@ struct TEnvio {
     std::string Texto;
     bool Enviado = false;
     enum class TOrigem { Envio, Guardada, Situacao } Origem = TOrigem::Envio;
+    bool ConsultarAntes = false;  // an earlier send of this key went without its answer recorded
 };
 
 constexpr int DuplicidadeCTe = 204;
@@ -95,12 +98,18 @@ bool CarregarAutorizacaoGuardada(cte::TROZuCTe& CTe) {
     return false;
 }
 
-// The authority holds this key already (an earlier send whose answer the program lost): its situation query gives
-// the authorization, joined to the document as its processed file.
-bool ConsultarAutorizacao(cte::TROZuCTe& CTe) {
+// The authority's situation of the document's key: its authorization, when it gives one, joined to the document as
+// its processed file. A query that fails raises.
+bool AutorizadoNaSituacao(cte::TROZuCTe& CTe) {
     const cte::Conhecimento& documento = CTe.Conhecimentos().Items(0);
-    return documento.CTe.procCTe.cStat == DuplicidadeCTe && CTe.Consultar() &&
-           cte::TROZuCTe::cStatConfirmado(documento.CTe.procCTe.cStat) && !documento.CTe.procCTe.nProt.empty();
+    return CTe.Consultar() && cte::TROZuCTe::cStatConfirmado(documento.CTe.procCTe.cStat) &&
+           !documento.CTe.procCTe.nProt.empty();
+}
+
+// The authority holds this key already (an earlier send whose answer the program lost): its situation query gives
+// the authorization.
+bool ConsultarAutorizacao(cte::TROZuCTe& CTe) {
+    return CTe.Conhecimentos().Items(0).CTe.procCTe.cStat == DuplicidadeCTe && AutorizadoNaSituacao(CTe);
 }
 
 // What is typed on the record and its lines (what the lines grid holds handed over first) is dropped; whether there
@@ -136,6 +145,14 @@ void AssinarGravarEnviar(cte::TROZuCTe& CTe, TContextoTarefa& Contexto, TEnvio& 
         return;
     }
     Contexto.Progresso(95);
+    // An earlier send of this key whose answer was not recorded may have been authorized: the authority's situation
+    // is asked first, so that the document never goes twice.
+    if (Envio.ConsultarAntes && AutorizadoNaSituacao(CTe)) {
+        Envio.Enviado = true;
+        Envio.Origem = TEnvio::TOrigem::Situacao;
+        GuardarCTeProcessado(CTe.Conhecimentos().Items(0));
+        return;
+    }
     try {
         Envio.Enviado = CTe.Enviar(1, false, false);
     } catch (const std::exception&) {
@@ -156,7 +173,9 @@ public:
     // FretePorConta: the payer's side the document was made with, recorded with its authorization (empty: the
     // record's stays).
     explicit TEmissaoCTe(Tfrmnota& Janela, std::string FretePorConta = "");
-    void Iniciar();
+    // The send, the record marked as being sent (MarcarEnvioDoRegistro) until the answer is recorded; ConsultarAntes:
+    // an earlier send of the key went without its answer recorded.
+    void Iniciar(bool ConsultarAntes);
     // The authorization kept on this station's disk, loaded into the component in place of the model: recorded,
     // printed and mailed as after a send, nothing sent.
     void ConcluirGuardada();
@@ -188,8 +207,9 @@ TEmissaoCTe::TEmissaoCTe(Tfrmnota& Janela, std::string FretePorConta) : J(Janela
     numero_ = nota.FieldByName("NotaFiscal").AsString();
 }
 
-void TEmissaoCTe::Iniciar() {
+void TEmissaoCTe::Iniciar(bool ConsultarAntes) {
     J.Gauge1->setValue(91);
+    envio_.ConsultarAntes = ConsultarAntes;
     auto eu = shared_from_this();
     cte::TROZuCTe& componente = J.ROZuCTe1();
     J.ExecutorFiscal().Iniciar(
@@ -222,7 +242,12 @@ void TEmissaoCTe::MostrarRetorno(const std::string& Falha) {
     LinhasNoMemo(J.MemoResp, {Retorno().RetornoWS, "", "", Falha});
 }
 
+// A failure after the send may hide an answer the authority gave: the record stays marked as being sent, for the
+// next click to ask the authority's situation; a failure before it, or an answer other than an authorization, ends
+// the mark.
 void TEmissaoCTe::ConcluirEnvio(std::exception_ptr Erro) {
+    if (envio_.Falha != TEnvio::TFalha::Nenhuma || (!Erro && !envio_.Enviado))
+        EncerrarEnvioDoRegistro(J.Modulo(), registro_);
     switch (envio_.Falha) {
         case TEnvio::TFalha::Assinatura:
             Prompter().Mensagem("ASSINANDO DOCUMENTO : " + envio_.Texto);
@@ -344,6 +369,7 @@ void TEmissaoCTe::ConcluirEmissao() {
                       "xMotivo: " + retorno.xMotivo(), "cUF: " + std::to_string(retorno.cUF()), "xMsg: " + retorno.Msg,
                       "Recibo: " + retorno.Recibo(), "Protocolo: " + retorno.Protocolo()});
         if (Maiusculas(J.MemoResp->toPlainText().toStdString()).find("REJEICAO") != std::string::npos) {
+            EncerrarEnvioDoRegistro(J.Modulo(), registro_);
             Prompter().Mensagem("Não foi possivel gerar o CTE");
             LinhasNoMemo(J.MemoResp, {"", "", "REJEICAO ENCONTRADA, Não foi possivel gerar o CTE "});
             return;
@@ -390,6 +416,19 @@ bool SeguirParaEnvio(Tfrmnota& J, const TEmissaoDecidida& Decisao) {
     return true;
 }
 
+// Nothing typed: the document is made from the record as stored, its totals and finance made again from its stored
+// lines under its lock, every weight a number, while the server holds it as the window read it.
+void DerivarParaEnvio(Tfrmnota& J) {
+    TDataSet& nota = J.Modulo().DataSet("tblnota");
+    TLeiturasDerivacaoCTe leituras = J.LerParaDerivacaoCTe();
+    leituras.PesosExigidos = true;
+    EmTransacao(J.Modulo().zconection_talvi, [&] {
+        if (!nota.TravarComoLido())
+            throw ECTeAlteradoEmOutraEstacao(TextoAlteradoEmOutraEstacao(nota.FieldByName("NotaFiscal").AsString()));
+        DerivarRegistroCTe(J.Modulo(), nota.FieldByName("INDEX").Value(), &nota, leituras);
+    });
+}
+
 }  // namespace
 
 // While a fiscal task runs, the component is the worker's. What the server holds of the record decides before
@@ -402,18 +441,35 @@ void Tfrmnota::GerarCTeDoRegistro() {
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDataSet& itens = modulo_.DataSet("tblitensnota");
     PrepararEmissaoCTe();
+    const std::string estacao = EstacaoAtual(usuario);
+    std::string enviadoAntes;
     const auto decidir = [&] {
-        return SeguirParaEnvio(*this, DecidirEmissaoCTe(modulo_, nota, AmbienteEscolhido(), MostradoEnviado(nota)));
+        const TEmissaoDecidida decisao =
+            DecidirEmissaoCTe(modulo_, nota, AmbienteEscolhido(), MostradoEnviado(nota), estacao);
+        enviadoAntes = decisao.EnviadoAntes;
+        return SeguirParaEnvio(*this, decisao);
     };
     if (!decidir()) return;
     const std::optional<TRespostasCTe> respostas = PerguntarEmissaoCTe();
     if (!respostas || !decidir()) return;
     itens.EntregarPendentes();
     nota.EntregarPendentes();
-    if (nota.Alterado() || itens.Alterado()) GravarCTe(LerParaGravacaoCTe(), true);
+    if (nota.Alterado() || itens.Alterado())
+        GravarCTe(LerParaGravacaoCTe(), true);
+    else
+        DerivarParaEnvio(*this);
     // The cities are the stored record's, whatever an earlier save or pick left.
     for (std::string* cidade : {&cMunIni1, &codmunnormal}) cidade->clear();
     if (!GerarModeloCTe(*respostas)) return;
+    cte::Conhecimento& documento = ROZuCTe1().Conhecimentos().Items(0);
+    documento.GerarXML();
+    const std::string chave = documento.NumID();
+    if (!enviadoAntes.empty() && enviadoAntes != chave)
+        throw EROZuException("O CT-e " + nota.FieldByName("NotaFiscal").AsString() + " foi enviado antes com a chave " +
+                             enviadoAntes +
+                             ", e a resposta da SEFAZ a esse envio não foi registrada: nada foi enviado. Escolha a "
+                             "forma de emissão daquele envio e clique em GERAR CTE de novo.");
+    MarcarEnvioDoRegistro(nota, chave, estacao);
     // The payer's side the model wrote goes into the record with the authorization.
-    std::make_shared<TEmissaoCTe>(*this, nota.FieldByName("FretePorConta").AsString())->Iniciar();
+    std::make_shared<TEmissaoCTe>(*this, nota.FieldByName("FretePorConta").AsString())->Iniciar(!enviadoAntes.empty());
 }

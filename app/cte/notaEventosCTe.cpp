@@ -100,7 +100,10 @@ void GravarNoRegistro(Tfrmnota& J, const TRegistroEvento& Registro, const char* 
 void MostrarGravado(TDataSet& Nota, const std::vector<std::pair<const char*, std::string>>& Marcas) {
     try {
         if (!Nota.Editando()) return Nota.Refresh();
-        for (const auto& [campo, valor] : Marcas) Nota.FieldByName(campo).SetAsString(valor);
+        // Taken as stored, so that the next save finds the row as the window read it.
+        std::vector<std::pair<std::string, QVariant>> gravadas;
+        for (const auto& [campo, valor] : Marcas) gravadas.emplace_back(campo, QString::fromStdString(valor));
+        Nota.TomarGravados({Nota.FieldByName("INDEX").Value()}, gravadas);
     } catch (const std::exception&) {
     }
 }

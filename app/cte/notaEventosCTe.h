@@ -42,8 +42,8 @@ TDataSet& IrParaRegistro(Tfrmnota& J, const TRegistroEvento& Registro);
 // (MostrarGravado).
 void GravarNoRegistro(Tfrmnota& J, const TRegistroEvento& Registro, const char* Campo, const std::string& Valor);
 // After the record current in Nota was written on the server: the window shows it as the server now holds it, or,
-// while it is being typed into, keeps the typing and takes Marcas (column, value). A record that cannot be read
-// again is read at its next read.
+// while it is being typed into, keeps the typing and takes Marcas (column, value) as stored (TDataSet::TomarGravados).
+// A record that cannot be read again is read at its next read.
 void MostrarGravado(TDataSet& Nota, const std::vector<std::pair<const char*, std::string>>& Marcas);
 
 // An event the record follows by one column once the authority registered it: the delivery receipt (110180) marks

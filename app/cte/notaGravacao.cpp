@@ -7,11 +7,14 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/FinanceiroCTe.h"
+#include "app/base/GravacoesCTe.h"
+#include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/cte/nota.h"
 #include "app/cte/notaGravacao.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
+#include "app/cte/registro/DerivacaoCTe.h"
 #include "app/cte/registro/TotaisCTe.h"
 #include "app/dados/module.h"
 #include "platform/rtl/Excecoes.h"
@@ -78,6 +81,12 @@ void PreencherTransportador(TDataSet& Nota, TDataSet& Transp, const std::string&
         Nota.FieldByName(destino).SetValue(Transp.FieldByName(origem).Value());
 }
 
+// A saved record is offered to the manifests again.
+void MarcarParaMdfe(TDataSet& Nota) {
+    Texto(Nota, "TipoDocFisc", "1");
+    Texto(Nota, "mdfeenviado", "0");
+}
+
 // The vehicle goes into the observation text once: a record saved again keeps the text it has.
 void AcrescentarPlaca(TDataSet& Nota) {
     const std::string placa = Nota.FieldByName("PlacaVeiculo").AsString();
@@ -116,6 +125,12 @@ TLeiturasGravacaoCTe Tfrmnota::LerParaGravacaoCTe() {
     return {TIniEstacao(TArquivoEstacao::Nota), TIniEstacao(TArquivoEstacao::Tipo), ArquivoLog()};
 }
 
+TLeiturasDerivacaoCTe Tfrmnota::LerParaDerivacaoCTe() {
+    const TIniEstacao nota(TArquivoEstacao::Nota);
+    regime = nota.Ler(chave::TIPONOTA, regime);
+    return {regime, TIniEstacao(TArquivoEstacao::Tipo).Ler(chave::FINANCEIRO) == "NF"};
+}
+
 void Tfrmnota::GravarCTe() { GravarCTe(LerParaGravacaoCTe()); }
 
 void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
@@ -139,13 +154,16 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     for (TDataSet* d : gravados) antes.push_back(d->GuardarMemoria());
     const std::string mostrado = nota.IsEmpty() ? "" : nota.FieldByName("NotaFiscal").AsString();
     const bool mostradoEnviado = MostradoEnviado(nota);
+    const TDerivacaoPeloChamador derivadosAoFim;  // this save completes the record itself
+    std::string aviso;
     conexao.StartTransaction();
     try {
-        // Before anything is read again or written: a record the authority authorized keeps what it authorized.
+        // Before anything is read again or written: a record the authority authorized keeps what it authorized, and
+        // the totals and finance are made from the record and lines the window showed only while the server holds
+        // them so.
         RecusarAutorizadoSemRegistro(
             modulo_, nota, AmbienteEscolhido(), mostradoEnviado,
             digitado ? "Nada foi gravado, e o que foi digitado foi descartado." : "Nada foi gravado.");
-        if (ComoLido) ExigirCTeComoLido(nota, "O que foi digitado foi descartado.");
         // Rows a failed save left not read again are read first, keeping what was typed; the line before the
         // record, whose read posts it. The save is for the record shown, never for another.
         for (TDataSet* d : gravados)
@@ -153,11 +171,17 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
                 throw EROZuException("O CT-e " + mostrado +
                                      " foi excluído do servidor depois da gravação que falhou: nada foi gravado.");
         RecusarNotaDeEntrada(nota, digitado);
+        if (!nota.TravarComoLido())
+            throw ECTeAlteradoEmOutraEstacao(ComoLido ? TextoAlteradoEmOutraEstacao(mostrado) +
+                                                            " O que foi digitado foi descartado."
+                                                      : TextoAlteradoAoGravar(nota, &itens));
+        // An authorized record stores what was typed outside its document (refused otherwise under each write's
+        // lock) and its finance, made from the total it was authorized with: none of the unsent record's work.
+        const bool autorizado = !TDocumentoAutorizadoGravado::Ativo() &&
+                                TravarNota(nota, "Enviada", "nada foi gravado.").toInt() == 1;
         // A pending line is stored with the record; a record without lines gets no empty one.
         itens.CheckBrowseMode();
         nota.Edit();
-        Texto(nota, "Saida", "X");
-        Texto(nota, "Entrada", "");
         progresso(2);
         regime = Lidas.Nota.Ler(chave::TIPONOTA, regime);
         codmunnormal = cMunIni1 = nota.FieldByName("Codcidade").AsString();
@@ -166,20 +190,22 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         codestnormal = nota.FieldByName("Codest").AsString();
         progresso(20);
 
-        CalcularTotaisCTe(nota, itens, regime, Lidas.Nota, progresso);
-        PreencherTransportador(nota, modulo_.DataSet("qtransp"), CampoEmpresa("CNPJ"));
-        Texto(nota, "TipoDocFisc", "1");
-        Texto(nota, "mdfeenviado", "0");
+        if (!autorizado) {
+            Texto(nota, "Saida", "X");
+            Texto(nota, "Entrada", "");
+            CalcularTotaisCTe(nota, itens, regime, Lidas.Nota, progresso);
+            PreencherTransportador(nota, modulo_.DataSet("qtransp"), CampoEmpresa("CNPJ"));
+            MarcarParaMdfe(nota);
+        }
         nota.Post();
         progresso(60);
 
         nota.Edit();
-        AcrescentarPlaca(nota);
-        if (Lidas.Tipo.Ler(chave::FINANCEIRO) == "NF") GravarFinanceiroCTe(nota, financeiro, progresso);
+        if (!autorizado) AcrescentarPlaca(nota);
+        if (Lidas.Tipo.Ler(chave::FINANCEIRO) == "NF") aviso = GravarFinanceiroCTe(nota, financeiro, progresso);
 
         itens.CheckBrowseMode();
-        Texto(nota, "TipoDocFisc", "1");
-        Texto(nota, "mdfeenviado", "0");
+        if (!autorizado) MarcarParaMdfe(nota);
         nota.Post();
         conexao.Commit();
         progresso(86);
@@ -196,10 +222,9 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
             }
         }
         const bool incerto = dynamic_cast<const EResultadoIncerto*>(&Falha) != nullptr;
-        // A refused purchase or authorized record keeps nothing typed, as its refusal says.
+        // A refused purchase, or a write the record's state refused, keeps nothing typed, as its refusal says.
         const bool descartado = dynamic_cast<const ECompraRecusada*>(&Falha) != nullptr ||
-                                RecusaDeCTeAutorizado(Falha) ||
-                                dynamic_cast<const ECTeAlteradoEmOutraEstacao*>(&Falha) != nullptr;
+                                RecusaDeCTeAutorizado(Falha) || dynamic_cast<const EGravacaoRecusada*>(&Falha) != nullptr;
         // Rows the rollback undid are not left shown as stored: the window goes back to what it showed before.
         if (!relidos) {
             for (size_t i = 0; i < gravados.size(); ++i)
@@ -222,4 +247,5 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     GravarNoLog(Lidas.ArquivoLog, "CTE Gravado " + numero + CarimboUsuario());
     memousers->appendPlainText(QString::fromStdString("CTE Gravado " + numero + " " + usuario));
     progresso(100);
+    if (!aviso.empty()) Prompter().Mensagem(aviso);
 }

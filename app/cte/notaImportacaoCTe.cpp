@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "app/base/EdicoesPendentes.h"
+#include "app/base/GravacoesCTe.h"
 #include "app/base/ListasArquivos.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
@@ -29,8 +30,10 @@ using cte::TCTe;
 namespace {
 
 // What the import operations share: the record and line datasets, the CT-e component's document list and the
-// CTES tab's progress gauge.
+// CTES tab's progress gauge. What they write is the authorized document itself, read from its file.
 class TImportacao {
+    const TDocumentoAutorizadoGravado documento_;
+
 public:
     explicit TImportacao(Tfrmnota& Janela)
         : janela_(Janela),

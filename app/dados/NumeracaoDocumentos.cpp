@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 
+#include "app/dados/EnviosCTe.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/EscritorDDL.h"
 
@@ -215,7 +216,8 @@ std::vector<std::string> InstrucoesContadores(const std::string& Banco) {
                 " PRIMARY KEY (`modelo`, `serie`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4",
             "CREATE TABLE IF NOT EXISTS " + prefixo + Identificador(TabelaCodigos) +
                 " (`tabela` VARCHAR(64) NOT NULL, `coluna` VARCHAR(64) NOT NULL, `ultimo` BIGINT NOT NULL DEFAULT 0,"
-                " PRIMARY KEY (`tabela`, `coluna`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"};
+                " PRIMARY KEY (`tabela`, `coluna`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4",
+            InstrucaoEnviosCTe(Banco)};
 }
 
 void PrepararContadores(TConexaoBanco& Conexao) {

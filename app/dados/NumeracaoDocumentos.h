@@ -14,8 +14,9 @@ class TConexaoBanco;
 
 enum class TDocumentoProprio { CTe, MDFe };
 
-// The statements that make the counters' tables when missing, in the database Banco (empty: the connection's):
-// the documents' numbers and the codes of new rows (AlocarCodigo). Schema statements: never inside a transaction.
+// The statements that make the program's own tables when missing, in the database Banco (empty: the connection's):
+// the counters of the documents' numbers and of the codes of new rows (AlocarCodigo), and the CT-e being sent
+// (EnviosCTe.h). Schema statements: never inside a transaction.
 std::vector<std::string> InstrucoesContadores(const std::string& Banco);
 // Runs them on the connection's database.
 void PrepararContadores(TConexaoBanco& Conexao);

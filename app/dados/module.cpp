@@ -29,28 +29,31 @@ std::vector<TFieldDef> CamposDaDefinicao(const TDefinicaoDataSet& D) {
     return campos;
 }
 
+std::unique_ptr<TDataSet> CriarDataSet(const TDefinicaoDataSet& D, TConexaoBanco& Conexao) {
+    std::unique_ptr<TDataSet> ds;
+    if (D.Tipo == TTipoDataSet::Tabela)
+        ds = std::make_unique<TTable>(D.Nome, Conexao, D.TabelaOuSql);
+    else
+        ds = std::make_unique<TQuery>(D.Nome, Conexao, D.TabelaOuSql);
+    ds->DefinirCampos(CamposDaDefinicao(D));
+    ds->SetOrdem(OrdemDoTexto(D.Ordem));
+    if (D.Filtro) ds->SetFilter(D.Filtro);
+    ds->SetFiltered(D.Filtro || (D.Opcoes & odFiltrado));
+    ds->SetReadOnly(D.Opcoes & odSomenteLeitura);
+    ds->SetCachedUpdates(D.Opcoes & odCacheAtualizacoes);
+    ds->SetWhereAll(D.Opcoes & odTodasColunas);
+    ds->SetMantidoNoPostDoMestre(D.Opcoes & odMantidoNoPostDoMestre);
+    ds->SetInclusaoMantidaNoPostDoMestre(D.Opcoes & odInclusaoMantidaNoPostDoMestre);
+    return ds;
+}
+
 }  // namespace
 
 Tfrmmodule::Tfrmmodule() : zconection_talvi(TParametrosConexao{}), zconection_talviemp(TParametrosConexao{}) {
     for (TConexaoBanco* c : {&zconection_talvi, &zconection_talviemp}) c->DefinirChavesUnicas(ChavesUnicas());
     const auto& definicoes = DefinicoesDataSets();
     for (const auto& d : definicoes) {
-        TConexaoBanco& conexao = Conexao(d.Banco);
-        std::unique_ptr<TDataSet> ds;
-        if (d.Tipo == TTipoDataSet::Tabela)
-            ds = std::make_unique<TTable>(d.Nome, conexao, d.TabelaOuSql);
-        else
-            ds = std::make_unique<TQuery>(d.Nome, conexao, d.TabelaOuSql);
-        ds->DefinirCampos(CamposDaDefinicao(d));
-        ds->SetOrdem(OrdemDoTexto(d.Ordem));
-        if (d.Filtro) ds->SetFilter(d.Filtro);
-        ds->SetFiltered(d.Filtro || (d.Opcoes & odFiltrado));
-        ds->SetReadOnly(d.Opcoes & odSomenteLeitura);
-        ds->SetCachedUpdates(d.Opcoes & odCacheAtualizacoes);
-        ds->SetWhereAll(d.Opcoes & odTodasColunas);
-        ds->SetMantidoNoPostDoMestre(d.Opcoes & odMantidoNoPostDoMestre);
-        ds->SetInclusaoMantidaNoPostDoMestre(d.Opcoes & odInclusaoMantidaNoPostDoMestre);
-        dataSets_.push_back(std::move(ds));
+        dataSets_.push_back(CriarDataSet(d, Conexao(d.Banco)));
         if (d.FonteDados) fontes_.push_back({d.FonteDados, dataSets_.back().get(), true});
     }
     for (size_t i = 0; i < definicoes.size(); ++i)
@@ -104,6 +107,11 @@ TQuery& Tfrmmodule::Query(std::string_view Nome) {
     auto* q = dynamic_cast<TQuery*>(&DataSet(Nome));
     if (!q) throw EBancoDados(std::string(Nome) + " não é uma consulta");
     return *q;
+}
+
+std::unique_ptr<TDataSet> Tfrmmodule::NovaCopia(std::string_view Nome) {
+    const TDefinicaoDataSet& d = Definicao(Nome);
+    return CriarDataSet(d, Conexao(d.Banco));
 }
 
 TDataSource& Tfrmmodule::DataSource(std::string_view Nome) {

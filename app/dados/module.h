@@ -81,6 +81,10 @@ public:
     TQuery& Query(std::string_view Nome);
     TDataSource& DataSource(std::string_view Nome);
     const TDefinicaoDataSet& Definicao(std::string_view Nome) const;
+    // A dataset of the caller's own, made as the named one is (its table or statement, fields, filter, order and
+    // options) on the same connection, but linked to no master and shown by no control: for work on the server's rows
+    // that must not move the rows the windows show. It must not outlive the module.
+    std::unique_ptr<TDataSet> NovaCopia(std::string_view Nome);
 
     // The datasets the main window's creation, or the company switch, opens, in the data module's order.
     std::vector<std::string> DataSetsAbertosPor(TAbertoPor Momento) const;

@@ -216,6 +216,7 @@ void TConexaoBanco::StartTransaction() {
     if (emTransacao_) throw EBancoDados("Já há uma transação aberta nesta conexão");
     Rodar("START TRANSACTION", {}, TTipoInstrucao::Leitura);
     emTransacao_ = true;
+    aoConfirmar_.clear();
     if (!AoIniciarTransacao) return;
     try {
         AoIniciarTransacao();
@@ -229,14 +230,31 @@ void TConexaoBanco::Commit() {
     if (!emTransacao_) throw EBancoDados("Não há transação aberta nesta conexão");
     // A session lost while the transaction waited (the server restarted or ended it) is found before the COMMIT
     // goes: nothing of the transaction is then stored, for certain.
+    std::vector<std::function<void()>> passos = std::move(aoConfirmar_);
+    aoConfirmar_.clear();
     Rodar("DO 0", {}, TTipoInstrucao::Leitura);
     Rodar("COMMIT", {}, TTipoInstrucao::Confirmacao);
     emTransacao_ = false;
+    for (const auto& passo : passos) {
+        try {
+            passo();
+        } catch (const std::exception& e) {
+            Registrar(std::string("Depois do COMMIT: ") + e.what());
+        }
+    }
+}
+
+void TConexaoBanco::AoConfirmar(std::function<void()> Passo) {
+    if (emTransacao_)
+        aoConfirmar_.push_back(std::move(Passo));
+    else
+        Passo();
 }
 
 void TConexaoBanco::Rollback() {
     if (!emTransacao_) throw EBancoDados("Não há transação aberta nesta conexão");
     emTransacao_ = false;
+    aoConfirmar_.clear();
     Rodar("ROLLBACK", {}, TTipoInstrucao::Leitura);  // a lost session took its transaction with it
 }
 
@@ -250,6 +268,7 @@ void TConexaoBanco::Fechar() {
     QSqlDatabase banco = QSqlDatabase::database(nomeQt_, false);
     banco.close();
     emTransacao_ = false;
+    aoConfirmar_.clear();
 }
 
 bool TConexaoBanco::Conectado() const { return QSqlDatabase::database(nomeQt_, false).isOpen(); }

@@ -112,6 +112,10 @@ public:
     void Commit();
     void Rollback();
     bool EmTransacao() const { return emTransacao_; }
+    // Work that follows what the open transaction stores (windows taking values the server derived in it): run in
+    // order right after its COMMIT succeeds, and dropped when it rolls back, its COMMIT fails or its outcome is
+    // unknown. Outside a transaction it runs at once. A failure of Passo goes to Registro only: the COMMIT was done.
+    void AoConfirmar(std::function<void()> Passo);
 
     // Runs one statement with Valores bound to its "?" marks in order and returns the rows it matched (found, even
     // when an UPDATE leaves them as they were). Raises EBancoDados with the server's message and the start of the
@@ -179,6 +183,7 @@ private:
     int incertos_ = 0;
     int64_t ultimoId_ = 0;
     std::unique_ptr<TPreparadas> preparadas_;
+    std::vector<std::function<void()>> aoConfirmar_;
     std::span<const TChaveUnica> chavesUnicas_;
 };
 

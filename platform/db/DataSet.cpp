@@ -417,9 +417,10 @@ void TDataSet::Delete() {
         const auto apagar = [&] {
             if (travaDaLinha_) travaDaLinha_(true);
             apagadas = ApagarLinha(linha);
+            if (apagadas > 0 && aposEscrita_) aposEscrita_();
         };
         try {
-            if (travaDaLinha_ && propria)
+            if ((travaDaLinha_ || aposEscrita_) && propria)
                 EmTransacao(*conexao_, apagar);
             else
                 apagar();

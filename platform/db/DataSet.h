@@ -328,7 +328,10 @@ public:
     // the link they were read for, all of them and no other, each with every column as read (a detail's rows not
     // read yet are read first). A row being inserted counts as read; a row gone counts as changed. For a road that
     // acts on the record the clerk saw (a document made from it) and refuses when another station changed it since.
-    bool TravarComoLido();
+    // Without ComDetalhes only the current row is locked and compared. The current row's columns Derivados (values the
+    // server derives from other rows inside the transaction of a write, taken by the window once it commits:
+    // TomarGravados) are not compared.
+    bool TravarComoLido(bool ComDetalhes = true, const std::vector<std::string>& Derivados = {});
     // Inside a transaction of the caller: writes the fields Campos of the current row, as it holds them now, and only
     // them, to the row the server stores (by its key; Travar first), whatever else is typed in the row, which stays
     // typed and unwritten; the fields then count as read with those values. False when the server no longer holds
@@ -340,6 +343,20 @@ public:
     // the current row belongs to, and before a write the row itself; it refuses the write by raising, and nothing is
     // written then.
     void SetTravaDaLinha(std::function<void(bool Escrita)> Travar) { travaDaLinha_ = std::move(Travar); }
+    // What a written row leads to on the server besides itself (values other rows derive from it), run inside the
+    // transaction that writes the row, right after it: every post and delete written at once, and GravarCampos. A
+    // failure there undoes the write with it, as a failure of the write itself does.
+    void SetAposEscrita(std::function<void()> Derivar) { aposEscrita_ = std::move(Derivar); }
+    // For columns the server changed by other means than this dataset (values derived from other rows, written in
+    // the transaction of a write): the row of key Chave (the key's values, in its order), when it is among those read,
+    // takes Valores as read. A column typed over in the row being edited keeps what was typed, unless SobreODigitado
+    // (the row being posted, whose typing the transaction wrote before the derived values).
+    void TomarGravados(const std::vector<QVariant>& Chave, const std::vector<std::pair<std::string, QVariant>>& Valores,
+                       bool SobreODigitado = false);
+    // The fields of the current row typed and not stored, those a post of it would write: in a stored row being edited
+    // those whose value is not the one read, in a row not yet stored those given a value (its link to the master
+    // aside); none in browse state.
+    std::vector<std::string> CamposDigitados() const;
 
     // Rows are written back by the table's primary key; with this on, or on a table without one, by every field
     // with LIMIT 1.
@@ -545,6 +562,7 @@ private:
     };
     std::optional<TNumeracao> numeracao_;
     std::function<void(bool)> travaDaLinha_;
+    std::function<void()> aposEscrita_;
     std::optional<std::vector<QVariant>> chaveDaInclusao_;  // the key the first insert since GuardarMemoria got
     std::optional<std::vector<QVariant>> chaveEnviada_;     // that key, of the row being inserted put back
     std::optional<TCacheEnviado> cacheEnviado_;             // an apply left undecided, not decided yet

@@ -81,6 +81,7 @@ bool TDataSet::GravarNoServidor(TLinha& Linha) {
             if (propria) conexao_->Rollback();
             return false;
         }
+        if (aposEscrita_) aposEscrita_();
         if (inclusao && !chave_.empty()) {
             chave.emplace();
             for (int i : chave_) chave->push_back(Linha.Valores[i]);

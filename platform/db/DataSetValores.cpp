@@ -8,6 +8,11 @@
 
 namespace {
 
+// A null string is bound as NULL, and read back as a null value.
+bool Nulo(const QVariant& v) {
+    return v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isNull());
+}
+
 [[noreturn]] void Invalido(const QVariant& Valor, const TFieldDef& Def, const std::string& Onde) {
     throw EBancoDados(Onde + ": \"" + Valor.toString().toStdString() + "\" não é um valor válido para o campo " +
                       Def.Nome);
@@ -112,7 +117,7 @@ TTipoCampo TipoDoQt(QMetaType Tipo) {
 }
 
 bool ValoresIguais(const QVariant& a, const QVariant& b) {
-    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    if (Nulo(a) || Nulo(b)) return Nulo(a) && Nulo(b);
     return a == b;
 }
 

@@ -22,6 +22,9 @@ up or the server ends the session itself. With
 --refuse-for, every session begun within that many seconds after the loss is closed at once, before the server
 greets it: a server out of reach for a while.
 
+With --after, the marker counts only once a statement holding that text has passed, on any connection: the
+COMMIT of the transaction that wrote it, and not of those before.
+
 With --sessions-file, a line is added to that file for every session a client opens; with --max-sessions, the
 sessions after that many are closed at once, so that a client that logs in without end soon stops.
 """
@@ -40,6 +43,7 @@ args = None
 lock = threading.Lock()
 dropped = [False]
 dropped_at = [0.0]  # when the reply was lost
+after_seen = [False]  # a statement holding --after has passed
 
 
 def take_drop():
@@ -88,6 +92,9 @@ class Connection:
 
     def marked(self, payload):
         if dropped[0]:
+            return False
+        if args.after is not None and not after_seen[0]:
+            after_seen[0] = holds(payload, args.after)
             return False
         if payload[0] == COM_STMT_PREPARE and holds(payload, args.marker, args.whole):
             self.armed = True
@@ -166,6 +173,7 @@ def main():
     parser.add_argument("--lose-request", action="store_true")
     parser.add_argument("--hold", type=float)
     parser.add_argument("--refuse-for", type=float)
+    parser.add_argument("--after")
     parser.add_argument("--lifetime", type=float, default=60)
     args = parser.parse_args()
     if args.marker is None:
@@ -174,6 +182,8 @@ def main():
         args.marker = args.marker.encode("utf-8")
     if args.close_at is not None:
         args.close_at = args.close_at.encode("utf-8")
+    if args.after is not None:
+        args.after = args.after.encode("utf-8")
     deadline = time.time() + args.lifetime
     listener = socket.socket()
     listener.bind(("127.0.0.1", 0))

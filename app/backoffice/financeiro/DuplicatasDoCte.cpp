@@ -20,6 +20,7 @@
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/FinanceiroCTe.h"
+#include "app/base/GravacoesCTe.h"
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
@@ -188,16 +189,19 @@ void Tfrmdupli::GerarFinanceiro(bool Avisar) {
         if (prazo.Parcelas == 0) return;
         TDataSet& nota = EditarNota();
         const QVariant movimento = nota.FieldByName("movimento").Value();
+        const TSessaoFiscal sessao = SessaoDaJanela(this);
         std::string recusa;
         try {
             EmTransacaoFinanceira(modulo_, [&] {
-                RecusarAutorizadoSemRegistro(modulo_, nota, SessaoDaJanela(this).Ambiente(), MostradoEnviado(nota),
-                                             "Nada foi gravado.");
+                // Decided from what the server holds, and made from the record as stored: what is typed in it (the
+                // slots) is stored first.
+                ConferirGravacaoCTe(modulo_, nota, nota, sessao.Ambiente(), sessao.Estacao ? sessao.Estacao() : "");
+                if (nota.Alterado()) nota.Post();
                 recusa = GravarParcelasCTe(nota, DataSetsFinanceiro(modulo_), prazo);
             });
         } catch (const std::exception& Falha) {
-            // A record the authority authorized is shown as the server holds it: the authorization keeps it so.
-            if (RecusaDeCTeAutorizado(Falha))
+            // A write the record's state refused: the window shows the record as the server holds it.
+            if (RecusaDeCTeAutorizado(Falha) || dynamic_cast<const EGravacaoRecusada*>(&Falha))
                 Tentar([&] {
                     nota.Cancel();
                     nota.Refresh();

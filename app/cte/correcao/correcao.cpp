@@ -63,7 +63,6 @@ void Tfrmcorrecao::Montar() {
     auto* texto = new QGroupBox("Texto da correção", this);
     auto* colunaTexto = new QVBoxLayout(texto);
     DBMemo1 = MemoCorrecao("DBMemo1", texto, false);
-    LigarMemo(DBMemo1, dtsnota, "OPCIONAL");
     colunaTexto->addWidget(DBMemo1);
     topo->addWidget(texto, 3);
 
@@ -165,6 +164,9 @@ void Tfrmcorrecao::FormShow() {
     componente.Conhecimentos().Clear();
 
     TDataSet& nota = Nota();
+    // The letter's text starts as the record's observation; it goes into the letter, never over the observation
+    // that the authorized document carries.
+    DBMemo1->setPlainText(QString::fromStdString(nota.FieldByName("OPCIONAL").AsString()));
     if (nota.FieldByName("Chave_acesso").AsString().empty()) {
         const std::string chave = Prompter().PerguntarTexto("CHAVE DE ACESSO", "Chave da NF-e", "").value_or("");
         nota.Edit();
@@ -205,9 +207,4 @@ void Tfrmcorrecao::PresetClick(int Indice) {
 
 void Tfrmcorrecao::BitBtn4Click() { Executar("Limpar Texto.", &Tfrmcorrecao::LimparTexto); }
 
-void Tfrmcorrecao::LimparTexto() {
-    DBMemo1->clear();
-    TDataSet& nota = Nota();
-    nota.Edit();
-    nota.FieldByName("OPCIONAL").SetAsString("");
-}
+void Tfrmcorrecao::LimparTexto() { DBMemo1->clear(); }

@@ -22,7 +22,8 @@ class TExecutorFiscal;
 // session's data module through its CT-e component, prints it, and reprints a letter stored before.
 //
 // A top-level window owned by the session's window, which must outlive it; it deletes itself when closed. The memo
-// DBMemo1 and the box DBEdit1 show the record's OPCIONAL and OP2 through dtsnota. The status query on showing and
+// DBMemo1 holds the letter's text, begun as the record's OPCIONAL when the window shows (the record keeps its own:
+// the authorized document carries it), and the box DBEdit1 shows the record's OP2 through dtsnota. The status query on showing and
 // the send run on the session's fiscal task runner: while a task runs, the buttons and boxes of every letter
 // window are disabled with the main window's fiscal and record buttons (so that neither the record nor the
 // component changes under it) and the window does not close. Handlers show their failures in the error box; none
@@ -50,7 +51,7 @@ public:
     void BitBtn6Click();
     // "Reimprimir carta enviada": prints a stored event file again and writes its PDF.
     void BitBtn7Click();
-    // "Limpar Texto.": empties the memo and the record's OPCIONAL.
+    // "Limpar Texto.": empties the memo.
     void BitBtn4Click();
     // The preset buttons, in the order of PresetsCarta(): group and field set, the value asked for, then the send.
     void PresetClick(int Indice);

@@ -70,6 +70,11 @@ std::string ContarCarta(TDataSet& Nota, int Sequencia) {
     return contador;
 }
 
+// The window takes the counter the server now holds as stored, over the one it raised for the send.
+void TomarContador(TDataSet& Nota, const std::string& Contador) {
+    Nota.TomarGravados({Nota.FieldByName("INDEX").Value()}, {{"OP2", QString::fromStdString(Contador)}}, true);
+}
+
 }  // namespace
 
 void Tfrmcorrecao::BitBtn6Click() { Executar(BotaoEnviar, &Tfrmcorrecao::EnviarCarta); }
@@ -96,7 +101,7 @@ bool Tfrmcorrecao::SeguirCartaRegistrada(const std::string& Chave, const std::st
                 TextoRespostaNaoGravada(CartaRegistrada(carta->Sequencia, numero), carta->Protocolo, BotaoEnviar));
         }
         if (nota.Editando())
-            nota.FieldByName("OP2").SetAsString(contador);
+            TomarContador(nota, contador);
         else
             nota.Refresh();
     }
@@ -200,7 +205,7 @@ void Tfrmcorrecao::AceitarCarta() {
     std::exception_ptr falhaGravacao;
     try {
         const std::string contador = ContarCarta(Nota(), sequencia);
-        if (Nota().Editando()) Nota().FieldByName("OP2").SetAsString(contador);
+        if (Nota().Editando()) TomarContador(Nota(), contador);
     } catch (...) {
         falhaGravacao = std::current_exception();
     }
@@ -218,7 +223,7 @@ void Tfrmcorrecao::AceitarCarta() {
         throw EROZuException(TextoRespostaNaoGravada(
             CartaRegistrada(sequencia, Nota().FieldByName("NotaFiscal").AsString()), protocolo, BotaoEnviar));
     }
-    // What the clerk typed into the record here (the correction text) is stored with it.
+    // What else the clerk typed into the record is stored with it.
     if (Nota().Editando()) Nota().Post();
     close();
 }

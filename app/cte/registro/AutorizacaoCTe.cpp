@@ -7,6 +7,8 @@
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
+#include "app/dados/EnviosCTe.h"
+#include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/DateTime.h"
@@ -49,6 +51,8 @@ void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao) {
             }
             if (!Nota.GravarCampos(colunas))
                 throw EROZuException("O CT-e " + Autorizacao.Numero + " foi excluído do servidor.");
+            // The authority's answer recorded, the record is no longer being sent.
+            EncerrarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value());
             // Back to browsing, the columns written showing as stored, unless something else is typed.
             if (!Nota.Alterado()) Nota.Cancel();
         });
@@ -105,14 +109,16 @@ std::string MarcasQueImpedem(const std::string& Numero, const TSituacaoCTe& Situ
 
 }  // namespace
 
-TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
-                                   bool MostradoEnviado) {
+TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente, bool MostradoEnviado,
+                                   const std::string& Estacao) {
     const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
     TSituacaoCTe situacao;
     bool comoLido = true;
+    std::optional<TEnvioCTe> envio;
     EmLeituraTravada(Nota.Conexao(), [&] {
         situacao = TravarSituacaoCTe(Modulo, Nota, Ambiente, "nada foi enviado.");
         comoLido = Nota.TravarComoLido();
+        if (!Nota.FieldByName("INDEX").IsNull()) envio = TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value());
     });
     TEmissaoDecidida decisao;
     if (situacao.Guardada) {
@@ -134,25 +140,52 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
                          (situacao.Cancelada ? "" : ConselhoArquivos(Modulo, situacao.Chave, Ambiente));
         return decisao;
     }
-    if (std::string marcas = MarcasQueImpedem(numero, situacao); !marcas.empty()) {
+    if (envio && envio->Estacao != Estacao && envio->Minutos < MinutosEnvioEmCurso) {
+        decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
+        decisao.Recusa = TextoEnvioEmCurso(numero, *envio);
+    } else if (std::string marcas = MarcasQueImpedem(numero, situacao); !marcas.empty()) {
         decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
         decisao.Recusa = std::move(marcas);
     } else if (!comoLido) {
         decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
         decisao.Reler = true;
         decisao.Recusa = TextoAlteradoEmOutraEstacao(numero);
+    } else if (envio) {
+        decisao.EnviadoAntes = envio->Chave;
     }
     return decisao;
+}
+
+void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, const std::string& Estacao) {
+    const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
+    const QVariant registro = Nota.FieldByName("INDEX").Value();
+    EmTransacao(Nota.Conexao(), [&] {
+        const TSituacaoCTe situacao = TravarSituacaoCTe(Nota, "nada foi enviado.");
+        if (situacao.Enviada)
+            throw EROZuException(TextoAutorizadoNoServidor(numero, situacao, true) + ": nada foi enviado de novo.");
+        const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), registro);
+        if (envio && envio->Estacao != Estacao && envio->Minutos < MinutosEnvioEmCurso)
+            throw EROZuException(TextoEnvioEmCurso(numero, *envio));
+        if (!Nota.TravarComoLido())
+            throw ECTeAlteradoEmOutraEstacao(TextoAlteradoEmOutraEstacao(numero));
+        MarcarEnvioCTe(Nota.Conexao(), registro, Chave, Estacao);
+    });
+}
+
+void EncerrarEnvioDoRegistro(Tfrmmodule& Modulo, const QVariant& Registro) {
+    Tentar([&] { EmTransacao(Modulo.zconection_talvi, [&] { EncerrarEnvioCTe(Modulo.zconection_talvi, Registro); }); });
+}
+
+std::string TextoEnvioEmCurso(const std::string& Numero, const TEnvioCTe& Envio) {
+    return "O CT-e " + Numero + " está sendo enviado à SEFAZ pela estação " + Envio.Estacao + " desde " +
+           Envio.Inicio.toString("dd/MM/yyyy hh:mm").toStdString() +
+           ": nada foi enviado. Aguarde a resposta da SEFAZ naquela estação; se aquele envio foi interrompido, clique "
+           "em GERAR CTE de novo depois de " +
+           std::to_string(MinutosEnvioEmCurso) + " minutos do início dele, e a SEFAZ é consultada antes de enviar.";
 }
 
 std::string TextoAlteradoEmOutraEstacao(const std::string& Numero) {
     return "O CT-e " + Numero +
            " foi alterado em outra estação depois que a janela o leu: nada foi enviado, e a janela passa a mostrá-lo "
            "como o servidor o guarda agora. Confira-o e clique em GERAR CTE de novo.";
-}
-
-void ExigirCTeComoLido(TDataSet& Nota, const std::string& Efeito) {
-    if (!Nota.TravarComoLido())
-        throw ECTeAlteradoEmOutraEstacao(TextoAlteradoEmOutraEstacao(Nota.FieldByName("NotaFiscal").AsString()) + " " +
-                                         Efeito);
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/base/AutorizacaoGuardadaCTe.h"
+#include "app/base/GravacoesCTe.h"
+#include "app/dados/EnviosCTe.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -45,25 +47,32 @@ void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao);
 // otherwise (Reler: the window is to show it as stored), marked cancelled, denied or inutilized (naming the boxes to
 // untick), or held, or its lines, otherwise than the window read them (TDataSet::TravarComoLido: changed at another
 // station; Reler).
+// A record marked as being sent (EnviosCTe.h) by another station for less than MinutosEnvioEmCurso is refused, its
+// send taken as still under way; marked otherwise (this station's send, or one left by a station that stopped), it is
+// sent with EnviadoAntes, the key of that send: the authority's situation is asked first, and an authorization of it
+// finishes the record without a second send.
 struct TEmissaoDecidida {
     enum class TAcao { Enviar, Concluir, Recusar } Acao = TAcao::Enviar;
     std::optional<TAutorizacaoGuardada> Guardada;  // Concluir
     std::string Recusa;                            // Recusar
     bool Reler = false;
+    std::string EnviadoAntes;  // Enviar
 };
-// A record gone raises TravarNota's refusal ("nada foi enviado.").
-TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente, bool MostradoEnviado);
+// A record gone raises TravarNota's refusal ("nada foi enviado."). Estacao: this station (EstacaoAtual).
+TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente, bool MostradoEnviado,
+                                   const std::string& Estacao);
+inline constexpr int MinutosEnvioEmCurso = 10;
+
+// Once "GERAR CTE" made the document of the record current in Nota (key Chave), just before it goes: in a transaction
+// of its own under the record's lock, the record marked as being sent by Estacao (EnviosCTe.h), unless the server holds
+// it sent, marked by another send under way, or, with its lines, otherwise than the window read them; those raise
+// EROZuException, nothing sent (ECTeAlteradoEmOutraEstacao for the last, the window to read it again).
+void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, const std::string& Estacao);
+// The answer of a send recorded otherwise than as an authorization (a rejection, a failure before the send): the mark
+// of the record Registro removed, in a transaction of its own; a failure leaves it for the next click to decide.
+void EncerrarEnvioDoRegistro(Tfrmmodule& Modulo, const QVariant& Registro);
 
 // What the clerk is told when the server holds the CT-e Numero, or its lines, otherwise than the window read them.
 std::string TextoAlteradoEmOutraEstacao(const std::string& Numero);
-
-// A save refused because another station changed the record or its lines since the window read them.
-class ECTeAlteradoEmOutraEstacao : public EROZuException {
-public:
-    using EROZuException::EROZuException;
-};
-
-// Inside the caller's transaction, before the record current in Nota is saved for "GERAR CTE": raises
-// ECTeAlteradoEmOutraEstacao (TextoAlteradoEmOutraEstacao followed by Efeito) when the server holds it, or its lines,
-// otherwise than the window read them; the rows stay locked.
-void ExigirCTeComoLido(TDataSet& Nota, const std::string& Efeito);
+// What the clerk is told of a record another station is sending (its mark, Envio): nothing sent.
+std::string TextoEnvioEmCurso(const std::string& Numero, const TEnvioCTe& Envio);

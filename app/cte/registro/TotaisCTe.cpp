@@ -5,11 +5,14 @@
 #include "app/cte/registro/ModeloCTe.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
 // Sums over the invoice lines; each amount is rounded to cents before it is added.
 struct TSomas {
+    int Linhas = 0;          // the lines summed
+    bool PesosLidos = true;  // every weight summed was a number
     int64_t Volumes = 0;
     double PesoBruto = 0, PesoLiquido = 0;
     double Frete = 0, Pis = 0, Cofins = 0, Carga = 0;
@@ -33,26 +36,30 @@ void MarcarParaMdfe(TDataSet& Itens, bool Simples) {
 // Whether a line counts in the sums: under "SIMPLES" only the lines with an NF-e key, the others being deleted.
 bool Somada(TDataSet& Itens, bool SoComChave) { return !SoComChave || !Itens.FieldByName("Cor").AsString().empty(); }
 
-// The weights are typed texts: one that is no number is named with the position of its line as the grid shows it.
-void SomarPesos(TDataSet& Itens, TSomas& Somas, bool SoComChave) {
+// The weights are typed texts: one that is no number is named with the position of its line as the grid shows it
+// (PesosExigidos), or leaves the weights unknown. Summed before the lines without a key go, so that a line is named by
+// the position the clerk sees.
+TSomas Somar(TDataSet& Itens, bool SoComChave, bool PesosExigidos = true) {
+    TSomas somas;
     int linha = 0;
     for (Itens.First(); !Itens.Eof(); Itens.Next()) {
         const std::string daLinha = " da NF-e da linha " + std::to_string(++linha);
         if (!Somada(Itens, SoComChave)) continue;
-        Somas.Volumes += Itens.FieldByName("Qte").AsInteger();
-        Somas.PesoBruto += TextoNumero(Itens.FieldByName("QteComprada").AsString(), "Peso bruto" + daLinha);
-        Somas.PesoLiquido += TextoNumero(Itens.FieldByName("QteVendida").AsString(), "Peso líquido" + daLinha);
+        ++somas.Linhas;
+        somas.Volumes += Itens.FieldByName("Qte").AsInteger();
+        try {
+            somas.PesoBruto += TextoNumero(Itens.FieldByName("QteComprada").AsString(), "Peso bruto" + daLinha);
+            somas.PesoLiquido += TextoNumero(Itens.FieldByName("QteVendida").AsString(), "Peso líquido" + daLinha);
+        } catch (const EConvertError&) {
+            if (PesosExigidos) throw;
+            somas.PesosLidos = false;
+        }
+        somas.Frete += ArredondaR2(Itens.FieldByName("ValorUnit").AsFloat());
+        somas.Pis += ArredondaR2(Itens.FieldByName("VALORPIS").AsFloat());
+        somas.Cofins += ArredondaR2(Itens.FieldByName("VALORCONFINS").AsFloat());
+        somas.Carga += ArredondaR2(Itens.FieldByName("ValorTotal").AsFloat());
     }
-}
-
-void SomarValores(TDataSet& Itens, TSomas& Somas, bool SoComChave) {
-    for (Itens.First(); !Itens.Eof(); Itens.Next()) {
-        if (!Somada(Itens, SoComChave)) continue;
-        Somas.Frete += ArredondaR2(Itens.FieldByName("ValorUnit").AsFloat());
-        Somas.Pis += ArredondaR2(Itens.FieldByName("VALORPIS").AsFloat());
-        Somas.Cofins += ArredondaR2(Itens.FieldByName("VALORCONFINS").AsFloat());
-        Somas.Carga += ArredondaR2(Itens.FieldByName("ValorTotal").AsFloat());
-    }
+    return somas;
 }
 
 // Deleting moves to the following line, so the loop only steps on when it keeps one.
@@ -75,9 +82,9 @@ void ZerarIcms(TDataSet& Nota) {
     Nota.FieldByName("ValorICMS").SetAsFloat(0);
 }
 
-// Without invoice lines there is nothing to add up: the amounts typed in the record stay.
-void GravarResultados(TDataSet& Nota, TDataSet& Itens, const TSomas& S) {
-    if (Itens.IsEmpty()) return;
+// Without invoice lines that count there is nothing to add up: the amounts typed in the record stay.
+void GravarResultados(TDataSet& Nota, const TSomas& S) {
+    if (S.Linhas == 0) return;
     Nota.FieldByName("VALORCONFINS").SetAsFloat(ArredondaR2(S.Cofins));
     Nota.FieldByName("VALORPIS").SetAsFloat(ArredondaR2(S.Pis));
     Nota.FieldByName("ValorTotalIPI").SetAsFloat(0);
@@ -88,8 +95,22 @@ void GravarResultados(TDataSet& Nota, TDataSet& Itens, const TSomas& S) {
     Nota.FieldByName("ValorTotalProdutos").SetAsFloat(ArredondaR2(S.Frete + outras - descontos));
     Nota.FieldByName("VL_NT").SetAsFloat(ArredondaR2(S.Carga));
     Nota.FieldByName("Quantidade").SetAsString(DecimalParaTextoSistema(static_cast<double>(S.Volumes)));
+    if (!S.PesosLidos) return;
     Nota.FieldByName("PesoBruto").SetAsString(DecimalParaTextoSistema(S.PesoBruto));
     Nota.FieldByName("PesoLiquido").SetAsString(DecimalParaTextoSistema(S.PesoLiquido));
+}
+
+void ZerarSimples(TDataSet& Nota) {
+    ZerarIcms(Nota);
+    for (const char* campo : {"V25", "VT25", "VT18"}) ZerarSeVazio(Nota, campo);
+}
+
+// ICMS at the record's rate on the CT-e total as written.
+void IcmsPresumido(TDataSet& Nota) {
+    const double total = Nota.FieldByName("ValorTotalNOTA").AsFloat();
+    const double aliquota = TextoNumero(Nota.FieldByName("ALIQICMS").AsString(), "Alíquota de ICMS do CT-e", true);
+    Nota.FieldByName("ValorICMS").SetAsFloat(ArredondaR2(total * aliquota / 100));
+    Nota.FieldByName("BaseCalcICMS").SetAsFloat(ArredondaR2(total));
 }
 
 void Observacao(TDataSet& Nota, const TIniEstacao& NotaIni, const char* Chave) {
@@ -99,19 +120,15 @@ void Observacao(TDataSet& Nota, const TIniEstacao& NotaIni, const char* Chave) {
 
 void CalcularSimples(TDataSet& Nota, TDataSet& Itens, const TIniEstacao& NotaIni,
                      const std::function<void(int)>& Progresso) {
-    ZerarIcms(Nota);
-    for (const char* campo : {"V25", "VT25", "VT18"}) ZerarSeVazio(Nota, campo);
+    ZerarSimples(Nota);
     Progresso(25);
-    // Summed before the lines without a key go, so that a line is named by the position the clerk sees.
-    TSomas somas;
-    SomarPesos(Itens, somas, true);
-    SomarValores(Itens, somas, true);
+    const TSomas somas = Somar(Itens, true);
     ApagarLinhasSemChave(Itens);
     Progresso(30);
     MarcarParaMdfe(Itens, true);
     Progresso(35);
     Progresso(40);
-    GravarResultados(Nota, Itens, somas);
+    GravarResultados(Nota, somas);
     ZerarIcms(Nota);
     Progresso(45);
     Observacao(Nota, NotaIni, chave::DADOSSIMPLES);
@@ -119,18 +136,13 @@ void CalcularSimples(TDataSet& Nota, TDataSet& Itens, const TIniEstacao& NotaIni
 
 void CalcularPresumido(TDataSet& Nota, TDataSet& Itens, const TIniEstacao& NotaIni,
                        const std::function<void(int)>& Progresso) {
-    TSomas somas;
-    SomarPesos(Itens, somas, false);
+    const TSomas somas = Somar(Itens, false);
     Progresso(45);
     Progresso(50);
-    SomarValores(Itens, somas, false);
     Progresso(51);
-    GravarResultados(Nota, Itens, somas);
+    GravarResultados(Nota, somas);
     Progresso(53);
-    const double total = Nota.FieldByName("ValorTotalNOTA").AsFloat();
-    const double aliquota = TextoNumero(Nota.FieldByName("ALIQICMS").AsString(), "Alíquota de ICMS do CT-e", true);
-    Nota.FieldByName("ValorICMS").SetAsFloat(ArredondaR2(total * aliquota / 100));
-    Nota.FieldByName("BaseCalcICMS").SetAsFloat(ArredondaR2(total));
+    IcmsPresumido(Nota);
     Progresso(40);
     Observacao(Nota, NotaIni, chave::DADOSPRESUMIDO);
 }
@@ -148,4 +160,15 @@ void CalcularTotaisCTe(TDataSet& Nota, TDataSet& Itens, const std::string& Regim
         CalcularPresumido(Nota, Itens, NotaIni, Progresso);
     else
         Progresso(45);
+}
+
+void CalcularTotaisGravadosCTe(TDataSet& Nota, TDataSet& Itens, const std::string& Regime, bool PesosExigidos) {
+    const bool simples = Regime == "SIMPLES";
+    if (!simples && Regime != "PRESUMIDO") return;
+    if (simples) ZerarSimples(Nota);
+    GravarResultados(Nota, Somar(Itens, simples, PesosExigidos));
+    if (simples)
+        ZerarIcms(Nota);
+    else
+        IcmsPresumido(Nota);
 }

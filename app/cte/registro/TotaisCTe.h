@@ -20,3 +20,11 @@ class TIniEstacao;
 // record and the lines part done (the caller rolls back). Progresso receives the gauge values of the steps.
 void CalcularTotaisCTe(TDataSet& Nota, TDataSet& Itens, const std::string& Regime, const TIniEstacao& NotaIni,
                        const std::function<void(int)>& Progresso);
+
+// The amounts alone, as CalcularTotaisCTe writes them into the record current in Nota (in edit state) from the lines
+// of Itens by the regime: no line is deleted or marked and the observation text stays, so that a store of the record
+// other than "Gravar" leaves its totals those of its stored lines. Under "SIMPLES" the lines without an NF-e key count
+// for nothing, as "Gravar" deletes them. Raises as CalcularTotaisCTe for a rate that is no number, and for a weight
+// when PesosExigidos; otherwise such a weight leaves the record's weights as they are, for "Gravar" and "GERAR CTE"
+// to refuse, naming it.
+void CalcularTotaisGravadosCTe(TDataSet& Nota, TDataSet& Itens, const std::string& Regime, bool PesosExigidos);

@@ -118,7 +118,9 @@ std::string EmissaoEnvio::ArquivoProcessado() { return PastaCTe() + ChaveDoRegis
 void EmissaoEnvio::EmitirSemGravar(const TCommitPerdido& Falha) {
     TConexaoBanco& conexao = J().Modulo().zconection_talvi;
     const TParametrosConexao direta = conexao.Parametros();
-    const TRetransmissor retransmissor(Falha.Falha);
+    TFalhaEnlace falha = Falha.Falha;
+    falha.Depois = "SET `Enviada`";  // the COMMIT of the authorization's write
+    const TRetransmissor retransmissor(falha);
     Religar(conexao, retransmissor.Atraves(direta));
     prompter_.EsperarErroIniciado("O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo ");
     Emitir();

@@ -61,9 +61,10 @@ protected:
 
 // Station A saves CT-e 8 for the first time ("GRAVAR", "A VISTA": movement and receipt "RECEBIDA" of 350) while
 // station B deletes it: one after the other, each in its window, or meeting with either one's transaction open.
-// Whichever comes second sees what the first did: B's delete takes the movement A's save made, or A's save is refused
-// naming the record. No record, line or movement is left, nor an open instalment; the receipt stays, as a settled
-// instalment does when its record goes.
+// Whichever comes second sees what the first did: B's delete takes the movement A's save made (B's window, which read
+// the record before A's save, is first refused and shows it as stored), or A's save is refused naming the record. No
+// record, line or movement is left, nor an open instalment; the receipt stays, as a settled instalment does when its
+// record goes.
 TEST_F(ExclusaoCTe, GravacaoEExclusaoDeOutraEstacao) {
     enum class TOrdem { GravacaoAntes, ExclusaoAntes, ExclusaoDuranteGravacao, GravacaoDuranteExclusao };
     const struct {
@@ -92,7 +93,15 @@ TEST_F(ExclusaoCTe, GravacaoEExclusaoDeOutraEstacao) {
 
         if (c.Ordem == TOrdem::GravacaoAntes || c.Ordem == TOrdem::ExclusaoAntes) {
             const std::unique_ptr<TEstacaoCTe> b = OutraEstacao("8");
-            if (gravacaoPrimeiro) gravarEmA();
+            if (gravacaoPrimeiro) {
+                gravarEmA();
+                prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 8?", true);
+                prompter_.EsperarErro(
+                    "Excluir CTE: O CT-e 8 foi alterado em outra estação depois que a janela o leu: nada foi "
+                    "excluído, e a janela passa a mostrá-lo como o servidor o guarda agora.");
+                ClicarComMouse(b->Janela->BtExcluir);
+                EXPECT_EQ(Linhas("SELECT COUNT(*) FROM notassai"), (TLinhas{{"1"}}));
+            }
             prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 8?", true);
             ClicarComMouse(b->Janela->BtExcluir);
             if (!gravacaoPrimeiro) gravarEmA();

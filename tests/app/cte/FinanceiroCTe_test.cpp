@@ -196,8 +196,8 @@ TEST_F(FinanceiroCTe, DuasEstacoesNumeramMovimentosAoMesmoTempo) {
 // CT-e 10 "A PRAZO" of 450 in two instalments, saved at station B: its movement and two receivables. Station A then
 // cancels it or has it denied (the flag stored, the movement and its open receivables removed, as the cancellation
 // leaves them), or deletes its movement only. B, whose window still shows the record as it saved it, clicks "GRAVAR"
-// again: the cancelled and the denied record are stored with no finance rows; the live one gets a new movement with
-// its two receivables.
+// again: a record changed meanwhile is refused once and shown as stored, then stored with no finance rows; the live
+// one gets a new movement with its two receivables.
 TEST_F(FinanceiroCTe, CanceladoOuDenegadoNaoGeraFinanceiroAoGravar) {
     const struct {
         const char* Descricao;
@@ -236,6 +236,12 @@ TEST_F(FinanceiroCTe, CanceladoOuDenegadoNaoGeraFinanceiroAoGravar) {
         });
         ASSERT_EQ(Conteudo("lancbanco"), "");
 
+        if (c.Marca) {
+            prompter_.EsperarErro("GRAVAR CTE: O CT-e 10 foi alterado em outra estação depois que a janela o leu: "
+                                  "nada foi gravado, e a janela passa a mostrá-lo como o servidor o guarda agora.");
+            ClicarComMouse(J().BitBtn12);
+            EXPECT_EQ(Nota().FieldByName(c.Marca).AsString(), c.Valor.toString().toStdString());
+        }
         ClicarComMouse(J().BitBtn12);
         EXPECT_EQ(LinhasLog().back(), "CTE Gravado 10 User u 01/10/2030 14:05:09");
         if (c.Marca) {

@@ -485,13 +485,14 @@ TEST_F(JanelaCorrecao, ArquivoDeVariosCTeSoOPrimeiroLido) {
     EXPECT_NE(TextoPdf(PdfCarta()).find(PrimeiroProtocolo), std::string::npos);
 }
 
-TEST_F(JanelaCorrecao, LimparTextoEsvaziaOMemoEORegistro) {
+// The letter's text is the letter's: emptied, the record keeps the observation its authorized document carries.
+TEST_F(JanelaCorrecao, LimparTextoEsvaziaSoOMemo) {
     QPointer<Tfrmcorrecao> janela = Abrir();
     ASSERT_TRUE(janela);
     janela->BitBtn4->click();
     EXPECT_TRUE(TextoDoMemo(janela->DBMemo1).empty());
-    EXPECT_EQ(Nota().State(), TDataSetState::dsEdit);
-    EXPECT_EQ(Nota().FieldByName("OPCIONAL").AsString(), "");
+    EXPECT_EQ(Nota().State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Nota().FieldByName("OPCIONAL").AsString(), TextoCorrecao);
 }
 
 }  // namespace

@@ -41,14 +41,25 @@ protected:
     std::unique_ptr<TEstacaoCTe> b_;
 };
 
-// "Atualizar" stores the contact and shows the other station's values, still on record 8.
+// "Atualizar" would store the contact over a record another station changed since the window read it: nothing is
+// stored, the clerk is told what was typed, and the window shows the other station's values, still on record 8. Typed
+// again, the contact is stored.
 TEST_F(AtualizacaoCTe, MostraOQueOutraEstacaoGravou) {
+    prompter_.EsperarErro(
+        "Atualizar: O CT-e 8 foi alterado em outra estação depois que a janela o leu: nada foi gravado, e a janela "
+        "passa a mostrá-lo como o servidor o guarda agora. O que foi digitado e não foi gravado: \"Cliente\": Maria "
+        "Conceição.");
     ClicarComMouse(J().BitBtn61);
 
-    EXPECT_EQ(Armazenado("nomecliente"), "Maria Conceição");
+    EXPECT_EQ(Armazenado("nomecliente"), "");
     EXPECT_EQ(Armazenado("RazaoSocial"), "Cliente da Estação B");
-    EXPECT_EQ(Tela(), "8|Cliente da Estação B|Maria Conceição|PALETE");
+    EXPECT_EQ(Tela(), "8|Cliente da Estação B||PALETE");
     EXPECT_FALSE(modulo_.zconection_talvi.EmTransacao());
+
+    Digitar(J().DBEdit39, "Maria Conceição");
+    ClicarComMouse(J().BitBtn61);
+    EXPECT_EQ(Armazenado("nomecliente"), "Maria Conceição");
+    EXPECT_EQ(Tela(), "8|Cliente da Estação B|Maria Conceição|PALETE");
 }
 
 // The other station holds record 8 in a transaction of its own: the save is refused, and the window keeps the

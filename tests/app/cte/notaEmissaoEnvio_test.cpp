@@ -370,9 +370,9 @@ TEST_F(EmissaoEnvio, ProcessadoQueNaoEAutorizacaoIgnorado) {
 // logins refused a few seconds. The clerk is told that the CT-e was authorized and that "GERAR CTE" again finishes
 // it; the record never holds the protocol without Enviada 1 and the window never shows Enviada 1 while the server
 // lacks it. Once the server answers, the clerk's second "GERAR CTE" finishes the record from the processed file
-// kept on disk, sending nothing; with that file gone (a station that never had it), a record the server lacks goes
-// again, the authority refuses it as a repeated CT-e (204) and its situation query gives the authorization, while a
-// record the server holds sent is not sent again, the clerk told so with its protocol. Either way the record ends
+// kept on disk, sending nothing; with that file gone (a station that never had it), a record the server lacks, still
+// marked as being sent, is not sent again: the authority's situation query gives the authorization, while a record
+// the server holds sent is not sent again, the clerk told so with its protocol. Either way the record ends
 // sent under the one key with the first protocol; the DACTE and the mails follow where the click finished it.
 TEST_F(EmissaoEnvio, AutorizacaoGravadaAposFalhaDoEnlace) {
     if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
@@ -420,7 +420,7 @@ TEST_F(EmissaoEnvio, AutorizacaoGravadaAposFalhaDoEnlace) {
                                       "imprima o DACTE e envie os e-mails de lá, ou traga de lá o arquivo " +
                                       chaveCTe + "-cte.xml e use REIMPRIMIR.");
             Emitir();
-            EXPECT_EQ(Pedidos(autoridade, "enviCTe", chaveCTe), arquivoPerdido && !c.Gravou ? 2 : 1);
+            EXPECT_EQ(Pedidos(autoridade, "enviCTe", chaveCTe), 1);
             EXPECT_EQ(Pedidos(autoridade, "consSitCTe", chaveCTe), arquivoPerdido && !c.Gravou ? 1 : 0);
             EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
             EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chaveCTe);

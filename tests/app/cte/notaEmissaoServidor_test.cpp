@@ -259,9 +259,12 @@ TEST_F(EmissaoServidor, RegistroAlteradoEmOutraEstacaoNaoEhEnviado) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Caso);
         NovoRegistro();
+        // B's save stores its line and the total it makes.
         const auto gravarEmB = [&] {
             b.Marcar(numero_, "RazaoSocial", "Remetente Gravado em B");
             b.Marcar(numero_, "ValorTotalNOTA", "777");
+            b.Marcar(numero_, "ValorTotalProdutos", "777");
+            Executar("UPDATE itensnota SET ValorUnit = 777 WHERE NumNota = '" + numero_ + "'");
         };
         const bool digitado = c.Quando == TQuando::Digitado || c.Quando == TQuando::Nunca;
         if (digitado) {
@@ -411,8 +414,8 @@ void ClicarCelula(QTableView* Grade, int Linha, int Coluna) {
 // Station B issued the CT-e that A shows unsent. A's clerk types "Tel Contato" and leaves the box (by Tab, or by a
 // click on another box), or types a freight into a line and leaves it (for the other line, or for the previous
 // record): the store that leaving makes decides as "Gravar" does. It is refused once with what the server holds,
-// nothing stored, and the window shows the record as stored; A's "Gravar" then stores the record as shown, the typed
-// value nowhere.
+// nothing stored, and the window shows the record as stored (the move to the previous record goes on, and the clerk
+// comes back); A's "Gravar" then stores the record as shown, the typed value nowhere.
 TEST_F(EmissaoServidor, SairDaCaixaGravaComoGravar) {
     Abrir();
     TOutraEstacao b(J().Modulo());
@@ -465,6 +468,8 @@ TEST_F(EmissaoServidor, SairDaCaixaGravaComoGravar) {
             case TSaida::RegistroAnterior:
                 DigitarNaGrade(0, "Valor Frete", "9999,99");
                 ClicarComMouse(J().BitBtn5);
+                EXPECT_NE(Nota().FieldByName("NotaFiscal").AsString(), numero_);
+                ClicarComMouse(J().BitBtn3);
                 break;
         }
         EXPECT_EQ(prompter_.Registro.size(), mostrados);

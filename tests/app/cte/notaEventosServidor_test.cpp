@@ -76,9 +76,11 @@ const TMudancaDuranteAsPerguntas MudancasDuranteAsPerguntas[] = {
 void SalvarNaOutraEstacao(TEstacaoCTe& Estacao, const TMudancaDuranteAsPerguntas& Mudanca, const std::string& Chave) {
     TDataSet& nota = Estacao.Modulo.DataSet("tblnota");
     nota.Refresh();
-    nota.Edit();
-    for (const auto& [campo, valor] : Mudanca.Colunas(Chave)) nota.FieldByName(campo).SetAsString(valor);
-    nota.Post();
+    // As that station's roads record them, by their columns: an authorized record's window stores none of them.
+    for (const auto& [campo, valor] : Mudanca.Colunas(Chave))
+        Estacao.Modulo.zconection_talvi.Executar(std::string("UPDATE `notassai` SET `") + campo +
+                                                     "` = ? WHERE `INDEX` = ?",
+                                                 {QString::fromStdString(valor), nota.FieldByName("INDEX").Value()});
 }
 
 class EventosServidor : public EventosCTeTeste {

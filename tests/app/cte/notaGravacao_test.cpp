@@ -18,6 +18,14 @@
 
 namespace {
 
+// A save refused because another station stored the record Numero after the window read it, with the name typed.
+std::string TextoAlteradoComNome(const std::string& Numero, const std::string& Nome) {
+    return "GRAVAR CTE: O CT-e " + Numero +
+           " foi alterado em outra estação depois que a janela o leu: nada foi gravado, e a janela passa a mostrá-lo "
+           "como o servidor o guarda agora. O que foi digitado e não foi gravado: \"RazaoSocial\": " +
+           Nome + ".";
+}
+
 class GravacaoCTe : public RegistroCTe {
 protected:
     GravacaoCTe() {
@@ -405,8 +413,10 @@ TEST_F(GravacaoCTe, RegistroExcluidoAposFalhaNaoGravaOutro) {
 }
 
 // Two workstations stand on record 8, never saved, "A VISTA": both save it, one after the other, or the second
-// while the first's save is under way (its transaction open). One movement of 350 stands for the record whatever
-// their windows showed, linked from the record; the name the second typed is the one stored.
+// while the first's save is under way (its transaction open). The second read the record before the first stored it:
+// its save stores nothing and shows what the first stored, the clerk told what was typed; typed again, it is stored.
+// One movement of 350 stands for the record whatever their windows showed, linked from the record; the name the second
+// typed is the one stored.
 TEST_F(GravacaoCTe, DuasEstacoesUmMovimento) {
     GravarTipo(chave::FINANCEIRO, "NF");
     struct Caso {
@@ -436,6 +446,9 @@ TEST_F(GravacaoCTe, DuasEstacoesUmMovimento) {
 
         ClicarComMouse(J().BitBtn12);
         QObject::disconnect(durante);
+        prompter_.EsperarErro(TextoAlteradoComNome(c.Numero, "Cliente da Estação B"));
+        ClicarComMouse(b->Janela->BitBtn12);
+        Digitar(b->Janela->EditRazaoSocial, "Cliente da Estação B");
         ClicarComMouse(b->Janela->BitBtn12);
 
         const auto movimentos =
@@ -488,6 +501,11 @@ TEST_F(GravacaoCTe, SessaoMortaNaoPrendeORegistro) {
 
     ClicarComMouse(J().BitBtn12);
     EXPECT_EQ(Texto("8", "RazaoSocial"), "Ação Cliente S/A");
+    // B read the record before A stored it: its first save stores nothing and shows A's; typed again, it is stored.
+    Digitar(b->Janela->EditRazaoSocial, "Cliente da Estação B");
+    prompter_.EsperarErro(TextoAlteradoComNome("8", "Cliente da Estação B"));
+    ClicarComMouse(b->Janela->BitBtn12);
+    EXPECT_EQ(b->Janela->EditRazaoSocial->text().toStdString(), "Ação Cliente S/A");
     Digitar(b->Janela->EditRazaoSocial, "Cliente da Estação B");
     ClicarComMouse(b->Janela->BitBtn12);
     EXPECT_EQ(Texto("8", "RazaoSocial"), "Cliente da Estação B");

@@ -33,6 +33,7 @@ std::vector<std::string> Argumentos(const TFalhaEnlace& Falha, const std::string
     if (Falha.MaximoSessoes > 0) a.insert(a.end(), {"--max-sessions", std::to_string(Falha.MaximoSessoes)});
     if (Falha.SilencioSegundos > 0) a.insert(a.end(), {"--hold", std::to_string(Falha.SilencioSegundos)});
     if (Falha.RecusaSegundos > 0) a.insert(a.end(), {"--refuse-for", std::to_string(Falha.RecusaSegundos)});
+    if (!Falha.Depois.empty()) a.insert(a.end(), {"--after", Falha.Depois});
     return a;
 }
 

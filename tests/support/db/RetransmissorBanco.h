@@ -21,6 +21,9 @@ struct TFalhaEnlace {
     // The statement holding Marca is lost instead of its reply: the connection is closed as it is sent, before it
     // reaches the server (a COMMIT never delivered).
     bool PerderPedido = false;
+    // Marca counts only once a statement holding this text has passed (empty: from the start): the COMMIT of the
+    // transaction that wrote it, not of those before.
+    std::string Depois;
     // The connection whose reply is lost is not closed but kept open and silent this many seconds (0: closed at
     // once), as a link gone quiet.
     int SilencioSegundos = 0;

@@ -1,0 +1,209 @@
+#include "app/base/GravacoesCTe.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include <QObject>
+
+#include "app/base/AutorizacaoGuardadaCTe.h"
+#include "app/base/FinanceiroCTe.h"
+#include "app/base/RespostaSefazNaoGravada.h"
+#include "app/base/RotinasGerais.h"
+#include "app/base/SituacaoCTe.h"
+#include "app/dados/EnviosCTe.h"
+#include "app/dados/module.h"
+#include "platform/db/DataSet.h"
+#include "platform/rtl/ConfiguracaoFormato.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+// What the authorized document carries of the record, the amounts its values are made of, and the record's identity
+// and the authority's answers, which only the program's own roads record.
+constexpr const char* ColunasDocumento[] = {
+    "INDEX",          "NotaFiscal",      "Serie",         "OP4",          "Saida",         "Entrada",
+    "Enviada",        "Cancelada",       "denegada",      "Inutilizada",  "Chave_acesso",  "Protocolo",
+    "Recibo",         "HoraSaida",       "Cfop",          "NaturezaOp",   "DataEmissao",   "REPRES_PED",
+    "Campo4",         "FretePorConta",   "Cnpj/Cpf",      "InscEstadual", "RazaoSocial",   "Fantasia",
+    "Fone/Fax",       "Endereco",        "Num",           "Bairro/Distrito", "Cep",         "Codcidade",
+    "Municipio",      "Uf",              "Codest",        "OPCIONAL",     "ValorTotalNOTA", "BaseCalcICMS",
+    "ValorICMS",      "ALIQICMS",        "VL_NT",         "PesoBruto",    "Quantidade",    "Campo2",
+    "OutrasDespesas", "V25",             "VT25",          "VT18",         "ValorTotalProdutos", "VALORPIS",
+    "VALORCONFINS",   "ValorTotalIPI",   "PesoLiquido"};
+
+// What a line of an authorized CT-e may still change: the recipient's phone and the manifest marks.
+constexpr const char* ColunasLinhaForaDoDocumento[] = {"MED", "mdfeenviado", "incluidomdfe", "cteenviado"};
+
+bool Entre(const std::string& Coluna, std::span<const char* const> Colunas) {
+    return std::any_of(Colunas.begin(), Colunas.end(), [&](const char* c) { return SameText(Coluna, c); });
+}
+
+// A box as the clerk knows it: its caption, or the column for a dataset whose boxes have none.
+std::string NomeDaCaixa(TDataSet& D, const std::string& Coluna) {
+    const std::string* rotulo = D.Rotulo(Coluna);
+    return "\"" + (rotulo ? *rotulo : Coluna) + "\"";
+}
+
+std::string ValorDigitado(TDataSet& D, const std::string& Coluna) {
+    TField campo = D.FieldByName(Coluna);
+    return campo.Def().Tipo == TTipoCampo::ftFloat ? DecimalParaTextoSistema(campo.AsFloat()) : campo.AsString();
+}
+
+// The typed fields of a dataset as the clerk knows them; those the program writes with no box of the window (no
+// caption, where the window captions its boxes) are left out.
+std::vector<std::string> CaixasDigitadas(TDataSet& D, const std::string& Sufixo, bool SoComRotulo) {
+    std::vector<std::string> caixas;
+    for (const std::string& coluna : D.CamposDigitados()) {
+        if (SoComRotulo && !D.Rotulo(coluna)) continue;
+        caixas.push_back(NomeDaCaixa(D, coluna) + Sufixo + ": " + ValorDigitado(D, coluna));
+    }
+    return caixas;
+}
+
+std::string DaLinha(TDataSet& Itens) { return " da linha " + std::to_string(Itens.RecNo()); }
+
+std::string Juntar(const std::vector<std::string>& Partes, const char* Separador) {
+    std::string texto;
+    for (const std::string& p : Partes) texto += (texto.empty() ? "" : Separador) + p;
+    return texto;
+}
+
+std::string NumeroCTe(TDataSet& Nota) { return Nota.FieldByName("NotaFiscal").AsString(); }
+
+std::string TextoEmEnvio(const std::string& Numero, const TEnvioCTe& Envio, const std::string& Estacao) {
+    const std::string quem = Envio.Estacao == Estacao ? "por esta estação" : "pela estação " + Envio.Estacao;
+    return "O CT-e " + Numero + " está sendo enviado à SEFAZ " + quem + " desde " +
+           Envio.Inicio.toString("dd/MM/yyyy hh:mm").toStdString();
+}
+
+// The boxes of the record and of the line a write changes that the authorized document carries; a line added or
+// deleted changes the documents it carries.
+std::vector<std::string> CaixasDoDocumento(TDataSet& Nota, TDataSet& Escrito) {
+    std::vector<std::string> caixas;
+    if (&Escrito == &Nota) {
+        for (const std::string& coluna : Nota.CamposDigitados())
+            if (ColunaDoDocumentoCTe(coluna)) caixas.push_back(NomeDaCaixa(Nota, coluna));
+        return caixas;
+    }
+    if (!Escrito.Editando() || Escrito.State() == TDataSetState::dsInsert)
+        return {"as notas fiscais que ele transporta (uma linha " +
+                std::string(Escrito.Editando() ? "incluída" : "excluída") + ")"};
+    for (const std::string& coluna : Escrito.CamposDigitados())
+        if (ColunaDaLinhaDoDocumentoCTe(coluna)) caixas.push_back(NomeDaCaixa(Escrito, coluna) + DaLinha(Escrito));
+    return caixas;
+}
+
+int derivacoesPeloChamador = 0;
+int documentosGravados = 0;
+
+}  // namespace
+
+bool ColunaDoDocumentoCTe(const std::string& Coluna) { return Entre(Coluna, ColunasDocumento); }
+
+bool ColunaDaLinhaDoDocumentoCTe(const std::string& Coluna) { return !Entre(Coluna, ColunasLinhaForaDoDocumento); }
+
+std::string TextoNaoGravado(TDataSet& Nota, TDataSet* Itens) {
+    std::vector<std::string> caixas = CaixasDigitadas(Nota, "", true);
+    if (caixas.empty()) caixas = CaixasDigitadas(Nota, "", false);
+    if (Itens && Itens->Active() && !Itens->IsEmpty()) {
+        const std::vector<std::string> daLinha = CaixasDigitadas(*Itens, DaLinha(*Itens), false);
+        caixas.insert(caixas.end(), daLinha.begin(), daLinha.end());
+    }
+    if (caixas.empty()) return {};
+    return " O que foi digitado e não foi gravado: " + Juntar(caixas, "; ") + ".";
+}
+
+void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, TpcnTipoAmbiente Ambiente,
+                         const std::string& Estacao) {
+    TDataSet* itens = &Escrito != &Nota ? &Escrito : nullptr;
+    const std::string naoGravado = TextoNaoGravado(Nota, itens);
+    // A write in browse state is a delete.
+    const std::string nada = Escrito.Editando() ? ": nada foi gravado." : ": nada foi excluído.";
+    RecusarAutorizadoSemRegistro(
+        Modulo, Nota, Ambiente, MostradoEnviado(Nota), "Nada foi gravado.",
+        Escrito.Editando() ? "Nada foi gravado, e o que foi digitado foi descartado." : "Nada foi gravado.");
+    const QVariant registro = Nota.FieldByName("INDEX").Value();
+    const std::optional<std::vector<QVariant>> gravado = TravarNotaGravada(Nota, {"Enviada", "Protocolo"});
+    // A record not stored yet, or no longer stored, is left to the write's own road.
+    if (registro.isNull() || !gravado) return;
+    const std::string numero = NumeroCTe(Nota);
+    if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), registro))
+        throw ECTeEmEnvio(TextoEmEnvio(numero, *envio, Estacao) + nada + naoGravado +
+                          " Se o envio foi interrompido, clique em GERAR CTE: a SEFAZ é consultada, e o registro é "
+                          "concluído se ela o autorizou, ou liberado se ela não o recebeu.");
+    if ((*gravado)[0].toInt() == 1 && !TDocumentoAutorizadoGravado::Ativo()) {
+        const std::vector<std::string> caixas = CaixasDoDocumento(Nota, Escrito);
+        if (!caixas.empty())
+            throw ECTeAutorizadoInalterado(
+                "O CT-e " + numero + " foi autorizado pela SEFAZ" +
+                TextoProtocolo((*gravado)[1].toString().trimmed().toStdString()) + ", e " + Juntar(caixas, ", ") +
+                (caixas.size() > 1 ? " fazem" : " faz") + " parte do documento autorizado" + nada + naoGravado +
+                " Um CT-e autorizado se corrige por carta de correção (CARTA COR.), no que ela pode corrigir, ou por "
+                "um novo CT-e.");
+    }
+    if (!Nota.TravarComoLido(false, ColunasDerivadasCTe) || (itens && !itens->TravarComoLido(false)))
+        throw ECTeAlteradoEmOutraEstacao(TextoAlteradoAoGravar(Nota, itens, !Escrito.Editando()));
+}
+
+std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao) {
+    return "O CT-e " + NumeroCTe(Nota) + " foi alterado em outra estação depois que a janela o leu: nada foi " +
+           (Exclusao ? "excluído" : "gravado") + ", e a janela passa a mostrá-lo como o servidor o guarda agora." +
+           TextoNaoGravado(Nota, Itens);
+}
+
+void VigiarGravacoesCTe(QObject& Dono, Tfrmmodule& Modulo, TRegrasGravacaoCTe Regras) {
+    // A post that records an authorization: Enviada 1 with its protocol over a row stored unsent, or, the row read
+    // again holding it sent, this station's own authorization kept on disk (its earlier write was of unknown outcome),
+    // not another station's merely read again.
+    const auto registraAutorizacao = [&Modulo, Ambiente = Regras.Ambiente](TDataSet& Nota) {
+        const std::string protocolo = Nota.FieldByName("Protocolo").AsString();
+        if (!Nota.Editando() || Nota.FieldByName("Enviada").AsInteger() != 1 || protocolo.empty()) return false;
+        if (Nota.ValorGravado("Enviada").toInt() != 1) return true;
+        const auto guardada = AutorizacaoGuardadaDoRegistro(
+            Modulo, {Nota.ValorGravado("NotaFiscal"), Nota.ValorGravado("Serie"), Nota.ValorGravado("DataEmissao")},
+            Ambiente());
+        return guardada && guardada->Protocolo == protocolo;
+    };
+    const auto conferir = [&Modulo, Regras](TDataSet& Nota, TDataSet& Escrito) {
+        ConferirGravacaoCTe(Modulo, Nota, Escrito, Regras.Ambiente(), Regras.Estacao());
+    };
+    const auto derivar = [Regras](TDataSet& Nota, TDataSet& Escrito) {
+        if (derivacoesPeloChamador == 0) Regras.Derivar(Nota.FieldByName("INDEX").Value(), Escrito);
+    };
+    const char* registros[] = {"tblnota", "qnotassai"};
+    for (const char* nome : registros) {
+        TDataSet& nota = Modulo.DataSet(nome);
+        nota.SetTravaDaLinha([&nota, conferir, registraAutorizacao](bool Escrita) {
+            if (Escrita && !registraAutorizacao(nota)) conferir(nota, nota);
+        });
+        nota.SetAposEscrita([&nota, derivar, registraAutorizacao] {
+            if (!registraAutorizacao(nota)) derivar(nota, nota);
+        });
+    }
+    TDataSet& nota = Modulo.DataSet("tblnota");
+    TDataSet& itens = Modulo.DataSet("tblitensnota");
+    itens.SetTravaDaLinha([&nota, &itens, conferir](bool Escrita) {
+        if (Escrita) conferir(nota, itens);
+    });
+    itens.SetAposEscrita([&nota, &itens, derivar] { derivar(nota, itens); });
+    QObject::connect(&Dono, &QObject::destroyed, [&Modulo, registros] {
+        for (const char* nome : registros) {
+            Modulo.DataSet(nome).SetTravaDaLinha({});
+            Modulo.DataSet(nome).SetAposEscrita({});
+        }
+        Modulo.DataSet("tblitensnota").SetTravaDaLinha({});
+        Modulo.DataSet("tblitensnota").SetAposEscrita({});
+    });
+}
+
+TDerivacaoPeloChamador::TDerivacaoPeloChamador() { ++derivacoesPeloChamador; }
+
+TDerivacaoPeloChamador::~TDerivacaoPeloChamador() { --derivacoesPeloChamador; }
+
+TDocumentoAutorizadoGravado::TDocumentoAutorizadoGravado() { ++documentosGravados; }
+
+TDocumentoAutorizadoGravado::~TDocumentoAutorizadoGravado() { --documentosGravados; }
+
+bool TDocumentoAutorizadoGravado::Ativo() { return documentosGravados > 0; }

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/base/ExclusaoRegistro.h"
+#include "fiscal/xml/pcnConversao.h"
+
+class QObject;
+class QVariant;
+class TDataSet;
+class Tfrmmodule;
+
+// Every write of a CT-e record and of its lines in the windows (tblnota with its lines tblitensnota, and the CT-e
+// list's qnotassai, of the data module) decides from what the server holds, under the write's lock, after the
+// clerk's last answer, and leaves the record's derived values (totals, finance) those of what it stores.
+
+// A write refused because another station changed the record or its lines since the window read them: nothing is
+// written, and the window drops what was typed and reads them again (EGravacaoRecusada).
+class ECTeAlteradoEmOutraEstacao : public EGravacaoRecusada {
+public:
+    using EGravacaoRecusada::EGravacaoRecusada;
+};
+
+// A write refused while the record's document is at the authority (EnviosCTe.h): nothing is written.
+class ECTeEmEnvio : public EGravacaoRecusada {
+public:
+    using EGravacaoRecusada::EGravacaoRecusada;
+};
+
+// A write refused because it changes what the authorized document carries: nothing is written.
+class ECTeAutorizadoInalterado : public EGravacaoRecusada {
+public:
+    using EGravacaoRecusada::EGravacaoRecusada;
+};
+
+// Whether the record's column Coluna (notassai) is part of the authorized document: what the document carries (its
+// parties, values, cargo, dates, observation), the amounts those values are made of, and the record's identity and
+// the authority's answers. The others (contacts, the addresses the mails go to, vouchers, manifest marks, finance)
+// may still be saved on an authorized record.
+bool ColunaDoDocumentoCTe(const std::string& Coluna);
+// The same for a column of one of its lines (itensnota, the documents it carries): every one but the recipient's
+// phone and the manifest marks.
+bool ColunaDaLinhaDoDocumentoCTe(const std::string& Coluna);
+
+// The columns of the record a store derives from what the server holds of it (its totals from its lines, its finance
+// link): written by the derivation in the transaction of the store, and taken by the windows once it commits.
+inline const std::vector<std::string> ColunasDerivadasCTe = {
+    "VALORCONFINS",  "VALORPIS",   "ValorTotalIPI", "V25",         "VT25",       "VT18",      "ValorTotalNOTA",
+    "ValorTotalProdutos", "VL_NT", "Quantidade",    "PesoBruto",   "PesoLiquido", "BaseCalcICMS", "ValorICMS",
+    "movimento"};
+
+// What the clerk is told of what was typed and not stored in the record current in Nota and, when given, in the line
+// current in Itens: " O que foi digitado e não foi gravado: "Email Cliente": a@b.com; "Valor Frete" da linha 2: 260."
+// (the boxes by their captions), empty when nothing is typed.
+std::string TextoNaoGravado(TDataSet& Nota, TDataSet* Itens);
+
+// What the clerk is told when a save finds the record current in Nota, or its lines, otherwise than the window read
+// them: nothing stored, the window reading them again, and what was typed (TextoNaoGravado). Exclusao: for a delete.
+std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao = false);
+
+// Inside the caller's transaction, before a write of the stored CT-e record current in Nota (tblnota or qnotassai of
+// Modulo), of its lines or of its finance (Escrito: the dataset written, in edit or insert state for a post, in browse
+// state for a delete), everything decided from what the server holds, the record's row locked: the authorization kept
+// on this station or recorded at another (RecusarAutorizadoSemRegistro, SituacaoCTe.h); a record being sent
+// (ECTeEmEnvio, naming the station, Estacao being this one); a record the server holds authorized whose document the
+// write would change (ECTeAutorizadoInalterado, naming the boxes); a record or lines the server holds otherwise than
+// the window read them (ECTeAlteradoEmOutraEstacao). Each refusal says what was typed and not stored.
+void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, TpcnTipoAmbiente Ambiente,
+                         const std::string& Estacao);
+
+// How the windows' writes of CT-e records are checked and what they lead to.
+struct TRegrasGravacaoCTe {
+    std::function<TpcnTipoAmbiente()> Ambiente;  // the environment the station issues in, at the time of the write
+    std::function<std::string()> Estacao;        // this station, as a mark of a send names it (EstacaoAtual)
+    // What a write of the stored record Registro or of one of its lines leads to, inside its transaction: the record's
+    // derived values made again from what the server holds (Escrito: the dataset written).
+    std::function<void(const QVariant& Registro, TDataSet& Escrito)> Derivar;
+};
+
+// The data module's tblnota, tblitensnota and qnotassai check every post and delete (ConferirGravacaoCTe, for a line
+// the record of tblnota) and derive after it (TRegrasGravacaoCTe::Derivar), except a post that records the
+// authorization itself (Enviada 1 with its protocol over a row stored unsent, or with this station's authorization
+// kept on disk), which goes. Dono's destruction removes the hooks; Modulo outlives it.
+void VigiarGravacoesCTe(QObject& Dono, Tfrmmodule& Modulo, TRegrasGravacaoCTe Regras);
+
+// For a road that derives the record's values itself at its end ("Gravar", with everything else it completes):
+// while an object lives, the writes of the hooks above derive nothing. GUI thread only.
+class TDerivacaoPeloChamador {
+public:
+    TDerivacaoPeloChamador();
+    ~TDerivacaoPeloChamador();
+    TDerivacaoPeloChamador(const TDerivacaoPeloChamador&) = delete;
+    TDerivacaoPeloChamador& operator=(const TDerivacaoPeloChamador&) = delete;
+};
+
+// For the roads that store an authorized document itself, read from its file (the CT-e imports): while an object
+// lives, the writes of the hooks above store what the document carries, and "Gravar" completes the record as for one
+// not sent. GUI thread only.
+class TDocumentoAutorizadoGravado {
+public:
+    TDocumentoAutorizadoGravado();
+    ~TDocumentoAutorizadoGravado();
+    TDocumentoAutorizadoGravado(const TDocumentoAutorizadoGravado&) = delete;
+    TDocumentoAutorizadoGravado& operator=(const TDocumentoAutorizadoGravado&) = delete;
+    static bool Ativo();
+};

@@ -1,0 +1,52 @@
+#include "app/cte/registro/DerivacaoCTe.h"
+
+#include <utility>
+#include <vector>
+
+#include "app/base/FinanceiroCTe.h"
+#include "app/cte/registro/TotaisCTe.h"
+#include "app/dados/EsquemaBanco.h"
+#include "app/dados/module.h"
+#include "platform/db/DataSet.h"
+
+namespace {
+
+// A dataset of its own over the rows one statement reads, with the columns of the table they come from.
+std::unique_ptr<TQuery> Leitura(Tfrmmodule& Modulo, const char* Tabela, const std::string& Sql, const QVariant& Valor) {
+    auto d = std::make_unique<TQuery>(std::string("derivacao_") + Tabela, Modulo.zconection_talvi);
+    d->DefinirCampos(CamposDeclarados(TabelaEsquema(Tabela)));
+    d->SetSQL(Sql, {Valor});
+    d->Open();
+    return d;
+}
+
+}  // namespace
+
+void DerivarRegistroCTe(Tfrmmodule& Modulo, const QVariant& Registro, const TDataSet* Escrito,
+                        const TLeiturasDerivacaoCTe& Leituras) {
+    if (Registro.isNull()) return;
+    const auto nota =
+        Leitura(Modulo, "notassai", "SELECT * FROM `notassai` WHERE `INDEX` = ? FOR UPDATE", Registro);
+    if (nota->IsEmpty() || nota->FieldByName("Saida").AsString() != "X") return;
+    nota->Edit();
+    if (nota->FieldByName("Enviada").AsInteger() != 1) {
+        const auto itens = Leitura(Modulo, "itensnota", "SELECT * FROM `itensnota` WHERE `NumNota` = ? ORDER BY `ITEM`",
+                                   nota->FieldByName("NotaFiscal").Value());
+        CalcularTotaisGravadosCTe(*nota, *itens, Leituras.Regime, Leituras.PesosExigidos);
+    }
+    if (Leituras.Financeiro) {
+        const TFinanceiroProprio financeiro(Modulo);
+        // What is said of an inutilized record's settled instalments is for the save to say.
+        (void)GravarFinanceiroCTe(*nota, financeiro.DataSets(), [](int) {});
+    }
+    nota->Post();
+    std::vector<std::pair<std::string, QVariant>> gravados;
+    for (int i = 0; i < nota->FieldCount(); ++i) gravados.emplace_back(nota->Fields(i).FieldName(), nota->Fields(i).Value());
+    // The windows show it once it is stored: a rollback leaves them as they were.
+    Modulo.zconection_talvi.AoConfirmar([&Modulo, Registro, gravados, Escrito] {
+        for (const char* nome : {"tblnota", "qnotassai"}) {
+            TDataSet& janela = Modulo.DataSet(nome);
+            janela.TomarGravados({Registro}, gravados, &janela == Escrito);
+        }
+    });
+}

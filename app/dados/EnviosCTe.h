@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QDateTime>
+#include <QVariant>
+
+class TConexaoBanco;
+
+// The CT-e being sent to the authority: a row of the company database's table `envio_cte` per record (by its INDEX),
+// written by "GERAR CTE" once it decides to send and removed when the authority's answer is recorded, so that no
+// station changes the record while its document is at the authority. It holds no row lock across the send: the mark
+// is a stored row, read under the record's lock by every write of the record.
+
+// What the mark holds: the key the document was sent with, the station that sends it and since when (the server's
+// clock), with the whole minutes gone since then.
+struct TEnvioCTe {
+    std::string Chave;
+    std::string Estacao;
+    QDateTime Inicio;
+    int Minutos = 0;
+};
+
+// The statement that makes the table when missing, in the database Banco (empty: the connection's).
+std::string InstrucaoEnviosCTe(const std::string& Banco);
+
+// The mark of the record Registro (notassai.INDEX), read under a lock until the caller's transaction ends; nullopt
+// when the record is not being sent.
+std::optional<TEnvioCTe> TravarEnvioCTe(TConexaoBanco& Conexao, const QVariant& Registro);
+// Inside the caller's transaction: the record Registro marked as being sent with the key Chave by the station Estacao
+// from now on, over any mark it had.
+void MarcarEnvioCTe(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Chave,
+                    const std::string& Estacao);
+// Inside the caller's transaction (or in one of its own): the mark of the record Registro removed.
+void EncerrarEnvioCTe(TConexaoBanco& Conexao, const QVariant& Registro);
+
+// This station as a mark names it: the workstation's user and the machine's name ("ANA em fiscal-2").
+std::string EstacaoAtual(const std::string& Usuario);

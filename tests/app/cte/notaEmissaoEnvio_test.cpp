@@ -185,6 +185,50 @@ TEST_F(EmissaoEnvio, EmitirRegistraGuardaImprimeEEnviaEmails) {
     }
 }
 
+// "GERAR CTE" with "Email Cliente" empty, or holding an entry that is not an address (a real server refuses the empty
+// recipient): the CT-e is authorized and recorded, the insurer and the copy are mailed, the client gets nothing and
+// the clerk is told why instead of the success. A list of addresses is mailed at each.
+TEST_F(EmissaoEnvio, EmailClienteInvalidoNaoEnviado) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept", "--refuse-rcpt", ""});
+    const struct {
+        const char* Email;
+        std::string Mensagem;
+        std::vector<std::string> Cliente;
+    } casos[] = {
+        {"", "O e-mail ao cliente não foi enviado: o campo \"Email Cliente\" da nota está vazio.", {}},
+        {"cliente@cliente.test;cliente",
+         "O e-mail ao cliente não foi enviado: \"cliente\" (campo \"Email Cliente\" da nota) não é um endereço de "
+         "e-mail. Cada endereço precisa de um único \"@\" com texto antes e depois; separe vários com \";\".",
+         {}},
+        {"a@cliente.test;b@cliente.test",
+         "Email eviado ao cliente com sucesso.",
+         {"<a@cliente.test>", "<b@cliente.test>"}},
+    };
+    int numeroNFe = 123;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Email);
+        RegistroPeloEditor(numeroNFe++, 1, c.Email);
+        Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+        RelogioNoPresente();
+        const size_t sessoesAntes = smtp.Sessoes(0).size();
+        prompter_.EsperarMensagem(c.Mensagem);
+        Emitir();
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+        EXPECT_EQ(J().Gauge1->value(), 100);
+        std::vector<std::string> destinatarios;
+        const std::vector<nlohmann::json> sessoes = smtp.Sessoes(0);
+        for (size_t i = sessoesAntes; i < sessoes.size(); ++i)
+            for (const auto& mensagem : sessoes[i]["messages"])
+                for (const auto& rcpt : mensagem["rcpt"]) destinatarios.push_back(rcpt.get<std::string>());
+        std::vector<std::string> esperados{"<seguro2@seguradora.test>"};
+        esperados.insert(esperados.end(), c.Cliente.begin(), c.Cliente.end());
+        esperados.push_back("<fiscal@transportes.test>");
+        EXPECT_EQ(destinatarios, esperados);
+    }
+}
+
 // The authority rejects the document: one message with the unconfirmed number, status and reason; the record,
 // the log and the mailboxes stay as they were.
 TEST_F(EmissaoEnvio, RejeicaoNaoRegistraNemEnviaEmails) {

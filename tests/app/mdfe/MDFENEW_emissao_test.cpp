@@ -253,6 +253,63 @@ TEST_F(EmissaoMdfe, LoginSmtpRecusado) {
     EXPECT_EQ(Manifesto1()[0].size(), 44u);
 }
 
+// The client's address is the current CT-e record's "Email Cliente". When it cannot receive the mails (a real server
+// refuses the empty recipient), "Gerar MDFe" records the manifest and mails the insurer, and the clerk is told why
+// the client got nothing; "Enviar por Email" mails the insurer and stops at the same refusal, before its log notice.
+// A list is mailed at each of its addresses, and the copy follows.
+TEST_F(EmissaoMdfe, EmailClienteInvalidoNaoEnviado) {
+    if (PastaSchemasMDFe().empty()) GTEST_SKIP() << "The official MDF-e schema package is missing.";
+    const auto emailDoCte = [&](const std::string& Email) {
+        Atualizar("UPDATE `notassai` SET `emailcli` = '" + Email + "' WHERE `NotaFiscal` = '77'");
+        DS("tblnota").Refresh();
+        ASSERT_TRUE(DS("tblnota").Locate("NotaFiscal", {QVariant("77")}));
+    };
+    const auto destinatarios = [](const TPeerSmtp& Peer) {
+        std::vector<std::string> r;
+        for (const auto& sessao : Peer.Sessoes(0))
+            for (const auto& mensagem : sessao["messages"])
+                for (const auto& rcpt : mensagem["rcpt"]) r.push_back(rcpt.get<std::string>());
+        return r;
+    };
+    const std::string naoEnviado = "O e-mail ao cliente não foi enviado: ";
+    const std::string regra =
+        " (campo \"Email Cliente\" da nota) não é um endereço de e-mail. Cada endereço precisa de um único \"@\" com "
+        "texto antes e depois; separe vários com \";\".";
+    const std::string seguradora = "<seguro2@seguradora.test>";
+
+    emailDoCte("cliente@cliente.test;cliente");
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept", "--refuse-rcpt", ""});
+    Configurar(autoridade, smtp);
+    M().ROZuMDFe1().OnAguardar = [](int) {};
+    prompter_.EsperarMensagem(naoEnviado + "\"cliente\"" + regra);
+    Clicar(M().btnGerarMdfe);
+    EXPECT_EQ(Manifesto1()[2], "1");
+    EXPECT_EQ(M().Gauge1->value(), 100);
+    EXPECT_EQ(destinatarios(smtp), std::vector<std::string>{seguradora});
+
+    const struct {
+        const char* Email;
+        std::vector<std::string> Mensagens, Destinatarios;
+    } casos[] = {
+        {"", {naoEnviado + "o campo \"Email Cliente\" da nota está vazio."}, {seguradora}},
+        {"a@@b.com", {naoEnviado + "\"a@@b.com\"" + regra}, {seguradora}},
+        {"a@cliente.test | b@cliente.test",
+         {"UM LOG DE ENVIO ESTA GRAVADO NA ABA  CONFIGURACOES, QUADRO MEMORESPOSTAS.",
+          "Email eviado ao cliente com sucesso."},
+         {seguradora, "<a@cliente.test>", "<b@cliente.test>", "<fiscal@transportes.test>"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Email);
+        emailDoCte(c.Email);
+        TPeerSmtp peer({"--auth", "accept", "--refuse-rcpt", ""});
+        J().edtPort->setText(Q(peer.Porta()));
+        for (const std::string& m : c.Mensagens) prompter_.EsperarMensagem(m);
+        Clicar(M().btnEnviarEmail);
+        EXPECT_EQ(destinatarios(peer), c.Destinatarios);
+    }
+}
+
 // A refused manifest: the message shows, the row stays unsent (with the key it was sent under, kept before the
 // send), no PDF and no mail.
 TEST_F(EmissaoMdfe, RecusaNaoRegistra) {

@@ -121,12 +121,8 @@ TEST(EmailsEmissaoCTe, SequenciaPelasConfiguracoes) {
                                          [&](const std::string& Texto) { mensagens.push_back(Texto); }),
                   c.Concluidos);
         EXPECT_EQ(mensagens, c.Mensagens);
-        std::vector<std::string> destinatarios;
         // Every mail was sent at once, and the peer records a session before it answers its QUIT.
-        for (const auto& sessao : peer.Sessoes(0))
-            for (const auto& mensagem : sessao["messages"])
-                for (const auto& rcpt : mensagem["rcpt"]) destinatarios.push_back(rcpt.get<std::string>());
-        EXPECT_EQ(destinatarios, c.Destinatarios);
+        EXPECT_EQ(Destinatarios(peer.Sessoes(0)), c.Destinatarios);
     }
 }
 

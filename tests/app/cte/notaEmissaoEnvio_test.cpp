@@ -35,6 +35,7 @@
 #include "SmtpPeerFixture.h"
 #include "TestCertificates.h"
 #include "Xmlsec1.h"
+#include "app/CasosEmailCliente.h"
 #include "app/CliqueMouse.h"
 #include "app/NFeArquivoFixture.h"
 #include "app/backoffice/JanelasRetaguarda.h"
@@ -192,22 +193,8 @@ TEST_F(EmissaoEnvio, EmailClienteInvalidoNaoEnviado) {
     if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
     TFakeAuthority autoridade;
     TPeerSmtp smtp({"--auth", "accept", "--refuse-rcpt", ""});
-    const struct {
-        const char* Email;
-        std::string Mensagem;
-        std::vector<std::string> Cliente;
-    } casos[] = {
-        {"", "O e-mail ao cliente não foi enviado: o campo \"Email Cliente\" da nota está vazio.", {}},
-        {"cliente@cliente.test;cliente",
-         "O e-mail ao cliente não foi enviado: \"cliente\" (campo \"Email Cliente\" da nota) não é um endereço de "
-         "e-mail. Cada endereço precisa de um único \"@\" com texto antes e depois; separe vários com \";\".",
-         {}},
-        {"a@cliente.test;b@cliente.test",
-         "Email eviado ao cliente com sucesso.",
-         {"<a@cliente.test>", "<b@cliente.test>"}},
-    };
     int numeroNFe = 123;
-    for (const auto& c : casos) {
+    for (const TCasoEmailCliente& c : CasosEmailCliente()) {
         SCOPED_TRACE(c.Email);
         RegistroPeloEditor(numeroNFe++, 1, c.Email);
         Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
@@ -217,15 +204,10 @@ TEST_F(EmissaoEnvio, EmailClienteInvalidoNaoEnviado) {
         Emitir();
         EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
         EXPECT_EQ(J().Gauge1->value(), 100);
-        std::vector<std::string> destinatarios;
-        const std::vector<nlohmann::json> sessoes = smtp.Sessoes(0);
-        for (size_t i = sessoesAntes; i < sessoes.size(); ++i)
-            for (const auto& mensagem : sessoes[i]["messages"])
-                for (const auto& rcpt : mensagem["rcpt"]) destinatarios.push_back(rcpt.get<std::string>());
         std::vector<std::string> esperados{"<seguro2@seguradora.test>"};
         esperados.insert(esperados.end(), c.Cliente.begin(), c.Cliente.end());
         esperados.push_back("<fiscal@transportes.test>");
-        EXPECT_EQ(destinatarios, esperados);
+        EXPECT_EQ(Destinatarios(smtp.Sessoes(0), sessoesAntes), esperados);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "ServicosFiscaisFixture.h"
 #include "SmtpPeerFixture.h"
 #include "XmlTeste.h"
+#include "app/CasosEmailCliente.h"
 #include "app/CliqueMouse.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
@@ -454,21 +455,7 @@ TEST_F(EmailNovamente, ArquivosAusentesNaoEnvia) {
 // A client's address that cannot receive the mail (a real server refuses the empty recipient): the insurer and the
 // copy are mailed, the clerk is told why the client was not, and no success is told. A list is mailed at each.
 TEST_F(EmailNovamente, EmailClienteInvalidoNaoEnviado) {
-    const struct {
-        const char* Email;
-        std::string Mensagem;
-        std::vector<std::string> Cliente;
-    } casos[] = {
-        {"", "O e-mail ao cliente não foi enviado: o campo \"Email Cliente\" da nota está vazio.", {}},
-        {"@cliente.test",
-         "O e-mail ao cliente não foi enviado: \"@cliente.test\" (campo \"Email Cliente\" da nota) não é um endereço "
-         "de e-mail. Cada endereço precisa de um único \"@\" com texto antes e depois; separe vários com \";\".",
-         {}},
-        {"a@cliente.test, b@cliente.test",
-         "Email eviado ao cliente com sucesso.",
-         {"<a@cliente.test>", "<b@cliente.test>"}},
-    };
-    for (const auto& c : casos) {
+    for (const TCasoEmailCliente& c : CasosEmailCliente()) {
         SCOPED_TRACE(c.Email);
         TPeerSmtp peer({"--auth", "none", "--refuse-rcpt", ""});
         Preparar(peer, c.Email);
@@ -477,14 +464,10 @@ TEST_F(EmailNovamente, EmailClienteInvalidoNaoEnviado) {
         prompter_.EsperarMensagem(c.Mensagem);
         ClicarComMouse(J().bitbtn11);
         J().ExecutorFiscal().AguardarTermino();
-        std::vector<std::string> destinatarios;
-        for (const nlohmann::json& sessao : peer.Sessoes(0))
-            for (const auto& mensagem : sessao["messages"])
-                for (const auto& rcpt : mensagem["rcpt"]) destinatarios.push_back(rcpt.get<std::string>());
         std::vector<std::string> esperados{"<seguro@seguradora.test>"};
         esperados.insert(esperados.end(), c.Cliente.begin(), c.Cliente.end());
         esperados.push_back("<fiscal@empresa.test>");
-        EXPECT_EQ(destinatarios, esperados);
+        EXPECT_EQ(Destinatarios(peer.Sessoes(0)), esperados);
         Executar("DELETE FROM `notassai`");
     }
 }

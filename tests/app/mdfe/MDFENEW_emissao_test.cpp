@@ -31,6 +31,7 @@
 #include "SmtpPeerFixture.h"
 #include "TestCertificates.h"
 #include "Xmlsec1.h"
+#include "app/CasosEmailCliente.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/PrompterQt.h"
@@ -264,49 +265,35 @@ TEST_F(EmissaoMdfe, EmailClienteInvalidoNaoEnviado) {
         DS("tblnota").Refresh();
         ASSERT_TRUE(DS("tblnota").Locate("NotaFiscal", {QVariant("77")}));
     };
-    const auto destinatarios = [](const TPeerSmtp& Peer) {
-        std::vector<std::string> r;
-        for (const auto& sessao : Peer.Sessoes(0))
-            for (const auto& mensagem : sessao["messages"])
-                for (const auto& rcpt : mensagem["rcpt"]) r.push_back(rcpt.get<std::string>());
-        return r;
-    };
-    const std::string naoEnviado = "O e-mail ao cliente não foi enviado: ";
-    const std::string regra =
-        " (campo \"Email Cliente\" da nota) não é um endereço de e-mail. Cada endereço precisa de um único \"@\" com "
-        "texto antes e depois; separe vários com \";\".";
+    const std::vector<TCasoEmailCliente> casos = CasosEmailCliente();
     const std::string seguradora = "<seguro2@seguradora.test>";
 
-    emailDoCte("cliente@cliente.test;cliente");
+    const TCasoEmailCliente& recusado = casos.at(1);
+    emailDoCte(recusado.Email);
     TFakeAuthority autoridade;
     TPeerSmtp smtp({"--auth", "accept", "--refuse-rcpt", ""});
     Configurar(autoridade, smtp);
     M().ROZuMDFe1().OnAguardar = [](int) {};
-    prompter_.EsperarMensagem(naoEnviado + "\"cliente\"" + regra);
+    prompter_.EsperarMensagem(recusado.Mensagem);
     Clicar(M().btnGerarMdfe);
     EXPECT_EQ(Manifesto1()[2], "1");
     EXPECT_EQ(M().Gauge1->value(), 100);
-    EXPECT_EQ(destinatarios(smtp), std::vector<std::string>{seguradora});
+    EXPECT_EQ(Destinatarios(smtp.Sessoes(0)), std::vector<std::string>{seguradora});
 
-    const struct {
-        const char* Email;
-        std::vector<std::string> Mensagens, Destinatarios;
-    } casos[] = {
-        {"", {naoEnviado + "o campo \"Email Cliente\" da nota está vazio."}, {seguradora}},
-        {"a@@b.com", {naoEnviado + "\"a@@b.com\"" + regra}, {seguradora}},
-        {"a@cliente.test | b@cliente.test",
-         {"UM LOG DE ENVIO ESTA GRAVADO NA ABA  CONFIGURACOES, QUADRO MEMORESPOSTAS.",
-          "Email eviado ao cliente com sucesso."},
-         {seguradora, "<a@cliente.test>", "<b@cliente.test>", "<fiscal@transportes.test>"}},
-    };
-    for (const auto& c : casos) {
+    for (const TCasoEmailCliente& c : casos) {
         SCOPED_TRACE(c.Email);
         emailDoCte(c.Email);
         TPeerSmtp peer({"--auth", "accept", "--refuse-rcpt", ""});
         J().edtPort->setText(Q(peer.Porta()));
-        for (const std::string& m : c.Mensagens) prompter_.EsperarMensagem(m);
+        std::vector<std::string> esperados{seguradora};
+        if (!c.Cliente.empty()) {
+            prompter_.EsperarMensagem("UM LOG DE ENVIO ESTA GRAVADO NA ABA  CONFIGURACOES, QUADRO MEMORESPOSTAS.");
+            esperados.insert(esperados.end(), c.Cliente.begin(), c.Cliente.end());
+            esperados.push_back("<fiscal@transportes.test>");
+        }
+        prompter_.EsperarMensagem(c.Mensagem);
         Clicar(M().btnEnviarEmail);
-        EXPECT_EQ(destinatarios(peer), c.Destinatarios);
+        EXPECT_EQ(Destinatarios(peer.Sessoes(0)), esperados);
     }
 }
 

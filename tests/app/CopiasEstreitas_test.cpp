@@ -71,6 +71,9 @@ protected:
         return linhas.empty() ? "(nenhum)" : Texto(linhas[0][0]);
     }
     void Limpar() {
+        // What a refused road left typed is dropped first, as the clerk would.
+        for (const char* nome : {"tblitensnota", "tblnota", "tbllancamento", "tblduplicli", "TBLQUITADOS"})
+            modulo_.DataSet(nome).Cancel();
         for (const char* tabela : {"notassai", "itensnota", "lancbanco", "lancpag", "transp", "mdfe", "mdfe_veiculo"})
             Executar(std::string("DELETE FROM `") + tabela + "`");
         GravarTipo(chave::FINANCEIRO, "");
@@ -303,6 +306,8 @@ protected:
         return linhas.empty() ? "(nenhum)" : linhas[0][0];
     }
     void Limpar() {
+        for (const char* nome : {"tblitensnota", "tblnota", "tbllancamento", "tblduplicli", "TBLQUITADOS"})
+            DS(nome).Cancel();
         for (const char* tabela :
              {"lancbanco", "lancpag", "clientes", "notassai", "itensnota", "aidf", "planilhas", "cadvendedor"})
             banco_.Conexao().Executar(std::string("DELETE FROM `") + tabela + "`");

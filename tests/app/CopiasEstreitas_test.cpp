@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -24,15 +25,19 @@
 #include "CteAtualFixture.h"
 #include "ImportacaoCTeFixture.h"
 #include "ImportacaoNFeFixture.h"
+#include "TestPaths.h"
 #include "app/CliqueMouse.h"
 #include "app/JanelasTeste.h"
+#include "app/NFeArquivoFixture.h"
 #include "app/backoffice/financeiro/ALTERAVALOR.h"
 #include "app/backoffice/financeiro/BAIXA.h"
 #include "app/backoffice/financeiro/DATA.h"
+#include "app/backoffice/financeiro/DuplicatasDoCte.h"
 #include "app/backoffice/financeiro/LANCA1.h"
 #include "app/backoffice/financeiro/PassosLancamento.h"
 #include "app/backoffice/financeiro/locforn.h"
 #include "app/backoffice/relatorios/RELNOTAS.h"
+#include "app/backoffice/sintegra/SINTEGRA.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/cte/nota.h"
 #include "app/dados/TabelasIniciais.h"
@@ -199,6 +204,24 @@ TEST_F(CopiasCTe, CadaCaminhoGuardaOuRecusaNaCaixa) {
              EXPECT_EQ(Valor("SELECT Recebedor FROM notassai WHERE NotaFiscal = '8'"), Email);
              EXPECT_EQ(Valor("SELECT Recebedor FROM lancbanco"), Utf8Prefixo(Email, 50));
              EXPECT_EQ(Valor("SELECT Nome FROM lancpag WHERE Quitado = 'A RECEBER'"), Utf8Prefixo(Nome60, 50));
+         }},
+        {"Duplicatas do CT-e, Gerar: o nome do tomador nas parcelas (Nome 50)", Nome60, Largo("Transportes ", 40),
+         [&](const std::string& Nome) {
+             GravarTipo(chave::FINANCEIRO, "NF");
+             QPointer<Tfrmdupli> duplicatas = new Tfrmdupli(modulo_, &J());
+             NovoRegistro(
+                 "8",
+                 {{"RazaoSocial", QString::fromStdString(Nome)}, {"CondicaoPag", "A PRAZO"}, {"ValorTotalNOTA", 100.0}},
+                 {{{"ValorUnit", 100.0}}});
+             duplicatas->show();
+             QTest::mouseClick(duplicatas->cbForma, Qt::LeftButton);
+             duplicatas->cbForma->hidePopup();
+             while (duplicatas->cbForma->currentIndex() < 2) QTest::keyClick(duplicatas->cbForma, Qt::Key_Down);
+             ClicarComMouse(duplicatas->btnGerar);
+             EXPECT_EQ(Valor("SELECT COUNT(*) FROM lancpag"), "3");
+             EXPECT_EQ(Valor("SELECT MIN(Nome) FROM lancpag"), Utf8Prefixo(Nome, 50));
+             EXPECT_EQ(Valor("SELECT Nome FROM lancbanco"), Nome);
+             delete duplicatas.data();
          }},
         {"GRAVAR, a PLACA da transportadora da empresa", placaLonga, "ABC1D23",
          [&](const std::string& Placa) { veiculoNoCte("PLACA", "PlacaVeiculo", 10, Placa, "MG", Placa); }},
@@ -370,6 +393,17 @@ TEST_F(CopiasRetaguarda, CadaCaminhoGuardaComoAColunaCabe) {
         EXPECT_EQ(abertas.back(), (std::vector<std::string>{Utf8Prefixo(Nome, 50), Utf8Prefixo(contato, 30)}));
         EXPECT_EQ(Valor("SELECT Nome FROM lancbanco WHERE Movimento = 7"), Nome);
     };
+    // The settlement window's button, then the values typed into the window it opens and its "Concluir".
+    const auto pelaBaixa = [&](QPushButton* Botao, QWidget* Janela,
+                               const std::vector<std::pair<QLineEdit*, const char*>>& Digitados,
+                               QPushButton* Concluir) {
+        baixa_->show();
+        ClicarComMouse(Botao);
+        ASSERT_TRUE(Janela->isVisible());
+        for (const auto& [caixa, texto] : Digitados) Digitar(caixa, texto);
+        ClicarComMouse(Concluir);
+        baixa_->hide();
+    };
     const std::string nomeCurto = Largo("Transportes ", 25);
     const TCaminho caminhos[] = {
         {"Forma de pagamento: as parcelas geradas", Nome60, nomeCurto,
@@ -382,25 +416,17 @@ TEST_F(CopiasRetaguarda, CadaCaminhoGuardaComoAColunaCabe) {
         {"REPARCELAR CONTA: a parcela do que falta", Nome60, nomeCurto,
          [&](const std::string& Nome) {
              parcelasDoMovimento(Nome, true, [&] {
-                 baixa_->show();
-                 ClicarComMouse(baixa_->btnReparcelar);
-                 ASSERT_TRUE(reparcelar_->isVisible());
-                 Digitar(reparcelar_->edtRecebido, "40,00");
-                 Digitar(reparcelar_->edtProximaParcela, "20/04/2023");
-                 ClicarComMouse(reparcelar_->btnConcluir);
-                 baixa_->hide();
+                 pelaBaixa(baixa_->btnReparcelar, reparcelar_,
+                           {{reparcelar_->edtRecebido, "40,00"}, {reparcelar_->edtProximaParcela, "20/04/2023"}},
+                           reparcelar_->btnConcluir);
              });
          }},
         {"ALTERAR VALOR E DATA: a parcela alterada", Nome60, nomeCurto,
          [&](const std::string& Nome) {
              parcelasDoMovimento(Nome, true, [&] {
-                 baixa_->show();
-                 ClicarComMouse(baixa_->btnAlterar);
-                 ASSERT_TRUE(valorData_->isVisible());
-                 Digitar(valorData_->edtValor, "500");
-                 Digitar(valorData_->edtData, "15/05/2023");
-                 ClicarComMouse(valorData_->btnConcluir);
-                 baixa_->hide();
+                 pelaBaixa(baixa_->btnAlterar, valorData_,
+                           {{valorData_->edtValor, "500"}, {valorData_->edtData, "15/05/2023"}},
+                           valorData_->btnConcluir);
              });
          }},
         {"===, o fornecedor escolhido: endereço e número no OPCIONAL (40)",
@@ -468,49 +494,70 @@ TEST_F(CopiasRetaguarda, CadaCaminhoGuardaComoAColunaCabe) {
     }
 }
 
-// "Carregar XML de NF Ent" adds each item to its stock item's running quantity (10 characters): kept with fewer
-// decimals when the column cannot show them all; an NF-e whose total would not fit even without decimals is
-// refused whole, naming the item, before anything is written.
-class CopiasEntrada : public ImportacaoNFe {};
-
-TEST_F(CopiasEntrada, QuantidadeDoEstoqueComoAColunaMostra) {
-    const auto produto = [](const std::string& Descricao, const std::string& Quantidade) {
-        TProdutoTeste p;
-        p.xProd = Descricao;
-        p.qCom = Quantidade;
-        return p;
+// Both imports of a supplier's NF-e ("Carregar XML de NF Ent" of the CT-e window and of the SINTEGRA window) add
+// each item to its stock item's running quantity (10 characters): kept with fewer decimals when the column cannot
+// show them all; an NF-e whose total would not fit even without decimals is refused whole, naming the item, before
+// anything is written.
+TEST_F(CopiasRetaguarda, EntradaDeNFeGuardaAQuantidadeComoAColunaMostra) {
+    QPointer<TFRMSINTEGRA> sintegra = new TFRMSINTEGRA(modulo_, &J());
+    const std::string pasta = PastaTemporariaTeste();
+    const struct {
+        const char* Nome;
+        std::function<QPushButton*()> Botao;
+        const char* Titulo;  // before the refusal
+    } importacoes[] = {
+        {"Carregar XML de NF Ent da janela de CT-e", [&] { return J().BitBtn9; }, "Carregar XML de NF Ent: "},
+        {"Carregar XML de NF Ent do SINTEGRA",
+         [&] {
+             sintegra->show();
+             return sintegra->findChild<QPushButton*>("BitBtn26");
+         },
+         ""},
     };
-    const auto nota = [](int Numero, std::vector<TProdutoTeste> Produtos) {
+    const auto importar = [&](QPushButton* Botao, int Numero, const std::vector<std::string>& Quantidades,
+                              const std::string& Recusa) {
         TNFeTeste nf;
         nf.nNF = std::to_string(Numero);
         nf.Chave = ChaveTeste(Numero);
-        nf.Produtos = std::move(Produtos);
-        return nf;
+        nf.EmitCNPJ = "98765432000110";
+        nf.EmitNome = "Distribuidora de Combustíveis Ltda";
+        nf.Produtos.clear();
+        for (const std::string& q : Quantidades) {
+            TProdutoTeste p;
+            p.xProd = "Cola";
+            p.qCom = q;
+            nf.Produtos.push_back(p);
+        }
+        prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(nf, pasta, nf.nNF + "-nfe.xml"));
+        if (!Recusa.empty()) prompter_.EsperarErro(Recusa);
+        ClicarComMouse(Botao);
     };
-    ImportarEntrada(Arquivo(nota(300, {produto("Óleo diesel S10", "121000.0000")}), "primeira.xml"));
-    const auto quantidade = [&] { return Linha("estoque", "`Descricao` = 'ÓLEO DIESEL S10'", {}).at("QtdDefault"); };
-    EXPECT_EQ(quantidade(), "121000");
-    // 121875,4741 needs 11 characters: kept with three decimals; the control adds what fits whole.
-    ImportarEntrada(Arquivo(nota(301, {produto("Óleo diesel S10", "875.4741")}), "segunda.xml"));
-    EXPECT_EQ(quantidade(), "121875,474");
-    ImportarEntrada(Arquivo(nota(302, {produto("Óleo diesel S10", "0.5")}), "terceira.xml"));
-    EXPECT_EQ(quantidade(), "121875,974");
-
-    // Items of one product add up before the check: the second one makes the total need 11 whole digits.
-    const int notas = Contar("notassai");
-    const int itens = Contar("itensnota");
-    prompter_.EsperarArquivo("Selecione a NFE", Arquivo(nota(303, {produto("Óleo diesel S10", "5000000000.0000"),
-                                                                   produto("Arruela", "1.0000"),
-                                                                   produto("Óleo diesel S10", "5000000000.0000")}),
-                                                        "grande.xml"));
-    prompter_.EsperarErro(
-        "Carregar XML de NF Ent: O item 3 da NF-e (ÓLEO DIESEL S10) deixaria a quantidade do produto no estoque em "
-        "10000121875,974, que não cabe nos 10 caracteres da quantidade do estoque: nada foi importado.");
-    ClicarComMouse(J().BitBtn9);
-    EXPECT_EQ(quantidade(), "121875,974");
-    EXPECT_EQ(Contar("notassai"), notas);
-    EXPECT_EQ(Contar("itensnota"), itens);
-    EXPECT_TRUE(Linha("estoque", "`Descricao` = 'ARRUELA'", {}).empty());
+    const auto quantidade = [&] { return Valor("SELECT QtdDefault FROM estoque WHERE CodBarra = '5'"); };
+    for (const auto& c : importacoes) {
+        SCOPED_TRACE(c.Nome);
+        Limpar();
+        banco_.Conexao().Executar("DELETE FROM estoque");
+        banco_.Conexao().Executar("DELETE FROM matforn");
+        Inserir("estoque",
+                {{"ITENSCOMPOSICAO", 5}, {"CodBarra", "5"}, {"Descricao", "COLA"}, {"QtdDefault", "121000"}});
+        Inserir("matforn", {{"NumCLI", 1}, {"CodBarra", "5"}, {"Referencia", "COLA"}});
+        // 121875,4746 needs 11 characters: kept rounded to three decimals, never cut; what fits whole is added whole.
+        importar(c.Botao(), 301, {"875.4746"}, "");
+        EXPECT_EQ(quantidade(), "121875,475");
+        importar(c.Botao(), 302, {"0.5"}, "");
+        EXPECT_EQ(quantidade(), "121875,975");
+        // The items of one product add up before anything is written: the second makes the total need 11 digits.
+        const std::string antes =
+            Valor("SELECT COUNT(*) FROM notassai") + "/" + Valor("SELECT COUNT(*) FROM itensnota");
+        importar(c.Botao(), 303, {"5000000000.0000", "5000000000.0000"},
+                 std::string(c.Titulo) +
+                     "O item 2 da NF-e (COLA) deixaria a quantidade do produto no estoque em 10000121875,975, que não "
+                     "cabe nos 10 caracteres da quantidade do estoque: nada foi importado.");
+        EXPECT_EQ(quantidade(), "121875,975");
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM notassai") + "/" + Valor("SELECT COUNT(*) FROM itensnota"), antes);
+        prompter_.Registro.clear();
+    }
+    delete sintegra.data();
 }
 
 }  // namespace

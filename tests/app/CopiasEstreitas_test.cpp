@@ -4,6 +4,7 @@
 // change; a refusal never names a dataset.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,24 @@ struct TCaminho {
     std::string Cheio, Cabe;
     std::function<void(const std::string& Valor)> Percorrer;
 };
+
+// Each road with the source at its full width and with the control, Limpar run before each: no dialog it shows
+// names one of the program's datasets.
+void PercorrerCaminhos(std::span<const TCaminho> Caminhos, const std::function<void()>& Limpar,
+                       TPrompterRoteiro& Prompter) {
+    for (const TCaminho& c : Caminhos) {
+        for (const std::string& valor : {c.Cheio, c.Cabe}) {
+            SCOPED_TRACE(std::string(c.Nome) + ": " + valor);
+            Limpar();
+            c.Percorrer(valor);
+            for (const std::string& linha : Prompter.Registro)
+                for (const char* dataset :
+                     {"TBLQUITADOS", "tblduplicli", "tbllancamento", "tblnota", "qtransp", "tblplanilhas"})
+                    EXPECT_EQ(linha.find(dataset), std::string::npos) << linha;
+            Prompter.Registro.clear();
+        }
+    }
+}
 
 // A text of exactly Caracteres characters, accented, that ends in no blank when cut anywhere.
 std::string Largo(const std::string& Inicio, size_t Caracteres) {
@@ -258,17 +277,8 @@ TEST_F(CopiasCTe, CadaCaminhoGuardaOuRecusaNaCaixa) {
              GravarNaJanelaTransportadoras("edtUltacesso", Uf, Uf.size() > 2 ? recusaJanela("UF VEICULO", Uf, 2) : "");
          }},
     };
-    for (const TCaminho& c : caminhos) {
-        for (const std::string& valor : {c.Cheio, c.Cabe}) {
-            SCOPED_TRACE(std::string(c.Nome) + ": " + valor);
-            Limpar();
-            c.Percorrer(valor);
-            for (const std::string& linha : prompter_.Registro)
-                for (const char* dataset : {"TBLQUITADOS", "tblduplicli", "tbllancamento", "tblnota", "qtransp"})
-                    EXPECT_EQ(linha.find(dataset), std::string::npos) << linha;
-            prompter_.Registro.clear();
-        }
-    }
+    PercorrerCaminhos(
+        caminhos, [this] { Limpar(); }, prompter_);
 }
 
 // The loaders put in "Volumes" the document's quantity in units, never its volume in m³ (the second quantity here,
@@ -481,17 +491,8 @@ TEST_F(CopiasRetaguarda, CadaCaminhoGuardaComoAColunaCabe) {
              delete relatorio.data();
          }},
     };
-    for (const TCaminho& c : caminhos) {
-        for (const std::string& valor : {c.Cheio, c.Cabe}) {
-            SCOPED_TRACE(std::string(c.Nome) + ": " + valor);
-            Limpar();
-            c.Percorrer(valor);
-            for (const std::string& linha : prompter_.Registro)
-                for (const char* dataset : {"TBLQUITADOS", "tblduplicli", "tbllancamento", "tblplanilhas"})
-                    EXPECT_EQ(linha.find(dataset), std::string::npos) << linha;
-            prompter_.Registro.clear();
-        }
-    }
+    PercorrerCaminhos(
+        caminhos, [this] { Limpar(); }, prompter_);
 }
 
 // Both imports of a supplier's NF-e ("Carregar XML de NF Ent" of the CT-e window and of the SINTEGRA window) add

@@ -18,7 +18,7 @@ void TextoCortado(TDataSet& D, const char* Coluna, const char* Legenda, const st
 
 void CopiaCabivel(TDataSet& De, const char* CampoDe, TDataSet& Para, const char* CampoPara) {
     const QVariant valor = De.FieldByName(CampoDe).Value();
-    if (valor.typeId() == QMetaType::QString)
+    if (!valor.isNull() && valor.typeId() == QMetaType::QString)
         TextoCabivel(Para, CampoPara, valor.toString().toStdString());
     else
         Para.FieldByName(CampoPara).SetValue(valor);

@@ -43,6 +43,7 @@
 #include "app/cte/nota.h"
 #include "app/dados/TabelasIniciais.h"
 #include "app/mdfe/regtransp.h"
+#include "app/registries/REP.h"
 #include "app/registries/TRANSPORTADORAS.h"
 #include "fiscal/cte/pcteCTe.h"
 #include "platform/db/DataSet.h"
@@ -339,7 +340,8 @@ protected:
         return linhas.empty() ? "(nenhum)" : linhas[0][0];
     }
     void Limpar() {
-        for (const char* nome : {"tblitensnota", "tblnota", "tbllancamento", "tblduplicli", "TBLQUITADOS"})
+        for (const char* nome :
+             {"tblitensnota", "tblnota", "tbllancamento", "tblduplicli", "TBLQUITADOS", "tblclientes"})
             DS(nome).Cancel();
         for (const char* tabela :
              {"lancbanco", "lancpag", "clientes", "notassai", "itensnota", "aidf", "planilhas", "cadvendedor"})
@@ -473,6 +475,28 @@ TEST_F(CopiasRetaguarda, CadaCaminhoGuardaComoAColunaCabe) {
              ClicarComMouse(J().BitBtn34);
              EXPECT_EQ(Valor("SELECT telcli FROM planilhas"), Utf8Prefixo(Telefone, 30));
              EXPECT_EQ(Valor("SELECT Campo3 FROM notassai WHERE NotaFiscal = '123'"), Telefone);
+         }},
+        {"REP, o representante escolhido para o cliente (REPRESENTANTE 40)", Largo("Representante Comercial ", 50),
+         "ANA",
+         [&](const std::string& Nome) {
+             Inserir("cadvendedor", {{"Numero", 1}, {"Nome", QString::fromStdString(Nome)}});
+             Inserir("clientes", {{"CNPJ", "11222333000181"}, {"Nome", "CLIENTE"}});
+             TDataSet& clientes = DS("tblclientes");
+             clientes.AbrirOuReler();
+             ASSERT_TRUE(clientes.Locate("CNPJ", {"11222333000181"}));
+             QPointer<TFRMREP> representantes = new TFRMREP(modulo_, &J());
+             representantes->show();
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(representantes));
+             QTableView* grade = representantes->Grade();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return grade->model()->rowCount() == 1; }));
+             QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               grade->visualRect(grade->model()->index(0, 1)).center());
+             QTest::mouseDClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                grade->visualRect(grade->model()->index(0, 1)).center());
+             EXPECT_EQ(clientes.FieldByName("REPRESENTANTE").AsString(), Utf8Prefixo(Nome, 40));
+             clientes.Post();  // as the clients window's "Gravar" stores it
+             EXPECT_EQ(Valor("SELECT REPRESENTANTE FROM clientes"), Utf8Prefixo(Nome, 40));
+             delete representantes.data();
          }},
         {"Recarregar Reps: o e-mail do cliente no nome do contato (50), um contato para os dois CT-e", Email60,
          "ana@empresa.br",

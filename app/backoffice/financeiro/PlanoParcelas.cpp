@@ -15,13 +15,13 @@ void DadosDoMovimento(TDataSet& Mov, TDataSet& Parcela) {
                                                           {"Descricao", "DescFornCC"},
                                                           {"CNPJ", "Cnpj"},
                                                           {"Operador", "Recebedor"}};
-    for (const auto& [parcela, movimento] : copias) CopiaCabivel(Mov, movimento, Parcela, parcela);
+    for (const auto& [parcela, movimento] : copias) TextoCabivel(Parcela, parcela, Campo(Mov, movimento));
 }
 
 void ParcelaDoMovimento(TDataSet& Mov, TDataSet& Parcela) {
     Parcela.FieldByName("Numnota").SetValue(Mov.FieldByName("Movimento").Value());
     DadosDoMovimento(Mov, Parcela);
-    CopiaCabivel(Mov, "DescHist", Parcela, "Historico");
+    TextoCabivel(Parcela, "Historico", Campo(Mov, "DescHist"));
     const bool receber = Campo(Mov, "Entrada") == "X";
     Parcela.FieldByName(receber ? "Entrada" : "Saida").SetAsInteger(1);
     Texto(Parcela, "Quitado", receber ? "A RECEBER" : "A PAGAR");

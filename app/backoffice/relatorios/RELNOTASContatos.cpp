@@ -145,8 +145,8 @@ void TFRMRELNOTAS::TotalPorReferencias() {
                 referencias.FieldByName("NumNota").SetAsString(notas.FieldByName("NotaFiscal").AsString());
                 referencias.FieldByName("CodBarra").SetAsString(codigo);
                 // Copies of the line's texts, which its columns hold wider (a CT-e line's product in Unid).
-                CopiaCabivel(linhas, "Descprod", referencias, "Descprod");
-                CopiaCabivel(linhas, "Unid", referencias, "Unid");
+                for (const char* coluna : {"Descprod", "Unid"})
+                    TextoCabivel(referencias, coluna, Campo(linhas, coluna));
                 for (const char* campo : {"Qte", "ValorUnit", "ValorTotal", "Basecalc", "Valoricms"})
                     referencias.FieldByName(campo).SetAsFloat(valor(campo));
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,16 @@ inline std::string Cabivel(TDataSet& D, const char* Coluna, const std::string& V
 inline void TextoCabivel(TDataSet& D, const char* Coluna, const std::string& Valor) {
     D.FieldByName(Coluna).SetAsString(Cabivel(D, Coluna, Valor));
 }
+
+// A bookkeeping copy of the source column's value into the target column: a text as the target holds it
+// (Cabivel), any other value as it is. For copies whose source is wider than the target (a record's 60-character
+// name into an instalment's 50); a value a document needs is checked where the clerk can change it instead.
+void CopiaCabivel(TDataSet& De, const char* CampoDe, TDataSet& Para, const char* CampoPara);
+
+// The decimal text of Valor in the station's format with as many of its decimals as the text column can show
+// (rounded as documents round); nothing when even its whole part does not fit. A column of another kind, or one
+// without a declared size, takes the whole text.
+std::optional<std::string> NumeroCabivel(TDataSet& D, const char* Coluna, double Valor);
 
 // The lines an import adds to its answer for the texts it cut to fit their columns.
 using TCortes = std::vector<std::string>;

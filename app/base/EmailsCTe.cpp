@@ -1,5 +1,6 @@
 #include "app/base/EmailsCTe.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "fiscal/dfe/ROZuMail.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -57,6 +59,35 @@ std::string TextoArquivoAusente(const TDadosEmailCTe& Dados, TTipoEmailCTe Tipo,
            " não está nesta estação. Os arquivos do " + sigla + " ficam na estação que o emitiu: envie o e-mail de lá.";
 }
 
+// The entries of an address list apart by ";", "," or "|", trimmed; empty ones are skipped, as the mail sender
+// skips them.
+std::vector<std::string> EntradasDaLista(const std::string& Lista) {
+    std::vector<std::string> entradas;
+    for (size_t inicio = 0; inicio <= Lista.size();) {
+        const size_t fim = std::min(Lista.find_first_of(";,|", inicio), Lista.size());
+        std::string entrada = Trim(Lista.substr(inicio, fim - inicio));
+        if (!entrada.empty()) entradas.push_back(std::move(entrada));
+        inicio = fim + 1;
+    }
+    return entradas;
+}
+
+bool EhEndereco(const std::string& Entrada) {
+    const size_t arroba = Entrada.find('@');
+    return arroba != std::string::npos && arroba > 0 && arroba + 1 < Entrada.size() &&
+           Entrada.find('@', arroba + 1) == std::string::npos;
+}
+
+// "a", "a" e "b", "a", "b" e "c".
+std::string Citadas(const std::vector<std::string>& Entradas) {
+    std::string texto;
+    for (size_t i = 0; i < Entradas.size(); ++i) {
+        if (i > 0) texto += i + 1 == Entradas.size() ? " e " : ", ";
+        texto += "\"" + Entradas[i] + "\"";
+    }
+    return texto;
+}
+
 void AplicarServidor(TROZuMail& Mail, const TServidorEmail& Servidor) {
     Mail.SetHost(Servidor.Host);
     Mail.SetPort(Servidor.Porta);
@@ -79,7 +110,11 @@ void ComporParaTerceiro(TROZuMail& Mail, const TServidorEmail& Servidor, const T
     Mail.From = Dados.EmailEmpresa;
     const bool soNome = Cliente && Dados.Reenvio && textos.SoNomeNoReenvio;
     Mail.FromName = soNome ? Dados.NomeEmpresa : Dados.NomeEmpresa + " " + Dados.CNPJEmpresa;
-    Mail.AddAddress(Endereco, Nome);
+    // The client's list goes one recipient per address: under the client's name the sender would keep it whole.
+    if (Cliente)
+        for (const std::string& entrada : EntradasDaLista(Endereco)) Mail.AddAddress(entrada, Nome);
+    else
+        Mail.AddAddress(Endereco, Nome);
     Memo.Linha("from: " + Dados.NomeEmpresa + " host: " + Servidor.Host + " address " + Endereco);
     Mail.Subject = textos.Assunto + Dados.Numero + " " + Dados.NomeEmpresa;
     Mail.AltBody.SetText(CorpoPadrao);
@@ -111,8 +146,24 @@ std::string TDadosEmailCTe::ArquivoPDF() const {
     return !Chave.empty() && ArquivoExiste(daChave) ? daChave : ArquivoNaPasta(Pasta, Numero + ".PDF");
 }
 
+std::string RecusaEmailCliente(const std::string& Endereco) {
+    const std::string naoEnviado = "O e-mail ao cliente não foi enviado: ";
+    const std::vector<std::string> entradas = EntradasDaLista(Endereco);
+    if (entradas.empty()) return naoEnviado + "o campo \"Email Cliente\" da nota está vazio.";
+    std::vector<std::string> recusadas;
+    for (const std::string& entrada : entradas)
+        if (!EhEndereco(entrada)) recusadas.push_back(entrada);
+    if (recusadas.empty()) return {};
+    return naoEnviado + Citadas(recusadas) + " (campo \"Email Cliente\" da nota) " +
+           (recusadas.size() == 1 ? "não é um endereço" : "não são endereços") +
+           " de e-mail. Cada endereço precisa de um único \"@\" com texto antes e depois; separe vários com \";\".";
+}
+
 bool EnviarEmailCTe(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados, TTipoEmailCTe Tipo,
                     const std::string& Destinatario, const TMemoEmail& Memo) {
+    if (Tipo == TTipoEmailCTe::Cliente)
+        if (const std::string recusa = RecusaEmailCliente(Dados.EmailCliente); !recusa.empty())
+            throw EEmailClienteRecusado(recusa);
     const std::vector<TAnexo> anexos = AnexosDoEmail(Dados, Tipo);
     for (const TAnexo& anexo : anexos)
         if (!ArquivoExiste(anexo.Arquivo))

@@ -54,13 +54,28 @@ public:
     using EROZuException::EROZuException;
 };
 
+// A client mail whose address ("Email Cliente") cannot receive it: nothing was sent. The text says so and why.
+class EEmailClienteRecusado : public EROZuException {
+public:
+    using EROZuException::EROZuException;
+};
+
+// Why the client's address cannot receive a mail, empty when it can. The address may be a list apart by ";", ","
+// or "|" (empty entries are skipped); it is refused whole when it holds no entry, or when any entry is not one "@"
+// with text on both sides, the text naming those entries: "O e-mail ao cliente não foi enviado: "a@" (campo "Email
+// Cliente" da nota) não é um endereço de e-mail. ...". A list is never mailed in part: the clerk mends the box and
+// sends again without anyone getting the mail twice.
+std::string RecusaEmailCliente(const std::string& Endereco);
+
 // Builds one of the three mails of an issued document in Mail (emptied first) and sends it at once on the calling
-// thread. Destinatario is the insurer's address for the insurer mail and ignored otherwise. Every mail goes with
-// all its files or not at all: the insurer mail carries the XML, the client mail the XML (after the PDF when mailed
-// again), the copy both; one of them missing raises EArquivoEmailAusente before anything is sent ("O e-mail ao
-// cliente não foi enviado: o arquivo <path> do CT-e 8 não está nesta estação. Os arquivos do CT-e ficam na estação
-// que o emitiu: envie o e-mail de lá."). Returns false when the mail component's failure hook ended the mail
-// silently (a failed send, or a file that could not be read); any other failure propagates.
+// thread. Destinatario is the insurer's address for the insurer mail and ignored otherwise; the client mail goes to
+// every address of the client's list, each under the client's name, and a client's address refused by
+// RecusaEmailCliente raises EEmailClienteRecusado before anything is sent. Every mail goes with all its files or
+// not at all: the insurer mail carries the XML, the client mail the XML (after the PDF when mailed again), the copy
+// both; one of them missing raises EArquivoEmailAusente before anything is sent ("O e-mail ao cliente não foi
+// enviado: o arquivo <path> do CT-e 8 não está nesta estação. Os arquivos do CT-e ficam na estação que o emitiu:
+// envie o e-mail de lá."). Returns false when the mail component's failure hook ended the mail silently (a failed
+// send, or a file that could not be read); any other failure propagates.
 bool EnviarEmailCTe(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados, TTipoEmailCTe Tipo,
                     const std::string& Destinatario, const TMemoEmail& Memo);
 

@@ -10,13 +10,16 @@ bool EnviarEmailsEmissaoCTe(TROZuMail& Mail, const TServidorEmail& Servidor, con
 
     if (Opcoes.EmailAtivo.empty()) Mensagem("Necessario configurar CONFIG.INI  emailativo=S");
     if (Opcoes.EmailAtivo == "S") {
-        // Both are warnings only: the client mail is tried all the same.
+        // A warning only: the client mail is tried all the same.
         if (Dados.EmailEmpresa.empty())
             Mensagem("Para o envio de emails é necessario cadastrar seu email no cadastro da Empresa.");
-        if (Dados.EmailCliente.empty())
-            Mensagem("Para o envio de emails é necessario o email do cliente na nota proximo ao CFOP.");
-        if (!EnviarEmailCTe(Mail, Servidor, Dados, TTipoEmailCTe::Cliente, "", Memo)) return false;
-        Mensagem("Email eviado ao cliente com sucesso.");
+        // A client's address that cannot receive the mail is told instead of the success; the copy still goes.
+        try {
+            if (!EnviarEmailCTe(Mail, Servidor, Dados, TTipoEmailCTe::Cliente, "", Memo)) return false;
+            Mensagem("Email eviado ao cliente com sucesso.");
+        } catch (const EEmailClienteRecusado& e) {
+            Mensagem(e.what());
+        }
     }
 
     return !Opcoes.Copia || EnviarEmailCTe(Mail, Servidor, Dados, TTipoEmailCTe::Copia, "", Memo);

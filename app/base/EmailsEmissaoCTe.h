@@ -17,9 +17,10 @@ struct TOpcoesEmailsEmissao {
 };
 
 // Sends the mails of an issued CT-e or MDF-e one after the other on the calling thread: one insurer mail per address
-// when Seguradoras, then the client mail (with its warnings first), then the copy. Mensagem shows a message box and
-// returns when it is closed: "Necessario configurar CONFIG.INI  emailativo=S" without emailativo, the warnings on
-// a missing company or client address, and "Email eviado ao cliente com sucesso." only once the client mail went.
+// when Seguradoras, then the client mail (with its warning first), then the copy. Mensagem shows a message box and
+// returns when it is closed: "Necessario configurar CONFIG.INI  emailativo=S" without emailativo, the warning on
+// a missing company address, "Email eviado ao cliente com sucesso." only once the client mail went, and instead of
+// it the refusal of a client's address that cannot receive it (RecusaEmailCliente), the copy going all the same.
 // Returns false, sending nothing more, as soon as a mail ended silently (see EnviarEmailCTe); any other failure
 // propagates, a mail whose files are not on this station (EArquivoEmailAusente) included.
 bool EnviarEmailsEmissaoCTe(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados,

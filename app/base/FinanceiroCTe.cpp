@@ -31,8 +31,9 @@ TLadoFinanceiro Recebido() { return LadoDaNota("", "X"); }
 
 std::string Marca(bool Marcado) { return Marcado ? "X" : ""; }
 
+// The finance rows keep the record's texts as their columns hold them: the record keeps them whole.
 void Copiar(TDataSet& De, const char* CampoDe, TDataSet& Para, const char* CampoPara) {
-    Para.FieldByName(CampoPara).SetValue(De.FieldByName(CampoDe).Value());
+    CopiaCabivel(De, CampoDe, Para, CampoPara);
 }
 
 // Columns written on a new movement and on an existing one alike.

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/base/CamposDataSet.h"
 #include "app/base/RotinasGerais.h"
+#include "platform/db/DataSet.h"
+#include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -49,6 +52,14 @@ double NumeroDoTexto(const std::string& Texto, const char* Coluna) {
     const double v = TextoParaDecimalDef(Texto, std::nan(""));
     if (std::isnan(v)) throw EConvertError("'" + Texto + "' não é um número válido em " + Coluna);
     return v;
+}
+
+std::string QuantidadeEstoque(TDataSet& Estoque, double Total, int Item, const std::string& Produto) {
+    if (std::optional<std::string> texto = NumeroCabivel(Estoque, "QtdDefault", Total)) return *texto;
+    throw EROZuException("O item " + std::to_string(Item) + " da NF-e (" + Produto +
+                         ") deixaria a quantidade do produto no estoque em " + DecimalParaTextoSistema(Total) +
+                         ", que não cabe nos " + std::to_string(Estoque.FieldByName("QtdDefault").Def().Tamanho) +
+                         " caracteres da quantidade do estoque: nada foi importado.");
 }
 
 std::string CfopEntrada(const std::string& CfopNFe) { return NumeroCfop(CfopNFe) > 5999 ? "2101" : "1101"; }

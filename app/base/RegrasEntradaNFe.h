@@ -4,6 +4,8 @@
 
 #include "fiscal/xml/pcnConversao.h"
 
+class TDataSet;
+
 // The code and unit rules of a supplier's NF-e recorded as an entry invoice: what the NF-e's CFOP, nature, unit,
 // PIS/COFINS situation and payment form become in the entry record and its goods lines.
 
@@ -12,6 +14,12 @@ double DuasCasas(double Valor);
 // A stock quantity or rate kept as text: empty counts as 0, anything else must be a number (EConvertError naming
 // the column otherwise).
 double NumeroDoTexto(const std::string& Texto, const char* Coluna);
+
+// The text a stock item's running quantity (QtdDefault of Estoque) keeps once an entry NF-e has added to it: Total
+// with as many decimals as the column shows. When even its whole part does not fit, raises EROZuException naming
+// the NF-e's item (its number and product), so that the import refuses the whole NF-e before it writes anything: a
+// load cut short would add the other items a second time when the NF-e is loaded again.
+std::string QuantidadeEstoque(TDataSet& Estoque, double Total, int Item, const std::string& Produto);
 
 // The entry CFOP of a purchase: "2101" for an NF-e CFOP whose digits are above 5999 (from another state),
 // otherwise "1101".

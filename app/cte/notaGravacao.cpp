@@ -11,6 +11,7 @@
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
+#include "app/base/VeiculoTransportadora.h"
 #include "app/cte/nota.h"
 #include "app/cte/notaGravacao.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
@@ -72,6 +73,7 @@ void RelerTransportadoras(TDataSet& Transp) {
 void PreencherTransportador(TDataSet& Nota, TDataSet& Transp, const std::string& CnpjEmpresa) {
     if (CnpjEmpresa.empty()) return;
     if (!Transp.Locate("CNPJ", {QString::fromStdString(CnpjEmpresa)})) return;
+    ConferirVeiculoCopiado(Transp, "O CT-e");
     const std::pair<const char*, const char*> colunas[] = {{"Cnpj/CpfTRANSP", "CNPJ"},
                                                            {"Transportador", "Nome"},
                                                            {"PlacaVeiculo", "Usuario"},

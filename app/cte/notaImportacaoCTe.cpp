@@ -120,6 +120,10 @@ public:
         }
         Progresso(40);
         janela_.ListBox1->addItem(QString::fromStdString(numero));
+        if (Carregador != TCarregadorCTe::UmArquivo && !VolumesCTe(CTe))
+            janela_.ListBox1->addItem(QString::fromStdString(
+                "CT-e " + numero +
+                ": o XML não traz quantidade em unidades (infQ de unidade 03): \"Volumes\" ficou vazio"));
         return nota_.FieldByName("INDEX").Value();
     }
 

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QProgressBar>
 
+#include "app/base/CamposDataSet.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/Prompter.h"
 #include "app/cte/nota.h"
@@ -64,7 +65,8 @@ std::optional<TLinhaPlanilha> LinhaAtual(Tfrmmodule& M) {
 
 void EscreverLinha(TDataSet& Planilhas, const TLinhaPlanilha& Linha, int64_t Codigo) {
     Planilhas.FieldByName("codaidf").SetAsInteger(Codigo);
-    for (const auto& [coluna, texto] : Linha.Textos) Planilhas.FieldByName(coluna).SetAsString(texto);
+    // Copies of the record's texts, some wider than the sheet's columns ("Tel Contato" into the phone's 30).
+    for (const auto& [coluna, texto] : Linha.Textos) TextoCabivel(Planilhas, coluna, texto);
     Planilhas.FieldByName("Valor").SetAsFloat(Linha.Valor);
     Planilhas.FieldByName("data").SetAsString(DataCurtaSistema(Date()));
     Planilhas.FieldByName("impressa").SetAsString("0");

@@ -326,7 +326,8 @@ void TFRMMDFENEW::GravarAutorizacao(const std::string& Numero, const std::string
     }
 }
 
-// The current manifest's PDF and XML to the client (and the insurers), mailed again on the runner.
+// The current manifest's PDF and XML to the client (and the insurers), mailed again on the runner. Without the
+// company's address, or with a client's address that cannot receive them, the clerk is told and nothing more goes.
 void TFRMMDFENEW::EnviarEmail() {
     if (!ExecutorLivre(executor_.get())) return;
     TDataSet& mdfe = Aberto("tblmdfe");
@@ -349,8 +350,8 @@ void TFRMMDFENEW::EnviarEmail() {
                 Mensagem("Para o envio de emails é necessario cadastrar seu email no cadastro da Empresa.");
                 return;
             }
-            if (dados.EmailCliente.empty()) {
-                Mensagem("Para o envio de emails é necessario o email do cliente na nota proximo ao CFOP.");
+            if (const std::string recusa = RecusaEmailCliente(dados.EmailCliente); !recusa.empty()) {
+                Mensagem(recusa);
                 return;
             }
             Mensagem("UM LOG DE ENVIO ESTA GRAVADO NA ABA  CONFIGURACOES, QUADRO MEMORESPOSTAS.");

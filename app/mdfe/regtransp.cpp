@@ -11,6 +11,7 @@
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/Prompter.h"
+#include "app/base/VeiculoTransportadora.h"
 #include "app/dados/module.h"
 #include "app/mdfe/ConsultasMdfe.h"
 #include "app/mdfe/ManifestoNoServidor.h"
@@ -119,8 +120,10 @@ void Tfrmregtransp::NoCte() {
     TDataSet& nota = sessao_.Modulo.DataSet("tblnota");
     if (!nota.Active()) nota.Open();
     if (nota.IsEmpty()) return;
+    TDataSet& transp = sessao_.Modulo.DataSet("qtransp");
+    ConferirVeiculoCopiado(transp, "O CT-e");
     nota.Edit();
-    Copiar(nota, sessao_.Modulo.DataSet("qtransp"), ParaCte);
+    Copiar(nota, transp, ParaCte);
 }
 
 void Tfrmregtransp::NoVeiculo() {
@@ -129,9 +132,10 @@ void Tfrmregtransp::NoVeiculo() {
     if (mdfe.IsEmpty()) return;
     TDataSet& veiculo = sessao_.Modulo.DataSet("tblmdfe_veiculo");
     veiculo.EntregarPendentes();  // the row's typed values first, the driver picked over them
+    TDataSet& transp = sessao_.Modulo.DataSet("qtransp");
+    ConferirVeiculoCopiado(transp, "O MDF-e");
     EditarOuIniciar(veiculo);
     veiculo.FieldByName("num_mdfe").SetAsString(mdfe.FieldByName("nummdfe").AsString());
-    TDataSet& transp = sessao_.Modulo.DataSet("qtransp");
     Copiar(veiculo, transp, MotoristaDoVeiculo);
     Copiar(veiculo, transp, DadosDoVeiculo, true);
     EmTransacaoManifesto(sessao_.Modulo, {&mdfe, &veiculo}, true, [&] { veiculo.CheckBrowseMode(); });

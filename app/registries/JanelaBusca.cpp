@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/base/CamposDataSet.h"
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"
@@ -73,6 +74,5 @@ void CopiarCampos(TDataSet& Destino, TDataSet& Origem,
                   std::initializer_list<std::pair<const char*, const char*>> Campos) {
     if (!Destino.Active()) Destino.Open();
     Destino.Edit();
-    for (const auto& [destino, origem] : Campos)
-        Destino.FieldByName(destino).SetValue(Origem.FieldByName(origem).Value());
+    for (const auto& [destino, origem] : Campos) CopiaCabivel(Origem, origem, Destino, destino);
 }

@@ -73,6 +73,7 @@ private:
 };
 
 // Writes into the current row of Destino, put into editing (opened first when closed), the values of the current
-// row of Origem: each pair is (field of Destino, field of Origem). The row is not posted.
+// row of Origem: each pair is (field of Destino, field of Origem), a text as the field of Destino holds it
+// (CopiaCabivel: a representative's 50-character name into the client's 40). The row is not posted.
 void CopiarCampos(TDataSet& Destino, TDataSet& Origem,
                   std::initializer_list<std::pair<const char*, const char*>> Campos);

@@ -20,6 +20,7 @@
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
+#include "app/base/VeiculoTransportadora.h"
 #include "app/dados/module.h"
 #include "app/registries/CONSSIN_gravacao.h"
 #include "app/registries/VizinhasCadastro.h"
@@ -95,8 +96,10 @@ void AbrirTransportadoras(TDataSet& Ds) {
 }
 
 // "&Gravar": the registration date stays as stored; only a carrier without one takes today's.
-void GravarTransportadora(TDataSet& T) {
+void GravarTransportadora(Tfrmmodule& Modulo) {
+    TDataSet& T = Modulo.DataSet("qtransp");
     if (!T.Editando()) T.Edit();
+    if (const std::string recusa = RecusaVeiculoDaEmpresa(Modulo, T); !recusa.empty()) throw EROZuException(recusa);
     if (T.FieldByName("Data de Cadastro").IsNull()) T.FieldByName("Data de Cadastro").SetAsDateTime(Date());
     GravarComCodigoNovo(T, "CodEmp");
     AbrirTransportadoras(T);
@@ -120,7 +123,7 @@ TFRMTRANSPORTADORAS::TFRMTRANSPORTADORAS(const TSessaoFiscal& Sessao, QWidget* D
     resize(880, 560);
     // Under the main window: a window hidden by its owner is closed without a question, its typing kept.
     RegistrarEdicoes(sessao_.Janela, windowTitle().toStdString(), DataSetsEditados(), [&Modulo = sessao_.Modulo] {
-        GravarTransportadora(Modulo.DataSet("qtransp"));
+        GravarTransportadora(Modulo);
         Modulo.DataSet("TBLITENSTRANSP").CheckBrowseMode();
     });
 }
@@ -231,7 +234,7 @@ void TFRMTRANSPORTADORAS::btnIncluirClick() {
     t.FieldByName("Data de Cadastro").SetAsDateTime(Date());
 }
 
-void TFRMTRANSPORTADORAS::btnGravarClick() { GravarTransportadora(Transportadoras()); }
+void TFRMTRANSPORTADORAS::btnGravarClick() { GravarTransportadora(sessao_.Modulo); }
 
 void TFRMTRANSPORTADORAS::btnAtualizarClick() { AtualizarDataSets(windowTitle().toStdString(), DataSetsEditados()); }
 

@@ -71,6 +71,14 @@ std::string ExecutarPython(const std::vector<std::string>& Argumentos) {
     return saida;
 }
 
+std::vector<std::string> Destinatarios(const std::vector<nlohmann::json>& Sessoes, size_t Desde) {
+    std::vector<std::string> r;
+    for (size_t i = Desde; i < Sessoes.size(); ++i)
+        for (const auto& mensagem : Sessoes[i]["messages"])
+            for (const auto& rcpt : mensagem["rcpt"]) r.push_back(rcpt.get<std::string>());
+    return r;
+}
+
 nlohmann::json EstruturaMime(const std::string& Mensagem) {
     std::string arquivo = NovoArquivo("message-") + ".eml";
     std::ofstream(arquivo, std::ios::binary) << Mensagem;

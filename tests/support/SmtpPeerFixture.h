@@ -27,6 +27,9 @@ private:
     std::string registro_;
 };
 
+// The envelope recipients ("<a@b.test>") of every message of the sessions from the Desde-th on, in order.
+std::vector<std::string> Destinatarios(const std::vector<nlohmann::json>& Sessoes, size_t Desde = 0);
+
 // Runs python3 with the arguments and returns what it printed; fails the test on a non-zero exit.
 std::string ExecutarPython(const std::vector<std::string>& Argumentos);
 // The structure of a message as Python's email package reads it (tests/peers/mime_dump.py).

@@ -53,15 +53,6 @@ void DataPagamentoSeVazia(TDataSet& P) {
     if (Campo(P, "CentroCusto").empty()) Texto(P, "CentroCusto", DataCurtaSistema(Date()));
 }
 
-// The party, account and contact of the movement on the instalment being written.
-void DadosDoMovimento(TDataSet& Mov, TDataSet& P) {
-    Texto(P, "Nome", Campo(Mov, "Nome"));
-    Texto(P, "Plano Contas", Campo(Mov, "CodFornCC"));
-    Texto(P, "Descricao", Campo(Mov, "DescFornCC"));
-    Texto(P, "CNPJ", Campo(Mov, "Cnpj"));
-    Texto(P, "Operador", Campo(Mov, "Recebedor"));
-}
-
 std::string Situacao(const std::string& Quitado, double Valor) { return Quitado + " de " + TextoMoeda(Valor); }
 
 // The instalment the clerk stands on as the window shows it, taken before the rows may be read again.

@@ -9,14 +9,19 @@
 #include "app/dados/module.h"
 #include "platform/db/DataSet.h"
 
+void DadosDoMovimento(TDataSet& Mov, TDataSet& Parcela) {
+    const std::pair<const char*, const char*> copias[] = {{"Nome", "Nome"},
+                                                          {"Plano Contas", "CodFornCC"},
+                                                          {"Descricao", "DescFornCC"},
+                                                          {"CNPJ", "Cnpj"},
+                                                          {"Operador", "Recebedor"}};
+    for (const auto& [parcela, movimento] : copias) TextoCabivel(Parcela, parcela, Campo(Mov, movimento));
+}
+
 void ParcelaDoMovimento(TDataSet& Mov, TDataSet& Parcela) {
     Parcela.FieldByName("Numnota").SetValue(Mov.FieldByName("Movimento").Value());
-    Texto(Parcela, "Plano Contas", Campo(Mov, "CodFornCC"));
-    Texto(Parcela, "Descricao", Campo(Mov, "DescFornCC"));
-    Texto(Parcela, "CNPJ", Campo(Mov, "Cnpj"));
-    Texto(Parcela, "Nome", Campo(Mov, "Nome"));
-    Texto(Parcela, "Operador", Campo(Mov, "Recebedor"));
-    Texto(Parcela, "Historico", Campo(Mov, "DescHist"));
+    DadosDoMovimento(Mov, Parcela);
+    TextoCabivel(Parcela, "Historico", Campo(Mov, "DescHist"));
     const bool receber = Campo(Mov, "Entrada") == "X";
     Parcela.FieldByName(receber ? "Entrada" : "Saida").SetAsInteger(1);
     Texto(Parcela, "Quitado", receber ? "A RECEBER" : "A PAGAR");

@@ -17,6 +17,9 @@ struct TPlanoParcelas {
     bool PrimeiraNaEmissao = false;  // the first falls due on the emission date, else one interval after it
 };
 
+// The movement's party, account and contact on an instalment being written, as the instalment's columns hold them
+// (the movement's name and contact may be longer).
+void DadosDoMovimento(TDataSet& Mov, TDataSet& Parcela);
 // The movement's number, party, account, history and side, with the open state, on an instalment being written.
 void ParcelaDoMovimento(TDataSet& Mov, TDataSet& Parcela);
 // A new open instalment of the current movement, posted.

@@ -125,7 +125,8 @@ void TfrmlocFORN::Copiar(bool Completo) {
         mov.Edit();
         for (const TCopia& c : Copias)
             if (Completo || !c.SoCompleta) Texto(mov, c.Movimento, Campo(cli, c.Cliente));
-        if (Completo) Texto(mov, "OPCIONAL", Campo(cli, "Endereco") + " ," + Campo(cli, "NUM"));
+        // The address is a note of the movement, shown in no box: kept as its column holds it.
+        if (Completo) TextoCabivel(mov, "OPCIONAL", Campo(cli, "Endereco") + " ," + Campo(cli, "NUM"));
         accept();
     });
 }

@@ -87,7 +87,8 @@ void TFRMRELNOTAS::RegistrarContatos() {
     TDataSet& notas = Notas();
     for (notas.First(); !notas.Eof(); notas.Next()) {
         Progresso(25);
-        const std::string nome = UpperCase(notas.FieldByName("Recebedor").AsString());
+        // As the contact's name holds it, so that a contact listed before is found again.
+        const std::string nome = Cabivel(contatos, "Nome", UpperCase(notas.FieldByName("Recebedor").AsString()));
         if (AcharContato(contatos, nome)) continue;
         contatos.Append();
         contatos.FieldByName("Numero").SetAsFloat(++maior);
@@ -131,7 +132,8 @@ void TFRMRELNOTAS::TotalPorReferencias() {
         total += notas.FieldByName("ValorTotalNOTA").AsFloat();
         for (TDataSet& linhas = LinhasDaNota(); !linhas.Eof(); linhas.Next()) {
             const auto valor = [&linhas](const char* Campo) { return linhas.FieldByName(Campo).AsFloat(); };
-            const std::string codigo = linhas.FieldByName("CodBarra").AsString();
+            // As the total's code holds it, so that the lines of one code meet in one total.
+            const std::string codigo = Cabivel(referencias, "CodBarra", linhas.FieldByName("CodBarra").AsString());
             if (referencias.Locate("CodBarra", {QString::fromStdString(codigo)})) {
                 referencias.Edit();
                 referencias.FieldByName("Qte").SetAsFloat(Arredondado(referencias.FieldByName("Qte").AsFloat()) +
@@ -142,9 +144,9 @@ void TFRMRELNOTAS::TotalPorReferencias() {
                 referencias.Append();
                 referencias.FieldByName("NumNota").SetAsString(notas.FieldByName("NotaFiscal").AsString());
                 referencias.FieldByName("CodBarra").SetAsString(codigo);
-                referencias.FieldByName("Descprod")
-                    .SetAsString(Utf8Prefixo(linhas.FieldByName("Descprod").AsString(), 100));
-                referencias.FieldByName("Unid").SetAsString(linhas.FieldByName("Unid").AsString());
+                // Copies of the line's texts, which its columns hold wider (a CT-e line's product in Unid).
+                for (const char* coluna : {"Descprod", "Unid"})
+                    TextoCabivel(referencias, coluna, Campo(linhas, coluna));
                 for (const char* campo : {"Qte", "ValorUnit", "ValorTotal", "Basecalc", "Valoricms"})
                     referencias.FieldByName(campo).SetAsFloat(valor(campo));
             }
@@ -184,7 +186,10 @@ void TFRMRELNOTAS::CalcularEstoque() {
             const double qte = linhas.FieldByName("Qte").AsFloat();
             const double atual = TextoParaDecimalSistema(estoque.FieldByName("QtdDefault").AsString());
             estoque.Edit();
-            estoque.FieldByName("QtdDefault").SetAsString(DecimalParaTextoSistema(entrada ? atual + qte : atual - qte));
+            // With the decimals the column shows; a whole part that does not fit is refused by the column.
+            const double nova = entrada ? atual + qte : atual - qte;
+            Texto(estoque, "QtdDefault",
+                  NumeroCabivel(estoque, "QtdDefault", nova).value_or(DecimalParaTextoSistema(nova)));
             estoque.Post();
         }
     }

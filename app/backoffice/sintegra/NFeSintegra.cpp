@@ -125,11 +125,12 @@ void EscreverTransporteNFe(TDataSet& Nota, const nfe::TNFe& NF) {
     Valor(Nota, "ClasFisc_C", r.cMunFG);
     if (t.Vol.Empty()) return;
     const nfe::TVolCollectionItem& v = t.Vol.Items(0);
-    TextoCabivel(Nota, "Quantidade", std::to_string(v.qVol));
+    // Numbers with the decimals their columns show; a count whose digits do not fit is left out, never cut.
+    Texto(Nota, "Quantidade", NumeroCabivel(Nota, "Quantidade", static_cast<double>(v.qVol)).value_or(""));
     TextoCabivel(Nota, "Especie", v.esp);
     TextoCabivel(Nota, "Marca", v.marca);
-    TextoCabivel(Nota, "PesoBruto", DecimalParaTextoSistema(v.pesoB));
-    TextoCabivel(Nota, "PesoLiquido", DecimalParaTextoSistema(v.pesoL));
+    Texto(Nota, "PesoBruto", NumeroCabivel(Nota, "PesoBruto", v.pesoB).value_or(""));
+    Texto(Nota, "PesoLiquido", NumeroCabivel(Nota, "PesoLiquido", v.pesoL).value_or(""));
 }
 
 std::string ChaveNFe(const nfe::TNFe& NF) { return NF.infNFe.ID.size() > 3 ? NF.infNFe.ID.substr(3, 44) : ""; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -41,6 +42,7 @@ constexpr const char* TiposMercadoria =
 // What the clerk answered for one item of the NF-e before the import's transaction began: whether the product was
 // known, and for a new one its code (empty: the suggestion shown) and type.
 struct TRespostaItem {
+    int Item = 0;  // the NF-e's item, from 1
     bool Conhecido = false;
     std::string Codigo, Sugerido, Tipo;
 };
@@ -79,13 +81,15 @@ public:
     // with the new products of the items before.
     std::optional<TRespostaItem> Perguntar(const nfe::TDetCollectionItem& Det) {
         const nfe::TProd& p = Det.Prod;
+        TRespostaItem resposta;
+        resposta.Item = ++perguntados_;
+        const std::string referencia = Cabivel(matforn_, "Referencia", Maiusculas(p.xProd));
+        ConferirQuantidade(p, referencia, resposta.Item);
         if (Utf8Prefixo(p.NCM, 4) == "3814") Prompter().Mensagem("ALIQUOTA DESTE PRODUTO NO CADASTRO DEVE SER 25%");
         if (devolucao_)
             Prompter().Mensagem(
                 "DEVERA HAVER TEXTO NA DESCRICAO DE COMPLEMENTO P/ SAIR NO C113 DO SPED E N° DA NF REF");
         if (UnidadeCaixa(p.uCom)) Prompter().Mensagem("aLIQUOTA P/ CAIXAS NO CADASTRO DEVE SER 12%");
-        TRespostaItem resposta;
-        const std::string referencia = Cabivel(matforn_, "Referencia", Maiusculas(p.xProd));
         resposta.Conhecido = Conhecido(p) || novas_.contains(referencia);
         if (resposta.Conhecido) return resposta;
         resposta.Sugerido = std::to_string(ProximoCodigoEstoque(estoque_) + static_cast<int64_t>(novas_.size()));
@@ -115,7 +119,7 @@ public:
         matforn_.Refresh();
         if (Conhecido(p) != Resposta.Conhecido) throw EROZuException(TextoEstoqueMudou(p.xProd));
         if (Resposta.Conhecido) {
-            Atualizar(Det, unidade);
+            Atualizar(Det, unidade, Resposta.Item);
         } else {
             Criar(Det, unidade, Resposta);
         }
@@ -140,7 +144,7 @@ private:
     }
 
     // A product the supplier sold before: new price, supplier and quantity.
-    void Atualizar(const nfe::TDetCollectionItem& Det, const std::string& Unidade) {
+    void Atualizar(const nfe::TDetCollectionItem& Det, const std::string& Unidade, int Item) {
         const nfe::TProd& p = Det.Prod;
         estoque_.Edit();
         Valor(estoque_, "Preco", Arredondado(p.vUnCom));
@@ -148,9 +152,21 @@ private:
         TextoCabivel(estoque_, "CodFabricante", p.nFCI);
         TextoCabivel(estoque_, "Fornecedor", nf_.Emit.xNome);
         const double quantidade = NumeroDoTexto(Campo(estoque_, "QtdDefault"), "QtdDefault");
-        TextoCabivel(estoque_, "QtdDefault", DecimalParaTextoSistema(quantidade + p.qCom));
+        Texto(estoque_, "QtdDefault", QuantidadeEstoque(estoque_, quantidade + p.qCom, Item, Maiusculas(p.xProd)));
         Linha(Det, Unidade, Arredondado(p.vProd));
         estoque_.Post();
+    }
+
+    // The stock quantity the item leaves, added to what the items of its product before it left: raises before
+    // anything is written when even its whole part does not fit.
+    void ConferirQuantidade(const nfe::TProd& P, const std::string& Referencia, int Item) {
+        auto total = totais_.find(Referencia);
+        if (total == totais_.end()) {
+            const double atual = Conhecido(P) ? NumeroDoTexto(Campo(estoque_, "QtdDefault"), "QtdDefault") : 0;
+            total = totais_.emplace(Referencia, atual).first;
+        }
+        total->second += P.qCom;
+        QuantidadeEstoque(estoque_, total->second, Item, Maiusculas(P.xProd));
     }
 
     // Whether the supplier sold the product before: its reference in matforn, with a stock row.
@@ -179,7 +195,7 @@ private:
             TextoCabivel(d, "Cfop", ApenasNumeros(p.CFOP));
             TextoCabivel(d, "Descricao", descricao);
             TextoCabivel(d, "Referencia", descricao);
-            TextoCabivel(d, "QtdDefault", DecimalParaTextoSistema(p.qCom));
+            Texto(d, "QtdDefault", QuantidadeEstoque(d, p.qCom, Resposta.Item, descricao));
             TextoCabivel(d, "Unidade", Unidade);
             Valor(d, "Preco", preco);
             Valor(d, "PrecoVenda", preco);
@@ -311,8 +327,10 @@ private:
     TDataSet &nota_, &itens_, &estoque_, &prod_, &matforn_, &clientes_;
     double fornecedor_ = 0;
     TSituacaoUltimoItem ultimo_;
-    std::set<std::string> novas_;       // the references of the new products asked for
-    std::vector<std::string> codigos_;  // and the codes given to them
+    std::set<std::string> novas_;           // the references of the new products asked for
+    std::vector<std::string> codigos_;      // and the codes given to them
+    std::map<std::string, double> totais_;  // the stock quantity each reference reaches, item by item
+    int perguntados_ = 0;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "app/base/Arredondamento.h"
+#include "app/base/CamposDataSet.h"
 #include "app/base/RotinasGerais.h"
 #include "fiscal/cte/pcteCTe.h"
 #include "platform/db/DataSet.h"
@@ -77,6 +78,13 @@ double Quantidade(const TCTe& CTe, int Indice) {
 }
 
 const TValor Vazio = QString();
+
+// The count of volumes: the quantity in units ("03"), which the documents this program writes give second. A weight
+// or a volume in m³ is no count of volumes; without units the column is left empty.
+TValor Volumes(const TCTe& CTe) {
+    const std::optional<double> volumes = VolumesCTe(CTe);
+    return volumes ? TValor(*volumes) : Vazio;
+}
 const TValor Zero = 0.0;
 const TValor TextoZero = QString("0");
 const TValor TextoUm = QString("1");
@@ -148,7 +156,7 @@ const TColuna ColunasRegistro[] = {
      [](const TCTe& c, C) -> TValor { return Texto(c.emit.enderEmit.xLgr); }},
     {"UFtransp", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Texto(c.emit.enderEmit.UF); }},
     {"InscEstTRANSP", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Texto(c.emit.IE); }},
-    {"Quantidade", MenosUmArquivo, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Quantidade(c, 1); }},
+    {"Quantidade", MenosUmArquivo, TModo::Sempre, [](const TCTe& c, C) { return Volumes(c); }},
     {"VL_NT", MenosUmArquivo, TModo::Sempre, [](const TCTe& c, C) -> TValor { return c.infCTeNorm.infCarga.vCarga; }},
     {"PesoBruto", MenosUmArquivo, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Quantidade(c, 0); }},
     {"PesoLiquido", MenosUmArquivo, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Quantidade(c, 0); }},
@@ -210,7 +218,11 @@ const TColuna ColunasLinha[] = {
      [](const TCTe& c, C) -> TValor { return Quantidade(c, 0); }},
     {"QteVendida", Carregadores | Completacao, TModo::SeVazia,
      [](const TCTe& c, C) -> TValor { return Quantidade(c, 0); }},
-    {"Qte", MenosUmArquivo | Completacao, TModo::SeVazia, [](const TCTe& c, C) -> TValor { return Quantidade(c, 1); }},
+    {"Qte", MenosUmArquivo | Completacao, TModo::SeVazia,
+     [](const TCTe& c, C) -> TValor {
+         const std::optional<double> volumes = VolumesCTe(c);
+         return volumes ? TValor(*volumes) : TValor(QVariant());
+     }},
     {"Unid", MenosUmArquivo | Completacao, TModo::SeVazia,
      [](const TCTe& c, C) -> TValor { return Texto(c.infCTeNorm.infCarga.proPred); }},
     {"incluidomdfe", Lotes | Completacao, TModo::Sempre, [](const TCTe&, C) { return TextoZero; }},
@@ -218,13 +230,14 @@ const TColuna ColunasLinha[] = {
     {"cteenviado", Lotes | Completacao, TModo::Sempre, [](const TCTe&, C) { return TextoUm; }},
 };
 
-// A number goes into a text column in the workstation's number format, as the column's own conversion writes it.
-void Gravar(TField Campo, const QVariant& Valor) {
-    const bool texto = Campo.Def().Tipo == TTipoCampo::ftString || Campo.Def().Tipo == TTipoCampo::ftMemo;
-    if (texto && Valor.typeId() == QMetaType::Double)
-        Campo.SetAsString(DecimalParaTextoSistema(Valor.toDouble()));
-    else
-        Campo.SetValue(Valor);
+// A number goes into a text column in the workstation's number format, as the column's own conversion writes it,
+// with as many decimals as the column shows (a weight of four decimals into ten characters).
+void Gravar(TDataSet& D, const char* Coluna, const QVariant& Valor) {
+    TField campo = D.FieldByName(Coluna);
+    const bool texto = campo.Def().Tipo == TTipoCampo::ftString || campo.Def().Tipo == TTipoCampo::ftMemo;
+    if (!texto || Valor.typeId() != QMetaType::Double) return campo.SetValue(Valor);
+    const double numero = Valor.toDouble();
+    campo.SetAsString(NumeroCabivel(D, Coluna, numero).value_or(DecimalParaTextoSistema(numero)));
 }
 
 void Escrever(TDataSet& D, std::span<const TColuna> Colunas, const TCTe& CTe, C Carregador,
@@ -238,7 +251,7 @@ void Escrever(TDataSet& D, std::span<const TColuna> Colunas, const TCTe& CTe, C 
         const TValor valor = c.Valor(CTe, Carregador);
         if (!valor) continue;
         if (c.Modo != TModo::Telefone) {
-            Gravar(campo, *valor);
+            Gravar(D, c.Nome, *valor);
         } else if (const std::string fone = Telefone(valor->toString().toStdString()); !fone.empty()) {
             campo.SetAsString(fone);
         }
@@ -252,6 +265,12 @@ bool CTeAutorizado(const TCTe& CTe) { return !CTe.procCTe.nProt.empty(); }
 std::string NumeroCTe(const TCTe& CTe) { return std::to_string(CTe.ide.nCT); }
 
 const std::string& ChaveNFeCTe(const TCTe& CTe) { return ChaveNFe(CTe); }
+
+std::optional<double> VolumesCTe(const TCTe& CTe) {
+    for (const auto& q : CTe.infCTeNorm.infCarga.infQ)
+        if (q.cUnid == uUNIDADE) return q.qCarga;
+    return std::nullopt;
+}
 
 void EscreverRegistroCTe(TDataSet& Nota, const TCTe& CTe, TCarregadorCTe Carregador, const TTelefoneCliente& Telefone) {
     Escrever(Nota, ColunasRegistro, CTe, Carregador, Telefone);

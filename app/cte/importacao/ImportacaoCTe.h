@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/rtl/Excecoes.h"
@@ -34,19 +35,23 @@ using TTelefoneCliente = std::function<std::string(const std::string& Cnpj)>;
 
 // Writes the record columns of the document that Carregador writes into the current row of Nota, which must be
 // in edit or insert state. A sender number that is no whole number raises EConvertError (except for UmArquivo,
-// which copies it); a missing second quantity group raises EImportacaoCTe. Columns written before a failure keep
-// their new values: the caller cancels the row.
+// which copies it); a document without a weight (its first quantity group) raises EImportacaoCTe. Columns written
+// before a failure keep their new values: the caller cancels the row.
 void EscreverRegistroCTe(TDataSet& Nota, const cte::TCTe& CTe, TCarregadorCTe Carregador,
                          const TTelefoneCliente& Telefone);
 
 // Writes the invoice line of the document into the current row of Itens (edit or insert state) under the record
 // NotaFiscal: the recipient and the first NF-e the CT-e carries. NfsPorCte fills only the columns that are empty.
-// A document without NF-e or without a quantity group a column needs raises EImportacaoCTe.
+// A document without NF-e or without a weight raises EImportacaoCTe.
 void EscreverLinhaCTe(TDataSet& Itens, const cte::TCTe& CTe, TCarregadorCTe Carregador, const std::string& NotaFiscal,
                       const TTelefoneCliente& Telefone);
 
 // Whether the document carries its authorization protocol: only such a document marks its record as sent.
 bool CTeAutorizado(const cte::TCTe& CTe);
+
+// The count of volumes the document gives: its quantity in units ("03"), else nothing (a document that gives only
+// weights or m³), when "Volumes" (Quantidade) and the line's quantity are left empty.
+std::optional<double> VolumesCTe(const cte::TCTe& CTe);
 
 // The record's number: the decimal text of ide.nCT.
 std::string NumeroCTe(const cte::TCTe& CTe);

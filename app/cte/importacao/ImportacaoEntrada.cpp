@@ -2,8 +2,10 @@
 // carrier, volumes, notes, payment and instalments, and the end of the import.
 
 #include "app/cte/importacao/ImportacaoEntrada.h"
-#include "app/base/CamposDataSet.h"
 
+#include <map>
+
+#include "app/base/CamposDataSet.h"
 #include "app/base/ClientesNFe.h"
 #include "app/base/RegrasEntradaNFe.h"
 #include "app/base/RotinasGerais.h"
@@ -66,6 +68,7 @@ void TImportacaoEntrada::Estoque(const std::string& Linha) {
 void TImportacaoEntrada::Executar(const std::string& Numero) {
     // The stock tables as the database holds them now: descriptions and codes are sought among their rows.
     for (TDataSet* ds : {&estoque_, &prod_, &matforn_}) ds->Active() ? ds->Refresh() : ds->Open();
+    ConferirQuantidades();
     CriarRegistro(Numero);
     RegistrarFornecedor();
     Progresso(20);
@@ -81,6 +84,23 @@ void TImportacaoEntrada::Executar(const std::string& Numero) {
     Pagamento();
     Concluir();
     Progresso(100);
+}
+
+// Items of one description go to one stock item (ImportarProduto), each adding to what the ones before left.
+void TImportacaoEntrada::ConferirQuantidades() {
+    std::map<std::string, double> totais;
+    int item = 0;
+    for (const nfe::TDetCollectionItem& det : nf_.Det) {
+        const std::string descricao = Maiusculas(det.Prod.xProd);
+        auto total = totais.find(descricao);
+        if (total == totais.end()) {
+            const bool existe = estoque_.Locate("Descricao", {QString::fromStdString(descricao)});
+            const double atual = existe ? NumeroDoTexto(Campo(estoque_, "QtdDefault"), "QtdDefault") : 0;
+            total = totais.emplace(descricao, atual).first;
+        }
+        total->second += det.Prod.qCom;
+        QuantidadeEstoque(estoque_, total->second, ++item, descricao);
+    }
 }
 
 void TImportacaoEntrada::CriarRegistro(const std::string& Numero) {
@@ -192,11 +212,23 @@ void TImportacaoEntrada::Transporte() {
     // Volumes are optional in an NF-e: without them the volume columns stay empty.
     if (!t.Vol.Empty()) {
         const nfe::TVolCollectionItem& v = t.Vol.Items(0);
-        Texto(nota_, "Quantidade", std::to_string(v.qVol));
+        const struct {
+            const char* Coluna;
+            const char* Legenda;
+            double Valor;
+        } numeros[] = {{"Quantidade", "Quantidade de volumes", static_cast<double>(v.qVol)},
+                       {"PesoBruto", "Peso bruto", v.pesoB},
+                       {"PesoLiquido", "Peso líquido", v.pesoL}};
+        // With the decimals their columns show; a number whose whole part does not fit is left out, never cut.
+        for (const auto& n : numeros) {
+            const std::optional<std::string> texto = NumeroCabivel(nota_, n.Coluna, n.Valor);
+            Texto(nota_, n.Coluna, texto.value_or(""));
+            if (!texto)
+                cortes.push_back(std::string(n.Legenda) + " deixado vazio: " + DecimalParaTextoSistema(n.Valor) +
+                                 " não cabe na coluna");
+        }
         TextoCortado(nota_, "Especie", "Espécie dos volumes", v.esp, &cortes);
         TextoCortado(nota_, "Marca", "Marca dos volumes", v.marca, &cortes);
-        Texto(nota_, "PesoBruto", DecimalParaTextoSistema(v.pesoB));
-        Texto(nota_, "PesoLiquido", DecimalParaTextoSistema(v.pesoL));
     }
     Texto(nota_, "Infcomplementar", nf_.InfAdic.infCpl);
     Texto(nota_, "OPCIONAL", nf_.InfAdic.infAdFisco);

@@ -49,6 +49,8 @@ private:
     void Pagamento();
     void Concluir();
     // One product (ImportacaoEntradaItens.cpp).
+    // The stock quantities every item leaves, before anything is written (QuantidadeEstoque).
+    void ConferirQuantidades();
     void ImportarProduto(int Numero, const nfe::TDetCollectionItem& Det);
     void AtualizarItemEstoque(const nfe::TDetCollectionItem& Det, const std::string& Unidade);
     void CriarItemEstoque(const nfe::TDetCollectionItem& Det, const std::string& Unidade);
@@ -80,6 +82,7 @@ private:
     // Carried from product to product.
     std::string codigoPis_, codigoCofins_;
     double pCredSN_ = 0;
+    int item_ = 0;                         // the NF-e's item being written, from 1
     double fornecedor_ = 0;                // the supplier's client code, which the product-supplier links name
     std::string cstUltimo_, csosnUltimo_;  // the last product's ICMS situation texts
 };

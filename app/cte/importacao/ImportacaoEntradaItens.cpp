@@ -24,6 +24,7 @@ std::string TextoNumero(double V) { return DecimalParaTextoSistema(V); }
 
 void TImportacaoEntrada::ImportarProduto(int Numero, const nfe::TDetCollectionItem& Det) {
     const nfe::TProd& p = Det.Prod;
+    item_ = Numero;
     const std::string descricao = Maiusculas(p.xProd);
     Resposta("PRODUTO " + std::to_string(Numero) + " DESC " + descricao + " QTE " + TextoNumero(p.qCom) + " VALOR " +
              TextoNumero(DuasCasas(p.vUnCom)));
@@ -66,7 +67,7 @@ void TImportacaoEntrada::AtualizarItemEstoque(const nfe::TDetCollectionItem& Det
     Texto(estoque_, "CodFabricante", p.nFCI);
     Texto(estoque_, "Fornecedor", nf_.Emit.xNome);
     const double quantidade = NumeroDoTexto(Campo(estoque_, "QtdDefault"), "QtdDefault");
-    Texto(estoque_, "QtdDefault", TextoNumero(quantidade + p.qCom));
+    Texto(estoque_, "QtdDefault", QuantidadeEstoque(estoque_, quantidade + p.qCom, item_, Maiusculas(p.xProd)));
     const std::string cfop = NaturezaDevolucao(nf_.Ide.natOp) ? CfopDevolucao(p.CFOP) : "";
     Texto(itens_, "Cfop", cfop.empty() ? CfopEntrada(p.CFOP) : cfop);
     EscreverLinhaDoEstoque(Det);
@@ -97,7 +98,7 @@ void TImportacaoEntrada::CriarItemEstoque(const nfe::TDetCollectionItem& Det, co
     Texto(estoque_, "SubGrupo", Utf8Prefixo(p.NCM, 2));
     Texto(estoque_, "Grupo", "01");
     Texto(estoque_, "Cfop", ApenasNumeros(p.CFOP));
-    Texto(estoque_, "QtdDefault", TextoNumero(quantidade));
+    Texto(estoque_, "QtdDefault", QuantidadeEstoque(estoque_, quantidade, item_, descricao));
     Texto(estoque_, "Unidade", Unidade);
     Valor(estoque_, "Preco", p.vUnCom);
     Valor(estoque_, "PrecoVenda", p.vUnCom);

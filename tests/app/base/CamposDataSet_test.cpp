@@ -1,5 +1,8 @@
 #include "app/base/CamposDataSet.h"
 
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "BancoTeste.h"
@@ -89,3 +92,33 @@ TEST_F(CamposDataSet, TextoCortadoComLinhaNaResposta) {
 }
 
 }  // namespace
+
+// A number for a text column keeps as many of its decimals as the column shows, rounded as documents round (never
+// its digits cut); when even its whole part does not fit there is nothing to write. A column of another kind takes
+// the whole text.
+TEST_F(CamposDataSet, NumeroComAsCasasQueCabem) {
+    const struct {
+        double Valor;
+        std::optional<std::string> Texto;
+    } casos[] = {
+        {12.5, "12,5"},    {1234.56, "1235"},  {123.456, "123,5"},      {99.996, "100"},
+        {-12.25, "-12,3"}, {12345.4, "12345"}, {99999.5, std::nullopt}, {123456, std::nullopt},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Valor);
+        EXPECT_EQ(NumeroCabivel(tabela_, "nome", c.Valor), c.Texto);
+    }
+    EXPECT_EQ(NumeroCabivel(tabela_, "obs", 1234567.891), "1234567,891");
+}
+
+// A copy takes a text as the target column holds it, and a null as a null.
+TEST_F(CamposDataSet, CopiaComoAColunaGuarda) {
+    TextoCabivel(tabela_, "obs", "Conceição Aparecida");
+    CopiaCabivel(tabela_, "obs", tabela_, "nome");
+    EXPECT_EQ(Campo(tabela_, "nome"), "Conce");
+    tabela_.FieldByName("obs").Clear();
+    CopiaCabivel(tabela_, "obs", tabela_, "nome");
+    EXPECT_TRUE(tabela_.FieldByName("nome").IsNull());
+    tabela_.Post();
+    EXPECT_TRUE(banco_.Conexao().Consultar("SELECT `nome` FROM `t`")[0][0].isNull());
+}

@@ -197,6 +197,94 @@ TEST_F(EmailsCTe, ArquivoAusenteNaoEnvia) {
     }
 }
 
+// A client's address that cannot receive the mail (empty, or an entry of its list without one "@" with text on both
+// sides) is refused before anything is sent, with the entries named; a list is never mailed in part.
+TEST_F(EmailsCTe, ClienteSemEnderecoValidoNaoRecebe) {
+    const std::string vazio = "O e-mail ao cliente não foi enviado: o campo \"Email Cliente\" da nota está vazio.";
+    const std::string regra =
+        " de e-mail. Cada endereço precisa de um único \"@\" com texto antes e depois; separe vários com \";\".";
+    const auto um = [&](const std::string& Entrada) {
+        return "O e-mail ao cliente não foi enviado: \"" + Entrada +
+               "\" (campo \"Email Cliente\" da nota) não é um endereço" + regra;
+    };
+    const struct {
+        std::string Endereco, Recusa;
+    } casos[] = {
+        {"", vazio},
+        {"   ", vazio},
+        {" ; , | ", vazio},
+        {"cliente", um("cliente")},
+        {"a@", um("a@")},
+        {"@b.com", um("@b.com")},
+        {"a@@b.com", um("a@@b.com")},
+        {"a@b@c", um("a@b@c")},
+        {"a @ ", um("a @")},
+        {"cliente@cliente.test;cliente", um("cliente")},
+        {"cliente@cliente.test, a@ | outro@cliente.test;@b;c",
+         "O e-mail ao cliente não foi enviado: \"a@\", \"@b\" e \"c\" (campo \"Email Cliente\" da nota) não são "
+         "endereços" +
+             regra},
+    };
+    GravarAnexos(true);
+    for (const TDocumentoEmail documento : {TDocumentoEmail::CTe, TDocumentoEmail::MDFe})
+        for (const auto& c : casos) {
+            SCOPED_TRACE("[" + c.Endereco + "]");
+            dados_.Documento = documento;
+            dados_.EmailCliente = c.Endereco;
+            TPeerSmtp peer({"--auth", "none"});
+            servidor_.Porta = peer.Porta();
+            linhas_.clear();
+            try {
+                EnviarEmailCTe(mail_, servidor_, dados_, TTipoEmailCTe::Cliente, "", memo_);
+                ADD_FAILURE() << "sent";
+            } catch (const EEmailClienteRecusado& e) {
+                EXPECT_EQ(e.what(), c.Recusa);
+            }
+            EXPECT_EQ(RecusaEmailCliente(c.Endereco), c.Recusa);
+            EXPECT_EQ(linhas_, std::vector<std::string>{});
+            EXPECT_TRUE(peer.Sessoes(0).empty());
+        }
+}
+
+// The client mail goes to each address of the client's list, under the client's name; the insurer and copy mails
+// take no notice of the client's address.
+TEST_F(EmailsCTe, ClienteRecebeEmCadaEnderecoDaLista) {
+    const struct {
+        std::string Endereco;
+        std::vector<std::string> Rcpt;
+        std::string To;
+    } casos[] = {
+        {"cliente@cliente.test", {"<cliente@cliente.test>"}, "Cliente Ação Ltda <cliente@cliente.test>"},
+        {" cliente@cliente.test ", {"<cliente@cliente.test>"}, "Cliente Ação Ltda <cliente@cliente.test>"},
+        {"a@cliente.test; b@cliente.test;",
+         {"<a@cliente.test>", "<b@cliente.test>"},
+         "Cliente Ação Ltda <a@cliente.test>, Cliente Ação Ltda <b@cliente.test>"},
+        {"a@cliente.test,b@cliente.test|c@cliente.test",
+         {"<a@cliente.test>", "<b@cliente.test>", "<c@cliente.test>"},
+         "Cliente Ação Ltda <a@cliente.test>, Cliente Ação Ltda <b@cliente.test>, Cliente Ação Ltda <c@cliente.test>"},
+    };
+    GravarAnexos(true);
+    for (const auto& c : casos) {
+        SCOPED_TRACE("[" + c.Endereco + "]");
+        dados_.EmailCliente = c.Endereco;
+        TPeerSmtp peer({"--auth", "none"});
+        servidor_.Porta = peer.Porta();
+        EXPECT_EQ(RecusaEmailCliente(c.Endereco), "");
+        EXPECT_TRUE(EnviarEmailCTe(mail_, servidor_, dados_, TTipoEmailCTe::Cliente, "", memo_));
+        const auto mensagens = peer.Sessoes(1).at(0)["messages"];
+        ASSERT_EQ(mensagens.size(), 1u);
+        EXPECT_EQ(mensagens[0]["rcpt"], nlohmann::json(c.Rcpt));
+        EXPECT_EQ(EstruturaMime(mensagens[0]["data"].get<std::string>())["headers"]["To"][0], c.To);
+    }
+    dados_.EmailCliente = "";
+    for (const TTipoEmailCTe tipo : {TTipoEmailCTe::Seguradora, TTipoEmailCTe::Copia}) {
+        TPeerSmtp peer({"--auth", "none"});
+        servidor_.Porta = peer.Porta();
+        EXPECT_TRUE(EnviarEmailCTe(mail_, servidor_, dados_, tipo, "seguro@seguradora.test", memo_));
+        EXPECT_EQ(peer.Sessoes(1).at(0)["messages"].size(), 1u);
+    }
+}
+
 // The MDF-e's mails: its XML "<key>-mdfe.xml", its subjects and bodies; mailed again, the client mail goes from the
 // company's name alone with the PDF first.
 TEST_F(EmailsCTe, EmailsDoMDFe) {

@@ -42,7 +42,10 @@ TEST(EmailsEmissaoCTe, SequenciaPelasConfiguracoes) {
     GravarArquivoTexto(pasta + chave + "-cte.pdf", "%PDF-1.4 teste");
     const std::string sucesso = "Email eviado ao cliente com sucesso.";
     const std::string semEmpresa = "Para o envio de emails é necessario cadastrar seu email no cadastro da Empresa.";
-    const std::string semCliente = "Para o envio de emails é necessario o email do cliente na nota proximo ao CFOP.";
+    const std::string semCliente = "O e-mail ao cliente não foi enviado: o campo \"Email Cliente\" da nota está vazio.";
+    const std::string clienteInvalido =
+        "O e-mail ao cliente não foi enviado: \"cliente\" (campo \"Email Cliente\" da nota) não é um endereço de "
+        "e-mail. Cada endereço precisa de um único \"@\" com texto antes e depois; separe vários com \";\".";
     struct Caso {
         const char* Nome;
         TOpcoesEmailsEmissao Opcoes;
@@ -74,14 +77,29 @@ TEST(EmailsEmissaoCTe, SequenciaPelasConfiguracoes) {
          true,
          {},
          {"<fiscal@transportes.test>"}},
-        {"sem enderecos: avisos, e o envio ao cliente falha",
-         {false, {}, "S", true},
+        // A real server refuses the empty recipient "<>": nothing is sent to it.
+        {"sem enderecos: o aviso da empresa, e nenhum e-mail ao cliente",
+         {false, {}, "S", false},
          "",
          "",
-         false,
-         {semEmpresa, semCliente, "falha"},
+         true,
+         {semEmpresa, semCliente},
          {},
          {"--auth", "none", "--refuse-rcpt", ""}},
+        {"cliente com uma entrada invalida na lista: seguradora e copia, a recusa no lugar do sucesso",
+         {true, {"seguro2@seguradora.test"}, "S", true},
+         "fiscal@transportes.test",
+         "cliente@cliente.test;cliente",
+         true,
+         {clienteInvalido},
+         {"<seguro2@seguradora.test>", "<fiscal@transportes.test>"}},
+        {"cliente com uma lista de enderecos",
+         {false, {}, "S", true},
+         "fiscal@transportes.test",
+         "a@cliente.test, b@cliente.test",
+         true,
+         {sucesso},
+         {"<a@cliente.test>", "<b@cliente.test>", "<fiscal@transportes.test>"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Nome);
@@ -103,11 +121,8 @@ TEST(EmailsEmissaoCTe, SequenciaPelasConfiguracoes) {
                                          [&](const std::string& Texto) { mensagens.push_back(Texto); }),
                   c.Concluidos);
         EXPECT_EQ(mensagens, c.Mensagens);
-        std::vector<std::string> destinatarios;
-        for (const auto& sessao : peer.Sessoes(c.Destinatarios.size()))
-            for (const auto& mensagem : sessao["messages"])
-                for (const auto& rcpt : mensagem["rcpt"]) destinatarios.push_back(rcpt.get<std::string>());
-        EXPECT_EQ(destinatarios, c.Destinatarios);
+        // Every mail was sent at once, and the peer records a session before it answers its QUIT.
+        EXPECT_EQ(Destinatarios(peer.Sessoes(0)), c.Destinatarios);
     }
 }
 

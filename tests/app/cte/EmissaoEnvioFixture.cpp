@@ -66,7 +66,7 @@ EmissaoEnvio::~EmissaoEnvio() {
     DesligarComponentesDaJanela();
 }
 
-void EmissaoEnvio::RegistroPeloEditor(int NumeroNFe, int Notas) {
+void EmissaoEnvio::RegistroPeloEditor(int NumeroNFe, int Notas, const std::string& EmailCliente) {
     if (!programa_) Abrir();
     J().BitBtn4->click();
     for (int n = NumeroNFe; n < NumeroNFe + Notas; ++n) {
@@ -84,10 +84,10 @@ void EmissaoEnvio::RegistroPeloEditor(int NumeroNFe, int Notas) {
                                  GravarNFeTeste(nf, estacao_.Base() + "/entrada", "nfe" + nf.nNF + ".xml"));
         J().BitBtn7->click();
     }
-    Digitar(J().DBEdit17, "cliente@cliente.test");
+    Digitar(J().DBEdit17, EmailCliente);
     J().BitBtn12->click();
     numero_ = Nota().FieldByName("NotaFiscal").AsString();
-    ASSERT_EQ(Coluna(numero_, "emailcli"), "cliente@cliente.test");
+    ASSERT_EQ(Coluna(numero_, "emailcli"), EmailCliente);
 }
 
 void EmissaoEnvio::Configurar(const TFakeAuthority& Autoridade, const TPeerSmtp& Smtp, const std::string& Pfx) {

@@ -27,11 +27,12 @@ protected:
     EmissaoEnvio();
     ~EmissaoEnvio() override;
 
-    // "&Incluir CTE", the NF-e line loaded through "Carregar Xmls", the client's address typed, "&Gravar".
-    // The NF-e's number goes into its key, so that each record of a test carries another document. Its parties
-    // have names as long as the layout lets them be (a city of 21 characters, a recipient of 42). Notas NF-e of the
-    // numbers from NumeroNFe on make as many lines.
-    void RegistroPeloEditor(int NumeroNFe = 123, int Notas = 1);
+    // "&Incluir CTE", the NF-e line loaded through "Carregar Xmls", the client's address typed in "Email Cliente",
+    // "&Gravar". The NF-e's number goes into its key, so that each record of a test carries another document. Its
+    // parties have names as long as the layout lets them be (a city of 21 characters, a recipient of 42). Notas NF-e
+    // of the numbers from NumeroNFe on make as many lines.
+    void RegistroPeloEditor(int NumeroNFe = 123, int Notas = 1,
+                            const std::string& EmailCliente = "cliente@cliente.test");
     // The settings tab pointed at the fake authority (certificate Pfx, empty for none) and the SMTP peer, in
     // homologation.
     void Configurar(const TFakeAuthority& Autoridade, const TPeerSmtp& Smtp, const std::string& Pfx);

@@ -35,6 +35,7 @@
 #include "SmtpPeerFixture.h"
 #include "TestCertificates.h"
 #include "Xmlsec1.h"
+#include "app/CasosEmailCliente.h"
 #include "app/CliqueMouse.h"
 #include "app/NFeArquivoFixture.h"
 #include "app/backoffice/JanelasRetaguarda.h"
@@ -182,6 +183,31 @@ TEST_F(EmissaoEnvio, EmitirRegistraGuardaImprimeEEnviaEmails) {
         for (const auto& parte : estrutura["parts"])
             if (parte["filename"].is_string()) anexos.push_back(parte["filename"].get<std::string>());
         EXPECT_EQ(anexos, esperados[i].Anexos);
+    }
+}
+
+// "GERAR CTE" with "Email Cliente" empty, or holding an entry that is not an address (a real server refuses the empty
+// recipient): the CT-e is authorized and recorded, the insurer and the copy are mailed, the client gets nothing and
+// the clerk is told why instead of the success. A list of addresses is mailed at each.
+TEST_F(EmissaoEnvio, EmailClienteInvalidoNaoEnviado) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept", "--refuse-rcpt", ""});
+    int numeroNFe = 123;
+    for (const TCasoEmailCliente& c : CasosEmailCliente()) {
+        SCOPED_TRACE(c.Email);
+        RegistroPeloEditor(numeroNFe++, 1, c.Email);
+        Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+        RelogioNoPresente();
+        const size_t sessoesAntes = smtp.Sessoes(0).size();
+        prompter_.EsperarMensagem(c.Mensagem);
+        Emitir();
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+        EXPECT_EQ(J().Gauge1->value(), 100);
+        std::vector<std::string> esperados{"<seguro2@seguradora.test>"};
+        esperados.insert(esperados.end(), c.Cliente.begin(), c.Cliente.end());
+        esperados.push_back("<fiscal@transportes.test>");
+        EXPECT_EQ(Destinatarios(smtp.Sessoes(0), sessoesAntes), esperados);
     }
 }
 

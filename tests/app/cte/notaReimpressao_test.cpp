@@ -16,6 +16,7 @@
 #include "ServicosFiscaisFixture.h"
 #include "SmtpPeerFixture.h"
 #include "XmlTeste.h"
+#include "app/CasosEmailCliente.h"
 #include "app/CliqueMouse.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
@@ -333,7 +334,7 @@ class EmailNovamente : public RegistroCTe {
 protected:
     static constexpr const char* Chave = "31301012345678000195570010000000081000000084";
 
-    void Preparar(const TPeerSmtp& Peer) {
+    void Preparar(const TPeerSmtp& Peer, const std::string& EmailCliente = "cliente@cliente.test") {
         // Starting the peer may have emptied the test's folder, the station's included.
         std::filesystem::create_directories(estacao_.Programa());
         pasta_ = estacao_.Instalacao() + "/EMPRESA/CTE/";
@@ -344,7 +345,7 @@ protected:
             "UPDATE `empresa` SET `@email` = 'fiscal@empresa.test', `email2` = 'seguro@seguradora.test', "
             "`xseg` = 'Seguradora Ação'");
         modulo_.DataSet("tblempresa").Refresh();
-        NovoRegistro("8", {{"Chave_acesso", Chave}, {"emailcli", "cliente@cliente.test"}}, {});
+        NovoRegistro("8", {{"Chave_acesso", Chave}, {"emailcli", QString::fromStdString(EmailCliente)}}, {});
         J().PreencherListasCharset();
         J().edtHost->setText("127.0.0.1");
         J().edtPort->setText(QString::fromStdString(Peer.Porta()));
@@ -447,6 +448,26 @@ TEST_F(EmailNovamente, ArquivosAusentesNaoEnvia) {
         ClicarComMouse(J().bitbtn11);
         J().ExecutorFiscal().AguardarTermino();
         EXPECT_TRUE(peer.Sessoes(0).empty());
+        Executar("DELETE FROM `notassai`");
+    }
+}
+
+// A client's address that cannot receive the mail (a real server refuses the empty recipient): the insurer and the
+// copy are mailed, the clerk is told why the client was not, and no success is told. A list is mailed at each.
+TEST_F(EmailNovamente, EmailClienteInvalidoNaoEnviado) {
+    for (const TCasoEmailCliente& c : CasosEmailCliente()) {
+        SCOPED_TRACE(c.Email);
+        TPeerSmtp peer({"--auth", "none", "--refuse-rcpt", ""});
+        Preparar(peer, c.Email);
+        Configurar("S", "S");
+        if (!J().chkrecebecopia->isChecked()) ClicarComMouse(J().chkrecebecopia);
+        prompter_.EsperarMensagem(c.Mensagem);
+        ClicarComMouse(J().bitbtn11);
+        J().ExecutorFiscal().AguardarTermino();
+        std::vector<std::string> esperados{"<seguro@seguradora.test>"};
+        esperados.insert(esperados.end(), c.Cliente.begin(), c.Cliente.end());
+        esperados.push_back("<fiscal@empresa.test>");
+        EXPECT_EQ(Destinatarios(peer.Sessoes(0)), esperados);
         Executar("DELETE FROM `notassai`");
     }
 }

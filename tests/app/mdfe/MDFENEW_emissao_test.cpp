@@ -31,6 +31,7 @@
 #include "SmtpPeerFixture.h"
 #include "TestCertificates.h"
 #include "Xmlsec1.h"
+#include "app/CasosEmailCliente.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/PrompterQt.h"
@@ -251,6 +252,49 @@ TEST_F(EmissaoMdfe, LoginSmtpRecusado) {
     Clicar(M().btnGerarMdfe);
     EXPECT_EQ(Manifesto1()[2], "1");
     EXPECT_EQ(Manifesto1()[0].size(), 44u);
+}
+
+// The client's address is the current CT-e record's "Email Cliente". When it cannot receive the mails (a real server
+// refuses the empty recipient), "Gerar MDFe" records the manifest and mails the insurer, and the clerk is told why
+// the client got nothing; "Enviar por Email" mails the insurer and stops at the same refusal, before its log notice.
+// A list is mailed at each of its addresses, and the copy follows.
+TEST_F(EmissaoMdfe, EmailClienteInvalidoNaoEnviado) {
+    if (PastaSchemasMDFe().empty()) GTEST_SKIP() << "The official MDF-e schema package is missing.";
+    const auto emailDoCte = [&](const std::string& Email) {
+        Atualizar("UPDATE `notassai` SET `emailcli` = '" + Email + "' WHERE `NotaFiscal` = '77'");
+        DS("tblnota").Refresh();
+        ASSERT_TRUE(DS("tblnota").Locate("NotaFiscal", {QVariant("77")}));
+    };
+    const std::vector<TCasoEmailCliente> casos = CasosEmailCliente();
+    const std::string seguradora = "<seguro2@seguradora.test>";
+
+    const TCasoEmailCliente& recusado = casos.at(1);
+    emailDoCte(recusado.Email);
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept", "--refuse-rcpt", ""});
+    Configurar(autoridade, smtp);
+    M().ROZuMDFe1().OnAguardar = [](int) {};
+    prompter_.EsperarMensagem(recusado.Mensagem);
+    Clicar(M().btnGerarMdfe);
+    EXPECT_EQ(Manifesto1()[2], "1");
+    EXPECT_EQ(M().Gauge1->value(), 100);
+    EXPECT_EQ(Destinatarios(smtp.Sessoes(0)), std::vector<std::string>{seguradora});
+
+    for (const TCasoEmailCliente& c : casos) {
+        SCOPED_TRACE(c.Email);
+        emailDoCte(c.Email);
+        TPeerSmtp peer({"--auth", "accept", "--refuse-rcpt", ""});
+        J().edtPort->setText(Q(peer.Porta()));
+        std::vector<std::string> esperados{seguradora};
+        if (!c.Cliente.empty()) {
+            prompter_.EsperarMensagem("UM LOG DE ENVIO ESTA GRAVADO NA ABA  CONFIGURACOES, QUADRO MEMORESPOSTAS.");
+            esperados.insert(esperados.end(), c.Cliente.begin(), c.Cliente.end());
+            esperados.push_back("<fiscal@transportes.test>");
+        }
+        prompter_.EsperarMensagem(c.Mensagem);
+        Clicar(M().btnEnviarEmail);
+        EXPECT_EQ(Destinatarios(peer.Sessoes(0)), esperados);
+    }
 }
 
 // A refused manifest: the message shows, the row stays unsent (with the key it was sent under, kept before the

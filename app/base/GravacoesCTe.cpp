@@ -154,12 +154,17 @@ std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao
 }
 
 void VigiarGravacoesCTe(QObject& Dono, Tfrmmodule& Modulo, TRegrasGravacaoCTe Regras) {
-    // A post that records an authorization: Enviada 1 with its protocol over a row stored unsent, or, the row read
-    // again holding it sent, this station's own authorization kept on disk (its earlier write was of unknown outcome),
-    // not another station's merely read again.
+    // A post that records an authorization, writing Enviada 1 with its protocol: over a row stored unsent, or, the
+    // row read again holding it sent, this station's own authorization kept on disk (its earlier write was of unknown
+    // outcome), not another station's merely read again.
     const auto registraAutorizacao = [&Modulo, Ambiente = Regras.Ambiente](TDataSet& Nota) {
         const std::string protocolo = Nota.FieldByName("Protocolo").AsString();
         if (!Nota.Editando() || Nota.FieldByName("Enviada").AsInteger() != 1 || protocolo.empty()) return false;
+        const std::vector<std::string> digitados = Nota.CamposDigitados();
+        const auto escreve = [&](const char* Coluna) {
+            return std::ranges::any_of(digitados, [&](const std::string& c) { return SameText(c, Coluna); });
+        };
+        if (!escreve("Enviada") && !escreve("Protocolo")) return false;
         if (Nota.ValorGravado("Enviada").toInt() != 1) return true;
         const auto guardada = AutorizacaoGuardadaDoRegistro(
             Modulo, {Nota.ValorGravado("NotaFiscal"), Nota.ValorGravado("Serie"), Nota.ValorGravado("DataEmissao")},

@@ -432,7 +432,12 @@ QWidget* Tfrmnota::MontarItens(QWidget* Pai) {
     dbgriditens = new QTableView(notas);
     dbgriditens->setObjectName("dbgriditens");
     dbgriditens->setMinimumHeight(110);
-    modeloItens = LigarGrade(dbgriditens, ColunasItensNota(), modulo_.DataSource("dtsitensnota"));
+    const std::vector<TColunaGrade> colunasItens = ColunasItensNota();
+    modeloItens = LigarGrade(dbgriditens, colunasItens, modulo_.DataSource("dtsitensnota"));
+    // The lines' messages name a column by its title in the grid, unless a box of the window shows it.
+    TDataSet& itens = modulo_.DataSet("tblitensnota");
+    for (const TColunaGrade& c : colunasItens)
+        if (!c.Titulo.empty() && !itens.Rotulo(c.Campo)) itens.DefinirRotulo(c.Campo, c.Titulo);
     colunaNotas->addWidget(dbgriditens, 1);
     auto* botoes = new QHBoxLayout;
     btniten2 = controles::Botao("btniten2", "Excluir NFE selecionada", notas);

@@ -13,6 +13,7 @@ constexpr TChaveUnica Chaves[] = {
     {"aidf", "PRIMARY", "Já há uma AIDF cadastrada com este código"},
     {"notassai", "numero_proprio", "Já há um CT-e desta empresa com esta série e este número"},
     {"mdfe", "nummdfe_unico", "Já há um MDF-e com este número"},
+    {"envio_cte", "PRIMARY", "Já há um envio deste CT-e em curso"},
     {"empresa_em_uso", "PRIMARY", "Já há uma empresa em uso com este código"},
 };
 

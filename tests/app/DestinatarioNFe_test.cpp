@@ -129,6 +129,7 @@ TEST_F(DestinatarioNFe, CadaCaminhoRegistraODestinatario) {
         {"Carregar XML de NF Ent (SINTEGRA)", &DestinatarioNFe::EntradaSintegra},
     };
     int numero = 100;
+    int linhasDo8 = 0;  // the lines "Carregar Xmls" added to record 8, whose cargo value is theirs
     for (const TDestinatario& d : Destinatarios) {
         for (const TCaminho& c : caminhos) {
             SCOPED_TRACE(std::string(d.Nome) + " / " + c.Nome);
@@ -137,6 +138,7 @@ TEST_F(DestinatarioNFe, CadaCaminhoRegistraODestinatario) {
             (this->*c.Carregar)(nf);
             const std::string caminho = c.Nome;
             if (caminho == "Carregar Xmls") {
+                ++linhasDo8;
                 ConferirColunasNFe(Linha("itensnota", "`Cor` = ?", {Q(nf.Chave)}), {{"NumNota", "8"},
                                                                                     {"LocalEstoque", nf.nNF},
                                                                                     {"ValorTotal", "300"},
@@ -149,7 +151,7 @@ TEST_F(DestinatarioNFe, CadaCaminhoRegistraODestinatario) {
                                                                                     {"ICMSSN900", nf.DestCPais},
                                                                                     {"ICMSSN202", nf.DestXPais}});
                 ConferirColunasNFe(Linha("notassai", "`NotaFiscal` = '8'", {}),
-                                   {{"Cnpj/Cpf", nf.EmitCNPJ}, {"VL_NT", "300"}});
+                                   {{"Cnpj/Cpf", nf.EmitCNPJ}, {"VL_NT", std::to_string(300 * linhasDo8)}});
                 if (d.Exterior) {
                     EXPECT_EQ(J().IDestrangeiro, d.Registrado);
                 }

@@ -91,6 +91,10 @@ QWidget* Tfrmdupli::MontarFaturas() {
         LigarEdit(edtBoleto[k - 1], nota, Slot("BOLETO", k));
         LigarEdit(edtVenc[k - 1], nota, Slot("VENC", k));
         LigarEdit(edtValor[k - 1], nota, Slot("VALOR", k));
+        // The record's messages name the slots as the clerk sees them.
+        nota.DataSet->DefinirRotulo(Slot("BOLETO", k), "Boleto " + n);
+        nota.DataSet->DefinirRotulo(Slot("VENC", k), "Venc " + n);
+        nota.DataSet->DefinirRotulo(Slot("VALOR", k), "VL" + n);
         edtBoleto[k - 1]->setFixedWidth(45);
         edtVenc[k - 1]->setFixedWidth(85);
         edtValor[k - 1]->setFixedWidth(70);
@@ -196,7 +200,10 @@ void Tfrmdupli::GerarFinanceiro(bool Avisar) {
                 // Decided from what the server holds, and made from the record as stored: what is typed in it (the
                 // slots) is stored first.
                 ConferirGravacaoCTe(modulo_, nota, nota, sessao.Ambiente(), sessao.Estacao ? sessao.Estacao() : "");
-                if (nota.Alterado()) nota.Post();
+                if (nota.Alterado()) {
+                    nota.Post();
+                    nota.Edit();
+                }
                 recusa = GravarParcelasCTe(nota, DataSetsFinanceiro(modulo_), prazo);
             });
         } catch (const std::exception& Falha) {

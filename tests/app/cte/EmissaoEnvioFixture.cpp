@@ -67,6 +67,12 @@ EmissaoEnvio::~EmissaoEnvio() {
 }
 
 void EmissaoEnvio::RegistroPeloEditor(int NumeroNFe, int Notas, const std::string& EmailCliente) {
+    NovoPeloEditor(NumeroNFe, Notas, EmailCliente);
+    J().BitBtn12->click();
+    ASSERT_EQ(Coluna(numero_, "emailcli"), EmailCliente);
+}
+
+void EmissaoEnvio::NovoPeloEditor(int NumeroNFe, int Notas, const std::string& EmailCliente) {
     if (!programa_) Abrir();
     J().BitBtn4->click();
     for (int n = NumeroNFe; n < NumeroNFe + Notas; ++n) {
@@ -85,9 +91,7 @@ void EmissaoEnvio::RegistroPeloEditor(int NumeroNFe, int Notas, const std::strin
         J().BitBtn7->click();
     }
     Digitar(J().DBEdit17, EmailCliente);
-    J().BitBtn12->click();
     numero_ = Nota().FieldByName("NotaFiscal").AsString();
-    ASSERT_EQ(Coluna(numero_, "emailcli"), EmailCliente);
 }
 
 void EmissaoEnvio::Configurar(const TFakeAuthority& Autoridade, const TPeerSmtp& Smtp, const std::string& Pfx) {

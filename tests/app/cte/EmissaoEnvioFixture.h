@@ -33,6 +33,8 @@ protected:
     // of the numbers from NumeroNFe on make as many lines.
     void RegistroPeloEditor(int NumeroNFe = 123, int Notas = 1,
                             const std::string& EmailCliente = "cliente@cliente.test");
+    // The same without "&Gravar": what was loaded and typed still pending in the window.
+    void NovoPeloEditor(int NumeroNFe = 123, int Notas = 1, const std::string& EmailCliente = "cliente@cliente.test");
     // The settings tab pointed at the fake authority (certificate Pfx, empty for none) and the SMTP peer, in
     // homologation.
     void Configurar(const TFakeAuthority& Autoridade, const TPeerSmtp& Smtp, const std::string& Pfx);

@@ -229,7 +229,9 @@ TEST_F(Duplicatas, RegistroExcluidoEmOutraEstacaoNaoGeraFinanceiro) {
     Escolher(2);
     Executar("DELETE FROM itensnota");  // another station's "Excluir CTE"
     Executar("DELETE FROM notassai WHERE NotaFiscal = '1234'");
-    prompter_.EsperarErro("O CT-e 1234 foi excluído do servidor enquanto esta tela o mostrava: nada foi gravado.");
+    prompter_.EsperarErro(
+        "O CTE 1234 FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os registros foram lidos de novo. O que foi digitado nele não foi "
+        "gravado.");
     QTest::mouseClick(janela_->btnGerar, Qt::LeftButton);
     EXPECT_EQ(Textos("SELECT COUNT(*) FROM lancbanco"), (TLinhas{{"0"}}));
     EXPECT_EQ(ParcelasDoCte(), TLinhas{});
@@ -237,8 +239,9 @@ TEST_F(Duplicatas, RegistroExcluidoEmOutraEstacaoNaoGeraFinanceiro) {
 
 // The window shows CT-e 1234 with two instalments chosen; another station, a data module of its own, then cancels
 // the record or has it denied (the flag stored, its finance removed as the cancellation leaves it). "Gerar
-// Financeiro" makes no movement and no instalment and tells why; closing the window, which generates with the count
-// still chosen, makes none either, without a word.
+// Financeiro", or closing the window, which generates with the count still chosen, stores nothing of the window's
+// stale copy: the clerk is told so and what was typed, and the window shows the record as stored. "Gerar
+// Financeiro" then makes no movement and no instalment and tells why.
 TEST_F(Duplicatas, CanceladoOuDenegadoEmOutraEstacaoNaoGeraFinanceiro) {
     const struct {
         const char* Marca;
@@ -267,7 +270,14 @@ TEST_F(Duplicatas, CanceladoOuDenegadoEmOutraEstacaoNaoGeraFinanceiro) {
                     nota.Post();
                 });
             }
+            prompter_.EsperarErro(
+                "O CT-e 1234 foi alterado em outra estação depois que a janela o leu: nada foi gravado, e a janela "
+                "passa a mostrá-lo como o servidor o guarda agora. O que foi digitado e não foi gravado: "
+                "\"Boleto 1\": 001; \"Boleto 2\": 002; \"Venc 1\": 09/04/2023; \"Venc 2\": 09/05/2023; \"VL1\": 50; "
+                "\"VL2\": 50.");
             if (botao) {
+                QTest::mouseClick(janela_->btnGerar, Qt::LeftButton);
+                EXPECT_EQ(Nota().FieldByName(s.Marca).AsString(), s.Valor.toString().toStdString());
                 prompter_.EsperarMensagem(s.Aviso);
                 QTest::mouseClick(janela_->btnGerar, Qt::LeftButton);
             } else {

@@ -230,7 +230,8 @@ TEST_F(SeletoresClientes, RegrasDeCfopPeloEstadoDaEmpresa) {
 }
 
 // "Nota Complementar": a complement line with the amounts asked and its ICMS at the client's rate, stored with the
-// record, whose totals are the complement's.
+// record, whose totals are the complement's; the ICMS stored is the one the save makes under the company's regime
+// ("SIMPLES": none), as every store of the record derives it.
 TEST_F(SeletoresClientes, NotaComplementarAcrescentaALinha) {
     prompter_.EsperarPergunta("VALOR UNITARIO ITEM", "ITEM", "", "10");
     prompter_.EsperarPergunta("VALOR TOTAL DO COMPLEMNTO", "COMPLEMENTO", "", "250");
@@ -257,7 +258,7 @@ TEST_F(SeletoresClientes, NotaComplementarAcrescentaALinha) {
         EXPECT_EQ(Contar(std::string("SELECT `") + coluna + "` FROM itensnota WHERE NumNota = '700'"), valor) << coluna;
     EXPECT_EQ(Salvo("ValorTotalNOTA"), "250");
     EXPECT_EQ(Salvo("ValorTotalProdutos"), "250");
-    EXPECT_EQ(Salvo("ValorICMS"), "30");
+    EXPECT_EQ(Salvo("ValorICMS"), "0");
     EXPECT_EQ(Salvo("CODIPI"), "51");
     EXPECT_EQ(Salvo("CODPIS"), "1");
     EXPECT_EQ(Salvo("FretePorConta"), "0");

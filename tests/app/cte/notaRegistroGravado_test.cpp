@@ -1,0 +1,294 @@
+// The CT-e record as the server holds it is what every road stores, sends and bills: the program started on its
+// company with finance on, the fake authority over HTTPS and the local SMTP peer, and a second station with a window
+// of its own on the same databases.
+
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include "EmissaoEnvioFixture.h"
+#include "FakeAuthority.h"
+#include "Schemas.h"
+#include "SmtpPeerFixture.h"
+#include "TestCertificates.h"
+#include "app/CliqueMouse.h"
+#include "app/JanelasTeste.h"
+#include "app/base/ArquivosEstacao.h"
+#include "app/base/TarefaFiscal.h"
+#include "app/cte/nota.h"
+#include "app/dados/module.h"
+#include "platform/db/DataSet.h"
+#include "platform/rtl/Arquivos.h"
+#include "print/FerramentasPdf.h"
+
+namespace {
+
+// Another station: a data module and a main window of its own on the program's databases, as the program makes them
+// (without its start-up), its editor on the record Numero.
+class TEstacaoComJanela {
+public:
+    TEstacaoComJanela(Tfrmmodule& Primeira, const std::string& Numero) {
+        modulo_.ConfigurarConexoes({Primeira.zconection_talvi.Parametros(), Primeira.zconection_talviemp.Parametros()});
+        modulo_.zconection_talviemp.Conectar();
+        modulo_.zconection_talvi.Conectar();
+        janela_ = std::make_unique<Tfrmnota>(modulo_);
+        janela_->usuario = "estacao-b";
+        TDataSet& empresa = modulo_.DataSet("tblempresa");
+        empresa.Open();
+        EXPECT_TRUE(empresa.Locate("Codigo", {Primeira.DataSet("tblempresa").FieldByName("Codigo").Value()}));
+        for (const char* nome : {"tbllancamento", "tblduplicli", "qtransp"}) modulo_.DataSet(nome).Open();
+        TDataSet& nota = modulo_.DataSet("tblnota");
+        nota.Open();
+        EXPECT_TRUE(nota.Locate("NotaFiscal", {QString::fromStdString(Numero)}));
+        janela_->PageControl->setCurrentIndex(1);
+        janela_->show();
+    }
+    ~TEstacaoComJanela() {
+        janela_.reset();
+        modulo_.FecharConexao(TBancoEsquema::Empresa);
+        modulo_.FecharConexao(TBancoEsquema::Empresas);
+    }
+    Tfrmnota& J() { return *janela_; }
+
+private:
+    Tfrmmodule modulo_;
+    std::unique_ptr<Tfrmnota> janela_;
+};
+
+class RegistroGravado : public EmissaoEnvio {
+protected:
+    RegistroGravado() {
+        GravarConfig(chave::xseg, "N");
+        TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, "NF");
+    }
+    void SetUp() override {
+        if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+        Abrir();
+        J().PageControl->setCurrentIndex(1);
+    }
+
+    // A record made through the editor (freight 45,50, "A VISTA"), saved unless Salvo is false, the settings pointed
+    // at the authority and the mail peer.
+    void NovoRegistro(bool Salvo = true) {
+        if (Salvo)
+            RegistroPeloEditor(numeroNFe_++);
+        else
+            NovoPeloEditor(numeroNFe_++);
+        Configurar(autoridade_, smtp_, CertificadoTeste("a1.pfx"));
+        RelogioNoPresente();
+    }
+    // "GERAR CTE" clicked with the mouse, Durante run while the window's loop waits for the issue's tasks.
+    void ClicarEmGerar(const std::function<void()>& Durante = {}) {
+        ClicarComMouse(J().BitBtn8);
+        while (J().ExecutorFiscal().Ocupado()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            if (Durante) Durante();
+        }
+    }
+    // A freight typed into the first line's "Valor Frete" and confirmed with Enter, as the clerk does.
+    void DigitarFrete(const std::string& Valor) {
+        J().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&J()));
+        DigitarNaCelula(J().dbgriditens, J().dbgriditens->model()->index(0, ColunaGrade("Valor Frete")), Valor);
+    }
+    // Typed into a box the clerk clicked into; the focus stays there.
+    void DigitarNaCaixa(QLineEdit* Caixa, const std::string& Texto) {
+        Caixa->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Caixa->window()));
+        QTest::mouseClick(Caixa, Qt::LeftButton);
+        ASSERT_TRUE(Caixa->hasFocus());
+        Digitar(Caixa, Texto);
+    }
+
+    // The <Tag> of the last CT-e sent to the authority.
+    std::string NoUltimoEnviado(const std::string& Tag) {
+        std::string enviado;
+        for (const auto& p : autoridade_.Requisicoes())
+            if (p.Corpo.find("<enviCTe") != std::string::npos) enviado = p.Corpo;
+        return TextoDaTagXml(enviado, Tag);
+    }
+    // The freight of the record's lines and its instalments' values and states, in order.
+    std::string Linhas() {
+        return Contar("SELECT GROUP_CONCAT(ValorUnit ORDER BY ITEM) FROM itensnota WHERE NumNota = '" + numero_ + "'");
+    }
+    std::string Parcelas() {
+        return Contar(
+            "SELECT GROUP_CONCAT(CONCAT(p.Valor, ' ', p.Quitado) ORDER BY p.Documento) FROM lancpag p JOIN notassai n "
+            "ON p.Numnota = n.movimento WHERE n.NotaFiscal = '" +
+            numero_ + "'");
+    }
+
+    TFakeAuthority autoridade_;
+    TPeerSmtp smtp_{{"--auth", "accept"}};
+    int numeroNFe_ = 701;
+};
+
+// CT-e saved at 45,50. The clerk types a freight into the grid and confirms it, then types a phone in "Tel Contato"
+// (and, in one case, a name first) and clicks "GERAR CTE", the box left by that click; or types the freight alone. Each
+// store derives the record's total and finance from its stored lines, so that nothing is left typed when "GERAR CTE"
+// runs: the CT-e sent, its kept file, the DACTE, the record, its line and its receivable carry the freight typed.
+TEST_F(RegistroGravado, DocumentoRegistroEFinanceiroComOValorDasLinhas) {
+    const struct {
+        const char* Caso;
+        const char* Frete;
+        bool Nome, Telefone;
+    } casos[] = {
+        {"freight, then a phone", "260", false, true},
+        {"freight, then a name and a phone", "420", true, true},
+        {"freight alone", "600", false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        NovoRegistro();
+        ASSERT_EQ(Coluna(numero_, "ValorTotalNOTA"), "45.5");
+        DigitarFrete(std::string(c.Frete) + ",00");
+        if (c.Nome) DigitarNaCaixa(J().EditRazaoSocial, "Remetente Digitado Ação");
+        if (c.Telefone) DigitarNaCaixa(J().DBEdit10, "1177776666");
+        prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        ClicarEmGerar();
+
+        const std::string valor = std::string(c.Frete) + ".00";
+        EXPECT_EQ(NoUltimoEnviado("vTPrest"), valor);
+        EXPECT_EQ(TextoDaTagXml(LerArquivoBytes(ArquivoProcessado()), "vTPrest"), valor);
+        EXPECT_NE(TextoPdf(PastaCTe() + numero_ + ".PDF").find(std::string(c.Frete) + ",00"), std::string::npos);
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+        EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), c.Frete);
+        EXPECT_EQ(Linhas(), c.Frete);
+        EXPECT_EQ(Parcelas(), std::string(c.Frete) + " RECEBIDA");
+        if (c.Nome) EXPECT_EQ(Coluna(numero_, "RazaoSocial"), "Remetente Digitado Ação");
+        EXPECT_EQ(J().EditValorTotalNOTA->text().toStdString(), c.Frete);
+    }
+}
+
+// A first record never saved with "Gravar": its line loaded and its freight typed and confirmed, a phone typed, then
+// "GERAR CTE". The stores made on the way gave it the total of its line, which the CT-e carries.
+TEST_F(RegistroGravado, PrimeiroRegistroSemGravarLevaOValorDaLinha) {
+    NovoRegistro(false);
+    DigitarNaCaixa(J().DBEdit10, "1177776666");
+    QTest::keyClick(J().DBEdit10, Qt::Key_Tab);
+    DigitarFrete("350,00");
+    DigitarNaCaixa(J().DBEdit10, "1133334444");
+    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+    ClicarEmGerar();
+    EXPECT_EQ(NoUltimoEnviado("vTPrest"), "350.00");
+    EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), "350");
+    EXPECT_EQ(Coluna(numero_, "Campo3"), "1133334444");
+    EXPECT_EQ(Parcelas(), "350 RECEBIDA");
+}
+
+// A's "GERAR CTE" on a CT-e saved at 45,50: while its document waits at the authority (the reply held back), station B,
+// its editor on the same record, types a name and a freight of 777 and clicks "Gravar", then types a phone and leaves
+// the box. Both stores are refused, B told that the CT-e is being sent from another station and what it typed, its
+// window showing the record as stored. A's authorization is recorded: the record, its line and its receivable carry
+// the document's 45,50, and the mark of the send is gone.
+TEST_F(RegistroGravado, GravacaoDuranteOEnvioNaoGravaNada) {
+    NovoRegistro();
+    const std::string nome = Coluna(numero_, "RazaoSocial");
+    TEstacaoComJanela b(J().Modulo(), numero_);
+    autoridade_.DefinirRegras(nlohmann::json::array(
+        {{{"match", {{"body", "<enviCTe"}}}, {"fields", nlohmann::json::object()}, {"delay", 4}}}));
+    const std::string emEnvio = "O CT-e " + numero_ + " está sendo enviado à SEFAZ pela estação ";
+    prompter_.EsperarErroIniciado("GRAVAR CTE: " + emEnvio);
+    prompter_.EsperarErroIniciado("Tel Contato: " + emEnvio);
+    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+    bool feito = false;
+    ClicarEmGerar([&] {
+        if (feito || Pedidos(autoridade_, "enviCTe") == 0) return;
+        feito = true;
+        Digitar(b.J().EditRazaoSocial, "Remetente de B");
+        DigitarNaGradeItens(b.J(), 0, "Valor Frete", "777,00");
+        ClicarComMouse(b.J().BitBtn12);
+        EXPECT_EQ(b.J().EditRazaoSocial->text().toStdString(), nome);
+        Digitar(b.J().DBEdit10, "1177776666");
+        SairDoControle(b.J().DBEdit10);
+    });
+    ASSERT_TRUE(feito);
+    EXPECT_NE(prompter_.Registro.at(prompter_.Registro.size() - 3)
+                  .find("O que foi digitado e não foi gravado: \"RazaoSocial\": Remetente de B; \"Valor Frete\" da "
+                        "linha 1: 777."),
+              std::string::npos);
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+    EXPECT_EQ(NoUltimoEnviado("vTPrest"), "45.50");
+    EXPECT_EQ(Coluna(numero_, "RazaoSocial"), nome);
+    EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), "45.5");
+    EXPECT_EQ(Coluna(numero_, "Campo3"), "");
+    EXPECT_EQ(Linhas(), "45.5");
+    EXPECT_EQ(Parcelas(), "45.5 RECEBIDA");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM envio_cte"), "0");
+}
+
+// CT-e 45,50 authorized. On its window the clerk types 420 in the grid and clicks "Gravar"; types a name and leaves
+// "Email Cliente" (a name the document carries, an address it does not); types 999 in the grid and clicks "CTE
+// Anterior". Each is refused naming what the document carries, what was typed dropped, and the window shows the
+// record as stored (the move goes on). The address and a phone, which the document does not carry, are then saved.
+// The record, its line and its receivable keep 45,50 throughout.
+TEST_F(RegistroGravado, AutorizadoGuardaODocumento) {
+    RegistroPeloEditor(numeroNFe_++);  // the record before, for "CTE Anterior"
+    NovoRegistro();
+    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+    ClicarEmGerar();
+    ASSERT_EQ(Coluna(numero_, "Enviada"), "1");
+    const std::string autorizado = "O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " +
+                                   Coluna(numero_, "Protocolo") + "), e ";
+    const std::string corrige =
+        " Um CT-e autorizado se corrige por carta de correção (CARTA COR.), no que ela pode corrigir, ou por um novo "
+        "CT-e.";
+    const std::string nome = Coluna(numero_, "RazaoSocial");
+    const auto conferir = [&] {
+        EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), "45.5");
+        EXPECT_EQ(Coluna(numero_, "RazaoSocial"), nome);
+        EXPECT_EQ(Linhas(), "45.5");
+        EXPECT_EQ(Parcelas(), "45.5 RECEBIDA");
+        EXPECT_FALSE(Nota().Alterado() || Itens().Alterado());
+    };
+
+    DigitarNaGrade(0, "Valor Frete", "420,00");
+    prompter_.EsperarErro("GRAVAR CTE: " + autorizado +
+                          "\"Valor Frete\" da linha 1 faz parte do documento autorizado: nada foi gravado. O que foi "
+                          "digitado e não foi gravado: \"Valor Frete\" da linha 1: 420." +
+                          corrige);
+    ClicarComMouse(J().BitBtn12);
+    conferir();
+    EXPECT_EQ(CelulaGrade(0, "Valor Frete").find("420"), std::string::npos);
+
+    Digitar(J().EditRazaoSocial, "Outro Remetente Ação");
+    DigitarNaCaixa(J().DBEdit17, "novo@cliente.test");
+    prompter_.EsperarErro("Email Cliente: " + autorizado +
+                          "\"RazaoSocial\" faz parte do documento autorizado: nada foi gravado. O que foi digitado e "
+                          "não foi gravado: \"RazaoSocial\": Outro Remetente Ação; \"Email Cliente\": "
+                          "novo@cliente.test." +
+                          corrige);
+    SairDoControle(J().DBEdit17);
+    conferir();
+    EXPECT_EQ(J().EditRazaoSocial->text().toStdString(), nome);
+
+    DigitarNaGrade(0, "Valor Frete", "999,00");
+    prompter_.EsperarErro("CTE Anterior: " + autorizado +
+                          "\"Valor Frete\" da linha 1 faz parte do documento autorizado: nada foi gravado. O que foi "
+                          "digitado e não foi gravado: \"Valor Frete\" da linha 1: 999." +
+                          corrige);
+    ClicarComMouse(J().BitBtn5);
+    EXPECT_NE(Nota().FieldByName("NotaFiscal").AsString(), numero_);
+    ClicarComMouse(J().BitBtn3);
+    ASSERT_EQ(Nota().FieldByName("NotaFiscal").AsString(), numero_);
+    conferir();
+
+    Digitar(J().DBEdit17, "novo@cliente.test");
+    DigitarNaCaixa(J().DBEdit10, "1177776666");
+    ClicarComMouse(J().BitBtn12);
+    EXPECT_EQ(Coluna(numero_, "emailcli"), "novo@cliente.test");
+    EXPECT_EQ(Coluna(numero_, "Campo3"), "1177776666");
+    conferir();
+}
+
+}  // namespace

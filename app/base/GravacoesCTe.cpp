@@ -143,7 +143,9 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
                 " Um CT-e autorizado se corrige por carta de correção (CARTA COR.), no que ela pode corrigir, ou por "
                 "um novo CT-e.");
     }
-    if (!Nota.TravarComoLido(false, ColunasDerivadasCTe) || (itens && !itens->TravarComoLido(false)))
+    // A write of the record stores what the window made of the record and its lines; a write of a line, that line.
+    // The record's derived values may still show what they were before a write of this transaction derived them.
+    if (!Nota.TravarComoLido(!itens, ColunasDerivadasCTe) || (itens && !itens->TravarComoLido(false)))
         throw ECTeAlteradoEmOutraEstacao(TextoAlteradoAoGravar(Nota, itens, !Escrito.Editando()));
 }
 

@@ -14,6 +14,7 @@
 #include "TestCertificates.h"
 #include "TestPaths.h"
 #include "app/base/ComponentesFiscais.h"
+#include "app/base/GravacoesCTe.h"
 #include "app/base/LinhaQuebravel.h"
 #include "app/base/RadioGroup.h"
 #include "app/cte/registro/ModeloCTe.h"
@@ -21,6 +22,7 @@
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 #include "print/FerramentasPdf.h"
 
 namespace {
@@ -175,6 +177,52 @@ TEST_F(EmissaoCTe, ModeloDoRegistroValidaNoEsquema) {
     EXPECT_EQ(ErrosDoCTe(xml), "");
     EXPECT_NE(xml.find("<vTPrest>123.46</vTPrest>"), std::string::npos);
     EXPECT_NE(xml.find("<dhEmi>2030-09-30T00:00:00"), std::string::npos);
+}
+
+// What a record's column the authorized document does not carry holds never changes the document: each such column
+// of the record, set to a value of its kind, leaves the model's XML as it was. ("Recebedor", the sender's e-mail in the
+// XML, is still saved on an authorized record: the mails go to it, and the XML keeps the one it was signed with.)
+TEST_F(EmissaoCTe, ColunasForaDoDocumentoNaoMudamOXml) {
+    const auto xml = [&] {
+        if (!J().GerarModeloCTe()) return std::string("(no model)");
+        return J().ROZuCTe1().Conhecimentos().Items(0).GerarXML();
+    };
+    // The payer among the parties, and another party (whose own data the document then carries).
+    for (const char* tomador : {"Remetente", "Outros"}) {
+        SCOPED_TRACE(tomador);
+        Executar("DELETE FROM notassai");
+        Executar("DELETE FROM itensnota");
+        NovoRegistroEmissao({{"Campo4", tomador}, {"Fantasia", "Fantasia Ação"}, {"Fone/Fax", "3133334444"}});
+        const std::string base = xml();
+        ASSERT_NE(base, "(no model)");
+        Nota().Cancel();
+        int colunas = 0;
+        for (const TFieldDef& campo : Nota().FieldDefs()) {
+            if (ColunaDoDocumentoCTe(campo.Nome) || SameText(campo.Nome, "Recebedor")) continue;
+            SCOPED_TRACE(campo.Nome);
+            ++colunas;
+            Nota().Edit();
+            TField f = Nota().FieldByName(campo.Nome);
+            switch (campo.Tipo) {
+                case TTipoCampo::ftDate:
+                case TTipoCampo::ftDateTime:
+                    f.SetAsDateTime(EncodeDate(2031, 1, 2));
+                    break;
+                case TTipoCampo::ftTime:
+                    f.SetAsDateTime(EncodeTime(1, 2, 3, 0));
+                    break;
+                case TTipoCampo::ftString:
+                case TTipoCampo::ftMemo:
+                    f.SetAsString(campo.Tamanho == 1 ? "9" : "9 Ação");
+                    break;
+                default:
+                    f.SetAsFloat(7);
+            }
+            EXPECT_EQ(xml(), base);
+            Nota().Cancel();
+        }
+        EXPECT_GT(colunas, 60);
+    }
 }
 
 // A recipient abroad, as "Carregar Xmls" leaves its line, makes an export CT-e: its foreign identification kept in

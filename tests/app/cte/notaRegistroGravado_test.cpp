@@ -291,4 +291,33 @@ TEST_F(RegistroGravado, AutorizadoGuardaODocumento) {
     conferir();
 }
 
+// A send whose answer was never recorded leaves the record marked as being sent: here the mark of another station
+// made just now, then one it left twenty minutes ago. Every store of the record is refused while a mark stands;
+// "GERAR CTE" sends nothing while another station's send may still be under way, and for the old mark asks the
+// authority's situation first: the authority never received the key, so the CT-e goes once, and the mark ends with its
+// answer.
+TEST_F(RegistroGravado, MarcaDeEnvioDecidePelaSituacaoDaSefaz) {
+    NovoRegistro();
+    const std::string chave = ChaveDoRegistro();
+    Executar("INSERT INTO envio_cte (registro, chave, estacao, inicio) VALUES (" +
+             Nota().FieldByName("INDEX").AsString() + ", '" + chave + "', 'ana em fiscal-2', NOW())");
+    const std::string emEnvio = "O CT-e " + numero_ + " está sendo enviado à SEFAZ pela estação ana em fiscal-2 desde ";
+    DigitarNaCaixa(J().DBEdit10, "1177776666");
+    prompter_.EsperarErroIniciado("Tel Contato: " + emEnvio);
+    SairDoControle(J().DBEdit10);
+    EXPECT_EQ(Coluna(numero_, "Campo3"), "");
+    prompter_.EsperarErroIniciado("GERAR CTE: " + emEnvio);
+    ClicarEmGerar();
+    EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 0);
+    EXPECT_EQ(Pedidos(autoridade_, "consSitCTe"), 0);
+
+    Executar("UPDATE envio_cte SET inicio = NOW() - INTERVAL 20 MINUTE");
+    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+    ClicarEmGerar();
+    EXPECT_EQ(Pedidos(autoridade_, "consSitCTe", chave), 1);
+    EXPECT_EQ(Pedidos(autoridade_, "enviCTe", chave), 1);
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM envio_cte"), "0");
+}
+
 }  // namespace

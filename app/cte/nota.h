@@ -399,7 +399,10 @@ public:
     // (cMunIni1.., codmunnormal..) from the record.
     // Completes the current CT-e record from its invoice lines (totals, weights, ICMS by the regime of nota.ini),
     // the company's carrier and the observation text, and with Tipo.ini's FINANCEIRO "NF" writes its finance
-    // movement and instalments, all in one transaction on the company connection, then logs "CTE Gravado". Any
+    // movement and instalments, all in one transaction on the company connection, then logs "CTE Gravado". A record
+    // another station changed since the window read it, or its lines, is refused, nothing written, telling what was
+    // typed (ECTeAlteradoEmOutraEstacao); one the server holds authorized stores what its document does not carry and
+    // its finance, nothing else computed (VigiarGravacoesCTe checks each write). Any
     // failure rolls it all back, reads the datasets again, puts back the edits pending before and reaches the
     // caller; when they cannot be read again, they show what they showed before the save, typing included, marked
     // as not read again (TDataSet::VoltarSemReler), and the next save reads them first, keeping the typing, before
@@ -407,8 +410,7 @@ public:
     // untouched. The gauge "Gauge1" shows the steps.
     void GravarCTe();
     // The same save on settings read before (LerParaGravacaoCTe), for the records of one import batch. ComoLido,
-    // for "GERAR CTE": the save is refused, what was typed dropped, when another station changed the record or its
-    // lines since the window read them (ExigirCTeComoLido).
+    // for "GERAR CTE": the refusal of a record changed elsewhere speaks of the send (TextoAlteradoEmOutraEstacao).
     void GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido = false);
     // Reads what a save reads besides the record, the carriers in qtransp included (for a company with a CNPJ).
     TLeiturasGravacaoCTe LerParaGravacaoCTe();

@@ -7,7 +7,9 @@
 // same pages painted straight with QPainter; then the back-office listings (BenchListagens.h) and the reading of the
 // manifestation window's NF-e summaries (BenchResumos.h). First, without the server, the registry page reader, the
 // month-end copy, the SINTEGRA window's NF-e file read and the CT-e windows' file read at two sizes
-// (BenchTrabalhoJanelas.h).
+// (BenchTrabalhoJanelas.h). Every write of an unsent CT-e record looks for an authorization kept on this station's
+// disk: "Gravar" and the lookups of one write are timed with 100 and with 50,000 other files in the CT-e folder,
+// against the floor of one name looked up in that folder.
 // A throwaway MariaDB server is started for the run (as the tests start theirs) and the workstation and company
 // databases are made as the window tests make them. The cases run in interleaved rounds, so that load on the
 // machine hurts each alike; each line gives the median and its ratio to the smaller size of the same case.
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +35,8 @@
 
 #include "EditorCteFixture.h"
 #include "ImportacaoCTeFixture.h"
+#include "app/base/AutorizacaoGuardadaCTe.h"
+#include "app/base/PastasEmpresa.h"
 #include "app/cte/importacao/ImportacaoCTe.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
@@ -48,6 +53,7 @@
 #include "platform/report/FiltroPDF.h"
 #include "platform/report/Relatorio.h"
 #include "platform/report/TabelaMemoria.h"
+#include "platform/rtl/Arquivos.h"
 
 namespace {
 
@@ -146,6 +152,70 @@ public:
     }
 };
 
+// A carrier's CT-e folder after months of issues: Arquivos processed files of other CT-e, made once for the run
+// (the company folders of the cases below point at it).
+std::string PastaComArquivos(int Arquivos) {
+    static std::map<int, std::string> feitas;
+    std::string& pasta = feitas[Arquivos];
+    if (!pasta.empty()) return pasta;
+    pasta = std::string(TALVI_BINARY_DIR) + "/bench-pasta-cte-" + std::to_string(Arquivos);
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    for (int i = 1; i <= Arquivos; ++i) {
+        char nome[64];
+        std::snprintf(nome, sizeof nome, "/3129081234567800019557002%09d1%09d-cte.xml", i, i);
+        std::ofstream(pasta + nome) << "<cteProc/>";
+    }
+    return pasta;
+}
+
+// The stored unsent CT-e record of Cenario (series 1) in a company whose CT-e folder holds Arquivos other files. The
+// first save after the program's update is not timed: what follows it is every save after.
+class PastaCheia : public Cenario {
+public:
+    explicit PastaCheia(int Arquivos) : Cenario(1000, 1) {
+        Executar("UPDATE notassai SET Serie = '1'");
+        Abrir();
+        QCoreApplication::processEvents();
+        pasta_ = PastasEmpresa(empresa_).CTe;
+        std::filesystem::remove_all(pasta_);
+        std::filesystem::create_directories(std::filesystem::path(pasta_).parent_path());
+        std::filesystem::create_directory_symlink(PastaComArquivos(Arquivos), pasta_);
+        J().GravarCTe();
+    }
+
+    double Gravar() {
+        return Duracao([&] { J().GravarCTe(); });
+    }
+
+    // The lookups of one write of the record (the authorization kept for it), per write.
+    double Buscas() {
+        const TRegistroChaveCTe registro{Nota().FieldByName("NotaFiscal").Value(), Nota().FieldByName("Serie").Value(),
+                                         Nota().FieldByName("DataEmissao").Value()};
+        constexpr int vezes = 10;
+        return Duracao([&] {
+                   for (int i = 0; i < vezes; ++i)
+                       if (AutorizacaoGuardadaDoRegistro(J().Modulo(), registro, taHomologacao))
+                           throw std::runtime_error("nenhuma autorização deveria estar guardada");
+               }) /
+               vezes;
+    }
+
+    // The floor: one name looked up in the folder (the record's processed file, missing).
+    double Piso() {
+        constexpr int vezes = 1000;
+        const std::string nome = pasta_ + "/31300912345678000195570010000010001000010000-cte.xml";
+        return Duracao([&] {
+                   for (int i = 0; i < vezes; ++i)
+                       if (ArquivoExiste(nome)) throw std::runtime_error("arquivo inesperado");
+               }) /
+               vezes;
+    }
+
+private:
+    std::string pasta_;
+};
+
 // The INSERT of every column of a table and the rows it holds, in key order.
 std::pair<std::string, std::vector<std::vector<QVariant>>> Tabela(TConexaoBanco& Conexao, const std::string& Nome) {
     const TResultadoConsulta r = Conexao.Ler("SELECT * FROM " + Nome);
@@ -241,6 +311,14 @@ int main(int argc, char** argv) {
         {"piso: QSqlQuery, 20.000 clientes", [] { return Cadastro(20000).Piso(); }, ""},
         {"busca de clientes, 20.000", [] { return Cadastro(20000).Busca(); }, "piso: QSqlQuery, 20.000 clientes"},
         {"agenda em PDF, 2.000 clientes (por página)", [] { return Cadastro(2000).Lista(); }, ""},
+        {"piso: um nome na pasta do CT-e, 50.000 arquivos", [] { return PastaCheia(50000).Piso(); }, ""},
+        {"buscas de uma escrita, 100 arquivos na pasta", [] { return PastaCheia(100).Buscas(); },
+         "piso: um nome na pasta do CT-e, 50.000 arquivos"},
+        {"buscas de uma escrita, 50.000 arquivos na pasta", [] { return PastaCheia(50000).Buscas(); },
+         "piso: um nome na pasta do CT-e, 50.000 arquivos"},
+        {"Gravar, 100 arquivos na pasta do CT-e", [] { return PastaCheia(100).Gravar(); }, ""},
+        {"Gravar, 50.000 arquivos na pasta do CT-e", [] { return PastaCheia(50000).Gravar(); },
+         "Gravar, 100 arquivos na pasta do CT-e"},
     };
     std::map<std::string, std::vector<double>> tempos;
     for (int r = 0; r < rodadas; ++r)
@@ -261,6 +339,11 @@ int main(int argc, char** argv) {
     // The batch against its floor as well.
     linhas.push_back({"lote, 200 arquivos (por arquivo)", Mediana(tempos["lote, 200 arquivos (por arquivo)"]),
                       "piso: ler + INSERTs, 200 arquivos", Mediana(tempos["piso: ler + INSERTs, 200 arquivos"])});
+    // The lookups with 50,000 files against the same with 100.
+    linhas.push_back({"buscas de uma escrita, 50.000 arquivos na pasta",
+                      Mediana(tempos["buscas de uma escrita, 50.000 arquivos na pasta"]),
+                      "buscas de uma escrita, 100 arquivos na pasta",
+                      Mediana(tempos["buscas de uma escrita, 100 arquivos na pasta"])});
     ImprimirTabela("Janelas do programa (" + std::to_string(rodadas) + " rodadas intercaladas)", linhas);
     ImprimirTabela("Lista de lançamentos (" + std::to_string(rodadas) + " rodadas intercaladas)",
                    MedirListaLancamentos(rodadas));

@@ -15,7 +15,7 @@ class Tfrmmodule;
 // the record is written, so that a record the database could not mark as sent is still known to be authorized.
 
 // The authority's authorization of the CT-e with key Chave, issued in Ambiente, kept in the processed file Arquivo or
-// under a name that file is set aside as in its folder (RespostaGuardadaSobONome): its protocol and the file that
+// under a name that file is set aside as (RespostaGuardadaSobONome, found by name): its protocol and the file that
 // holds it; nullopt when none holds it (missing, damaged, no protocol, another key's, one given in the other
 // environment, or a status that is no authorization).
 std::optional<TRespostaGuardada> AutorizacaoGuardadaCTe(const std::string& Arquivo, const std::string& Chave,

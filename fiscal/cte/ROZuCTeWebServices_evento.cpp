@@ -177,11 +177,11 @@ void TCTeEnvEvento::AplicarRegistro(TInfEventoCollectionItem& Evento, TRetInfEve
     if (FPConfiguracoesCTe.Arquivos().Salvar) {
         // A registration of this event kept there (another protocol, or the other environment) is not written over.
         const TInfEvento& e = Evento.InfEvento;
-        const std::string pasta = CaminhoEvento();
-        const std::string nome = NomeSemSobrepor(pasta, SomenteDigitos(e.Id) + "-procEventoCTe.xml",
-                                                 {e.chCTe, e.tpAmb, e.TipoEvento(), e.nSeqEvento}, Registro.nProt);
-        FPDFeOwner.Gravar(nome, texto, pasta);
-        Registro.NomeArquivo = pasta + nome;
+        const std::string arquivo =
+            ArquivoSemSobrepor(CaminhoEvento(), SomenteDigitos(e.Id) + "-procEventoCTe.xml",
+                               {e.chCTe, e.tpAmb, e.TipoEvento(), e.nSeqEvento}, Registro.nProt);
+        FPDFeOwner.Gravar(arquivo, texto);
+        Registro.NomeArquivo = arquivo;
         retorno.NomeArquivo = Registro.NomeArquivo;
     }
     Registro.XML = texto;

@@ -1,7 +1,9 @@
 #include "fiscal/dfe/RespostaGuardada.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -9,9 +11,12 @@
 #include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/dfe/XmlExterno_libxml2.h"
 #include "fiscal/xml/EventoLayout.h"
+#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -142,6 +147,86 @@ std::string NomeComProtocolo(const std::string& Nome, const std::string& Protoco
                                       : Nome.substr(0, traco) + "-" + Protocolo + Nome.substr(traco);
 }
 
+// The folder of a folder's answers set aside, and the mark it holds once the answers set aside under the former names
+// have their places there (NomesAnterioresNoLugar).
+constexpr const char* Afastadas = "A_PARTE";
+constexpr const char* MarcaNomesAnteriores = ".nomes-anteriores";
+
+bool SoDigitos(std::string_view Texto) {
+    return !Texto.empty() && std::ranges::all_of(Texto, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Where the answers written under Nome in Pasta are set aside: A_PARTE/<Nome up to its first "-">.
+fs::path PastaAParte(const fs::path& Pasta, std::string_view Nome) {
+    return Pasta / Afastadas / Nome.substr(0, Nome.find('-'));
+}
+
+// Whether Arquivo is a name the program set answers aside under beside the others, before they had a place aside:
+// an access key or an event's Id (44 digits or letters at least, the letters of an alphanumeric CNPJ), "-", the
+// protocol's digits, then the end or "-".
+bool NomeAnterior(std::string_view Arquivo) {
+    constexpr size_t CaracteresDaChave = 44;
+    const size_t traco = Arquivo.find('-');
+    if (traco == std::string_view::npos || traco < CaracteresDaChave ||
+        !std::ranges::all_of(Arquivo.substr(0, traco),
+                             [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+        return false;
+    const std::string_view resto = Arquivo.substr(traco + 1);
+    return SoDigitos(resto.substr(0, resto.find('-')));
+}
+
+// Nome as a second name of the file Arquivo, made when missing: a link to it, or a copy where the disk makes no links.
+bool OutroNome(const fs::path& Arquivo, const fs::path& Nome) {
+    std::error_code erro;
+    fs::create_directories(Nome.parent_path(), erro);
+    if (erro) return false;
+    if (fs::exists(Nome, erro) || erro) return !erro;
+    fs::create_hard_link(Arquivo, Nome, erro);
+    if (!erro) return true;
+    try {
+        CopiarArquivo(Arquivo.string(), Nome.string());
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Gives each answer set aside under a former name in Pasta its place aside as well (OutroNome), once for the folder:
+// the mark then left spares every later lookup the listing. False while Pasta may hold such an answer without a
+// place aside; a folder that does not exist holds none.
+bool NomesAnterioresNoLugar(const fs::path& Pasta) {
+    std::error_code erro;
+    const fs::path marca = Pasta / Afastadas / MarcaNomesAnteriores;
+    if (fs::exists(marca, erro)) return true;
+    if (!fs::is_directory(Pasta, erro)) return !erro;
+    bool todos = true;
+    for (fs::directory_iterator i(Pasta, erro), fim; !erro && i != fim; i.increment(erro)) {
+        const std::string nome = i->path().filename().string();
+        std::error_code tipo;
+        if (NomeAnterior(nome) && i->is_regular_file(tipo))
+            todos = OutroNome(i->path(), PastaAParte(Pasta, nome) / nome) && todos;
+    }
+    if (erro || !todos) return false;
+    try {
+        GravarArquivoAtomico(marca.string(),
+                             "As respostas da SEFAZ guardadas à parte nesta pasta, com o protocolo "
+                             "no nome, têm também o seu lugar aqui.\n");
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+// The files of Pasta under a name an answer written under Nome may have, in the order of their names.
+std::vector<fs::path> ArquivosSobONome(const fs::path& Pasta, const std::string& Nome) {
+    std::vector<fs::path> arquivos;
+    std::error_code erro;
+    for (fs::directory_iterator i(Pasta, erro), fim; !erro && i != fim; i.increment(erro))
+        if (NomeDeRespostaGuardada(i->path().filename().string(), Nome)) arquivos.push_back(i->path());
+    std::ranges::sort(arquivos);
+    return arquivos;
+}
+
 }  // namespace
 
 std::optional<TRespostaGuardada> RespostaGuardada(const std::string& Arquivo, const TRespostaEsperada& Esperada) {
@@ -170,23 +255,21 @@ bool NomeDeRespostaGuardada(const std::string& Arquivo, const std::string& Nome)
     const size_t traco = std::min(nome.find('-'), nome.size());
     const std::string_view depois = nome.substr(traco);
     const std::string_view protocolo = arquivo.substr(traco + 1, arquivo.size() - nome.size() - 1);
-    return SameText(arquivo.substr(0, traco), nome.substr(0, traco)) && arquivo[traco] == '-' &&
-           std::ranges::all_of(protocolo, [](char c) { return c >= '0' && c <= '9'; }) &&
+    return SameText(arquivo.substr(0, traco), nome.substr(0, traco)) && arquivo[traco] == '-' && SoDigitos(protocolo) &&
            SameText(arquivo.substr(arquivo.size() - depois.size()), depois);
 }
 
 std::optional<TRespostaGuardada> RespostaGuardadaSobONome(const std::string& Arquivo,
                                                           const TRespostaEsperada& Esperada) {
-    namespace fs = std::filesystem;
     if (auto resposta = RespostaGuardada(Arquivo, Esperada)) return resposta;
     const fs::path caminho(Arquivo);
+    const fs::path pasta = caminho.parent_path();
     const std::string nome = caminho.filename().string();
     std::vector<fs::path> outros;
-    std::error_code erro;
-    for (fs::directory_iterator i(caminho.parent_path(), erro), fim; !erro && i != fim; i.increment(erro))
-        if (i->path() != caminho && NomeDeRespostaGuardada(i->path().filename().string(), nome))
-            outros.push_back(i->path());
-    std::ranges::sort(outros);
+    if (!NomesAnterioresNoLugar(pasta))
+        for (const fs::path& outro : ArquivosSobONome(pasta, nome))
+            if (outro != caminho) outros.push_back(outro);
+    std::ranges::copy(ArquivosSobONome(PastaAParte(pasta, nome), nome), std::back_inserter(outros));
     for (const fs::path& outro : outros)
         if (auto resposta = RespostaGuardada(outro.string(), Esperada)) return resposta;
     return std::nullopt;
@@ -194,7 +277,6 @@ std::optional<TRespostaGuardada> RespostaGuardadaSobONome(const std::string& Arq
 
 std::optional<TRespostaGuardada> EventoGuardadoNaPasta(const std::string& Pasta, const TRespostaEsperada& Evento,
                                                        const std::string& Sufixo) {
-    namespace fs = std::filesystem;
     const std::string nome = NomeEventoProcessado(Evento, Sufixo);
     std::error_code erro;
     for (fs::recursive_directory_iterator i(Pasta, erro), fim; !erro && i != fim; i.increment(erro)) {
@@ -204,28 +286,30 @@ std::optional<TRespostaGuardada> EventoGuardadoNaPasta(const std::string& Pasta,
     return std::nullopt;
 }
 
-std::string NomeSemSobrepor(const std::string& Pasta, const std::string& Nome, const TRespostaEsperada& Evento,
-                            const std::string& NovoProtocolo) {
+std::string ArquivoSemSobrepor(const std::string& Pasta, const std::string& Nome, const TRespostaEsperada& Evento,
+                               const std::string& NovoProtocolo) {
     for (const TpcnTipoAmbiente ambiente : {Evento.Ambiente, OutroAmbiente(Evento.Ambiente)}) {
         TRespostaEsperada esperada = Evento;
         esperada.Ambiente = ambiente;
         const auto guardado = RespostaGuardada(Pasta + Nome, esperada);
         if (guardado && (guardado->nProt != NovoProtocolo || ambiente != Evento.Ambiente))
-            return NomeComProtocolo(Nome, NovoProtocolo);
+            return (PastaAParte(Pasta, Nome) / NomeComProtocolo(Nome, NovoProtocolo)).string();
     }
-    return Nome;
+    return Pasta + Nome;
 }
 
 bool AfastarRespostaDeOutroAmbiente(const std::string& Arquivo, const TRespostaEsperada& Esperada) {
-    namespace fs = std::filesystem;
     TRespostaEsperada outra = Esperada;
     outra.Ambiente = OutroAmbiente(Esperada.Ambiente);
     const auto guardada = RespostaGuardada(Arquivo, outra);
     if (!guardada) return false;
     const fs::path caminho(Arquivo);
-    const fs::path aparte = caminho.parent_path() / NomeComProtocolo(caminho.filename().string(), guardada->nProt);
+    const std::string nome = caminho.filename().string();
+    const fs::path lugar = PastaAParte(caminho.parent_path(), nome);
+    const fs::path aparte = lugar / NomeComProtocolo(nome, guardada->nProt);
     std::error_code erro;
-    fs::rename(caminho, aparte, erro);
+    fs::create_directories(lugar, erro);
+    if (!erro) fs::rename(caminho, aparte, erro);
     if (erro)
         throw EROZuException("O arquivo " + Arquivo + " guarda a resposta da SEFAZ no ambiente de " +
                              (outra.Ambiente == taProducao ? "produção" : "homologação") + " (protocolo " +

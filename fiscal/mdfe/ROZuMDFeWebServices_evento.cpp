@@ -148,13 +148,12 @@ void TMDFeEnvEvento::AplicarRegistro(const TRetInfEvento& Registro) {
     retorno.chMDFe = Registro.chMDFe;
     retorno.XML = MontarProcEventoMDFe(DadosMsg, RetWS, 1, FPROZuMDFe.LerVersaoDeParams(LayMDFeEvento));
     if (!FPConfiguracoesMDFe.Arquivos().Salvar) return;
-    const std::string pasta = GerarPathEvento(evento.InfEvento.CNPJCPF);
-    const std::string nome = NomeSemSobrepor(
-        pasta, CaracteresDaChave(evento.InfEvento.Id) + "-procEventoMDFe.xml",
+    const std::string arquivo = ArquivoSemSobrepor(
+        GerarPathEvento(evento.InfEvento.CNPJCPF), CaracteresDaChave(evento.InfEvento.Id) + "-procEventoMDFe.xml",
         {evento.InfEvento.chMDFe, evento.InfEvento.tpAmb, evento.InfEvento.TipoEvento(), evento.InfEvento.nSeqEvento},
         Registro.nProt);
-    FPDFeOwner.Gravar(nome, retorno.XML, pasta);
-    retorno.NomeArquivo = pasta + nome;
+    FPDFeOwner.Gravar(arquivo, retorno.XML);
+    retorno.NomeArquivo = arquivo;
 }
 
 std::string TMDFeEnvEvento::GerarPathEvento(const std::string& CNPJ, const std::string& IE) {

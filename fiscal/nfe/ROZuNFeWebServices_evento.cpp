@@ -254,13 +254,12 @@ void TNFeEnvEvento::AplicarRegistro(size_t Indice, TInfEventoCollectionItem& Eve
     TArquivosConfNFe& arquivos = FPConfiguracoesNFe.Arquivos();
     if (arquivos.Salvar) {
         const TInfEvento& evento = Evento.InfEvento;
-        const std::string pasta =
-            CaminhoComBarra(arquivos.GetPathEvento(evento.tpEvento, evento.CNPJ, evento.detEvento.IE));
-        const std::string nome =
-            NomeSemSobrepor(pasta, SomenteDigitos(evento.id) + "-procEventoNFe.xml",
-                            {evento.chNFe, evento.tpAmb, evento.TipoEvento(), evento.nSeqEvento}, Registro.nProt);
-        FPDFeOwner.Gravar(nome, texto, pasta);
-        Registro.NomeArquivo = pasta + nome;
+        const std::string arquivo = ArquivoSemSobrepor(
+            CaminhoComBarra(arquivos.GetPathEvento(evento.tpEvento, evento.CNPJ, evento.detEvento.IE)),
+            SomenteDigitos(evento.id) + "-procEventoNFe.xml",
+            {evento.chNFe, evento.tpAmb, evento.TipoEvento(), evento.nSeqEvento}, Registro.nProt);
+        FPDFeOwner.Gravar(arquivo, texto);
+        Registro.NomeArquivo = arquivo;
         retorno.NomeArquivo = Registro.NomeArquivo;
     }
     Registro.XML = GarantirXMLUTF8(texto);

@@ -538,7 +538,8 @@ TEST_F(EmissaoServidor, SairDaCaixaAposFalhaDecideDoQueAJanelaMostrava) {
 // CT-e N authorized in homologation, its answer kept in the company's folder; the office then starts production
 // afresh in the same month (the records and the counter gone, the folders kept) and makes CT-e N again, of the same
 // key. The test answer counts for none of it: its "Gravar" stores it and "GERAR CTE" sends it in production; the
-// record takes the production protocol, and the homologation answer is set aside under its own protocol.
+// record takes the production protocol, and the homologation answer is set aside under its own protocol in the key's
+// place aside.
 TEST_F(EmissaoServidor, RespostaDeHomologacaoNaoValeEmProducao) {
     if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
     Abrir();
@@ -572,7 +573,8 @@ TEST_F(EmissaoServidor, RespostaDeHomologacaoNaoValeEmProducao) {
     const auto guardada = RespostaGuardada(ArquivoProcessado(), {chave, taProducao});
     ASSERT_TRUE(guardada);
     EXPECT_EQ(guardada->nProt, producao);
-    EXPECT_TRUE(RespostaGuardada(PastaCTe() + chave + "-" + homologacao + "-cte.xml", {chave, taHomologacao}));
+    EXPECT_TRUE(RespostaGuardada(PastaCTe() + "A_PARTE/" + chave + "/" + chave + "-" + homologacao + "-cte.xml",
+                                 {chave, taHomologacao}));
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST(ROZuCTeEventoHttps, ALoadedCTeIsQueriedThenCancelledAndTheProcessedEventSto
 }
 
 // A registration kept under the event's name is never written over: a second registration of the same event goes
-// under a name of its own, with its protocol.
+// under a name of its own, with its protocol, in the event's place aside.
 TEST(ROZuCTeEventoHttps, AKeptRegistrationIsNotWrittenOver) {
     ComponenteServicosTeste teste("");
     TFakeAuthority autoridade;
@@ -156,9 +156,12 @@ TEST(ROZuCTeEventoHttps, AKeptRegistrationIsNotWrittenOver) {
     const TInfEventoCollectionItem& segundo = teste.Componente.EventoCTe().Evento[0];
     ASSERT_NE(segundo.RetInfEvento.nProt, LerConteudoTag(kept, "nProt"));
     EXPECT_EQ(LerArquivoBytes(arquivo), kept);
-    EXPECT_EQ(segundo.RetInfEvento.NomeArquivo, PastaEventos(teste, "Cancelamento") + "/" +
-                                                    SomenteDigitos(segundo.InfEvento.Id) + "-" +
-                                                    segundo.RetInfEvento.nProt + "-procEventoCTe.xml");
+    const std::string id = SomenteDigitos(segundo.InfEvento.Id);
+    const std::string aparte = PastaEventos(teste, "Cancelamento") + "/A_PARTE/" + id + "/" + id + "-" +
+                               segundo.RetInfEvento.nProt + "-procEventoCTe.xml";
+    EXPECT_EQ(segundo.RetInfEvento.NomeArquivo, aparte);
+    EXPECT_EQ(LerConteudoTag(LerConteudoTag(LerArquivoBytes(aparte), "retEventoCTe"), "nProt"),
+              segundo.RetInfEvento.nProt);
 }
 
 TEST(ROZuCTeEventoHttps, EachKindGoesToItsServiceInTheEnvelopeOfTheConfiguredState) {

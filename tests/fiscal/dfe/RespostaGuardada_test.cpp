@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
@@ -242,7 +244,8 @@ TEST(RespostaGuardada, SoNoAmbienteEmQueFoiDada) {
 }
 
 // A new issue of the key in production finds the processed file of its homologation issue there: the test answer
-// is set aside under its protocol, never written over; an answer of the same environment, or none, stays.
+// is set aside under its protocol in the key's place aside, never written over; an answer of the same environment,
+// or none, stays.
 TEST(RespostaGuardada, RespostaDeOutroAmbienteAfastada) {
     const std::string pasta = PastaTemporariaTeste() + "/";
     const std::string nome = std::string(Chave) + "-cte.xml";
@@ -252,7 +255,7 @@ TEST(RespostaGuardada, RespostaDeOutroAmbienteAfastada) {
     EXPECT_TRUE(ArquivoExiste(pasta + nome));
     EXPECT_TRUE(AfastarRespostaDeOutroAmbiente(pasta + nome, {Chave, taProducao}));
     EXPECT_FALSE(ArquivoExiste(pasta + nome));
-    const std::string aparte = pasta + Chave + "-" + Protocolo + "-cte.xml";
+    const std::string aparte = pasta + "A_PARTE/" + Chave + "/" + Chave + "-" + Protocolo + "-cte.xml";
     EXPECT_EQ(LerArquivoBytes(aparte), homologacao.Texto());
     EXPECT_TRUE(RespostaGuardada(aparte, {Chave, taHomologacao}));
     EXPECT_FALSE(AfastarRespostaDeOutroAmbiente(pasta + nome, {Chave, taProducao}));
@@ -277,9 +280,10 @@ TEST(RespostaGuardada, EventoProcuradoNaPasta) {
     EXPECT_EQ(achada->nProt, Protocolo);
 }
 
-// A registration set aside under its protocol's name ("<Id digits>-<protocol>-procEventoMDFe.xml", beside the other
-// environment's under the plain name) is found in its own environment, in the folder or under it; a name the program
-// never gives, a file of another key's name or one of the other environment are not.
+// A registration set aside under its protocol's name ("<Id digits>-<protocol>-procEventoMDFe.xml", in its place
+// aside or, as the program did before, beside the other environment's under the plain name) is found in its own
+// environment, in the folder or under it; a name the program never gives, a file of another key's name or one of
+// the other environment are not.
 TEST(RespostaGuardada, EventoAchadoSobOsNomesQueOProgramaDa) {
     const TTipo encerramento = EncerramentoMDFe();
     const std::string sufixo = "-procEventoMDFe.xml";
@@ -300,6 +304,9 @@ TEST(RespostaGuardada, EventoAchadoSobOsNomesQueOProgramaDa) {
         {"the plain name", {{nome, emProducao}}, "plain"},
         {"set aside beside the other environment's",
          {{nome, homologacao}, {id + "-" + producao + sufixo, emProducao}},
+         "aside"},
+        {"in its place aside",
+         {{nome, homologacao}, {"A_PARTE/" + id + "/" + id + "-" + producao + sufixo, emProducao}},
          "aside"},
         {"set aside in a folder under it, its letters in another case",
          {{nome, homologacao}, {"sub/" + UpperCase(id + "-" + producao + sufixo), emProducao}},
@@ -350,50 +357,134 @@ TEST(RespostaGuardada, NomesDaRespostaGuardada) {
     for (const auto& n : nomes) EXPECT_EQ(NomeDeRespostaGuardada(n.Arquivo, nome), n.Nome) << n.Arquivo;
     EXPECT_TRUE(NomeDeRespostaGuardada("abc-123", "abc"));
     EXPECT_FALSE(NomeDeRespostaGuardada("abc-", "abc"));
+}
 
-    const std::string pasta = PastaTemporariaTeste() + "/sob-o-nome/";
+std::vector<std::string> ArvoreDaPasta(const std::string& Pasta) {
+    std::vector<std::string> nomes;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(Pasta))
+        nomes.push_back(std::filesystem::relative(e.path(), Pasta).string());
+    std::ranges::sort(nomes);
+    return nomes;
+}
+
+// The processed CT-e kept in homologation under the key's name, its production answer set aside under its protocol:
+// found, by its name, in the key's place aside, or under the name the program set it aside as before (beside the
+// others), or there when the place aside cannot be made; never in a folder under the key's, another key's place or
+// under a name the program never gives; the plain name first, for the answer of its environment.
+TEST(RespostaGuardada, RespostaAchadaSobONome) {
+    const std::string nome = std::string(Chave) + "-cte.xml";
     const std::string homologacao = CTeProcessado().Arquivo.Texto();
     const std::string producao = "135260000000999";
     const std::string emProducao =
         Trocar(Trocar(homologacao, "<tpAmb>2<", "<tpAmb>1<"), NProt, "<nProt>" + producao + "</nProt>");
-    EXPECT_FALSE(RespostaGuardadaSobONome(pasta + nome, {Chave, taProducao}));
-    GravarArquivoTexto(pasta + nome, homologacao);
-    GravarArquivoTexto(pasta + "sub/" + Chave + "-" + producao + "-cte.xml", emProducao);
-    EXPECT_FALSE(RespostaGuardadaSobONome(pasta + nome, {Chave, taProducao}));
-    const std::string aparte = pasta + Chave + "-" + producao + "-cte.xml";
-    GravarArquivoTexto(aparte, emProducao);
+    const std::string aparte = std::string(Chave) + "-" + producao + "-cte.xml";
+    const std::string lugar = "A_PARTE/" + std::string(Chave) + "/";
+    const struct {
+        const char* Caso;
+        std::vector<std::pair<std::string, std::string>> Arquivos;  // name under the folder, text
+        const char* Achado;                                         // where the production answer is read, if found
+    } casos[] = {
+        {"in its place aside", {{nome, homologacao}, {lugar + aparte, emProducao}}, "A_PARTE"},
+        {"beside, as set aside before", {{nome, homologacao}, {aparte, emProducao}}, "A_PARTE"},
+        {"beside, its place aside impossible",
+         {{nome, homologacao}, {aparte, emProducao}, {"A_PARTE", "um arquivo"}},
+         "beside"},
+        {"in a folder under it", {{nome, homologacao}, {"sub/" + aparte, emProducao}}, nullptr},
+        {"in another key's place aside",
+         {{nome, homologacao}, {"A_PARTE/" + std::string(OutraChave) + "/" + aparte, emProducao}},
+         nullptr},
+        {"under a name the program never gives", {{nome, homologacao}, {lugar + "copia-" + nome, emProducao}}, nullptr},
+        {"no file", {}, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const std::string pasta = PastaTemporariaTeste() + "/" + std::to_string(&c - casos) + "/";
+        for (const auto& [arquivo, texto] : c.Arquivos) GravarArquivoTexto(pasta + arquivo, texto);
+        const auto achada = RespostaGuardadaSobONome(pasta + nome, {Chave, taProducao});
+        ASSERT_EQ(achada.has_value(), c.Achado != nullptr);
+        EXPECT_FALSE(RespostaGuardadaSobONome(pasta + nome, {OutraChave, taProducao}));
+        if (!achada) continue;
+        EXPECT_EQ(achada->Arquivo, pasta + (std::string(c.Achado) == "A_PARTE" ? lugar : "") + aparte);
+        EXPECT_EQ(achada->nProt, producao);
+        const auto plana = RespostaGuardadaSobONome(pasta + nome, {Chave, taHomologacao});
+        ASSERT_TRUE(plana);
+        EXPECT_EQ(plana->Arquivo, pasta + nome);
+    }
+}
+
+// The first lookup in a folder gives the answers set aside there under the former names (a key, an alphanumeric CNPJ's
+// too, or an event's Id, then a protocol) their places aside, as second names of the same files: every file keeps its
+// name and bytes, and no other name is taken for one. The folder is not listed again after that: a file named the
+// former way that turns up later is not looked at, one set aside in its place is.
+TEST(RespostaGuardada, NomesAnterioresGanhamLugarAParte) {
+    const std::string pasta = PastaTemporariaTeste() + "/";
+    const std::string nome = std::string(Chave) + "-cte.xml";
+    const std::string producao = "135260000000999";
+    const std::string emProducao = Trocar(Trocar(CTeProcessado().Arquivo.Texto(), "<tpAmb>2<", "<tpAmb>1<"), NProt,
+                                          "<nProt>" + producao + "</nProt>");
+    const TTipo cancelamento = CancelamentoCTe();
+    const std::string sufixo = "-procEventoCTe.xml";
+    const std::string evento = NomeEventoProcessado(cancelamento.Esperada, sufixo);
+    const std::string id = evento.substr(0, evento.find('-'));
+    const std::string alfanumerica = "31260312ABC678000195570010000000081000000087";  // an alphanumeric CNPJ's key
+    const std::vector<std::pair<std::string, std::string>> arquivos = {
+        {std::string(Chave) + "-" + producao + "-cte.xml", emProducao},
+        {id + "-" + Protocolo + sufixo, cancelamento.Arquivo.Texto()},
+        {alfanumerica + "-" + producao + "-cte.xml", Trocar(emProducao, Chave, alfanumerica)},
+        {nome, CTeProcessado().Arquivo.Texto()},
+        {std::string(Chave) + "-ped-sit.xml", "<consSitCTe/>"},
+        {"12345-678-cte.xml", emProducao},
+        {"2024-12-01.log", "registro"},
+        {"sub/" + std::string(OutraChave) + "-" + producao + "-cte.xml", emProducao},
+    };
+    for (const auto& [arquivo, texto] : arquivos) GravarArquivoTexto(pasta + arquivo, texto);
+
     const auto achada = RespostaGuardadaSobONome(pasta + nome, {Chave, taProducao});
     ASSERT_TRUE(achada);
-    EXPECT_EQ(achada->Arquivo, aparte);
     EXPECT_EQ(achada->nProt, producao);
-    const auto plana = RespostaGuardadaSobONome(pasta + nome, {Chave, taHomologacao});
-    ASSERT_TRUE(plana);
-    EXPECT_EQ(plana->Arquivo, pasta + nome);
-    EXPECT_FALSE(RespostaGuardadaSobONome(pasta + nome, {OutraChave, taProducao}));
+    for (const auto& [arquivo, texto] : arquivos) EXPECT_EQ(LerArquivoBytes(pasta + arquivo), texto) << arquivo;
+    const std::string lugar = "A_PARTE/" + std::string(Chave);
+    EXPECT_EQ(ArvoreDaPasta(pasta + "A_PARTE"),
+              (std::vector<std::string>{".nomes-anteriores", id, id + "/" + arquivos[1].first, Chave,
+                                        std::string(Chave) + "/" + arquivos[0].first, alfanumerica,
+                                        alfanumerica + "/" + arquivos[2].first}));
+    const auto registrado = RespostaGuardadaSobONome(pasta + evento, cancelamento.Esperada);
+    ASSERT_TRUE(registrado);
+    EXPECT_EQ(registrado->Arquivo, pasta + "A_PARTE/" + id + "/" + arquivos[1].first);
+
+    std::filesystem::remove_all(pasta + "A_PARTE/" + Chave);
+    const std::string outro = std::string(Chave) + "-135260000000777-cte.xml";
+    GravarArquivoTexto(pasta + outro, Trocar(emProducao, producao, "135260000000777"));
+    EXPECT_FALSE(RespostaGuardadaSobONome(pasta + nome, {Chave, taProducao}));
+    GravarArquivoTexto(pasta + lugar + "/" + outro, Trocar(emProducao, producao, "135260000000777"));
+    const auto noLugar = RespostaGuardadaSobONome(pasta + nome, {Chave, taProducao});
+    ASSERT_TRUE(noLugar);
+    EXPECT_EQ(noLugar->nProt, "135260000000777");
 }
 
 // A processed event keeping this event's registration is never written over: another protocol goes under a name of
-// its own. A file of that name that keeps no registration of it is no answer kept.
-TEST(RespostaGuardada, NomeSemSobreporARespostaGuardada) {
+// its own, in the Id's place aside. A file of that name that keeps no registration of it is no answer kept.
+TEST(RespostaGuardada, ArquivoSemSobreporARespostaGuardada) {
     const std::string pasta = PastaTemporariaTeste() + "/";
     const TTipo encerramento = EncerramentoMDFe();
     const std::string nome = "11011212345-procEventoMDFe.xml";
-    EXPECT_EQ(NomeSemSobrepor(pasta, nome, encerramento.Esperada, Protocolo), nome);
+    const auto aparte = [&](const std::string& Protocolo) {
+        return pasta + "A_PARTE/11011212345/11011212345-" + Protocolo + "-procEventoMDFe.xml";
+    };
+    EXPECT_EQ(ArquivoSemSobrepor(pasta, nome, encerramento.Esperada, Protocolo), pasta + nome);
     GravarArquivoTexto(pasta + nome, encerramento.Arquivo.Texto());
-    EXPECT_EQ(NomeSemSobrepor(pasta, nome, encerramento.Esperada, Protocolo), nome);
-    EXPECT_EQ(NomeSemSobrepor(pasta, nome, encerramento.Esperada, "950260000000009"),
-              "11011212345-950260000000009-procEventoMDFe.xml");
+    EXPECT_EQ(ArquivoSemSobrepor(pasta, nome, encerramento.Esperada, Protocolo), pasta + nome);
+    EXPECT_EQ(ArquivoSemSobrepor(pasta, nome, encerramento.Esperada, "950260000000009"), aparte("950260000000009"));
     TRespostaEsperada outra = encerramento.Esperada;
     outra.Sequencia = 2;
-    EXPECT_EQ(NomeSemSobrepor(pasta, nome, outra, "950260000000009"), nome);
+    EXPECT_EQ(ArquivoSemSobrepor(pasta, nome, outra, "950260000000009"), pasta + nome);
     // Kept in homologation: a production registration of the same Id goes under a name of its own, whatever its
     // protocol.
     TRespostaEsperada producao = encerramento.Esperada;
     producao.Ambiente = taProducao;
-    EXPECT_EQ(NomeSemSobrepor(pasta, nome, producao, Protocolo),
-              "11011212345-" + std::string(Protocolo) + "-procEventoMDFe.xml");
+    EXPECT_EQ(ArquivoSemSobrepor(pasta, nome, producao, Protocolo), aparte(Protocolo));
     GravarArquivoTexto(pasta + nome, "<retEventoMDFe><infEvento><cStat>631</cStat></infEvento></retEventoMDFe>");
-    EXPECT_EQ(NomeSemSobrepor(pasta, nome, encerramento.Esperada, "950260000000009"), nome);
+    EXPECT_EQ(ArquivoSemSobrepor(pasta, nome, encerramento.Esperada, "950260000000009"), pasta + nome);
 }
 
 }  // namespace

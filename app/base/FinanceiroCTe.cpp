@@ -171,14 +171,16 @@ QVariant ApagarMovimento(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efe
     if (!TravarMovimento(conexao, movimento)) return {};
     const QVariant numero = Nota.FieldByName("NotaFiscal").Value();
     const std::string tipo = SoDoTipoNF ? " AND EspecieNota = 'NF'" : "";
-    if (conexao.Consultar("SELECT 1 FROM lancbanco WHERE Movimento = ? AND NotaFiscal = ?" + tipo + " FOR UPDATE",
-                          {movimento, numero})
+    if (conexao
+            .Consultar("SELECT 1 FROM lancbanco WHERE Movimento = ? AND NotaFiscal = ?" + tipo + " FOR UPDATE",
+                       {movimento, numero})
             .empty())
         return {};
     ApagarParcelasNoServidor(conexao, movimento, true);
     if (ComAVista)
-        conexao.Executar("DELETE FROM lancpag WHERE Numnota = ? AND Especie = ? AND Historico = ?",
-                         {movimento, QString(AVista), QString::fromStdString(HistoricoAVista(numero.toString().toStdString()))});
+        conexao.Executar(
+            "DELETE FROM lancpag WHERE Numnota = ? AND Especie = ? AND Historico = ?",
+            {movimento, QString(AVista), QString::fromStdString(HistoricoAVista(numero.toString().toStdString()))});
     conexao.Executar("DELETE FROM lancbanco WHERE Movimento = ?", {movimento});
     return movimento;
 }
@@ -195,8 +197,9 @@ std::string ApagarFinanceiroInutilizado(TDataSet& Nota) {
         ficaram += std::string(ficaram.empty() ? "" : "; ") + "\"" + linha[0].toString().toStdString() + "\" (" +
                    FormatarDecimalBR("", linha[1].toDouble()) + ", " + linha[2].toString().toStdString() + ")";
     if (ficaram.empty()) return {};
-    return NomeCTe(Nota) + " está marcado como inutilizado: o financeiro dele foi excluído, menos o que foi quitado no "
-                           "financeiro, que ficou: " +
+    return NomeCTe(Nota) +
+           " está marcado como inutilizado: o financeiro dele foi excluído, menos o que foi quitado no "
+           "financeiro, que ficou: " +
            ficaram + ". Estorne-o na tela do financeiro, se for o caso.";
 }
 
@@ -319,7 +322,7 @@ std::string GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& F,
     TSituacaoCTe situacao;
     if (!SemFinanceiro(Nota, situacao).empty())
         return situacao.Inutilizada && !situacao.Cancelada && !situacao.Denegada ? ApagarFinanceiroInutilizado(Nota)
-                                                                                  : std::string();
+                                                                                 : std::string();
     const std::string condicao = Nota.FieldByName("CondicaoPag").AsString();
     if (condicao != AVista && condicao != APrazo) return {};
     Progresso(70);

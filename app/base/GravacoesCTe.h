@@ -47,9 +47,9 @@ bool ColunaDaLinhaDoDocumentoCTe(const std::string& Coluna);
 // The columns of the record a store derives from what the server holds of it (its totals from its lines, its finance
 // link): written by the derivation in the transaction of the store, and taken by the windows once it commits.
 inline const std::vector<std::string> ColunasDerivadasCTe = {
-    "VALORCONFINS",  "VALORPIS",   "ValorTotalIPI", "V25",         "VT25",       "VT18",      "ValorTotalNOTA",
-    "ValorTotalProdutos", "VL_NT", "Quantidade",    "PesoBruto",   "PesoLiquido", "BaseCalcICMS", "ValorICMS",
-    "movimento"};
+    "VALORCONFINS", "VALORPIS",       "ValorTotalIPI",      "V25",       "VT25",
+    "VT18",         "ValorTotalNOTA", "ValorTotalProdutos", "VL_NT",     "Quantidade",
+    "PesoBruto",    "PesoLiquido",    "BaseCalcICMS",       "ValorICMS", "movimento"};
 
 // What the clerk is told of what was typed and not stored in the record current in Nota and, when given, in the line
 // current in Itens: " O que foi digitado e não foi gravado: "Email Cliente": a@b.com; "Valor Frete" da linha 2: 260."

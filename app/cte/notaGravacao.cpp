@@ -179,8 +179,8 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
                                                       : TextoAlteradoAoGravar(nota, &itens));
         // An authorized record stores what was typed outside its document (refused otherwise under each write's
         // lock) and its finance, made from the total it was authorized with: none of the unsent record's work.
-        const bool autorizado = !TDocumentoAutorizadoGravado::Ativo() &&
-                                TravarNota(nota, "Enviada", "nada foi gravado.").toInt() == 1;
+        const bool autorizado =
+            !TDocumentoAutorizadoGravado::Ativo() && TravarNota(nota, "Enviada", "nada foi gravado.").toInt() == 1;
         // A pending line is stored with the record; a record without lines gets no empty one.
         itens.CheckBrowseMode();
         nota.Edit();
@@ -226,7 +226,8 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         const bool incerto = dynamic_cast<const EResultadoIncerto*>(&Falha) != nullptr;
         // A refused purchase, or a write the record's state refused, keeps nothing typed, as its refusal says.
         const bool descartado = dynamic_cast<const ECompraRecusada*>(&Falha) != nullptr ||
-                                RecusaDeCTeAutorizado(Falha) || dynamic_cast<const EGravacaoRecusada*>(&Falha) != nullptr;
+                                RecusaDeCTeAutorizado(Falha) ||
+                                dynamic_cast<const EGravacaoRecusada*>(&Falha) != nullptr;
         // Rows the rollback undid are not left shown as stored: the window goes back to what it showed before.
         if (!relidos) {
             for (size_t i = 0; i < gravados.size(); ++i)

@@ -19,10 +19,11 @@ std::string InstrucaoEnviosCTe(const std::string& Banco) {
 }
 
 std::optional<TEnvioCTe> TravarEnvioCTe(TConexaoBanco& Conexao, const QVariant& Registro) {
-    const auto linhas = Conexao.Consultar("SELECT `chave`, `estacao`, `inicio`, TIMESTAMPDIFF(MINUTE, `inicio`, NOW()) "
-                                          "FROM " +
-                                              Identificador(Tabela) + " WHERE `registro` = ? FOR UPDATE",
-                                          {Registro});
+    const auto linhas = Conexao.Consultar(
+        "SELECT `chave`, `estacao`, `inicio`, TIMESTAMPDIFF(MINUTE, `inicio`, NOW()) "
+        "FROM " +
+            Identificador(Tabela) + " WHERE `registro` = ? FOR UPDATE",
+        {Registro});
     if (linhas.empty()) return std::nullopt;
     return TEnvioCTe{linhas[0][0].toString().toStdString(), linhas[0][1].toString().toStdString(),
                      linhas[0][2].toDateTime(), linhas[0][3].toInt()};
@@ -30,9 +31,9 @@ std::optional<TEnvioCTe> TravarEnvioCTe(TConexaoBanco& Conexao, const QVariant& 
 
 void MarcarEnvioCTe(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Chave,
                     const std::string& Estacao) {
-    Conexao.Executar("REPLACE INTO " + Identificador(Tabela) +
-                         " (`registro`, `chave`, `estacao`, `inicio`) VALUES (?, ?, ?, NOW())",
-                     {Registro, QString::fromStdString(Chave), QString::fromStdString(Estacao)});
+    Conexao.Executar(
+        "REPLACE INTO " + Identificador(Tabela) + " (`registro`, `chave`, `estacao`, `inicio`) VALUES (?, ?, ?, NOW())",
+        {Registro, QString::fromStdString(Chave), QString::fromStdString(Estacao)});
 }
 
 void EncerrarEnvioCTe(TConexaoBanco& Conexao, const QVariant& Registro) {

@@ -28,7 +28,8 @@ bool MesmoGuardado(const QVariant& Lido, const QVariant& Guardado) {
 bool MesmaLinha(const std::vector<QVariant>& Lida, const std::vector<QVariant>& Guardada,
                 const std::vector<int>& Ignorados = {}) {
     for (size_t i = 0; i < Lida.size() && i < Guardada.size(); ++i)
-        if (!MesmoGuardado(Lida[i], Guardada[i]) && std::ranges::find(Ignorados, static_cast<int>(i)) == Ignorados.end())
+        if (!MesmoGuardado(Lida[i], Guardada[i]) &&
+            std::ranges::find(Ignorados, static_cast<int>(i)) == Ignorados.end())
             return false;
     return Lida.size() == Guardada.size();
 }
@@ -58,7 +59,8 @@ bool TDataSet::TravarComoLido(bool ComDetalhes, const std::vector<std::string>& 
     for (const std::string& coluna : Derivados)
         if (const int i = IndiceCampo(coluna); i >= 0) ignorados.push_back(i);
     if (guardadas.empty() || !MesmaLinha(linha.Originais, guardadas[0], ignorados)) return false;
-    return !ComDetalhes || std::ranges::all_of(detalhes_, [](TDataSet* d) { return !d->Active() || d->DetalheComoLido(); });
+    return !ComDetalhes ||
+           std::ranges::all_of(detalhes_, [](TDataSet* d) { return !d->Active() || d->DetalheComoLido(); });
 }
 
 bool TDataSet::DetalheComoLido() {

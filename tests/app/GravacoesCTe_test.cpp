@@ -88,7 +88,8 @@ protected:
 // B's stays. The record, its line and its instalments carry B's 333 throughout.
 TEST_F(GravacoesCTe, JanelaDesatualizadaNaoGravaNada) {
     const std::string alterado =
-        "O CT-e 3 foi alterado em outra estação depois que a janela o leu: nada foi gravado, e a janela passa a mostrá-lo "
+        "O CT-e 3 foi alterado em outra estação depois que a janela o leu: nada foi gravado, e a janela passa a "
+        "mostrá-lo "
         "como o servidor o guarda agora. O que foi digitado e não foi gravado: ";
     const struct {
         const char* Caso;
@@ -105,8 +106,9 @@ TEST_F(GravacoesCTe, JanelaDesatualizadaNaoGravaNada) {
              Digitar(J().DBEdit17, "faturamento@cliente.test");
              SairDoControle(J().DBEdit17);
          }},
-        {"instalments window", alterado + "\"Boleto 1\": 001; \"Boleto 2\": 002; \"Venc 1\": 31/10/2030; \"Venc 2\": "
-                                          "30/11/2030; \"VL1\": 75; \"VL2\": 75.",
+        {"instalments window",
+         alterado + "\"Boleto 1\": 001; \"Boleto 2\": 002; \"Venc 1\": 31/10/2030; \"Venc 2\": "
+                    "30/11/2030; \"VL1\": 75; \"VL2\": 75.",
          [&] { ClicarComMouse(Duplicatas(2).btnGerar); }},
     };
     for (const auto& c : caminhos) {
@@ -186,7 +188,8 @@ TEST_F(GravacoesCTe, InutilizadoNaoFicaComFinanceiro) {
     Nota().Refresh();
     ClicarComMouse(J().DBCheckBox3);
     prompter_.EsperarMensagem(
-        "O CT-e 7 está marcado como inutilizado: o financeiro dele foi excluído, menos o que foi quitado no financeiro, "
+        "O CT-e 7 está marcado como inutilizado: o financeiro dele foi excluído, menos o que foi quitado no "
+        "financeiro, "
         "que ficou: \"DUPLICATA NFe7/1 DE 2\" (22,75, RECEBIDA). Estorne-o na tela do financeiro, se for o caso.");
     ClicarComMouse(J().BitBtn12);
     EXPECT_EQ(Parcelas("7"), "22.75 RECEBIDA DUPLICATA NFe7/1 DE 2");

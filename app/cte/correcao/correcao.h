@@ -23,9 +23,9 @@ class TExecutorFiscal;
 //
 // A top-level window owned by the session's window, which must outlive it; it deletes itself when closed. The memo
 // DBMemo1 holds the letter's text, begun as the record's OPCIONAL when the window shows (the record keeps its own:
-// the authorized document carries it), and the box DBEdit1 shows the record's OP2 through dtsnota. The status query on showing and
-// the send run on the session's fiscal task runner: while a task runs, the buttons and boxes of every letter
-// window are disabled with the main window's fiscal and record buttons (so that neither the record nor the
+// the authorized document carries it), and the box DBEdit1 shows the record's OP2 through dtsnota. The status query on
+// showing and the send run on the session's fiscal task runner: while a task runs, the buttons and boxes of every
+// letter window are disabled with the main window's fiscal and record buttons (so that neither the record nor the
 // component changes under it) and the window does not close. Handlers show their failures in the error box; none
 // escapes into the event loop.
 //

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/base/FinanceiroCTe.h"
+#include "app/base/GravacoesCTe.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
@@ -17,6 +18,8 @@
 void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao) {
     const std::string autorizado = "O CT-e " + Autorizacao.Numero + " foi autorizado pela SEFAZ";
     TDataSet::TMemoria antes = Nota.GuardarMemoria();
+    // What it writes is the authority's answer about the document itself, also over a record already holding it.
+    const TDocumentoAutorizadoGravado documento;
     try {
         EmTransacao(Nota.Conexao(), [&] {
             if (!Nota.RelerSeNaoRelido())
@@ -118,7 +121,8 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
     EmLeituraTravada(Nota.Conexao(), [&] {
         situacao = TravarSituacaoCTe(Modulo, Nota, Ambiente, "nada foi enviado.");
         comoLido = Nota.TravarComoLido();
-        if (!Nota.FieldByName("INDEX").IsNull()) envio = TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value());
+        if (!Nota.FieldByName("INDEX").IsNull())
+            envio = TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value());
     });
     TEmissaoDecidida decisao;
     if (situacao.Guardada) {
@@ -166,8 +170,7 @@ void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, const std::
         const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), registro);
         if (envio && envio->Estacao != Estacao && envio->Minutos < MinutosEnvioEmCurso)
             throw EROZuException(TextoEnvioEmCurso(numero, *envio));
-        if (!Nota.TravarComoLido())
-            throw ECTeAlteradoEmOutraEstacao(TextoAlteradoEmOutraEstacao(numero));
+        if (!Nota.TravarComoLido()) throw ECTeAlteradoEmOutraEstacao(TextoAlteradoEmOutraEstacao(numero));
         MarcarEnvioCTe(Nota.Conexao(), registro, Chave, Estacao);
     });
 }

@@ -25,8 +25,7 @@ std::unique_ptr<TQuery> Leitura(Tfrmmodule& Modulo, const char* Tabela, const st
 void DerivarRegistroCTe(Tfrmmodule& Modulo, const QVariant& Registro, const TDataSet* Escrito,
                         const TLeiturasDerivacaoCTe& Leituras) {
     if (Registro.isNull()) return;
-    const auto nota =
-        Leitura(Modulo, "notassai", "SELECT * FROM `notassai` WHERE `INDEX` = ? FOR UPDATE", Registro);
+    const auto nota = Leitura(Modulo, "notassai", "SELECT * FROM `notassai` WHERE `INDEX` = ? FOR UPDATE", Registro);
     if (nota->IsEmpty() || nota->FieldByName("Saida").AsString() != "X") return;
     nota->Edit();
     if (nota->FieldByName("Enviada").AsInteger() != 1) {
@@ -41,7 +40,8 @@ void DerivarRegistroCTe(Tfrmmodule& Modulo, const QVariant& Registro, const TDat
     }
     nota->Post();
     std::vector<std::pair<std::string, QVariant>> gravados;
-    for (int i = 0; i < nota->FieldCount(); ++i) gravados.emplace_back(nota->Fields(i).FieldName(), nota->Fields(i).Value());
+    for (int i = 0; i < nota->FieldCount(); ++i)
+        gravados.emplace_back(nota->Fields(i).FieldName(), nota->Fields(i).Value());
     // The windows show it once it is stored: a rollback leaves them as they were.
     Modulo.zconection_talvi.AoConfirmar([&Modulo, Registro, gravados, Escrito] {
         for (const char* nome : {"tblnota", "qnotassai"}) {

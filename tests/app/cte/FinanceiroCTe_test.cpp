@@ -237,8 +237,9 @@ TEST_F(FinanceiroCTe, CanceladoOuDenegadoNaoGeraFinanceiroAoGravar) {
         ASSERT_EQ(Conteudo("lancbanco"), "");
 
         if (c.Marca) {
-            prompter_.EsperarErro("GRAVAR CTE: O CT-e 10 foi alterado em outra estação depois que a janela o leu: "
-                                  "nada foi gravado, e a janela passa a mostrá-lo como o servidor o guarda agora.");
+            prompter_.EsperarErro(
+                "GRAVAR CTE: O CT-e 10 foi alterado em outra estação depois que a janela o leu: "
+                "nada foi gravado, e a janela passa a mostrá-lo como o servidor o guarda agora.");
             ClicarComMouse(J().BitBtn12);
             EXPECT_EQ(Nota().FieldByName(c.Marca).AsString(), c.Valor.toString().toStdString());
         }

@@ -282,15 +282,16 @@ TEST_F(EditorCte, LinhaRecusadaSemEnterFicaNoEditor) {
         "'1', '1', 3)");
     Abrir();
     DigitarNaGrade(0, "Vol", "três");
-    const std::vector<std::string> log = LinhasLog();
-    prompter_.EsperarErro("GRAVAR CTE: tblitensnota: \"três\" não é um valor válido para o campo Qte");
+    std::vector<std::string> log = LinhasLog();
+    prompter_.EsperarErro("GRAVAR CTE: \"três\" não é um valor válido para \"Vol\"");
     ClicarComMouse(J().BitBtn12);
     EXPECT_EQ(Contar("SELECT Qte FROM itensnota"), "3");
     const auto* editor = qobject_cast<const QLineEdit*>(
         J().dbgriditens->indexWidget(J().dbgriditens->model()->index(0, ColunaGrade("Vol"))));
     ASSERT_NE(editor, nullptr) << "the editor was closed";
     EXPECT_EQ(editor->text().toStdString(), "três");
-    EXPECT_EQ(LinhasLog(), log);
+    log.push_back("GRAVAR CTE: tblitensnota: \"três\" não é um valor válido para o campo Qte");
+    EXPECT_EQ(LinhasLog(), log) << "only the column's own words are logged; nothing is saved";
 }
 
 // A sent CT-e is not deleted; the refusal is logged.

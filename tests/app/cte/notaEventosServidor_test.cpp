@@ -78,9 +78,9 @@ void SalvarNaOutraEstacao(TEstacaoCTe& Estacao, const TMudancaDuranteAsPerguntas
     nota.Refresh();
     // As that station's roads record them, by their columns: an authorized record's window stores none of them.
     for (const auto& [campo, valor] : Mudanca.Colunas(Chave))
-        Estacao.Modulo.zconection_talvi.Executar(std::string("UPDATE `notassai` SET `") + campo +
-                                                     "` = ? WHERE `INDEX` = ?",
-                                                 {QString::fromStdString(valor), nota.FieldByName("INDEX").Value()});
+        Estacao.Modulo.zconection_talvi.Executar(
+            std::string("UPDATE `notassai` SET `") + campo + "` = ? WHERE `INDEX` = ?",
+            {QString::fromStdString(valor), nota.FieldByName("INDEX").Value()});
 }
 
 class EventosServidor : public EventosCTeTeste {

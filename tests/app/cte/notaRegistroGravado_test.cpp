@@ -238,8 +238,8 @@ TEST_F(RegistroGravado, AutorizadoGuardaODocumento) {
     prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
     ClicarEmGerar();
     ASSERT_EQ(Coluna(numero_, "Enviada"), "1");
-    const std::string autorizado = "O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " +
-                                   Coluna(numero_, "Protocolo") + "), e ";
+    const std::string autorizado =
+        "O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " + Coluna(numero_, "Protocolo") + "), e ";
     const std::string corrige =
         " Um CT-e autorizado se corrige por carta de correção (CARTA COR.), no que ela pode corrigir, ou por um novo "
         "CT-e.";

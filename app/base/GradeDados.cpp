@@ -1,12 +1,14 @@
 #include "app/base/GradeDados.h"
 
 #include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMetaProperty>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <algorithm>
@@ -167,6 +169,10 @@ bool TModeloDataSet::setData(const QModelIndex& Indice, const QVariant& Valor, i
             recusa_ = std::current_exception();
             return false;
         }
+        if (saindo_) {
+            recusadoAoSair_ = true;
+            return false;
+        }
         // The view is still inside its commit of the cell's editor: a modal box here would run the events that
         // close and delete that editor under the commit. The refusal is shown once the edit has ended.
         QMetaObject::invokeMethod(
@@ -177,6 +183,45 @@ bool TModeloDataSet::setData(const QModelIndex& Indice, const QVariant& Valor, i
     dataChanged(Indice, Indice);
     return true;
 }
+
+bool TModeloDataSet::EntregarAoSair(QWidget* Editor) {
+    QAbstractItemView* grade = Grade();
+    const QModelIndex celula = grade->currentIndex();
+    if (grade->indexWidget(celula) != Editor) return true;
+    saindo_ = true;
+    recusadoAoSair_ = false;
+    grade->itemDelegateForIndex(celula)->setModelData(Editor, this, celula);
+    saindo_ = false;
+    return !recusadoAoSair_;
+}
+
+namespace {
+
+// The view's delegate: an editor left for another control of the grid's window hands its text over at once, as the
+// view's own delegate does, and closes only when the cell took it (TModeloDataSet::EntregarAoSair).
+class TDelegadoGrade : public QStyledItemDelegate {
+public:
+    TDelegadoGrade(TModeloDataSet* Modelo, QAbstractItemView* Grade) : QStyledItemDelegate(Grade), modelo_(Modelo) {}
+
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        auto* editor = qobject_cast<QWidget*>(Objeto);
+        QWidget* foco = QApplication::focusWidget();
+        auto* grade = static_cast<QWidget*>(parent());
+        if (Evento->type() == QEvent::FocusOut && editor && foco && foco->window() == editor->window() &&
+            foco != grade && !grade->isAncestorOf(foco)) {
+            if (!modelo_->EntregarAoSair(editor)) return false;
+            Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return false;
+        }
+        return QStyledItemDelegate::eventFilter(Objeto, Evento);
+    }
+
+private:
+    TModeloDataSet* modelo_;
+};
+
+}  // namespace
 
 void AjustarColunas(QTableView* Grade, int Amostra) {
     const QAbstractItemModel* modelo = Grade->model();
@@ -201,6 +246,7 @@ void PedirLarguraDasColunas(QTableView* Grade) {
 TModeloDataSet* LigarGrade(QTableView* Grade, std::vector<TColunaGrade> Colunas, TDataSource& Fonte) {
     auto* modelo = new TModeloDataSet(std::move(Colunas), Fonte, Grade);
     Grade->setModel(modelo);
+    Grade->setItemDelegate(new TDelegadoGrade(modelo, Grade));
     Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grade->setSelectionMode(QAbstractItemView::SingleSelection);
     Grade->verticalHeader()->setDefaultSectionSize(Grade->fontMetrics().height() + 6);

@@ -25,7 +25,9 @@ struct TColunaGrade {
 // order (a column whose field the dataset lacks shows nothing). Values show as the data-aware controls show them.
 // A cell typed into moves the dataset to that row, puts it into editing (unless the data source's automatic
 // editing is off) and sets the field; a value that cannot be read is refused: the cell keeps its value and the
-// dataset's message is shown from the event loop, once the edit has ended. The text of a cell's editor still open
+// dataset's message is shown from the event loop, once the edit has ended. A value refused as the focus leaves the
+// grid for another control of its window (a click on a button, a box) is not shown then: its editor stays open with
+// the text, which the next action of the dataset receives first, as below. The text of a cell's editor still open
 // when the dataset is about to post, move, read again or apply is handed to its row first (a refused one stops that
 // action with the dataset's message and stays in its editor); an editor still open when the dataset shows its row
 // anew without that (a cancel, a delete, a close) is closed, its text dropped with the row's change. The view is the
@@ -48,6 +50,9 @@ public:
     QVariant headerData(int Secao, Qt::Orientation Orientacao, int Papel = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& Indice) const override;
     bool setData(const QModelIndex& Indice, const QVariant& Valor, int Papel = Qt::EditRole) override;
+    // Hands the editor's text to its cell as the focus leaves the grid for another control of its window: whether it
+    // was taken; a refusal is kept silent, the editor left open.
+    bool EntregarAoSair(QWidget* Editor);
 
     // Called after the model has been read again (the view follows the current row).
     std::function<void()> AoRecarregar;
@@ -70,6 +75,8 @@ private:
     bool gravando_ = false;
     bool recebendo_ = false;   // inside setData: the view is handing its editor over itself
     bool entregando_ = false;  // an editor's text handed over for the dataset: a refusal is thrown, not shown
+    bool saindo_ = false;      // an editor's text handed over as the focus leaves the grid: a refusal is kept silent
+    bool recusadoAoSair_ = false;
     std::exception_ptr recusa_;
     int linhasMostradas_ = 0;
 };

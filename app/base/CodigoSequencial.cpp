@@ -26,6 +26,12 @@ std::string MaiorCodigoEstoque(const std::string& Tabela) {
 
 }  // namespace
 
+int64_t CodigoNovoMovimento(TDataSet& Movimentos) {
+    return AlocarCodigo(Movimentos.Conexao(), Movimentos.UpdateTable(), "Movimento",
+                        "SELECT GREATEST(COALESCE((SELECT MAX(`Movimento`) FROM `lancbanco`), 0), "
+                        "COALESCE((SELECT MAX(`Numnota`) FROM `lancpag`), 0))");
+}
+
 int64_t CodigoNovoEstoque(TDataSet& Estoque) {
     const std::string tabela = Estoque.UpdateTable();
     return AlocarCodigo(Estoque.Conexao(), tabela, "ITENSCOMPOSICAO", MaiorCodigoEstoque(tabela));

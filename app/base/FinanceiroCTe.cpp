@@ -62,7 +62,7 @@ void GravarMovimento(TDataSet& Nota, TDataSet& Mov, const std::string& Formpag, 
     if (existe) {
         Mov.Edit();
     } else {
-        const double novo = static_cast<double>(CodigoNovo(Mov, "Movimento"));
+        const double novo = static_cast<double>(CodigoNovoMovimento(Mov));
         Mov.Append();
         Mov.FieldByName("Movimento").SetAsFloat(novo);
         Mov.FieldByName("NotaFiscal").SetValue(numero.Value());
@@ -162,9 +162,15 @@ void NovaParcela(TDataSet& Nota, TDataSet& Parcelas, const TLadoFinanceiro& Lado
     EscreverParcela(Nota, Parcelas, Lado);
 }
 
-// Deletes, as ApagarFinanceiroCTe describes, the movement of the record current in Nota with its open instalments
-// and, when ComAVista, the cash instalment a save wrote. The movement's number, null when there was none to delete.
-QVariant ApagarMovimento(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efeito, bool ComAVista) {
+// Deletes, as ApagarFinanceiroCTe describes, the movement of the record current in Nota with its open instalments.
+// Inutilizado: the cash instalment a save wrote goes too, and the movement stays while instalments the clerk settled
+// at the finance desk stay under it, for the finance window to show them by it. The movement's number (null when there
+// was none) and whether anything was deleted.
+struct TMovimentoApagado {
+    QVariant Movimento;
+    bool Apagou = false;
+};
+TMovimentoApagado ApagarMovimento(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efeito, bool Inutilizado) {
     const QVariant movimento = TravarNota(Nota, "movimento", Efeito);
     TConexaoBanco& conexao = Nota.Conexao();
     // A record without a movement has none to delete (a null would match a movement row without one).
@@ -176,31 +182,36 @@ QVariant ApagarMovimento(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efe
                        {movimento, numero})
             .empty())
         return {};
-    ApagarParcelasNoServidor(conexao, movimento, true);
-    if (ComAVista)
-        conexao.Executar(
-            "DELETE FROM lancpag WHERE Numnota = ? AND Especie = ? AND Historico = ?",
-            {movimento, QString(AVista), QString::fromStdString(HistoricoAVista(numero.toString().toStdString()))});
+    TMovimentoApagado apagado{movimento, ApagarParcelasNoServidor(conexao, movimento, true) > 0};
+    if (Inutilizado) {
+        apagado.Apagou |=
+            conexao.Executar("DELETE FROM lancpag WHERE Numnota = ? AND Especie = ? AND Historico = ?",
+                             {movimento, QString(AVista),
+                              QString::fromStdString(HistoricoAVista(numero.toString().toStdString()))}) > 0;
+        if (!conexao.Consultar("SELECT 1 FROM lancpag WHERE Numnota = ? LIMIT 1", {movimento}).empty()) return apagado;
+    }
     conexao.Executar("DELETE FROM lancbanco WHERE Movimento = ?", {movimento});
-    return movimento;
+    apagado.Apagou = true;
+    return apagado;
 }
 
 // A record marked inutilized keeps no finance, as one cancelled: its movement goes with its open instalments and
-// the cash instalment a save wrote. Instalments the clerk settled at the finance desk are not deleted: the sentence
-// returned names them (empty when none stays).
+// the cash instalment a save wrote. Instalments the clerk settled at the finance desk are not deleted, nor is their
+// movement: the sentence returned names them the first time (empty when none stays or nothing more was deleted).
 std::string ApagarFinanceiroInutilizado(TDataSet& Nota) {
-    const QVariant movimento = ApagarMovimento(Nota, true, NadaGravado, true);
-    if (movimento.isNull()) return {};
+    const TMovimentoApagado apagado = ApagarMovimento(Nota, true, NadaGravado, true);
+    if (!apagado.Apagou) return {};
     std::string ficaram;
     for (const auto& linha : Nota.Conexao().Consultar(
-             "SELECT Historico, Valor, Quitado FROM lancpag WHERE Numnota = ? ORDER BY Documento", {movimento}))
+             "SELECT Historico, Valor, Quitado FROM lancpag WHERE Numnota = ? ORDER BY Documento", {apagado.Movimento}))
         ficaram += std::string(ficaram.empty() ? "" : "; ") + "\"" + linha[0].toString().toStdString() + "\" (" +
                    FormatarDecimalBR("", linha[1].toDouble()) + ", " + linha[2].toString().toStdString() + ")";
     if (ficaram.empty()) return {};
     return NomeCTe(Nota) +
            " está marcado como inutilizado: o financeiro dele foi excluído, menos o que foi quitado no "
-           "financeiro, que ficou: " +
-           ficaram + ". Estorne-o na tela do financeiro, se for o caso.";
+           "financeiro, que ficou no movimento " +
+           apagado.Movimento.toString().toStdString() + ": " + ficaram +
+           ". Estorne-o na tela do financeiro, se for o caso.";
 }
 
 // The record paid in cash: its open instalments go, and one settled instalment holds the total less what

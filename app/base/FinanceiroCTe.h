@@ -64,25 +64,24 @@ struct TLadoFinanceiro {
 // for the instalments while the movement is marked on both sides. A record marked neither way is paid.
 TLadoFinanceiro LadoDaNota(const std::string& Entrada, const std::string& Saida);
 
-// Writes the entries of the current record of Nota (in edit state) by its CondicaoPag, always as received; any
-// other condition writes nothing, and so does a record the server holds as cancelled or denied (TravarSituacaoCTe,
-// the first lock): its entries stay as its cancellation left them. A record it holds marked inutilized loses them as
-// a cancelled one does (ApagarFinanceiroCTe), with the cash instalment a save wrote; instalments the clerk settled at
-// the finance desk stay, and the sentence returned names them for the clerk (empty otherwise). The record's movement
-// is the one whose Movimento,
-// NotaFiscal and EspecieNota are the record's movimento, NotaFiscal and "NF"; it is rewritten, or made with a new
-// Movimento (CodigoNovo: the highest + 1, 1 for the first, never one another workstation took) and linked through the
-// record's movimento. The movimento is the stored record's (TravarNota; the window's own when the stored record has
-// none), so that two workstations saving one record make one movement; the movement's row and then its instalments are
-// locked until that transaction ends and read as the server holds them, so that a settlement at another workstation is
-// never undone. "A VISTA" drops the open instalments and writes one settled "RECEBIDA" cash instalment for the total
-// less what instalments the clerk settled at the finance desk hold (they stay; none when they hold it all); "A PRAZO"
-// drops the cash instalment an earlier save wrote and writes the record's BOLETO/VENC/VALOR slots (n from
-// PrazoDosBoletos) over the open instalments of those slots, in their own rows, drops the open ones of other slots and
-// keeps those already settled, never writing their slot again.
-// Raises EBancoDados for a failing read or post (a NotaFiscal that is no number included), and TravarNota's refusal for
-// a record deleted meanwhile, leaving the work part done for the caller's rollback. Progresso receives the gauge values
-// of the steps.
+// Writes the entries of the current record of Nota (in edit state) by its CondicaoPag, always as received; any other
+// condition writes nothing, and so does a record the server holds as cancelled or denied (TravarSituacaoCTe, the first
+// lock): its entries stay as its cancellation left them. A record it holds marked inutilized loses them as a cancelled
+// one does (ApagarFinanceiroCTe), with the cash instalment a save wrote; instalments the clerk settled at the finance
+// desk stay with their movement, and the sentence returned names them for the clerk when this save deleted the rest
+// (empty otherwise). The record's movement is the one whose Movimento, NotaFiscal and EspecieNota are the record's
+// movimento, NotaFiscal and "NF"; it is rewritten, or made with a new Movimento (CodigoNovoMovimento: never one another
+// workstation took, nor one instalments still carry) and linked through the record's movimento. The movimento is the
+// stored record's (TravarNota; the window's own when the stored record has none), so that two workstations saving one
+// record make one movement; the movement's row and then its instalments are locked until that transaction ends and read
+// as the server holds them, so that a settlement at another workstation is never undone. "A VISTA" drops the open
+// instalments and writes one settled "RECEBIDA" cash instalment for the total less what instalments the clerk settled
+// at the finance desk hold (they stay; none when they hold it all); "A PRAZO" drops the cash instalment an earlier save
+// wrote and writes the record's BOLETO/VENC/VALOR slots (n from PrazoDosBoletos) over the open instalments of those
+// slots, in their own rows, drops the open ones of other slots and keeps those already settled, never writing their
+// slot again. Raises EBancoDados for a failing read or post (a NotaFiscal that is no number included), and TravarNota's
+// refusal for a record deleted meanwhile, leaving the work part done for the caller's rollback. Progresso receives the
+// gauge values of the steps.
 [[nodiscard]] std::string GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& Financeiro,
                                               const std::function<void(int)>& Progresso);
 

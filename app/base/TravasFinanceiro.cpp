@@ -33,10 +33,10 @@ bool TravarMovimento(TConexaoBanco& Conexao, const QVariant& Movimento) {
     return !Conexao.Consultar("SELECT Movimento FROM lancbanco WHERE Movimento = ? FOR UPDATE", {Movimento}).empty();
 }
 
-void ApagarParcelasNoServidor(TConexaoBanco& Conexao, const QVariant& Movimento, bool SoAbertas) {
-    Conexao.Executar(std::string("DELETE FROM lancpag WHERE Numnota = ?") +
-                         (SoAbertas ? " AND Quitado IN ('A PAGAR', 'A RECEBER')" : ""),
-                     {Movimento});
+int64_t ApagarParcelasNoServidor(TConexaoBanco& Conexao, const QVariant& Movimento, bool SoAbertas) {
+    return Conexao.Executar(std::string("DELETE FROM lancpag WHERE Numnota = ?") +
+                                (SoAbertas ? " AND Quitado IN ('A PAGAR', 'A RECEBER')" : ""),
+                            {Movimento});
 }
 
 std::string MovimentoExcluido(const std::string& Movimento, bool NaoRelido, const char* LidosDeNovo) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <QVariant>
@@ -17,8 +18,8 @@ class Tfrmmodule;
 bool TravarMovimento(TConexaoBanco& Conexao, const QVariant& Movimento);
 
 // Deletes the instalments the server holds for movement Movimento, after TravarMovimento: every one, or only the
-// open ones ("A PAGAR", "A RECEBER") when SoAbertas.
-void ApagarParcelasNoServidor(TConexaoBanco& Conexao, const QVariant& Movimento, bool SoAbertas);
+// open ones ("A PAGAR", "A RECEBER") when SoAbertas. How many were deleted.
+int64_t ApagarParcelasNoServidor(TConexaoBanco& Conexao, const QVariant& Movimento, bool SoAbertas);
 
 // What a refusal on a movement or an instalment no longer stored ends with: what the window read again.
 inline constexpr const char* MovimentosLidosDeNovo =

@@ -171,8 +171,9 @@ TEST_F(GravacoesCTe, CondicaoMudadaNaoDeixaParcelasDaOutra) {
 }
 
 // A CT-e with finance, its "Inutilizada" ticked by mouse and saved: its movement and open instalments go, and so does
-// the cash instalment a save wrote, as for a cancelled CT-e. An instalment settled at the finance desk is not deleted:
-// the save names it to the clerk.
+// the cash instalment a save wrote, as for a cancelled CT-e. An instalment settled at the finance desk is not deleted,
+// nor its movement, where the finance window shows it: the save names it to the clerk once, and the next CT-e's
+// movement is another, its cash instalment the whole total.
 TEST_F(GravacoesCTe, InutilizadoNaoFicaComFinanceiro) {
     Salvo("6", 99.99);
     ClicarComMouse(J().DBCheckBox3);
@@ -186,14 +187,23 @@ TEST_F(GravacoesCTe, InutilizadoNaoFicaComFinanceiro) {
     ClicarComMouse(Duplicatas(2).btnGerar);
     Executar("UPDATE lancpag SET Quitado = 'RECEBIDA' WHERE Historico = 'DUPLICATA NFe7/1 DE 2'");
     Nota().Refresh();
+    const std::string movimento = ColunaNota("7", "movimento").toString().toStdString();
     ClicarComMouse(J().DBCheckBox3);
     prompter_.EsperarMensagem(
-        "O CT-e 7 está marcado como inutilizado: o financeiro dele foi excluído, menos o que foi quitado no "
-        "financeiro, "
-        "que ficou: \"DUPLICATA NFe7/1 DE 2\" (22,75, RECEBIDA). Estorne-o na tela do financeiro, se for o caso.");
+        "O CT-e 7 está marcado como inutilizado: o financeiro dele foi excluído, menos o que foi "
+        "quitado no financeiro, que ficou no movimento " +
+        movimento +
+        ": \"DUPLICATA NFe7/1 DE 2\" (22,75, RECEBIDA). Estorne-o na tela do financeiro, se for o "
+        "caso.");
+    ClicarComMouse(J().BitBtn12);
     ClicarComMouse(J().BitBtn12);
     EXPECT_EQ(Parcelas("7"), "22.75 RECEBIDA DUPLICATA NFe7/1 DE 2");
-    EXPECT_EQ(Movimentos("7"), "0");
+    EXPECT_EQ(Movimentos("7"), "1");
+
+    Salvo("8", 30);
+    EXPECT_NE(ColunaNota("8", "movimento").toString().toStdString(), movimento);
+    EXPECT_EQ(Parcelas("8"), "30 RECEBIDA PAGAMENTO REF NFe8");
+    EXPECT_EQ(Parcelas("7"), "22.75 RECEBIDA DUPLICATA NFe7/1 DE 2");
 }
 
 }  // namespace

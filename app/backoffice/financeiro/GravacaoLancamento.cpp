@@ -98,7 +98,7 @@ void Tfrmlanca1::Incluir() {
         if (mov.Editando()) return;  // the movement could not be saved: it stays on screen, as typed
         double numero = 0;
         EmTransacao([&] {
-            numero = static_cast<double>(CodigoNovo(mov, "Movimento"));
+            numero = static_cast<double>(CodigoNovoMovimento(mov));
             mov.Append();
             Texto(mov, "EspecieNota", "DOC");
             mov.FieldByName("DataEmissao").SetAsDateTime(Date());

@@ -159,7 +159,9 @@ std::string TextoNaoGravado(TDataSet& Nota, TDataSet* Itens) {
 void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, TpcnTipoAmbiente Ambiente,
                          const std::string& Estacao) {
     TDataSet* itens = &Escrito != &Nota ? &Escrito : nullptr;
-    const std::string naoGravado = TextoNaoGravado(Nota, itens);
+    // A write of the editor's record refused drops a line typed beside it too, which the clerk is told of as well.
+    TDataSet* linhaDigitada = itens || &Nota != &Modulo.DataSet("tblnota") ? itens : &Modulo.DataSet("tblitensnota");
+    const std::string naoGravado = TextoNaoGravado(Nota, linhaDigitada);
     // A write in browse state is a delete.
     const std::string nada = Escrito.Editando() ? ": nada foi gravado." : ": nada foi excluído.";
     RecusarAutorizadoSemRegistro(
@@ -187,7 +189,7 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
     // A write of the record stores what the window made of the record and its lines; a write of a line, that line.
     // The record's derived values may still show what they were before a write of this transaction derived them.
     if (!Nota.TravarComoLido(!itens, ColunasDerivadasCTe) || (itens && !itens->TravarComoLido(false)))
-        throw ECTeAlteradoEmOutraEstacao(TextoAlteradoAoGravar(Nota, itens, !Escrito.Editando()));
+        throw ECTeAlteradoEmOutraEstacao(TextoAlteradoAoGravar(Nota, linhaDigitada, !Escrito.Editando()));
 }
 
 std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao) {

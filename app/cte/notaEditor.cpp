@@ -133,13 +133,15 @@ void Navegar(Tfrmnota& J, bool Proximo, const char* Botao) {
     TDataSet& itens = J.Modulo().DataSet("tblitensnota");
     nota.Open();
     itens.Open();
+    std::string recusa;
     try {
         itens.CheckBrowseMode();
         nota.CheckBrowseMode();
     } catch (const EGravacaoRecusada& Recusa) {
         DescartarELerDeNovo({&itens});
-        Prompter().Erro(std::string(Botao) + ": " + Recusa.what());
+        recusa = std::string(Botao) + ": " + Recusa.what();
     }
+    const std::string antes = nota.FieldByName("NotaFiscal").AsString();
     if (Proximo)
         nota.Next();
     else
@@ -148,6 +150,9 @@ void Navegar(Tfrmnota& J, bool Proximo, const char* Botao) {
     J.Edit1->setText(Q(numero));
     J.combobox1->setEditText(Q(nota.FieldByName("NaturezaOp").AsString()));
     J.RegistrarAcao("Usando CTE ", numero);
+    if (recusa.empty()) return;
+    Prompter().Erro(recusa + (numero == antes ? " A janela continua no CT-e " : " A janela passou ao CT-e ") + numero +
+                    ".");
 }
 
 }  // namespace

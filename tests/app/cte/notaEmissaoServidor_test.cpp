@@ -443,7 +443,10 @@ TEST_F(EmissaoServidor, SairDaCaixaGravaComoGravar) {
         prompter_.EsperarErro(c.Acao + "O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " +
                               ProtocoloOutraEstacao +
                               ") em outra estação, como o servidor o guarda agora, e a janela passa a mostrá-lo "
-                              "assim. Nada foi gravado, e o que foi digitado foi descartado.");
+                              "assim. Nada foi gravado, e o que foi digitado foi descartado." +
+                              (c.Saida == TSaida::RegistroAnterior
+                                   ? " A janela passou ao CT-e " + std::to_string(std::stoi(numero_) - 1) + "."
+                                   : ""));
         const size_t mostrados = prompter_.Registro.size() + 1;
         J().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&J()));

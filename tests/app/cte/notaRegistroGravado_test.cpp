@@ -187,7 +187,7 @@ TEST_F(RegistroGravado, PrimeiroRegistroSemGravarLevaOValorDaLinha) {
 }
 
 // A's "GERAR CTE" on a CT-e saved at 45,50: while its document waits at the authority (the reply held back), station B,
-// its editor on the same record, types a name and a freight of 777 and clicks "Gravar", then types a phone and leaves
+// its editor on the same record, types a freight of 777 and a name and clicks "Gravar", then types a phone and leaves
 // the box. Both stores are refused, B told that the CT-e is being sent from another station and what it typed, its
 // window showing the record as stored. A's authorization is recorded: the record, its line and its receivable carry
 // the document's 45,50, and the mark of the send is gone.
@@ -205,8 +205,8 @@ TEST_F(RegistroGravado, GravacaoDuranteOEnvioNaoGravaNada) {
     ClicarEmGerar([&] {
         if (feito || Pedidos(autoridade_, "enviCTe") == 0) return;
         feito = true;
-        Digitar(b.J().EditRazaoSocial, "Remetente de B");
         DigitarNaGradeItens(b.J(), 0, "Valor Frete", "777,00");
+        Digitar(b.J().EditRazaoSocial, "Remetente de B");
         ClicarComMouse(b.J().BitBtn12);
         EXPECT_EQ(b.J().EditRazaoSocial->text().toStdString(), nome);
         Digitar(b.J().DBEdit10, "1177776666");
@@ -276,7 +276,7 @@ TEST_F(RegistroGravado, AutorizadoGuardaODocumento) {
     prompter_.EsperarErro("CTE Anterior: " + autorizado +
                           "\"Valor Frete\" da linha 1 faz parte do documento autorizado: nada foi gravado. O que foi "
                           "digitado e não foi gravado: \"Valor Frete\" da linha 1: 999." +
-                          corrige);
+                          corrige + " A janela passou ao CT-e " + std::to_string(std::stoi(numero_) - 1) + ".");
     ClicarComMouse(J().BitBtn5);
     EXPECT_NE(Nota().FieldByName("NotaFiscal").AsString(), numero_);
     ClicarComMouse(J().BitBtn3);

@@ -34,8 +34,8 @@ struct TPastasEmpresa {
     std::string SchemasNFe;          // <Schemas>/NFe: the NF-e and event packages, whose shared file names differ
 };
 
-// The longest company name: the companies table holds 50 characters.
-constexpr size_t TamanhoMaximoNomeEmpresa = 50;
+// The longest company name: the companies table holds 60 characters, as the documents take the issuer's name.
+constexpr size_t TamanhoMaximoNomeEmpresa = 60;
 
 // Raises ENomeEmpresaInvalido for a name that would not stay one folder of its own below the installation folder:
 // an empty name, one that is no valid UTF-8 or longer than TamanhoMaximoNomeEmpresa characters, the name of a

@@ -110,6 +110,8 @@ void Tfrmnota::FormCreate() {
     for (const char* s : {"queryalteraempresa1", "queryalteraempresa2", "queryalteraempresa3"})
         modulo_.ExecutarInstrucao(s);
     for (const std::string& s : InstrucoesBancoEmpresa("`empresa`")) modulo_.zconection_talviemp.ExecutarProtegido(s);
+    for (const std::string& s : InstrucoesLarguras(TBancoEsquema::Empresas))
+        modulo_.zconection_talviemp.ExecutarProtegido(s);
     Protegido([&] { PrepararContadores(modulo_.zconection_talviemp); });  // the companies' codes
     preparo->Passo("Lendo o cadastro das empresas");
     const bool empresaEncontrada = ConectarEmpresa(modulo_, database);
@@ -152,7 +154,7 @@ void Tfrmnota::FormCreate() {
     if (!modulo_.ExecutarInstrucao("qalteranotas")) nota.Open();
     for (const char* s : AlteracoesDepois) modulo_.ExecutarInstrucao(s);
     for (const std::string& s : InstrucoesChavesMdfe()) modulo_.ExecutarInstrucao(s);
-    for (const std::string& s : InstrucoesLarguras()) conexao.ExecutarProtegido(s);
+    for (const std::string& s : InstrucoesLarguras(TBancoEsquema::Empresa)) conexao.ExecutarProtegido(s);
     Protegido([&] { AvisarNumerosRepetidos(AtualizarNumeracao(conexao)); });
     Protegido([&] { planilhas.Open(); });
     preparo->Passo("Pronto");

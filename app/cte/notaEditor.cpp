@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include "app/base/ExclusaoRegistro.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/GradeDados.h"
+#include "app/base/JanelaEmpresas.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SeletoresCte.h"
@@ -19,6 +21,7 @@
 #include "app/dados/NumeracaoDocumentos.h"
 #include "app/dados/module.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
 // The CT-e editor's record operations: new record, locate, previous and next, delete, edit, and the number
@@ -56,56 +59,102 @@ void Tfrmnota::BitBtn4Click() {
             itens.Open();
         });
         throw;
+    } catch (...) {
+        Tentar([&] { itens.Open(); });  // nothing was stored: the record shown keeps its lines
+        throw;
     }
     itens.Open();
 }
 
+namespace {
+
+// A value a new CT-e takes from the company's row or nota.ini: its record column, where the clerk changes it for the
+// next CT-e, the CT-e window's box that shows it, and the value.
+struct TPadraoNovoCte {
+    const char* Coluna;
+    std::string Origem;
+    const char* Caixa;
+    std::string Valor;
+};
+
+bool Cabe(TDataSet& Nota, const TPadraoNovoCte& P) { return Cabivel(Nota, P.Coluna, P.Valor) == P.Valor; }
+
+// Why the record cannot take the value: the CT-e carries it, so it is never cut.
+std::string NaoCabe(TDataSet& Nota, const TPadraoNovoCte& P) {
+    return P.Origem + ": \"" + P.Valor + "\" tem " + std::to_string(Utf8Length(P.Valor)) + " caracteres, e a caixa \"" +
+           P.Caixa + "\" do CT-e aceita no máximo " + std::to_string(Nota.FieldByName(P.Coluna).Def().Tamanho);
+}
+
+}  // namespace
+
+// The company's vehicle values go into the record whole or not at all: one its column cannot take is left empty, and
+// the clerk is told once, after the record is stored. The series also numbers the record: one its column cannot take
+// refuses the new CT-e before a number is taken. The nature is cut to its column, as the nature box cuts a nature
+// chosen from its list.
 void Tfrmnota::IncluirNota() {
     TDataSet& nota = modulo_.DataSet("tblnota");
     LerEmpresaConectada(modulo_);
+    const TIniEstacao ini(TArquivoEstacao::Nota);
+    const TPadraoNovoCte serie{"Serie", "SERIE de nota.ini", "Serie",
+                               ini.Ler(chave::SERIE, DBEdit3->text().toStdString())};
+    if (!Cabe(nota, serie))
+        throw EROZuException(NaoCabe(nota, serie) +
+                             ": nenhum CT-e foi incluído e nenhum número foi usado. Corrija SERIE em nota.ini e tente "
+                             "de novo.");
+    const auto daEmpresa = [](const char* Caixa) {
+        return "a caixa \"" + std::string(Caixa) + "\" da janela " + TituloJanelaEmpresas;
+    };
+    const TPadraoNovoCte padroes[] = {
+        {"PlacaVeiculo", daEmpresa("Cpf"), "PlacaVeiculo", CampoEmpresa("Cpf")},
+        {"UFveiculo", daEmpresa("Filial"), "UF", CampoEmpresa("Filial")},
+    };
+    std::string numero;
+    std::string naoCabem;
     EmTransacao(modulo_.zconection_talvi, [&] {
+        naoCabem.clear();
         try {
             nota.Append();
-            const TIniEstacao ini(TArquivoEstacao::Nota);
-            const std::string serie = ini.Ler(chave::SERIE, DBEdit3->text().toStdString());
             // Taken with the counter locked until the record is stored: another workstation waits for it.
             const TNumeroAlocado alocado =
-                AlocarNumero(modulo_.zconection_talvi, TDocumentoProprio::CTe, serie, CampoEmpresa("CNPJ"));
-            const std::string numero = std::to_string(alocado.Numero);
-            // Defaults from the settings and the company row are cut to what each field holds, as a bound
-            // control cuts what is typed or chosen.
-            const auto campo = [&](const char* Nome, const std::string& Valor) { TextoCabivel(nota, Nome, Valor); };
-            campo("NotaFiscal", numero);
+                AlocarNumero(modulo_.zconection_talvi, TDocumentoProprio::CTe, serie.Valor, CampoEmpresa("CNPJ"));
+            numero = std::to_string(alocado.Numero);
+            Texto(nota, "NotaFiscal", numero);
             for (const std::string& pulado : alocado.Pulados) RegistrarAcao(pulado, "");
             RegistrarAcao("CTE Incluido ", numero);
-            campo("Campo5", CampoEmpresa("Nome"));
-            campo("Campo2", CampoEmpresa("AIDF"));
-            campo("PlacaVeiculo", CampoEmpresa("Cpf"));
-            campo("UFveiculo", CampoEmpresa("Filial"));
+            Texto(nota, "Campo5", CampoEmpresa("Nome"));
+            Texto(nota, "Campo2", CampoEmpresa("AIDF"));
             Edit1->setText(Q(numero));
-            campo("Serie", serie);
-            const std::string natureza = ini.Ler(chave::NATOP);
+            Texto(nota, "Serie", serie.Valor);
             nota.FieldByName("DataEmissao").SetAsDateTime(Date());
             nota.FieldByName("DataSaidaEntrada").SetAsDateTime(Date());
-            campo("PRedBC", "AGUARDANDO");
-            campo("OP4", "57");
-            campo("Saida", "X");
-            campo("Entrada", "");
-            campo("CODPAIS", "1058");
-            campo("PAIS", "Brasil");
-            if (regime == "PRESUMIDO") campo("Simplesnacional", "0");
-            if (regime == "SIMPLES") campo("Simplesnacional", "1");
-            campo("NaturezaOp", natureza);
+            Texto(nota, "PRedBC", "AGUARDANDO");
+            Texto(nota, "OP4", "57");
+            Texto(nota, "Saida", "X");
+            Texto(nota, "Entrada", "");
+            Texto(nota, "CODPAIS", "1058");
+            Texto(nota, "PAIS", "Brasil");
+            if (regime == "PRESUMIDO") Texto(nota, "Simplesnacional", "0");
+            if (regime == "SIMPLES") Texto(nota, "Simplesnacional", "1");
+            TextoCabivel(nota, "NaturezaOp", ini.Ler(chave::NATOP));
+            for (const TPadraoNovoCte& p : padroes) {
+                if (Cabe(nota, p))
+                    Texto(nota, p.Coluna, p.Valor);
+                else
+                    naoCabem += "\n- " + NaoCabe(nota, p) + ". Corrija " + p.Origem +
+                                " para os próximos CT-e e preencha a caixa \"" + p.Caixa + "\" deste.";
+            }
             BitBtn18Click();
-            campo("REPRES_PED", DBComboBox2->itemText(0).toStdString());
-            campo("tipopag", DBComboBox5->itemText(0).toStdString());
-            campo("CondicaoPag", "A VISTA");
+            Texto(nota, "REPRES_PED", DBComboBox2->itemText(0).toStdString());
+            Texto(nota, "tipopag", DBComboBox5->itemText(0).toStdString());
+            Texto(nota, "CondicaoPag", "A VISTA");
             nota.Post();
         } catch (...) {
             nota.Cancel();
             throw;
         }
     });
+    if (!naoCabem.empty())
+        Prompter().Mensagem("O CT-e " + numero + " foi incluído sem estes valores, que não cabem nele:" + naoCabem);
 }
 
 void Tfrmnota::BtIncluirClick() {

@@ -9,7 +9,7 @@ namespace {
 const TLinhaEsquema TabelasFinanceiro[] = {
     {"lancbanco", "Movimento", Real, Req | Pk},
     {"lancbanco", "NotaFiscal", Real, Req},
-    {"lancbanco", "EspecieNota", Texto(5)},
+    {"lancbanco", "EspecieNota", Texto(20)},
     {"lancbanco", "Serie", Texto(5)},
     {"lancbanco", "Entrada", Texto(2)},
     {"lancbanco", "Saida", Texto(2)},

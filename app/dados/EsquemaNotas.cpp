@@ -221,7 +221,7 @@ const TLinhaEsquema TabelasNotas[] = {
     {"itensnota", "ICMSSN101", Texto(20)},
     {"itensnota", "ICMSSN102", Texto(20)},
     {"itensnota", "ICMSSN201", Texto(20)},
-    {"itensnota", "ICMSSN202", Texto(20)},
+    {"itensnota", "ICMSSN202", Texto(60)},
     {"itensnota", "ICMSSN500", Texto(20)},
     {"itensnota", "ICMSSN900", Texto(20)},
     {"itensnota", "IPI", Texto(20)},

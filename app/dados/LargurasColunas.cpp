@@ -1,9 +1,10 @@
 #include "app/dados/LargurasColunas.h"
 
+#include <algorithm>
 #include <initializer_list>
 
-#include "app/dados/EsquemaBanco.h"
 #include "platform/db/EscritorDDL.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -25,20 +26,28 @@ const TColunasAlargadas Alargadas[] = {
     {"notatemp",
      {"Endereco", "Num", "Bairro/Distrito", "Municipio", "Transportador", "MunicipioTRANSP", "Especie", "Marca",
       "Recebedor", "Cod Tribut"}},
-    {"itensnota", {"Unid", "CodBarra", "INDTOT", "FCI", "OP1", "OP2", "INFO_FCI"}},
+    {"itensnota", {"Unid", "CodBarra", "INDTOT", "FCI", "OP1", "OP2", "INFO_FCI", "ICMSSN202"}},
     {"estoque", {"Unidade", "Fornecedor", "Referencia"}},
     {"materia", {"Unidade", "Fornecedor"}},
     {"matforn", {"Codprod", "Referencia", "Descprod"}},
-    {"lancbanco", {"Formpag", "CODRED"}},
+    {"lancbanco", {"Formpag", "CODRED", "EspecieNota"}},
     {"mdfe", {"nf1a"}},
+    {"empresa", {"Nome", "Endereco", "Num", "Complemento", "Bairro", "Cidade"}},
 };
+
+bool DoBanco(TBancoEsquema Banco, const TTabelaEsquema& Tabela) {
+    const auto& tabelas = TabelasBanco(Banco);
+    return std::any_of(tabelas.begin(), tabelas.end(),
+                       [&](const TTabelaEsquema& t) { return SameText(t.Nome, Tabela.Nome); });
+}
 
 }  // namespace
 
-std::vector<std::string> InstrucoesLarguras() {
+std::vector<std::string> InstrucoesLarguras(TBancoEsquema Banco) {
     std::vector<std::string> instrucoes;
     for (const TColunasAlargadas& t : Alargadas) {
         const TTabelaEsquema& tabela = TabelaEsquema(t.Tabela);
+        if (!DoBanco(Banco, tabela)) continue;
         std::string texto = "ALTER TABLE " + Identificador(t.Tabela);
         const char* separador = " ";
         for (const char* coluna : t.Colunas) {

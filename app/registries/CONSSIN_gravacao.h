@@ -42,6 +42,8 @@ inline constexpr TBibliotecaEmpresa BibliotecasEmpresa[] = {
 // (unless one is being inserted). "MATRIZ": a known company from the web service is edited (FILIAL1 0); a known
 // company from a page gets the library columns alone; a new company is numbered after the highest CodEmp (also
 // Codigo1, FILIAL1 0) and, from a page, also gets its regime as TipoCadastro, the fixed Permitir, Contabilidade
-// and Cnae, and the library columns. Texts are cut to their columns' sizes. Database failures are raised.
+// and Cnae, and the library columns. The name, street, number, district and city (and a company's complement) take
+// the 60 characters the web service and the documents allow; a longer text (read from a page) is cut to its column,
+// as any other text. Database failures are raised.
 TResultadoGravacao GravarContribuinte(Tfrmmodule& Modulo, std::string_view Modo, TVarianteCadastro Variante,
                                       const TRegistroContribuinte& Registro);

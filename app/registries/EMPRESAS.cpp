@@ -170,7 +170,7 @@ void GravarEmpresa(Tfrmmodule& Modulo) {
 
 TFRMEMPRESAS::TFRMEMPRESAS(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog(Dono), sessao_(Sessao) {
     setObjectName("TFRMEMPRESAS");
-    setWindowTitle("EMPRESAS");
+    setWindowTitle(TituloJanelaEmpresas);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* corpo = new QVBoxLayout(this);
     corpo->addWidget(CriarDados());

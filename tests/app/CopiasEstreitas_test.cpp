@@ -99,7 +99,8 @@ protected:
         // What a refused road left typed is dropped first, as the clerk would.
         for (const char* nome : {"tblitensnota", "tblnota", "tbllancamento", "tblduplicli", "TBLQUITADOS"})
             modulo_.DataSet(nome).Cancel();
-        for (const char* tabela : {"notassai", "itensnota", "lancbanco", "lancpag", "transp", "mdfe", "mdfe_veiculo"})
+        for (const char* tabela :
+             {"notassai", "itensnota", "lancbanco", "lancpag", "transp", "mdfe", "mdfe_veiculo", "numeracao"})
             Executar(std::string("DELETE FROM `") + tabela + "`");
         GravarTipo(chave::FINANCEIRO, "");
         LimparPastaCTe();
@@ -196,6 +197,29 @@ TEST_F(CopiasCTe, CadaCaminhoGuardaOuRecusaNaCaixa) {
                   cabe ? "Digitada Ação" : "Ação Cliente Ltda");
         Nota().Cancel();
     };
+    // "&Incluir CTE" on the CT-e tab.
+    const auto incluir = [&] {
+        J().PageControl->setCurrentIndex(1);
+        ClicarComMouse(J().BitBtn4);
+    };
+    // The company's box Caixa holding Dado, then "&Incluir CTE": a value too long for the new record's column is
+    // left empty, and the clerk told where to change it.
+    const auto incluirComDaEmpresa = [&](const char* Caixa, const char* Coluna, const char* CaixaCte, int Maximo,
+                                         const std::string& Dado) {
+        empresas_.Conexao().Executar(std::string("UPDATE empresa SET `") + Caixa + "` = ?",
+                                     {QString::fromStdString(Dado)});
+        const bool cabe = Utf8Length(Dado) <= static_cast<size_t>(Maximo);
+        if (!cabe)
+            prompter_.EsperarMensagem("O CT-e 1 foi incluído sem estes valores, que não cabem nele:\n- a caixa \"" +
+                                      std::string(Caixa) + "\" da janela EMPRESAS: \"" + Dado + "\" tem " +
+                                      std::to_string(Utf8Length(Dado)) + " caracteres, e a caixa \"" + CaixaCte +
+                                      "\" do CT-e aceita no máximo " + std::to_string(Maximo) + ". Corrija a caixa \"" +
+                                      Caixa + "\" da janela EMPRESAS para os próximos CT-e e preencha a caixa \"" +
+                                      CaixaCte + "\" deste.");
+        incluir();
+        EXPECT_EQ(Valor("SELECT NotaFiscal FROM notassai"), "1");
+        EXPECT_EQ(Valor(std::string("SELECT `") + Coluna + "` FROM notassai"), cabe ? Dado : "<null>");
+    };
     const TCaminho caminhos[] = {
         {"GRAVAR, financeiro: o nome do tomador no movimento e nas parcelas (Nome 50)", Nome60,
          Largo("Transportes ", 40),
@@ -276,6 +300,40 @@ TEST_F(CopiasCTe, CadaCaminhoGuardaOuRecusaNaCaixa) {
         {"TRANSPORTADORAS, &Gravar: a UF VEICULO da transportadora da empresa", "SP/MG", "MG",
          [&](const std::string& Uf) {
              GravarNaJanelaTransportadoras("edtUltacesso", Uf, Uf.size() > 2 ? recusaJanela("UF VEICULO", Uf, 2) : "");
+         }},
+        {"Incluir CTE, o Cpf da empresa na PlacaVeiculo (10)", "12345678000195", "ABC1D23",
+         [&](const std::string& Cpf) { incluirComDaEmpresa("Cpf", "PlacaVeiculo", "PlacaVeiculo", 10, Cpf); }},
+        {"Incluir CTE, a Filial da empresa na UF do veículo (2)", "MG/SP", "MG",
+         [&](const std::string& Filial) { incluirComDaEmpresa("Filial", "UFveiculo", "UF", 2, Filial); }},
+        {"Incluir CTE, a SERIE de nota.ini na Serie (5)", "001/RJ", "2",
+         [&](const std::string& Serie) {
+             GravarNota(chave::SERIE, Serie);
+             const std::string contadores = Conteudo("numeracao");
+             const bool cabe = Serie.size() <= 5;
+             if (!cabe)
+                 prompter_.EsperarErro(
+                     "Incluir CTE: SERIE de nota.ini: \"" + Serie +
+                     "\" tem 6 caracteres, e a caixa \"Serie\" do CT-e aceita no máximo 5: nenhum "
+                     "CT-e foi incluído e nenhum número foi usado. Corrija SERIE em nota.ini e tente de "
+                     "novo.");
+             incluir();
+             EXPECT_EQ(Valor("SELECT COUNT(*) FROM notassai"), cabe ? "1" : "0");
+             if (cabe) EXPECT_EQ(Valor("SELECT Serie FROM notassai"), Serie);
+             if (!cabe) EXPECT_EQ(Conteudo("numeracao"), contadores);
+         }},
+        {"Carregar Xmls, o país do destinatário da NF-e (ICMSSN202 60, o xPais do CT-e)",
+         Largo("REPUBLICA FEDERATIVA ", 60), "ARGENTINA",
+         [&](const std::string& Pais) {
+             NovoRegistro("8", {}, {});
+             TNFeTeste nf;
+             nf.nNF = std::to_string(400 + Pais.size());
+             nf.Chave = ChaveTeste(400 + static_cast<int>(Pais.size()));
+             nf.DestXPais = Pais;
+             prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(nf, PastaCTe(), nf.nNF + "-nfe.xml"));
+             MostrarAba();
+             ClicarComMouse(J().BitBtn7);
+             Gravar();
+             EXPECT_EQ(Valor("SELECT ICMSSN202 FROM itensnota WHERE Cor = '" + nf.Chave + "'"), Pais);
          }},
     };
     PercorrerCaminhos(
@@ -465,6 +523,14 @@ TEST_F(CopiasRetaguarda, CadaCaminhoGuardaComoAColunaCabe) {
              EXPECT_EQ(Valor("SELECT Nome FROM lancbanco WHERE Movimento = 7"), "FORNECEDOR");
              EXPECT_EQ(Valor("SELECT OPCIONAL FROM lancbanco WHERE Movimento = 7"),
                        Utf8Prefixo(Endereco + " ,1250", 40));
+         }},
+        {"TIPO DOC, o tipo da lista no movimento (EspecieNota 20)", "PROMISSORIA", "NF",
+         [&](const std::string& Tipo) {
+             Movimento("ANTES", "", false);
+             MostrarLancamento();
+             Digitar(lancamento_->cbTipoDoc, Tipo);
+             ClicarComMouse(lancamento_->btnGravar);
+             EXPECT_EQ(Valor("SELECT EspecieNota FROM lancbanco WHERE Movimento = 7"), Tipo);
          }},
         {"Incluir NF Planilha: \"Tel Contato\" no telefone da planilha (30)", Largo("(31) 3333-4444 ramal ", 200),
          "3133334444",

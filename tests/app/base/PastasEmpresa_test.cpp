@@ -86,8 +86,8 @@ TEST(PastasEmpresa, NomesRecusados) {
         std::string nome, mostrado;
         const char* motivo;
     } ilegiveis[] = {
-        {std::string(50, 'A') + "Ç", std::string(50, 'A') + "...", "tem mais de 50 caracteres"},
-        {std::string(5000, 'A'), std::string(50, 'A') + "...", "tem mais de 50 caracteres"},
+        {std::string(60, 'A') + "Ç", std::string(60, 'A') + "...", "tem mais de 60 caracteres"},
+        {std::string(5000, 'A'), std::string(60, 'A') + "...", "tem mais de 60 caracteres"},
         {"Transportes S\xE3o Jo\xE3o", "Transportes São João", "contém caracteres inválidos"},
     };
     for (const auto& c : ilegiveis) {

@@ -318,7 +318,7 @@ TEST_F(BancoLocal, RotinaCriaSoOBancoDeUmaEmpresa) {
         {"A/B", "contém \"/\" ou \"\\\""},
         {"A..B", "contém \"..\""},
         {".A", "começa com ponto"},
-        {std::string(51, 'A'), "tem mais de 50 caracteres"},
+        {std::string(61, 'A'), "tem mais de 60 caracteres"},
         {std::string(33, '_'), "um banco de dados tem até 64 caracteres"},
         {"EMPRESA ", "um banco de dados tem até 64 caracteres"},
         {banco_.Nome().substr(0, 40) + "_sem_linha", "nenhuma empresa gravada tem esse banco de dados"},

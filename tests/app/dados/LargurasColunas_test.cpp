@@ -1,6 +1,7 @@
 #include "app/dados/LargurasColunas.h"
 
 #include <map>
+#include <span>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ const TColunaAntiga Antigas[] = {
     {"itensnota", "Unid", "varchar(15)", "CAIXA COM 12 UN"},
     {"lancbanco", "Formpag", "varchar(10)", "30/60/90 d"},
     {"lancbanco", "CODRED", "varchar(10)", "1.1.01.001"},
+    {"lancbanco", "EspecieNota", "varchar(5)", "PROMI"},
     // the parties of the documents
     {"clientes", "Nome", "varchar(40)", "Comércio de Calçados São João da Boa Vi"},
     {"clientes", "Endereco", "varchar(40)", "Avenida Governador Valadares, até o fim"},
@@ -60,6 +62,8 @@ const TColunaAntiga Antigas[] = {
     // what the entry of a supplier's NF-e copies into its lines and the stock tables
     {"itensnota", "OP2", "varchar(50)", "PARAFUSO SEXTAVADO DE AÇO"},
     {"itensnota", "INFO_FCI", "varchar(250)", "Lote de produção 12"},
+    // the recipient's country of an NF-e the CT-e carries
+    {"itensnota", "ICMSSN202", "varchar(20)", "ESTADOS UNIDOS DA AM"},
     {"estoque", "Unidade", "varchar(3)", "PCT"},
     {"estoque", "Fornecedor", "varchar(50)", "Comércio de Peças Ação Ltda"},
     {"estoque", "Referencia", "varchar(50)", "PARAFUSO SEXTAVADO DE AÇO"},
@@ -72,14 +76,23 @@ const TColunaAntiga Antigas[] = {
     {"mdfe", "nf1a", "int(10)", "25000"},
 };
 
-// A company database made before the columns were widened (each as narrow as it was, holding a value) gets the
-// schema's columns, keeps every value, and a second run changes nothing.
-TEST(LargurasColunas, BancoAntigoGanhaAsLargurasSemPerderValores) {
-    TBancoTemporario banco;
-    auto& conexao = banco.Conexao();
-    CriarBancoDoEsquema(conexao, TBancoEsquema::Empresa, banco.Nome());
+// The companies table as a companies database made before its columns were widened holds it.
+const TColunaAntiga AntigasEmpresas[] = {
+    {"empresa", "Nome", "varchar(50)", "Transportadora e Distribuidora Mineira de Calçados"},
+    {"empresa", "Endereco", "varchar(40)", "Avenida Governador Valadares, até o fim"},
+    {"empresa", "Num", "varchar(6)", "KM 512"},
+    {"empresa", "Complemento", "varchar(50)", "Galpão 3"},
+    {"empresa", "Bairro", "varchar(30)", "Jardim São Conrado de Ipanema"},
+    {"empresa", "Cidade", "varchar(30)", "Sao Joao da Boa Vista"},
+};
+
+// A database of that kind made before the columns were widened (each as narrow as it was, holding a value) gets the
+// schema's columns from the statements for its kind, keeps every value, and a second run changes nothing.
+void ConferirAlargamento(TBancoTemporario& Banco, TBancoEsquema Tipo, std::span<const TColunaAntiga> Colunas) {
+    auto& conexao = Banco.Conexao();
+    CriarBancoDoEsquema(conexao, Tipo, Banco.Nome());
     std::map<std::string, std::vector<const TColunaAntiga*>> porTabela;
-    for (const auto& a : Antigas) {
+    for (const auto& a : Colunas) {
         conexao.Executar("ALTER TABLE " + Identificador(a.tabela) + " MODIFY " + Identificador(a.coluna) + " " +
                          a.tipoAntigo + " NULL DEFAULT NULL");
         porTabela[a.tabela].push_back(&a);
@@ -96,29 +109,44 @@ TEST(LargurasColunas, BancoAntigoGanhaAsLargurasSemPerderValores) {
     }
     const std::vector<std::string> esperado = [&] {
         TBancoTemporario novo("_novo");
-        CriarBancoDoEsquema(novo.Conexao(), TBancoEsquema::Empresa, novo.Nome());
+        CriarBancoDoEsquema(novo.Conexao(), Tipo, novo.Nome());
         return RetratoDoBanco(novo.Conexao(), novo.Nome());
     }();
-    ASSERT_NE(RetratoDoBanco(conexao, banco.Nome()), esperado);
-    const auto instrucoes = InstrucoesLarguras();
+    ASSERT_NE(RetratoDoBanco(conexao, Banco.Nome()), esperado);
+    const auto instrucoes = InstrucoesLarguras(Tipo);
     ASSERT_EQ(instrucoes.size(), porTabela.size());
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
         for (const auto& i : instrucoes) EXPECT_TRUE(conexao.ExecutarProtegido(i)) << i;
-        EXPECT_EQ(RetratoDoBanco(conexao, banco.Nome()), esperado);
+        EXPECT_EQ(RetratoDoBanco(conexao, Banco.Nome()), esperado);
     }
-    for (const auto& a : Antigas) {
+    for (const auto& a : Colunas) {
         SCOPED_TRACE(std::string(a.tabela) + "." + a.coluna);
         const auto linhas = conexao.Consultar("SELECT " + Identificador(a.coluna) + " FROM " + Identificador(a.tabela));
         ASSERT_EQ(linhas.size(), 1u);
         EXPECT_EQ(linhas[0][0].toString().toStdString(), a.valor);
     }
+}
+
+TEST(LargurasColunas, BancoAntigoGanhaAsLargurasSemPerderValores) {
+    TBancoTemporario banco;
+    ConferirAlargamento(banco, TBancoEsquema::Empresa, Antigas);
+    auto& conexao = banco.Conexao();
     // The widened columns take what the documents give.
     conexao.Executar("UPDATE `mdfe` SET `nf1a` = 25000.55");
     EXPECT_EQ(conexao.Consultar("SELECT `nf1a` FROM `mdfe`")[0][0].toString().toStdString(), "25000.55");
     conexao.Executar("UPDATE `clientes` SET `Cidade` = 'Sao Joao da Boa Vista'");
     EXPECT_EQ(conexao.Consultar("SELECT `Cidade` FROM `clientes`")[0][0].toString().toStdString(),
               "Sao Joao da Boa Vista");
+}
+
+// The companies database: the company, issuer of every CT-e and MDF-e, gets the 60 characters of their layouts.
+TEST(LargurasColunas, BancoDasEmpresasAntigoGanhaAsLargurasDoEmitente) {
+    TBancoTemporario banco;
+    ConferirAlargamento(banco, TBancoEsquema::Empresas, AntigasEmpresas);
+    const std::string longo = "Transportadora e Distribuidora Mineira de Calçados Ação Ltda";
+    banco.Conexao().Executar("UPDATE `empresa` SET `Nome` = ?", {QString::fromStdString(longo)});
+    EXPECT_EQ(banco.Conexao().Consultar("SELECT `Nome` FROM `empresa`")[0][0].toString().toStdString(), longo);
 }
 
 // The columns of the documents' parties hold the 60 characters of the fiscal layouts; a product description or

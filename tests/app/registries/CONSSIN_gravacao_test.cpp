@@ -1,9 +1,13 @@
 #include "app/registries/CONSSIN_gravacao.h"
 
+#include <string>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "CadastrosFixture.h"
 #include "app/dados/EmpresaConectada.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -108,6 +112,36 @@ TEST_F(GravacaoContribuinte, CNPJAlfanumericoComparadoInteiro) {
             EXPECT_EQ(t.FieldByName("Nome").AsString(), "MESMA");
             banco.Executar(std::string("DELETE FROM ") + d.Tabela + " WHERE CNPJ LIKE '12A%'");
         }
+}
+
+// The web service's name, street, number, complement, district and city (60 characters each, as the CT-e and MDF-e
+// carry the issuer's) reach a new company row whole, as they reach a client or a carrier, and the row posts.
+TEST_F(GravacaoContribuinte, EmpresaGuardaOEnderecoInteiro) {
+    const std::string sessenta = "Transportadora e Distribuidora Mineira de Calçados Ação Ltda";
+    ASSERT_EQ(Utf8Length(sessenta), 60u);
+    const std::pair<const char*, std::string TRegistroContribuinte::*> colunas[] = {
+        {"Nome", &TRegistroContribuinte::Nome},     {"Endereco", &TRegistroContribuinte::Endereco},
+        {"Num", &TRegistroContribuinte::Numero},    {"Complemento", &TRegistroContribuinte::Complemento},
+        {"Bairro", &TRegistroContribuinte::Bairro}, {"Cidade", &TRegistroContribuinte::Cidade},
+    };
+    for (const std::string& valor : {sessenta, std::string("Rua A")}) {
+        SCOPED_TRACE(valor);
+        TRegistroContribuinte r = Contribuinte("isento");
+        for (const auto& [coluna, membro] : colunas) r.*membro = valor;
+        TDataSet& t = DataSet(DataSetCadastroEmpresas);
+        t.Close();
+        t.Open();
+        ASSERT_EQ(GravarContribuinte(modulo_, ModoMatriz, TVarianteCadastro::Consulta, r), TResultadoGravacao::Novo);
+        for (const char* exigido : {"Permitir", "Contabilidade"}) t.FieldByName(exigido).SetAsString("0");
+        t.Post();  // as the companies window stores it
+        for (const auto& [coluna, membro] : colunas) {
+            const auto linhas = empresas_.Conexao().Consultar(std::string("SELECT `") + coluna +
+                                                              "` FROM empresa WHERE CNPJ = '12345678000195'");
+            ASSERT_EQ(linhas.size(), 1u) << coluna;
+            EXPECT_EQ(linhas[0][0].toString().toStdString(), valor) << coluna;
+        }
+        empresas_.Conexao().Executar("DELETE FROM empresa WHERE CNPJ = '12345678000195'");
+    }
 }
 
 }  // namespace

@@ -187,7 +187,6 @@ bool TModeloDataSet::setData(const QModelIndex& Indice, const QVariant& Valor, i
 bool TModeloDataSet::EntregarAoSair(QWidget* Editor) {
     QAbstractItemView* grade = Grade();
     const QModelIndex celula = grade->currentIndex();
-    if (grade->indexWidget(celula) != Editor) return true;
     saindo_ = true;
     recusadoAoSair_ = false;
     grade->itemDelegateForIndex(celula)->setModelData(Editor, this, celula);
@@ -197,19 +196,19 @@ bool TModeloDataSet::EntregarAoSair(QWidget* Editor) {
 
 namespace {
 
-// The view's delegate: an editor left for another control of the grid's window hands its text over at once, as the
-// view's own delegate does, and closes only when the cell took it (TModeloDataSet::EntregarAoSair).
+// The view's delegate: the current cell's editor left for another control of the grid's window hands its text over
+// at once, as the view's own delegate does, and closes only when the cell took it (TModeloDataSet::EntregarAoSair).
 class TDelegadoGrade : public QStyledItemDelegate {
 public:
-    TDelegadoGrade(TModeloDataSet* Modelo, QAbstractItemView* Grade) : QStyledItemDelegate(Grade), modelo_(Modelo) {}
+    TDelegadoGrade(TModeloDataSet* Modelo, QAbstractItemView* Grade)
+        : QStyledItemDelegate(Grade), modelo_(Modelo), grade_(Grade) {}
 
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override {
         auto* editor = qobject_cast<QWidget*>(Objeto);
         QWidget* foco = QApplication::focusWidget();
-        auto* grade = static_cast<QWidget*>(parent());
         if (Evento->type() == QEvent::FocusOut && editor && foco && foco->window() == editor->window() &&
-            foco != grade && !grade->isAncestorOf(foco)) {
+            foco != grade_ && !grade_->isAncestorOf(foco) && grade_->indexWidget(grade_->currentIndex()) == editor) {
             if (!modelo_->EntregarAoSair(editor)) return false;
             Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
             return false;
@@ -219,6 +218,7 @@ protected:
 
 private:
     TModeloDataSet* modelo_;
+    QAbstractItemView* grade_;
 };
 
 }  // namespace

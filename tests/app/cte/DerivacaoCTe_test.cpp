@@ -1,9 +1,10 @@
 // A save the server rolls back leaves nothing for the next one: station A's "GRAVAR" meets station B's transaction
 // locking the same CT-e in the opposite order, the server undoes A's save to end the deadlock, and A's next clicks
 // ("Incluir CTE", "GRAVAR", leaving a box) store and show what they store, as on a window just opened, while the
-// table holds more CT-e than the window reads at once.
+// table holds more CT-e than a window reads at once (its first page).
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <QLineEdit>
@@ -78,9 +79,10 @@ protected:
 };
 
 // CT-e 1 saved at 100 ("A VISTA"); other stations then issue 250 CT-e. Here the freight is typed as 150 and "GRAVAR"
-// is refused by the deadlock: nothing of it stored. The clerk's next click, per row, then "Incluir CTE" and "GRAVAR"
-// of the new CT-e: each stores, CT-e 1 at 150 with its one receipt of 150, the new one with its own movement, and the
-// window stands on what is stored.
+// is refused by the deadlock: nothing of it stored, the window reading the record again. The clerk's next click, per
+// row, then "Incluir CTE" and "GRAVAR" of the new CT-e: each stores, CT-e 1 at 150 with its one receipt of 150, the
+// new one with its own movement, and the window stands on what is stored. Then another station's window, opened on
+// the long table, issues one too.
 TEST_F(DerivacaoCTe, GravacaoDesfeitaNaoDeixaNadaParaAProxima) {
     const struct {
         const char* Caso;
@@ -122,6 +124,15 @@ TEST_F(DerivacaoCTe, GravacaoDesfeitaNaoDeixaNadaParaAProxima) {
         EXPECT_EQ(Parcelas("1"), "150 RECEBIDA PAGAMENTO REF NFe1");
         EXPECT_FALSE(Nota().Alterado());
     }
+
+    // A station whose window opens on the long table issues as well.
+    const std::unique_ptr<TEstacaoCTe> outra = OutraEstacao("1");
+    outra->Janela->PageControl->setCurrentIndex(1);
+    ClicarComMouse(outra->Janela->BitBtn4);
+    const std::string novo = outra->Janela->Edit1->text().toStdString();
+    ASSERT_NE(novo, "1");
+    ClicarComMouse(outra->Janela->BitBtn12);
+    EXPECT_EQ(Parcelas(novo), "0 RECEBIDA PAGAMENTO REF NFe" + novo);
 }
 
 }  // namespace

@@ -57,9 +57,9 @@ protected:
         const QVariant indice = conexao.Consultar("SELECT `INDEX` FROM notassai WHERE NotaFiscal = ?", {numero})[0][0];
         EmTransacao(conexao, [&] {
             for (int i = 1; i <= 40; ++i)
-                conexao.Executar("INSERT INTO lancpag (Numnota, Valor, Quitado, Historico) VALUES (9999, 1, "
-                                 "'A RECEBER', ?)",
-                                 {QString("DUPLICATA %1").arg(i)});
+                conexao.Executar(
+                    "INSERT INTO lancpag (Numnota, Valor, Quitado, Historico) VALUES (9999, 1, 'A RECEBER', ?)",
+                    {QString("DUPLICATA %1").arg(i)});
             conexao.Consultar("SELECT 1 FROM itensnota WHERE NumNota = ? FOR UPDATE", {numero});
             E.Esperar();
             EsperarSessaoBloqueada(conexao, banco_.Nome(), [] { return false; });
@@ -90,7 +90,8 @@ TEST_F(DerivacaoCTe, GravacaoDesfeitaNaoDeixaNadaParaAProxima) {
     } proximos[] = {
         {"Incluir CTE", [&] { ClicarComMouse(J().BitBtn4); }},
         {"GRAVAR again", [&] { ClicarComMouse(J().BitBtn12); }},
-        {"leaving a box", [&] {
+        {"leaving a box",
+         [&] {
              Digitar(J().DBEdit17, "faturamento@cliente.test");
              SairDoControle(J().DBEdit17);
          }},
@@ -102,8 +103,9 @@ TEST_F(DerivacaoCTe, GravacaoDesfeitaNaoDeixaNadaParaAProxima) {
         NovoRegistro("1", {}, {{{"ValorUnit", 100.0}}});
         ClicarComMouse(J().BitBtn12);
         ASSERT_EQ(Parcelas("1"), "100 RECEBIDA PAGAMENTO REF NFe1");
-        Executar("INSERT INTO notassai (NotaFiscal, Saida, CondicaoPag) WITH RECURSIVE n(i) AS (SELECT 1001 UNION "
-                 "ALL SELECT i + 1 FROM n WHERE i < 1250) SELECT i, 'X', 'A VISTA' FROM n");
+        Executar(
+            "INSERT INTO notassai (NotaFiscal, Saida, CondicaoPag) WITH RECURSIVE n(i) AS (SELECT 1001 UNION "
+            "ALL SELECT i + 1 FROM n WHERE i < 1250) SELECT i, 'X', 'A VISTA' FROM n");
 
         DigitarNaGradeItens(J(), 0, "Valor Frete", "150");
         GravarEmImpasse("1");

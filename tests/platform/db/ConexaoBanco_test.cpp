@@ -691,12 +691,24 @@ TEST(ConexaoBanco, PassoAposCommitSoComOCommit) {
         {"rolled back by its caller", [](TConexaoBanco& C, const auto&) { C.Rollback(); }, {}, false},
         {"undone by the server to end a deadlock", Impasse, {}, true},
         {"a lock wait given up", EsperaVencida, {}, true},
-        {"its session lost", [](TConexaoBanco& C, const auto&) { DerrubarSessao(C); C.Executar("DO 1"); }, {},
+        {"its session lost",
+         [](TConexaoBanco& C, const auto&) {
+             DerrubarSessao(C);
+             C.Executar("DO 1");
+         },
+         {},
          true},
-        {"its session lost before its COMMIT", [](TConexaoBanco& C, const auto&) { DerrubarSessao(C); C.Commit(); },
-         {}, true},
-        {"its COMMIT never delivered", [](TConexaoBanco& C, const auto&) { C.Commit(); },
-         {.Marca = "COMMIT", .Inteira = true, .PerderPedido = true}, false},
+        {"its session lost before its COMMIT",
+         [](TConexaoBanco& C, const auto&) {
+             DerrubarSessao(C);
+             C.Commit();
+         },
+         {},
+         true},
+        {"its COMMIT never delivered",
+         [](TConexaoBanco& C, const auto&) { C.Commit(); },
+         {.Marca = "COMMIT", .Inteira = true, .PerderPedido = true},
+         false},
     };
     for (const TFimSemCommit& c : casos) {
         SCOPED_TRACE(c.Descricao);

@@ -123,7 +123,9 @@ public:
     // Builds the current manifest (number Numero) from the desk's tables into ROZuMDFe1's list, which the caller
     // emptied, and generates its XML, moving the gauge; the key's code is CodigoNumerico (that of the key kept for
     // the manifest), or drawn when it is 0. False, adding nothing, when the user declines the endorsement question.
-    // A column that does not hold a number raises EROZuException naming it and its value.
+    // A column that does not hold a number raises EROZuException naming it and its value; so do the values the
+    // layout cannot take (ValoresManifesto.h), naming their boxes, before the XML is generated. Plates are carried
+    // as PlacaVeiculo.h normalises them.
     bool MontarManifesto(const std::string& Numero, int CodigoNumerico = 0);
     // Writes Memo's text to the reply file and shows the file in Navegador.
     void ExibirXML(QPlainTextEdit* Memo, QPlainTextEdit* Navegador);

@@ -6,11 +6,13 @@
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/NumerosCadastro.h"
+#include "app/base/PlacaVeiculo.h"
 #include "app/base/Prompter.h"
 #include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "app/mdfe/MDFENEW.h"
 #include "app/mdfe/ManifestoNoServidor.h"
+#include "app/mdfe/ValoresManifesto.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/pmdfeConversaoMDFe.h"
 #include "platform/rtl/DateTime.h"
@@ -181,7 +183,7 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero, int CodigoNumerico)
     progresso(30);
     rodo.CIOT = "000000000000";
     tracao.cInt = "001";
-    tracao.placa = Texto(veiculo, "placa");
+    tracao.placa = PlacaNormalizada(Texto(veiculo, "placa"));
     tracao.RENAVAM = " ";
     tracao.tara = Inteiro(veiculo, "tara", "Tara do veículo");
     tracao.capKG = Inteiro(veiculo, "capacidadekg", "Capacidade em kg do veículo");
@@ -247,7 +249,7 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero, int CodigoNumerico)
     for (reboque.First(); !reboque.Eof(); reboque.Next()) {
         mdfe::TveicReboqueCollectionItem& r = rodo.veicReboque.New();
         r.cInt = "001";
-        r.placa = Texto(reboque, "op1");
+        r.placa = PlacaNormalizada(Texto(reboque, "op1"));
         r.RENAVAM = Texto(reboque, "renavam");
         r.tara = Inteiro(reboque, "tara", "Tara do reboque");
         r.capKG = Inteiro(reboque, "capacidadekg", "Capacidade em kg do reboque");
@@ -314,6 +316,14 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero, int CodigoNumerico)
     progresso(86);
     m.infAdic.infCpl.clear();
     m.infAdic.infAdFisco.clear();
+
+    // What the layout cannot take is refused before anything is generated, and so before any key is kept.
+    if (const std::vector<std::string> recusas = ValoresQueNaoCabem(m); !recusas.empty()) {
+        ROZuMDFe1().Manifestos().Clear();
+        std::string texto = "O MDF-e " + Numero + " não foi gerado nem enviado: o MDF-e não leva estes valores da tela.";
+        for (const std::string& r : recusas) texto += "\n- " + r + ".";
+        throw EROZuException(texto + "\nCorrija-os e clique de novo em \"Gerar MDFe\".");
+    }
 
     // 32.
     ROZuMDFe1().Manifestos().GerarMDFe();

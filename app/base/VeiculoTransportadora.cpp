@@ -39,8 +39,8 @@ std::string RecusaVeiculoDaEmpresa(Tfrmmodule& Modulo, TDataSet& Transp) {
     if (cnpj.empty() || Transp.FieldByName("CNPJ").AsString() != cnpj) return {};
     const size_t tamanho = Utf8Length(Uf(Transp));
     if (tamanho <= static_cast<size_t>(MaximoUf())) return {};
-    return "\"" + std::string(CaixaUf) + "\" aceita no máximo " + std::to_string(MaximoUf()) +
-           " caracteres (recebeu " + std::to_string(tamanho) + ")" +
+    return "\"" + std::string(CaixaUf) + "\" aceita no máximo " + std::to_string(MaximoUf()) + " caracteres (recebeu " +
+           std::to_string(tamanho) + ")" +
            ": esta é a transportadora da empresa, que todo CT-e copia, e o CT-e e o MDF-e não levam mais do que isso.";
 }
 

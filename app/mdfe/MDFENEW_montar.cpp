@@ -320,7 +320,8 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero, int CodigoNumerico)
     // What the layout cannot take is refused before anything is generated, and so before any key is kept.
     if (const std::vector<std::string> recusas = ValoresQueNaoCabem(m); !recusas.empty()) {
         ROZuMDFe1().Manifestos().Clear();
-        std::string texto = "O MDF-e " + Numero + " não foi gerado nem enviado: o MDF-e não leva estes valores da tela.";
+        std::string texto =
+            "O MDF-e " + Numero + " não foi gerado nem enviado: o MDF-e não leva estes valores da tela.";
         for (const std::string& r : recusas) texto += "\n- " + r + ".";
         throw EROZuException(texto + "\nCorrija-os e clique de novo em \"Gerar MDFe\".");
     }

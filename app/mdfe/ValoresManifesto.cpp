@@ -12,8 +12,9 @@ namespace {
 std::string TamanhoQueNaoCabe(const std::string& Texto, const TCampoLayout& Campo) {
     const size_t tamanho = Utf8Length(Trim(Texto));
     if (tamanho >= static_cast<size_t>(Campo.min) && tamanho <= static_cast<size_t>(Campo.max)) return {};
-    if (tamanho == 0) return "está vazio, e o MDF-e leva de " + std::to_string(Campo.min) + " a " +
-                             std::to_string(Campo.max) + " caracteres";
+    if (tamanho == 0)
+        return "está vazio, e o MDF-e leva de " + std::to_string(Campo.min) + " a " + std::to_string(Campo.max) +
+               " caracteres";
     return "\"" + Texto + "\" tem " + std::to_string(tamanho) + " caracteres, e o MDF-e leva de " +
            std::to_string(Campo.min) + " a " + std::to_string(Campo.max);
 }

@@ -28,9 +28,8 @@ std::string PlacaQueNaoCabe(const std::string& Placa) {
     if (std::regex_match(Placa, PadraoPlaca())) return {};
     const size_t tamanho = Utf8Length(Placa);
     if (tamanho > static_cast<size_t>(MaximoPlaca))
-        return "\"" + Placa + "\" tem " + std::to_string(tamanho) +
-               " letras e algarismos, e a placa do MDF-e leva no máximo " + std::to_string(MaximoPlaca) + ", " +
-               Exemplos;
+        return "\"" + Placa + "\" tem " + std::to_string(tamanho) + " caracteres, e a placa do MDF-e leva no máximo " +
+               std::to_string(MaximoPlaca) + " letras e algarismos, " + Exemplos;
     return "\"" + Placa + "\" não é uma placa que o MDF-e leve: a placa tem " + std::to_string(MaximoPlaca) +
            " letras e algarismos, " + Exemplos;
 }

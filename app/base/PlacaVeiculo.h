@@ -15,8 +15,8 @@ inline constexpr int MaximoPlaca = 7;
 
 // Texto in capitals, without hyphens, blanks and dots: "abc-1d23" gives "ABC1D23".
 std::string PlacaNormalizada(const std::string& Texto);
-// Why Placa (normalised) is no plate the MDF-e carries, as a clause ("\"ABC12345\" tem 8 letras e algarismos, e a
-// placa do MDF-e leva no máximo 7, como ABC1234 ou ABC1D23"); empty when it is one.
+// Why Placa (normalised) is no plate the MDF-e carries, as a clause ("\"ABC12345\" tem 8 caracteres, e a placa do
+// MDF-e leva no máximo 7 letras e algarismos, como ABC1234 ou ABC1D23"); empty when it is one.
 std::string PlacaQueNaoCabe(const std::string& Placa);
 // The rule of a box where a plate is typed: stored normalised; a plate that is not empty and does not fit is refused
 // as Caixa (the box as the clerk knows it, quoted: "\"PLACA\"") + ": " + PlacaQueNaoCabe + ".".

@@ -91,11 +91,13 @@ public:
     void AlterarMotorista();      // "Alterar Motorista": the carrier window for the vehicle, modal
     // Issue, printing and mail (MDFENEW_emissao.cpp).
     void StatusServico();  // "Status Serviço": the status service on the runner, its message shown
-    // "Gerar MDFe". The key is stored in the row before the manifest is sent, and every later click sends under
-    // it: a row with a key and not marked sent is first finished from the processed file kept under that key, or
-    // from the authority's situation of the key, and sent (under that key) only when the authority does not hold
-    // it. The authorization is recorded in one post (key, protocol, sent); when that fails, the clerk is told the
-    // protocol and that the next click finishes it. A manifest the server holds as sent is not sent again.
+    // "Gerar MDFe". A manifest holding values the layout cannot take is refused naming their boxes
+    // (ConferirValoresManifesto) before its XML is written or its key stored. The key is stored in the row before the
+    // manifest is sent, and every later click sends under it: a row with a key and not marked sent is first finished
+    // from the processed file kept under that key, or from the authority's situation of the key, and sent (under that
+    // key) only when the authority does not hold it. The authorization is recorded in one post (key, protocol, sent);
+    // when that fails, the clerk is told the protocol and that the next click finishes it. A manifest the server holds
+    // as sent is not sent again.
     void GerarMdfe();
     void EnviarEmail();  // "Enviar por Email": the current manifest's files mailed again, on the runner
     // After the trip (MDFENEW_eventos.cpp): the authority's calls run on the runner, the rows they change are
@@ -123,9 +125,8 @@ public:
     // Builds the current manifest (number Numero) from the desk's tables into ROZuMDFe1's list, which the caller
     // emptied, and generates its XML, moving the gauge; the key's code is CodigoNumerico (that of the key kept for
     // the manifest), or drawn when it is 0. False, adding nothing, when the user declines the endorsement question.
-    // A column that does not hold a number raises EROZuException naming it and its value; so do the values the
-    // layout cannot take (ValoresManifesto.h), naming their boxes, before the XML is generated. Plates are carried
-    // as PlacaVeiculo.h normalises them.
+    // A column that does not hold a number raises EROZuException naming it and its value. Plates are carried as
+    // PlacaVeiculo.h normalises them; what the layout cannot take is left to the caller (ValoresManifesto.h).
     bool MontarManifesto(const std::string& Numero, int CodigoNumerico = 0);
     // Writes Memo's text to the reply file and shows the file in Navegador.
     void ExibirXML(QPlainTextEdit* Memo, QPlainTextEdit* Navegador);

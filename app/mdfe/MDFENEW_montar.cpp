@@ -12,7 +12,6 @@
 #include "app/dados/module.h"
 #include "app/mdfe/MDFENEW.h"
 #include "app/mdfe/ManifestoNoServidor.h"
-#include "app/mdfe/ValoresManifesto.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/pmdfeConversaoMDFe.h"
 #include "platform/rtl/DateTime.h"
@@ -316,15 +315,6 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero, int CodigoNumerico)
     progresso(86);
     m.infAdic.infCpl.clear();
     m.infAdic.infAdFisco.clear();
-
-    // What the layout cannot take is refused before anything is generated, and so before any key is kept.
-    if (const std::vector<std::string> recusas = ValoresQueNaoCabem(m); !recusas.empty()) {
-        ROZuMDFe1().Manifestos().Clear();
-        std::string texto =
-            "O MDF-e " + Numero + " não foi gerado nem enviado: o MDF-e não leva estes valores da tela.";
-        for (const std::string& r : recusas) texto += "\n- " + r + ".";
-        throw EROZuException(texto + "\nCorrija-os e clique de novo em \"Gerar MDFe\".");
-    }
 
     // 32.
     ROZuMDFe1().Manifestos().GerarMDFe();

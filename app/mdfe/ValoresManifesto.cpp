@@ -4,6 +4,7 @@
 #include "fiscal/mdfe/pmdfeMDFe.h"
 #include "fiscal/mdfe/pmdfeMDFeCampos.h"
 #include "fiscal/mdfe/pmdfeMDFeCampos_modais.h"
+#include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -55,4 +56,12 @@ std::vector<std::string> ValoresQueNaoCabem(const mdfe::TMDFe& Manifesto) {
     for (int i = 0; i < Manifesto.rodo.veicReboque.Count(); ++i)
         Acrescentar(linhas, CaixaPlacaReboque, PlacaRecusada(Manifesto.rodo.veicReboque.Items(i).placa));
     return linhas;
+}
+
+void ConferirValoresManifesto(const mdfe::TMDFe& Manifesto, const std::string& Numero) {
+    const std::vector<std::string> linhas = ValoresQueNaoCabem(Manifesto);
+    if (linhas.empty()) return;
+    std::string texto = "O MDF-e " + Numero + " não foi gerado nem enviado: o MDF-e não leva estes valores da tela.";
+    for (const std::string& l : linhas) texto += "\n- " + l + ".";
+    throw EROZuException(texto + "\nCorrija-os e clique de novo em \"Gerar MDFe\".");
 }

@@ -19,3 +19,6 @@ inline constexpr const char* CaixaCidadeDescarga = "\"Cidade Descarga\"";
 // layout's limit: the traction vehicle's plate (PlacaVeiculo.h) and each trailer's, the driver's name and CPF (eleven
 // digits: a CNPJ there is named so) and each unloading city's name. Empty when everything fits.
 std::vector<std::string> ValoresQueNaoCabem(const mdfe::TMDFe& Manifesto);
+// The same as the refusal of "Gerar MDFe" for the manifest numbered Numero: raises EROZuException listing them, the
+// clerk told that nothing was generated nor sent; nothing when everything fits.
+void ConferirValoresManifesto(const mdfe::TMDFe& Manifesto, const std::string& Numero);

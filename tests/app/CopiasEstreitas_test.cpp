@@ -181,8 +181,8 @@ TEST_F(CopiasCTe, CadaCaminhoGuardaOuRecusaNaCaixa) {
             if (c != ' ') placa += c;
         return placa.size() <= 7 ? std::string()
                                  : "\"" + placa + "\" tem " + std::to_string(placa.size()) +
-                                       " letras e algarismos, e a placa do MDF-e leva no máximo 7, como ABC1234 ou "
-                                       "ABC1D23";
+                                       " caracteres, e a placa do MDF-e leva no máximo 7 letras e algarismos, "
+                                       "como ABC1234 ou ABC1D23";
     };
     const auto recusaCte = [](const char* Caixa, const std::string& Porque) {
         return "GRAVAR CTE: O CT-e copia a caixa \"" + std::string(Caixa) +

@@ -147,8 +147,8 @@ TEST_F(Buscas, PlacaGuardadaChegaNormalizada) {
     Transportadora("44555666000199", "RODOVIARIO CENTRAL", "KLM-78901");
     const std::string recusa =
         " copia a caixa \"PLACA\" da janela TRANSPORTADORAS da transportadora RODOVIARIO "
-        "CENTRAL (CNPJ 44555666000199): \"KLM78901\" tem 8 letras e algarismos, e a placa do "
-        "MDF-e leva no máximo 7, como ABC1234 ou ABC1D23. Corrija a caixa \"PLACA\" da janela "
+        "CENTRAL (CNPJ 44555666000199): \"KLM78901\" tem 8 caracteres, e a placa do "
+        "MDF-e leva no máximo 7 letras e algarismos, como ABC1234 ou ABC1D23. Corrija a caixa \"PLACA\" da janela "
         "TRANSPORTADORAS e tente de novo.";
     NovoCte({{"NotaFiscal", "1"}}, {});
     QPointer<QWidget> feita = CriarJanela("Tfrmregtransp", "Transportadores", &J());
@@ -270,7 +270,8 @@ TEST_F(VeiculoDigitado, MotoristaGravadoDepoisDoDigitado) {
 // stored as the MDF-e carries it; one that still does not fit is refused as the box is left, naming it, and the row
 // keeps what it held.
 TEST_F(VeiculoDigitado, PlacasDigitadasNaMesa) {
-    const std::string limite = " letras e algarismos, e a placa do MDF-e leva no máximo 7, como ABC1234 ou ABC1D23.";
+    const std::string limite =
+        " caracteres, e a placa do MDF-e leva no máximo 7 letras e algarismos, como ABC1234 ou ABC1D23.";
     QTableView* grade = M().gradeVeiculo;
     TDataSet& veiculo = DS("tblmdfe_veiculo");
     Clicar("navVeiculoIncluir");

@@ -58,13 +58,13 @@ TEST_F(ValoresManifesto, RecusadosAntesDaChave) {
          "\"CPF Condutor\" do veículo: \"11222333000181\" tem 14 algarismos (é um CNPJ), e o MDF-e leva o CPF do "
          "condutor, com 11 algarismos"},
         {"placa de 8", "UPDATE `mdfe_veiculo` SET `placa` = 'ABC-12345'",
-         "\"Placa\" do veículo: \"ABC12345\" tem 8 letras e algarismos, e a placa do MDF-e leva no máximo 7, como "
-         "ABC1234 ou ABC1D23"},
+         "\"Placa\" do veículo: \"ABC12345\" tem 8 caracteres, e a placa do MDF-e leva no máximo 7 letras e "
+         "algarismos, como ABC1234 ou ABC1D23"},
         {"placa de reboque de 8",
          "INSERT INTO `mdfe_reboque` (`num_mdfe`, `op1`, `tara`, `capacidadekg`, `capacidadem3`, `uf`, `tiporodado`) "
          "VALUES ('1', 'xyz-98765', '5000', '10000', '30', 'MG', 'tcAberta')",
-         "\"Placa\" do reboque: \"XYZ98765\" tem 8 letras e algarismos, e a placa do MDF-e leva no máximo 7, como "
-         "ABC1234 ou ABC1D23"},
+         "\"Placa\" do reboque: \"XYZ98765\" tem 8 caracteres, e a placa do MDF-e leva no máximo 7 letras e "
+         "algarismos, como ABC1234 ou ABC1D23"},
     };
     TFakeAuthority autoridade;
     const std::vector<std::string> manifesto = Manifesto1();
@@ -98,8 +98,9 @@ TEST_F(ValoresManifesto, RecusadosAntesDaChave) {
 TEST_F(ValoresManifesto, PlacasGuardadasVaoNormalizadas) {
     if (PastaSchemasMDFe().empty()) GTEST_SKIP() << "The official MDF-e schema package is missing.";
     Atualizar("UPDATE `mdfe_veiculo` SET `placa` = 'abc-1d23'");
-    Atualizar("INSERT INTO `mdfe_reboque` (`num_mdfe`, `op1`, `tara`, `capacidadekg`, `capacidadem3`, `uf`, "
-              "`tiporodado`) VALUES ('1', 'xyz 9876', '5000', '10000', '30', 'MG', 'tcAberta')");
+    Atualizar(
+        "INSERT INTO `mdfe_reboque` (`num_mdfe`, `op1`, `tara`, `capacidadekg`, `capacidadem3`, `uf`, "
+        "`tiporodado`) VALUES ('1', 'xyz 9876', '5000', '10000', '30', 'MG', 'tcAberta')");
     Escolher();
     TFakeAuthority autoridade;
     TPeerSmtp smtp({"--auth", "accept"});

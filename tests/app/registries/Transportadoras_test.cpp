@@ -136,8 +136,8 @@ TEST_F(Transportadoras, PlacaGuardadaComoOMdfeALeva) {
     empresas_.Conexao().Executar("INSERT INTO empresa (CNPJ, Nome) VALUES ('12345678000195', 'EMPRESA')");
     DataSet("tblempresa").AbrirOuReler();
     const std::string longa =
-        "\"PLACA\": \"ABC12345\" tem 8 letras e algarismos, e a placa do MDF-e leva no "
-        "máximo 7, como ABC1234 ou ABC1D23.";
+        "\"PLACA\": \"ABC12345\" tem 8 caracteres, e a placa do MDF-e leva no máximo "
+        "7 letras e algarismos, como ABC1234 ou ABC1D23.";
     const struct {
         const char* Cnpj;
         const char* Digitada;

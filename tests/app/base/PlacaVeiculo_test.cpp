@@ -18,13 +18,15 @@ TEST(PlacaVeiculo, NormalizadaEConferida) {
         {"AB-1234", "AB1234", ""},
         {"1234567", "1234567", ""},
         {"ABC-12345", "ABC12345",
-         "\"ABC12345\" tem 8 caracteres, e a placa do MDF-e leva no máximo 7 letras e algarismos, como ABC1234 ou ABC1D23"},
+         "\"ABC12345\" tem 8 caracteres, e a placa do MDF-e leva no máximo 7 letras e algarismos, como ABC1234 ou "
+         "ABC1D23"},
         {"AB12", "AB12",
          "\"AB12\" não é uma placa que o MDF-e leve: a placa tem 7 letras e algarismos, como ABC1234 ou ABC1D23"},
         {"A12345", "A12345",
          "\"A12345\" não é uma placa que o MDF-e leve: a placa tem 7 letras e algarismos, como ABC1234 ou ABC1D23"},
         {"ABC/1234", "ABC/1234",
-         "\"ABC/1234\" tem 8 caracteres, e a placa do MDF-e leva no máximo 7 letras e algarismos, como ABC1234 ou ABC1D23"},
+         "\"ABC/1234\" tem 8 caracteres, e a placa do MDF-e leva no máximo 7 letras e algarismos, como ABC1234 ou "
+         "ABC1D23"},
         {"ABÇ1D23", "ABÇ1D23",
          "\"ABÇ1D23\" não é uma placa que o MDF-e leve: a placa tem 7 letras e algarismos, como ABC1234 ou ABC1D23"},
     };
@@ -41,8 +43,9 @@ TEST(PlacaVeiculo, RegraDaCaixa) {
     EXPECT_EQ(regra.Ajustar("klm-7n89"), "KLM7N89");
     EXPECT_EQ(regra.Recusa("KLM7N89"), "");
     EXPECT_EQ(regra.Recusa(""), "");
-    EXPECT_EQ(regra.Recusa("KLM78901"), "\"PLACA\": \"KLM78901\" tem 8 caracteres, e a placa do MDF-e leva no máximo 7 "
-                                        "letras e algarismos, como ABC1234 ou ABC1D23.");
+    EXPECT_EQ(regra.Recusa("KLM78901"),
+              "\"PLACA\": \"KLM78901\" tem 8 caracteres, e a placa do MDF-e leva no máximo 7 "
+              "letras e algarismos, como ABC1234 ou ABC1D23.");
 }
 
 }  // namespace

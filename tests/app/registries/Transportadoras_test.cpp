@@ -168,6 +168,7 @@ TEST_F(Transportadoras, PlacaGuardadaComoOMdfeALeva) {
         SairDoControle(Edit("edtUsuario"));
         EXPECT_EQ(Edit("edtUsuario")->text().toStdString(), c.Guardada ? c.Guardada : c.Digitada);
         EXPECT_EQ(Transp().FieldByName("Usuario").AsString(), c.Guardada ? c.Guardada : "");
+        if (c.Guardada == nullptr) GravarImagem(janela_, "TRANSPORTADORAS-placa-recusada");
         if (c.Guardada == nullptr) prompter_.EsperarErro(c.Recusa);
         ClicarComMouse(janela_->findChild<QPushButton*>("btnGravar"));
         EXPECT_EQ(ValorNoBanco(guardada), c.Guardada ? c.Guardada : "");

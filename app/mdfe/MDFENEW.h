@@ -40,7 +40,8 @@ inline constexpr const char* TipoCargaPadrao = "01";
 
 // The MDF-e desk "TFRMMDFENEW": composes, stores and deletes the carrier's cargo manifests (model 58) on the nine
 // MDF-e tables of the session's data module, with their route states, documents, vehicle, owner, unloading cities
-// and trailers, and marks the CT-e records a manifest holds (MarcasCte.h).
+// and trailers, and marks the CT-e records a manifest holds (MarcasCte.h). The boxes "Placa" of the vehicle grid and
+// of the trailer store a plate as the MDF-e carries it and refuse, as they are left, one that does not fit.
 //
 // A dialog owned by the main window, maximized, deleted when closed. Enter moves to the next control. Each action
 // that writes several rows runs in one transaction of the company's connection, under the lock of the manifest it

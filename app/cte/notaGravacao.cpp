@@ -8,6 +8,7 @@
 #include "app/base/CamposDataSet.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/GravacoesCTe.h"
+#include "app/base/PlacaVeiculo.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
@@ -68,19 +69,21 @@ void RelerTransportadoras(TDataSet& Transp) {
         Transp.Open();
 }
 
-// The carrier whose CNPJ is the issuing company's fills the carrier and vehicle; without one, a carrier chosen
-// earlier stays.
+// The carrier whose CNPJ is the issuing company's fills the carrier and vehicle, its plate normalised; without one,
+// a carrier chosen earlier stays.
 void PreencherTransportador(TDataSet& Nota, TDataSet& Transp, const std::string& CnpjEmpresa) {
     if (CnpjEmpresa.empty()) return;
     if (!Transp.Locate("CNPJ", {QString::fromStdString(CnpjEmpresa)})) return;
     ConferirVeiculoCopiado(Transp, "O CT-e");
-    const std::pair<const char*, const char*> colunas[] = {{"Cnpj/CpfTRANSP", "CNPJ"},
-                                                           {"Transportador", "Nome"},
-                                                           {"PlacaVeiculo", "Usuario"},
-                                                           {"UFveiculo", "Ultacesso"},
-                                                           {"Campo2", "Contato"}};
+    const std::pair<const char*, const char*> colunas[] = {
+        {"Cnpj/CpfTRANSP", "CNPJ"}, {"Transportador", "Nome"}, {"UFveiculo", "Ultacesso"}, {"Campo2", "Contato"}};
     for (const auto& [destino, origem] : colunas)
         Nota.FieldByName(destino).SetValue(Transp.FieldByName(origem).Value());
+    TField placa = Transp.FieldByName("Usuario");
+    if (placa.IsNull())
+        Nota.FieldByName("PlacaVeiculo").Clear();
+    else
+        Nota.FieldByName("PlacaVeiculo").SetAsString(PlacaNormalizada(placa.AsString()));
 }
 
 // A saved record is offered to the manifests again.

@@ -181,6 +181,16 @@ protected:
         ASSERT_EQ(J().DBComboBox1->currentText().toStdString(), Condicao);
     }
 
+    // DUPLICATAS with Parcelas chosen in its list by keys.
+    Tfrmdupli& Escolher(int Parcelas) {
+        Tfrmdupli& d = Duplicatas();
+        QTest::mouseClick(d.cbForma, Qt::LeftButton);
+        d.cbForma->hidePopup();
+        while (d.cbForma->currentIndex() < Parcelas - 1) QTest::keyClick(d.cbForma, Qt::Key_Down);
+        while (d.cbForma->currentIndex() > Parcelas - 1) QTest::keyClick(d.cbForma, Qt::Key_Up);
+        return d;
+    }
+
     QPointer<Tfrmdupli> duplicatas_;
     QPointer<Tfrmlanca1> lanca_;
     QPointer<TFRMBAIXA> baixa_;
@@ -292,6 +302,90 @@ TEST_F(ParcelasDoFinanceiro, OperacoesDoFinanceiroContraAsGravacoesDoCTe) {
                 if (c.Nome == std::string("Gravar") || c.Nome == std::string("other station"))
                     EXPECT_EQ(ColunaNota("7", "emailcli").toString().toStdString(), "financeiro@cliente.test");
             }
+}
+
+// CT-e 4 of 200, "A PRAZO", its slots generated ("2 vezes", "Gerar Financeiro") and the freight then changed to 300
+// in the grid, typed by hand (10 + 10 + 10), short by a cent (99,99 + 100), or left empty. "Gravar" stores it and
+// says, once, what the slots add up to against the total, or that it has no instalments; leaving "Email Cliente"
+// stores and says nothing; the closing of DUPLICATAS says the same as "Gravar" where the slots hold values.
+// DUPLICATAS shows the total and the slots' sum. No road splits the slots again by itself.
+TEST_F(ParcelasDoFinanceiro, DuplicatasQueNaoSomamOTotal) {
+    const auto soma = [](const std::string& Soma, const std::string& Total) {
+        return "O CT-e 4 é \"A PRAZO\", e as duplicatas dele (DUPLICATAS) somam " + Soma + ", e o total dele é " +
+               Total + ": ele não será enviado assim. Acerte os valores em DUPLICATAS.";
+    };
+    const auto aMao = [&](std::vector<const char*> Valores) {
+        Tfrmdupli& d = Duplicatas();
+        for (size_t k = 0; k < Valores.size(); ++k) {
+            Digitar(d.edtBoleto[k], "00" + std::to_string(k + 1));
+            Digitar(d.edtValor[k], Valores[k]);
+        }
+    };
+    const struct {
+        const char* Caso;
+        std::function<void()> Digitar;
+        std::string Aviso;  // of "Gravar" and the closing of DUPLICATAS
+        const char* Total;
+        const char* Soma;
+        const char* Parcelas;  // the open instalments, as stored
+    } casos[] = {
+        {"generated, then the freight changed",
+         [&] {
+             ClicarComMouse(Escolher(2).btnGerar);
+             DigitarNaGradeItens(J(), 0, "Valor Frete", "300");
+         },
+         soma("200,00", "300,00"), "300,00", "200,00", "100 100"},
+        {"typed by hand", [&] { aMao({"10", "10", "10"}); }, soma("30,00", "200,00"), "200,00", "30,00", "10 10 10"},
+        {"short by a cent", [&] { aMao({"99,99", "100"}); }, soma("199,99", "200,00"), "200,00", "199,99",
+         "99.99 100"},
+        {"empty", [] {}, "", "200,00", "", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        delete duplicatas_.data();  // no count chosen yet
+        Executar("DELETE FROM notassai");
+        Executar("DELETE FROM itensnota");
+        Executar("DELETE FROM lancbanco");
+        Executar("DELETE FROM lancpag");
+        NovoRegistro("4", {{"CondicaoPag", "A PRAZO"}, {"ValorTotalNOTA", 200.0}}, {{{"ValorUnit", 200.0}}});
+        c.Digitar();
+        prompter_.EsperarMensagem(
+            !c.Aviso.empty() ? c.Aviso
+                             : "O CT-e 4 é \"A PRAZO\" e não tem duplicatas: nenhum valor foi digitado em DUPLICATAS, "
+                               "e nenhuma parcela a receber foi lançada para ele.");
+        ClicarComMouse(J().BitBtn12);
+        std::string abertas;
+        for (const auto& l : Consultar("SELECT Valor FROM lancpag WHERE Quitado = 'A RECEBER' ORDER BY Historico"))
+            abertas += (abertas.empty() ? "" : " ") + l[0].toString().toStdString();
+        EXPECT_EQ(abertas, c.Parcelas);
+
+        Digitar(J().DBEdit17, "financeiro@cliente.test");
+        SairDoControle(J().DBEdit17);
+        EXPECT_EQ(ColunaNota("4", "emailcli").toString().toStdString(), "financeiro@cliente.test");
+
+        Tfrmdupli& d = Duplicatas();
+        EXPECT_EQ(d.edtTotalCTe->text().toStdString(), c.Total);
+        EXPECT_EQ(d.edtSomaDuplicatas->text().toStdString(), c.Soma);
+        if (!c.Aviso.empty()) prompter_.EsperarMensagem(c.Aviso);
+        d.close();
+        J().activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &J(); }));
+    }
+}
+
+// The freight typed in the grid and confirmed with Enter, not stored yet: a count chosen in DUPLICATAS stores the
+// line first and splits the total of the stored lines.
+TEST_F(ParcelasDoFinanceiro, EscolhaDivideOTotalDasLinhasGravadas) {
+    NovoRegistro("4", {{"CondicaoPag", "A PRAZO"}, {"ValorTotalNOTA", 200.0}}, {{{"ValorUnit", 200.0}}});
+    DigitarNaGradeItens(J(), 0, "Valor Frete", "300");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Tfrmdupli& d = Escolher(2);
+    EXPECT_EQ(d.edtValor[0]->text().toStdString(), "150");
+    EXPECT_EQ(d.edtValor[1]->text().toStdString(), "150");
+    EXPECT_EQ(d.edtTotalCTe->text().toStdString(), "300,00");
+    EXPECT_EQ(d.edtSomaDuplicatas->text().toStdString(), "300,00");
+    EXPECT_EQ(Consultar("SELECT ValorUnit FROM itensnota WHERE NumNota = '4'")[0][0].toDouble(), 300);
+    EXPECT_EQ(ColunaNota("4", "ValorTotalNOTA").toDouble(), 300);
 }
 
 }  // namespace

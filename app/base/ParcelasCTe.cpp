@@ -78,7 +78,8 @@ TConferenciaParcelasCTe ConferirParcelasCTe(TConexaoBanco& Conexao, const QVaria
 
     if (aPrazo && valores.empty()) conferencia.SemParcelas = true;
     if (aPrazo && !valores.empty() && soma != total) {
-        conferencia.Soma = "as duplicatas dele (DUPLICATAS) somam " + Reais(soma) + ", e o total dele é " + Reais(total);
+        conferencia.Soma =
+            "as duplicatas dele (DUPLICATAS) somam " + Reais(soma) + ", e o total dele é " + Reais(total);
         std::string quitadas;
         for (const TParcela& p : parcelas)
             if (p.Slot && Quitada(p.Quitado) && valores.contains(p.Slot))

@@ -109,8 +109,9 @@ void Tfrmdupli::MostrarSomas() {
         alguma = true;
         soma = ArredondaR2(soma + valor.AsFloat());
     }
-    edtTotalCTe->setText(comNota ? QString::fromStdString(FormatarDecimalBR("", nota.FieldByName("ValorTotalNOTA").AsFloat()))
-                                 : QString());
+    edtTotalCTe->setText(
+        comNota ? QString::fromStdString(FormatarDecimalBR("", nota.FieldByName("ValorTotalNOTA").AsFloat()))
+                : QString());
     edtSomaDuplicatas->setText(alguma ? QString::fromStdString(FormatarDecimalBR("", soma)) : QString());
 }
 
@@ -177,8 +178,8 @@ void Tfrmdupli::EscolherParcelas() {
     ExecutarMostrandoErro([this] {
         const int n = PrazoDaOpcao(cbForma->currentText().toStdString()).Parcelas;
         if (n > 0) {
-            // The total split is that of the stored lines: a line still being typed in the grid is stored first, and the
-            // record takes the total its store derived.
+            // The total split is that of the stored lines: a line still being typed in the grid is stored first, and
+            // the record takes the total its store derived.
             TDataSet& itens = modulo_.DataSet("tblitensnota");
             if (itens.Active()) {
                 itens.EntregarPendentes();
@@ -240,8 +241,8 @@ void Tfrmdupli::GerarFinanceiro(bool Avisar) {
         if (!nota.Active() || nota.IsEmpty()) return;
         std::string recusa;
         if (prazo.Parcelas > 0 || nota.Alterado()) recusa = Gravar(prazo);
-        const std::string aviso = AvisoParcelasCTe(
-            ConferirParcelasCTe(modulo_.zconection_talvi, nota.FieldByName("INDEX").Value()), false);
+        const std::string aviso =
+            AvisoParcelasCTe(ConferirParcelasCTe(modulo_.zconection_talvi, nota.FieldByName("INDEX").Value()), false);
         const std::string texto = Avisar && !recusa.empty() ? recusa + (aviso.empty() ? "" : " " + aviso) : aviso;
         if (!texto.empty()) Prompter().Mensagem(texto);
     });

@@ -19,10 +19,10 @@ class Tfrmmodule;
 // count in "Forma de Pag Pre Definida" stores a line still being typed in the CT-e's grid first (as leaving it does),
 // then splits the total of the stored lines (the record's ValorTotalNOTA as that store derived it) into n values to
 // the cent, due today + 30 x k days, and clears the slots above n; "Total do CT-e" and "Soma das duplicatas" show the
-// record's total and what its filled slots add up to; "Limpar tudo" clears all twelve fields; a double click on the first boleto fills
-// slot 1 with the whole total, on the second and third only the boleto number. A small calculator gives today +
-// "Dias" as a date that "Venc1" ... "Venc4" store into the slot. Every filler puts the record in edit mode; none
-// posts it: the main window saves the record.
+// record's total and what its filled slots add up to; "Limpar tudo" clears all twelve fields; a double click on the
+// first boleto fills slot 1 with the whole total, on the second and third only the boleto number. A small calculator
+// gives today + "Dias" as a date that "Venc1" ... "Venc4" store into the slot. Every filler puts the record in edit
+// mode; none posts it: the main window saves the record.
 //
 // Made at start-up and resident: closing hides it, and every close generates the finance entries as "Gerar
 // Financeiro" does, with the count still chosen, and stores what was typed in the slots. With finance on, the button

@@ -66,9 +66,21 @@ TEST_F(EmissaoParcelas, DuplicatasQueNaoSomamOTotalNaoSaoEnviadas) {
         std::function<std::vector<double>(double Total)> Slots;
         bool QuitarPrimeira;
     } casos[] = {
-        {"typed by hand", [](double) { return std::vector<double>{10, 10, 10}; }, false},
-        {"short by a cent", [](double T) { return std::vector<double>{T / 2, T / 2 - 0.01}; }, false},
-        {"first settled at the desk", [](double T) { return std::vector<double>{T / 2, T / 2 - 0.01}; }, true},
+        {"typed by hand",
+         [](double) {
+             return std::vector<double>{10, 10, 10};
+         },
+         false},
+        {"short by a cent",
+         [](double T) {
+             return std::vector<double>{T / 2, T / 2 - 0.01};
+         },
+         false},
+        {"first settled at the desk",
+         [](double T) {
+             return std::vector<double>{T / 2, T / 2 - 0.01};
+         },
+         true},
     };
     int nfe = 200;
     for (const auto& c : casos) {
@@ -81,15 +93,14 @@ TEST_F(EmissaoParcelas, DuplicatasQueNaoSomamOTotalNaoSaoEnviadas) {
         double soma = 0;
         for (double v : valores) soma += v;
         APrazo(valores);
-        const std::string somas = "as duplicatas dele (DUPLICATAS) somam " + Reais(soma) + ", e o total dele é " +
-                                  Reais(total);
+        const std::string somas =
+            "as duplicatas dele (DUPLICATAS) somam " + Reais(soma) + ", e o total dele é " + Reais(total);
         prompter_.EsperarMensagem("O CT-e " + numero_ + " é \"A PRAZO\", e " + somas +
                                   ": ele não será enviado assim. Acerte os valores em DUPLICATAS.");
         J().BitBtn12->click();
         std::string quitada;
         if (c.QuitarPrimeira) {
-            Executar("UPDATE lancpag SET Quitado = 'RECEBIDA' WHERE Historico LIKE 'DUPLICATA NFe" + numero_ +
-                     "/1 %'");
+            Executar("UPDATE lancpag SET Quitado = 'RECEBIDA' WHERE Historico LIKE 'DUPLICATA NFe" + numero_ + "/1 %'");
             quitada = " (a duplicata 1, de " + Reais(valores[0]) + ", já quitada no financeiro)";
         }
 

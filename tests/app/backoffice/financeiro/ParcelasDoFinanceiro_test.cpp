@@ -73,9 +73,9 @@ protected:
     void Cte(bool APrazo) {
         TColunas colunas;
         if (APrazo)
-            colunas = {{"CondicaoPag", "A PRAZO"},   {"BOLETO1", "001"},      {"BOLETO2", "002"},
-                       {"VENC1", QDate(2030, 10, 30)}, {"VENC2", QDate(2030, 11, 29)}, {"VALOR1", 100.0},
-                       {"VALOR2", 100.0}};
+            colunas = {
+                {"CondicaoPag", "A PRAZO"},     {"BOLETO1", "001"}, {"BOLETO2", "002"}, {"VENC1", QDate(2030, 10, 30)},
+                {"VENC2", QDate(2030, 11, 29)}, {"VALOR1", 100.0},  {"VALOR2", 100.0}};
         NovoRegistro("7", colunas, {{{"ValorUnit", 200.0}}});
         ClicarComMouse(J().BitBtn12);
         ASSERT_EQ(ColunaNota("7", "ValorTotalNOTA").toDouble(), 200);
@@ -226,8 +226,7 @@ TEST_F(ParcelasDoFinanceiro, OperacoesDoFinanceiroContraAsGravacoesDoCTe) {
              CancelarBaixa();
          }},
         {"Cancelar Baixas of the cash instalment", false, true, true, [&] { CancelarBaixa(); }},
-        {"Forma de Pagamento", true, true, true, [&] {
-             TrocarForma(*lanca_, "30/60/90"); }},
+        {"Forma de Pagamento", true, true, true, [&] { TrocarForma(*lanca_, "30/60/90"); }},
     };
     struct TCaminho {
         const char* Nome;
@@ -278,8 +277,8 @@ TEST_F(ParcelasDoFinanceiro, OperacoesDoFinanceiroContraAsGravacoesDoCTe) {
                 const std::string formpag = Formpag();
                 if (o.DoFinanceiro && c.Avisa && (o.Difere || c.Condicao))
                     prompter_.EsperarMensagemIniciada(!o.APrazo && c.Condicao ? "O CT-e 7 é \"A PRAZO\" e não tem "
-                                                                               "duplicatas"
-                                                                             : DoFinanceiro);
+                                                                                "duplicatas"
+                                                                              : DoFinanceiro);
                 c.Gravar(o.APrazo);
                 QApplication::processEvents();
                 // The clerk goes back to the CT-e window.
@@ -335,9 +334,16 @@ TEST_F(ParcelasDoFinanceiro, DuplicatasQueNaoSomamOTotal) {
              DigitarNaGradeItens(J(), 0, "Valor Frete", "300");
          },
          soma("200,00", "300,00"), "300,00", "200,00", "100 100"},
-        {"typed by hand", [&] { aMao({"10", "10", "10"}); }, soma("30,00", "200,00"), "200,00", "30,00", "10 10 10"},
-        {"short by a cent", [&] { aMao({"99,99", "100"}); }, soma("199,99", "200,00"), "200,00", "199,99",
-         "99.99 100"},
+        {"typed by hand",
+         [&] {
+             aMao({"10", "10", "10"});
+         },
+         soma("30,00", "200,00"), "200,00", "30,00", "10 10 10"},
+        {"short by a cent",
+         [&] {
+             aMao({"99,99", "100"});
+         },
+         soma("199,99", "200,00"), "200,00", "199,99", "99.99 100"},
         {"empty", [] {}, "", "200,00", "", ""},
     };
     for (const auto& c : casos) {

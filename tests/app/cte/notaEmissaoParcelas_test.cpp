@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -21,7 +23,11 @@
 #include "SmtpPeerFixture.h"
 #include "TestCertificates.h"
 #include "app/JanelasTeste.h"
+#include "app/backoffice/JanelasRetaguarda.h"
+#include "app/backoffice/financeiro/BAIXA.h"
+#include "app/backoffice/financeiro/DATA.h"
 #include "app/backoffice/financeiro/DuplicatasDoCte.h"
+#include "app/backoffice/financeiro/LANCA1.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/cte/nota.h"
 #include "platform/rtl/Decimal.h"
@@ -125,6 +131,71 @@ TEST_F(EmissaoParcelas, DuplicatasQueNaoSomamOTotalNaoSaoEnviadas) {
     Emitir();
     EXPECT_EQ(Pedidos(autoridade, "enviCTe"), 1);
     EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+}
+
+// CT-e "A PRAZO" in two slots that add up to its total; at the finance desk ("CONTROLE FINANCEIRO", "&Baixar
+// Duplicatas", "ALTERAR VALOR E DATA") the first becomes 80 due 20/11/2030. "GERAR CTE" issues the CT-e, says once
+// which instalments the desk holds, and leaves every one of them as the desk left it.
+TEST_F(EmissaoParcelas, EmissaoNaoDesfazOFinanceiro) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, "NF");
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    RegistrarJanelasRetaguarda();  // the finance desk
+    RegistroPeloEditor();
+    Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+    RelogioNoPresente();
+    const double total = Total();
+    APrazo({total / 2, total / 2});
+    J().BitBtn12->click();
+
+    auto* financeiro = J().findChild<QPushButton*>("btnFinanceiro");
+    ASSERT_NE(financeiro, nullptr);
+    financeiro->click();
+    Tfrmlanca1* lanca = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* l = dynamic_cast<Tfrmlanca1*>(w); l && l->isVisible()) lanca = l;
+    ASSERT_NE(lanca, nullptr);
+    lanca->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == lanca; }));
+    QTest::mouseClick(lanca->btnAtualizar, Qt::LeftButton);
+    const std::string movimento = Coluna(numero_, "movimento");
+    ASSERT_EQ(lanca->edtMovimento->text().toStdString(), movimento);
+    NoDialogo([&](QWidget* Dialogo) {
+        auto* baixa = dynamic_cast<TFRMBAIXA*>(Dialogo);
+        ASSERT_NE(baixa, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(baixa));
+        QTableView* grade = baixa->grdAbertas;
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grade->visualRect(grade->model()->index(0, 0)).center());
+        QTest::mouseClick(baixa->btnAlterar, Qt::LeftButton);
+        TFRMDATA* data = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = dynamic_cast<TFRMDATA*>(w); d && d->isVisible()) data = d;
+        ASSERT_NE(data, nullptr);
+        Digitar(data->edtValor, "80");
+        Digitar(data->edtData, "20/11/2030");
+        QTest::mouseClick(data->btnConcluir, Qt::LeftButton);
+        QTest::mouseClick(baixa->btnSair, Qt::LeftButton);
+    });
+    QTest::mouseClick(lanca->btnBaixar, Qt::LeftButton);
+    const auto parcelas = [&] {
+        std::string texto;
+        for (const auto& l : Consultar("SELECT Documento, Valor, Quitado, DATE_FORMAT(DataVencimento, '%d/%m/%Y') "
+                                       "FROM lancpag WHERE Numnota = " +
+                                       movimento + " ORDER BY Documento"))
+            for (const QVariant& v : l) texto += v.toString().toStdString() + " ";
+        return texto;
+    };
+    const std::string antes = parcelas();
+    ASSERT_NE(antes.find(" 80 A RECEBER 20/11/2030 "), std::string::npos) << antes;
+
+    J().activateWindow();
+    prompter_.EsperarMensagemIniciada("As duplicatas do CT-e " + numero_ + " foram alteradas no financeiro");
+    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+    Emitir();
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+    EXPECT_EQ(parcelas(), antes);
 }
 
 }  // namespace

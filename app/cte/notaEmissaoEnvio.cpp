@@ -23,6 +23,7 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/AutorizacaoGuardadaCTe.h"
 #include "app/base/EmailsEmissaoCTe.h"
+#include "app/base/ParcelasCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RespostaSefazNaoGravada.h"
@@ -429,6 +430,21 @@ void DerivarParaEnvio(Tfrmnota& J) {
     });
 }
 
+// With finance on, an "A PRAZO" record whose slots do not add up to its total is not sent, decided from the record as
+// stored, under its lock; one sent, an answer to query, is not stopped here. The instalments the finance desk holds
+// are told once.
+void ConferirParcelasParaEnvio(Tfrmnota& J) {
+    if (!J.LerParaDerivacaoCTe().Financeiro) return;
+    TDataSet& nota = J.Modulo().DataSet("tblnota");
+    TConferenciaParcelasCTe conferencia;
+    EmTransacao(J.Modulo().zconection_talvi, [&] {
+        conferencia = ConferirParcelasCTe(J.Modulo().zconection_talvi, nota.FieldByName("INDEX").Value());
+    });
+    if (const std::string recusa = RecusaEmissaoParcelasCTe(conferencia); !recusa.empty())
+        throw EROZuException(recusa + (conferencia.DoFinanceiro.empty() ? "" : " " + conferencia.DoFinanceiro));
+    if (!conferencia.DoFinanceiro.empty()) Prompter().Mensagem(conferencia.DoFinanceiro);
+}
+
 }  // namespace
 
 // While a fiscal task runs, the component is the worker's. What the server holds of the record decides before
@@ -469,6 +485,7 @@ void Tfrmnota::GerarCTeDoRegistro() {
                              enviadoAntes +
                              ", e a resposta da SEFAZ a esse envio não foi registrada: nada foi enviado. Escolha a "
                              "forma de emissão daquele envio e clique em GERAR CTE de novo.");
+    if (enviadoAntes.empty()) ConferirParcelasParaEnvio(*this);
     MarcarEnvioDoRegistro(nota, chave, estacao);
     // The payer's side the model wrote goes into the record with the authorization.
     std::make_shared<TEmissaoCTe>(*this, nota.FieldByName("FretePorConta").AsString())->Iniciar(!enviadoAntes.empty());

@@ -8,6 +8,7 @@
 #include "app/base/CamposDataSet.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/GravacoesCTe.h"
+#include "app/base/ParcelasCTe.h"
 #include "app/base/PlacaVeiculo.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
@@ -136,7 +137,15 @@ TLeiturasDerivacaoCTe Tfrmnota::LerParaDerivacaoCTe() {
     return {regime, TIniEstacao(TArquivoEstacao::Tipo).Ler(chave::FINANCEIRO) == "NF"};
 }
 
-void Tfrmnota::GravarCTe() { GravarCTe(LerParaGravacaoCTe()); }
+// "Gravar" tells the clerk, once the save committed, what the instalments say of the record as stored.
+void Tfrmnota::GravarCTe() {
+    const TLeiturasGravacaoCTe lidas = LerParaGravacaoCTe();
+    GravarCTe(lidas);
+    if (lidas.Tipo.Ler(chave::FINANCEIRO) != "NF") return;
+    const std::string aviso = AvisoParcelasCTe(
+        ConferirParcelasCTe(modulo_.zconection_talvi, modulo_.DataSet("tblnota").FieldByName("INDEX").Value()), true);
+    if (!aviso.empty()) Prompter().Mensagem(aviso);
+}
 
 void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     TDataSet& nota = modulo_.DataSet("tblnota");

@@ -118,6 +118,12 @@ TpcnTipoAmbiente Tfrmnota::AmbienteEscolhido() const {
     return StrToTipoAmbiente(ok, std::to_string(rgTipoAmb->ItemIndex() + 1));
 }
 
+TpcnTipoAmbiente Tfrmnota::AplicarAmbienteEscolhido() {
+    const TpcnTipoAmbiente ambiente = AmbienteEscolhido();
+    ROZuCTe1().Configuracoes().WebServices().Ambiente = ambiente;
+    return ambiente;
+}
+
 void Tfrmnota::AplicarConfiguracao() {
     cte::TConfiguracoesCTe& conf = ROZuCTe1().Configuracoes();
     // Each value reaches the facade only when it changed; the serial number, set last, wins over the file.

@@ -35,10 +35,9 @@ struct TDadosEmailCTe {
     // body names a CT-e "NF"; an MDF-e's client mail then goes from the company's name alone.
     bool Reenvio = false;
 
-    // The files of the folder, whatever the letter case of their names (ArquivoNaPasta): XML when set, else the XML
-    // of the key; the PDF
-    // is PDF when set, else the key's ("<key>-cte.pdf", left so by an issue whose number's name was taken), else
-    // "<number>.PDF".
+    // The files of the folder, whatever the letter case of their names (ArquivoNaPasta): the XML is XML when set,
+    // else the key's; the PDF is PDF when set, else the key's ("<key>-cte.pdf", left so by an issue whose number's
+    // name was taken), else "<number>.PDF".
     std::string ArquivoXML() const;
     std::string ArquivoPDF() const;
 };

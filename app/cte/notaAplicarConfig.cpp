@@ -118,11 +118,7 @@ TpcnTipoAmbiente Tfrmnota::AmbienteEscolhido() const {
     return StrToTipoAmbiente(ok, std::to_string(rgTipoAmb->ItemIndex() + 1));
 }
 
-TpcnTipoAmbiente Tfrmnota::AplicarAmbienteEscolhido() {
-    const TpcnTipoAmbiente ambiente = AmbienteEscolhido();
-    ROZuCTe1().Configuracoes().WebServices().Ambiente = ambiente;
-    return ambiente;
-}
+void Tfrmnota::AplicarAmbienteEscolhido() { ROZuCTe1().Configuracoes().WebServices().Ambiente = AmbienteEscolhido(); }
 
 void Tfrmnota::AplicarConfiguracao() {
     cte::TConfiguracoesCTe& conf = ROZuCTe1().Configuracoes();

@@ -15,6 +15,7 @@
 #include "CTeIlegivel.h"
 #include "EditorCteFixture.h"
 #include "TestPaths.h"
+#include "app/JanelasTeste.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/Prompter.h"
 #include "app/base/SeletoresCte.h"
@@ -236,6 +237,8 @@ TEST_F(CamposEditor, NaturezaDigitadaParaNoLimiteDoCTe) {
     const std::string mostrada = J().combobox1->currentText().toStdString();
     EXPECT_EQ(mostrada, Utf8Prefixo(longa, 60));
     EXPECT_EQ(QToolTip::text().toStdString(), "NaturezaOp: no máximo 60 caracteres, o que o CT-e leva");
+    J().resize(1366, 768);
+    GravarImagem(&J(), "natureza-no-limite");
     SairDoControle(J().combobox1);
     Nota().Post();
     EXPECT_EQ(Coluna("1", "NaturezaOp"), mostrada);

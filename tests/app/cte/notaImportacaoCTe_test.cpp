@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include "AssinadorTeste.h"
 #include "CTeIlegivel.h"
@@ -270,6 +271,9 @@ TEST_F(ImportacaoLote, RuaLongaEPesoGrandeCarregadosERegravados) {
             if (log[i].rfind("CTE Gravado ", 0) == 0) gravados.push_back(log[i].substr(0, log[i].find(" User")));
         EXPECT_EQ(gravados, (std::vector<std::string>{"CTE Gravado 101", "CTE Gravado 102", "CTE Gravado 103"}));
     }
+    J().PageControl->setCurrentIndex(3);
+    J().resize(1366, 768);
+    GravarImagem(&J(), "importar-cte-rua-longa-peso-grande");
 
     Executar("DELETE FROM `itensnota`");
     Executar("DELETE FROM `notassai`");

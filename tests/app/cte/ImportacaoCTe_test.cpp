@@ -107,6 +107,14 @@ const CasoColuna Casos[] = {
     {"flag do lote", C::LoteComConsulta, {}, {}, "notassai", "fichavale", "1"},
     {"flag fora do lote", C::RegistroAtual, {}, {{"fichavale", "0"}}, "notassai", "fichavale", "0"},
     {"linha fora do lote", C::UmArquivo, {}, {}, "itensnota", "cteenviado", QVariant()},
+    // The issuer kept as the record's carrier is a copy for reference, stored as its column holds it.
+    {"endereco do transportador",
+     C::LoteComConsulta,
+     [](TCTe& c) { c.emit.enderEmit.xLgr = std::string(58, 'R') + " Ação"; },
+     {},
+     "notassai",
+     "EnderecoTRANSP",
+     QString::fromStdString(std::string(58, 'R') + " A")},
     // The client's phone fills an empty Campo3 only.
     {"telefone do cliente", C::LoteComConsulta, {}, {}, "notassai", "Campo3", "1133332222"},
     {"telefone mantido", C::RegistroAtual, {}, {{"Campo3", "0800"}}, "notassai", "Campo3", "0800"},

@@ -205,7 +205,7 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         if (!autorizado) {
             Texto(nota, "Saida", "X");
             Texto(nota, "Entrada", "");
-            CalcularTotaisCTe(nota, itens, regime, Lidas.Nota, progresso);
+            CalcularTotaisCTe(nota, itens, regime, Lidas.Nota, progresso, Lidas.PesosExigidos);
             PreencherTransportador(nota, modulo_.DataSet("qtransp"), CampoEmpresa("CNPJ"));
             MarcarParaMdfe(nota);
         }

@@ -35,8 +35,9 @@ namespace {
 using nfe::TNFe;
 
 constexpr const char* ChaveNaoImportada = "A chave nao foi importada";
-constexpr const char* NaturezaNaoContribuinteDentro = "5357 Prestação de serviço de transporte a não cont";
-constexpr const char* NaturezaNaoContribuinteFora = "6357 Prestação de serviço de transporte a não cont";
+// As the nature box's list has them.
+constexpr const char* NaturezaNaoContribuinteDentro = "5357 Prestação de serviço de transporte a não contribuinte";
+constexpr const char* NaturezaNaoContribuinteFora = "6357 Prestação de serviço de transporte a não contribuinte";
 
 // The house number as the records keep it: its digits padded with "0" to five ("S/N" gives "00000").
 std::string NumeroEndereco(const std::string& Nro) { return PadLeft(ApenasNumeros(Nro), 5, '0'); }

@@ -52,6 +52,7 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
+#include "fiscal/xml/pcnGerador.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
 #include "print/FerramentasPdf.h"
@@ -208,6 +209,41 @@ TEST_F(EmissaoEnvio, EmailClienteInvalidoNaoEnviado) {
         esperados.insert(esperados.end(), c.Cliente.begin(), c.Cliente.end());
         esperados.push_back("<fiscal@transportes.test>");
         EXPECT_EQ(Destinatarios(smtp.Sessoes(0), sessoesAntes), esperados);
+    }
+}
+
+// Each nature the box's list offers, chosen in the box with the keyboard and sent at once with "GERAR CTE", reaches
+// the record, the authorized XML and the DACTE whole, as the box shows it (the XML with its accents folded, as the
+// settings ask; the DACTE prints them).
+TEST_F(EmissaoEnvio, CadaNaturezaDaListaChegaInteiraAoCTeEAoDacte) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept", "--lifetime", "900"});
+    const auto semEspacos = [](std::string Texto) {
+        std::erase_if(Texto, [](char c) { return c == ' ' || c == '\n'; });
+        return Texto;
+    };
+    if (!programa_) Abrir();
+    const int naturezas = J().combobox1->count();
+    ASSERT_EQ(naturezas, 29);
+    for (int i = 0; i < naturezas; ++i) {
+        const std::string natureza = J().combobox1->itemText(i).toStdString();
+        SCOPED_TRACE(natureza);
+        NovoPeloEditor(200 + i);
+        QComboBox* caixa = J().combobox1;
+        caixa->setFocus();
+        while (caixa->currentIndex() < i) QTest::keyClick(caixa, Qt::Key_Down);
+        while (caixa->currentIndex() > i) QTest::keyClick(caixa, Qt::Key_Up);
+        ASSERT_EQ(caixa->currentText().toStdString(), natureza);
+        Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+        RelogioNoPresente();
+        prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        Emitir();
+        ASSERT_EQ(Coluna(numero_, "Enviada"), "1");
+        EXPECT_EQ(Coluna(numero_, "NaturezaOp"), natureza);
+        const std::string doXml = TextoDaTagXml(LerArquivoBytes(ArquivoProcessado()), "natOp");
+        EXPECT_EQ(doXml, J().ROZuCTe1().Configuracoes().Geral().RetirarAcentos ? RemoverAcentos(natureza) : natureza);
+        EXPECT_NE(semEspacos(TextoPdf(PastaCTe() + numero_ + ".PDF")).find(semEspacos(natureza)), std::string::npos);
     }
 }
 

@@ -282,8 +282,8 @@ TEST_F(ImportacaoNFe, CfopDeNaoContribuinte) {
         const char* cfop;
     };
     const Caso casos[] = {
-        {"7", "CPF", "12345678909", "MG", "5357 Prestação de serviço de transporte a não cont", "5357"},
-        {"8", "CPF", "123.456.789-09", "SP", "6357 Prestação de serviço de transporte a não cont", "6357"},
+        {"7", "CPF", "12345678909", "MG", "5357 Prestação de serviço de transporte a não contribuinte", "5357"},
+        {"8", "CPF", "123.456.789-09", "SP", "6357 Prestação de serviço de transporte a não contribuinte", "6357"},
         {"9", "CNPJ", "11222333000181", "MG", NaturezaInicial, "5353"},
     };
     int numero = 40;
@@ -329,7 +329,8 @@ TEST_F(ImportacaoNFe, CfopDeNaoContribuintePeloEstadoDaEmpresa) {
         Gravar();
         ConferirColunasNFe(
             Linha("notassai", "`NotaFiscal` = ?", {Q(c.cte)}),
-            {{"NaturezaOp", std::string(c.cfop) + " Prestação de serviço de transporte a não cont"}, {"Cfop", c.cfop}});
+            {{"NaturezaOp", std::string(c.cfop) + " Prestação de serviço de transporte a não contribuinte"},
+             {"Cfop", c.cfop}});
     }
 }
 

@@ -131,6 +131,19 @@ TEST_F(SeletoresClientes, ItensDaODestinatarioAUmaLinhaNova) {
     EXPECT_EQ(Contar("SELECT Descprod FROM itensnota WHERE NumNota = '700'"), "MINAS CARGAS LTDA");
 }
 
+// Both client pickers store the nature box's text whole, a nature of its list as long as the CT-e takes included.
+TEST_F(SeletoresClientes, NaturezaDaListaChegaInteiraAoRegistro) {
+    const std::string natureza = "5359 Prest. serv. transp. de merc. dispensada de nota fiscal";
+    J().combobox1->setEditText(QString::fromStdString(natureza));
+    PegarSimples("CLI", "MINAS");
+    EXPECT_EQ(Salvo("NaturezaOp"), natureza);
+    Executar("UPDATE notassai SET NaturezaOp = 'Frete' WHERE NotaFiscal = '700'");
+    Nota().Cancel();
+    Nota().Refresh();
+    PegarPresumido(natureza, "MINAS");
+    EXPECT_EQ(Salvo("NaturezaOp"), natureza);
+}
+
 // "CLI": the client becomes the sender of the record, stored and left editable, and the editor's sender and start
 // city follow; the mode stays and the boxes show the rates.
 TEST_F(SeletoresClientes, CliFazDoClienteORemetente) {

@@ -145,8 +145,9 @@ TMudancaDocumentoCTe MudancaDoDocumento(TDataSet& Nota, TDataSet& Escrito) {
 
 std::string TextoAutorizado(const std::string& Numero, const QVariant& Protocolo, const TMudancaDocumentoCTe& Mudanca,
                             const std::string& Efeito) {
-    return "O CT-e " + Numero + " foi autorizado pela SEFAZ" + TextoProtocolo(Protocolo.toString().trimmed().toStdString()) +
-           ", e " + Mudanca.OQue + (Mudanca.Plural ? " fazem" : " faz") + " parte do documento autorizado" + Efeito;
+    return "O CT-e " + Numero + " foi autorizado pela SEFAZ" +
+           TextoProtocolo(Protocolo.toString().trimmed().toStdString()) + ", e " + Mudanca.OQue +
+           (Mudanca.Plural ? " fazem" : " faz") + " parte do documento autorizado" + Efeito;
 }
 
 constexpr const char* CorrecaoDoAutorizado =

@@ -17,8 +17,9 @@ std::optional<double> CodigoFiscal(const std::string& Texto, const char* Caixa) 
     try {
         return TextoParaDecimalSistema(Texto);
     } catch (const std::exception&) {
-        throw EROZuException("\"" + std::string(Caixa) + "\" de CONFIGURAÇÕES, \"Padrões fiscais\", não é um número: \"" +
-                             Texto + "\". Corrija-o ali (ou deixe-o em branco) e escolha de novo: nada foi mudado no CT-e.");
+        throw EROZuException("\"" + std::string(Caixa) +
+                             "\" de CONFIGURAÇÕES, \"Padrões fiscais\", não é um número: \"" + Texto +
+                             "\". Corrija-o ali (ou deixe-o em branco) e escolha de novo: nada foi mudado no CT-e.");
     }
 }
 

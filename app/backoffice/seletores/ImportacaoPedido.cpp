@@ -107,7 +107,8 @@ void ImportarPedido(Tfrmmodule& M, const TParametrosPedido& P, const std::string
     TDataSet& pedido = M.DataSet("qpedidos");
     TDataSet& nota = M.DataSet("tblnota");
     const bool presumido = P.TipoNota == "PRESUMIDO";
-    const TCodigosFiscais codigos = CodigosFiscais({P.TipoNota, P.PISREG, P.CONFINSREG, P.CODIPI, P.codpis, P.codcofins});
+    const TCodigosFiscais codigos =
+        CodigosFiscais({P.TipoNota, P.PISREG, P.CONFINSREG, P.CODIPI, P.codpis, P.codcofins});
     nota.Open();
     nota.Edit();
     if (presumido && Natureza == "Venda") Texto(nota, "Cfop", Campo(pedido, "Uf") == UfDaEmpresa(M) ? "5101" : "6101");

@@ -147,4 +147,3 @@ void TFRMLOCPED::Importar(int Linha) {
         hide();
     });
 }
-

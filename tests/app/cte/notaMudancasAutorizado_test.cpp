@@ -70,13 +70,14 @@ protected:
 // Each road of the editor clicked on the authorized record: refused at the click, naming what it would change, and
 // nothing of the window changed; "Excluir NFE selecionada", refused at its click as before, agrees in number.
 TEST_F(MudancasNoAutorizado, CargasEEscolhasRecusadasNoClique) {
-    const std::string autorizado = "O CT-e 700 foi autorizado pela SEFAZ (protocolo " + std::string(Protocolo) + "), e ";
+    const std::string autorizado =
+        "O CT-e 700 foi autorizado pela SEFAZ (protocolo " + std::string(Protocolo) + "), e ";
     const std::string mudado = " parte do documento autorizado: nada foi mudado." + std::string(CorrecaoDoAutorizado);
     const struct {
         const char* Caso;
         QPushButton* Botao;
         std::string Recusa;
-        std::function<void()> Antes;
+        std::function<void()> Antes = {};
     } casos[] = {
         {"Carregar Xmls", J().BitBtn7,
          "Carregar Xmls: " + autorizado + "as notas fiscais que ele transporta e o remetente fazem" + mudado},

@@ -54,11 +54,9 @@ protected:
                             {"ClasFisc_A", 35.0},
                             {"ClasFisc_B", 3550308.0},
                             {"ClasFisc_C", 1.0}});
-        Inserir("itenspedido", {{"NumPedido", 100.0},
-                                {"CodBarra", "ABCDEF01"},
-                                {"Descprod", "TENIS"},
-                                {"Qte", 2.0},
-                                {"ValorUnit", 10.0}});
+        Inserir(
+            "itenspedido",
+            {{"NumPedido", 100.0}, {"CodBarra", "ABCDEF01"}, {"Descprod", "TENIS"}, {"Qte", 2.0}, {"ValorUnit", 10.0}});
         std::ofstream(estacao_.Programa() + "/NOTAPAR.ini") << "[Casas]\nCasas=6\n";
         simples_ = new Tfrmregistro1(modulo_, &J());
         presumido_ = new Tfrmregistropresumido1(modulo_, &J());
@@ -183,9 +181,9 @@ TValores Sobre(TValores Base, const TValores& Mais) {
 // Each pick as the clerk makes it, with its questions answered: those that go through leave the record as before
 // but the columns they set (the columns the save derives aside), those refused or called off leave it as before.
 TEST_F(EscolhaInteira, EscolhaMudaORegistroInteiroOuNada) {
-    ASSERT_EQ(J().CODIPI1->text().toStdString() + J().CODPIS1->text().toStdString() +
-                  J().CODCOFINS1->text().toStdString(),
-              "");
+    ASSERT_EQ(
+        J().CODIPI1->text().toStdString() + J().CODPIS1->text().toStdString() + J().CODCOFINS1->text().toStdString(),
+        "");
     const std::string naoNumero =
         "\" de CONFIGURAÇÕES, \"Padrões fiscais\", não é um número: \"5x\". Corrija-o ali (ou deixe-o em branco) e "
         "escolha de novo: nada foi mudado no CT-e.";
@@ -201,8 +199,8 @@ TEST_F(EscolhaInteira, EscolhaMudaORegistroInteiroOuNada) {
         const char* Nome;
         const char* Natureza;  // chosen in the nature box before the pick
         std::function<void()> Escolher;
-        std::optional<TValores> Mudadas;  // none: nothing changes
-        bool Gravado = false;             // the record stored with the pick
+        std::optional<TValores> Mudadas = {};  // none: nothing changes
+        bool Gravado = false;                  // the record stored with the pick
     };
     const TCaso casos[] = {
         {"PRESUMIDO, Venda", "Venda", [&] { Cli("PRESUMIDO", "MINAS"); },

@@ -183,9 +183,8 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
     const std::string naoGravado = TextoNaoGravado(Nota, linhaDigitada);
     // A write in browse state is a delete.
     const std::string nada = Escrito.Editando() ? ": nada foi gravado." : ": nada foi excluído.";
-    RecusarAutorizadoSemRegistro(
-        Modulo, Nota, Ambiente, MostradoEnviado(Nota), "Nada foi gravado.",
-        Escrito.Editando() ? "Nada foi gravado, e o que foi digitado foi descartado." : "Nada foi gravado.");
+    RecusarAutorizadoSemRegistro(Modulo, Nota, Ambiente, MostradoEnviado(Nota), "Nada foi gravado.",
+                                 Escrito.Editando() ? "Nada foi gravado." + naoGravado : "Nada foi gravado.");
     const QVariant registro = Nota.FieldByName("INDEX").Value();
     const std::optional<std::vector<QVariant>> gravado = TravarNotaGravada(Nota, {"Enviada", "Protocolo"});
     // A record not stored yet, or no longer stored, is left to the write's own road.

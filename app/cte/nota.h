@@ -339,6 +339,9 @@ public:
     void AplicarConfiguracao();
     // The environment the settings tab chooses now (rgTipoAmb), which AplicarConfiguracao applies.
     TpcnTipoAmbiente AmbienteEscolhido() const;
+    // The settings tab's own requests go to the environment it shows at the click: that one alone is applied to the
+    // CT-e component (the other settings stay as last applied).
+    void AplicarAmbienteEscolhido();
     // Show a component's back-ends in the four library lists and enable the SSL-type list for the HTTP
     // back-ends that use it.
     void AtualizarListasSSLCTe();

@@ -23,6 +23,8 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/AutorizacaoGuardadaCTe.h"
 #include "app/base/EmailsEmissaoCTe.h"
+#include "app/base/GravacoesCTe.h"
+#include "app/base/ParcelasCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RespostaSefazNaoGravada.h"
@@ -112,12 +114,12 @@ bool ConsultarAutorizacao(cte::TROZuCTe& CTe) {
     return CTe.Conhecimentos().Items(0).CTe.procCTe.cStat == DuplicidadeCTe && AutorizadoNaSituacao(CTe);
 }
 
-// What is typed on the record and its lines (what the lines grid holds handed over first) is dropped; whether there
-// was any.
-bool DescartarDigitado(TDataSet& Nota, TDataSet& Itens) {
+// What is typed on the record and its lines (what the lines grid holds handed over first) is dropped; what the clerk
+// is told of it, box by box (TextoNaoGravado), empty when nothing was typed.
+std::string DescartarDigitado(TDataSet& Nota, TDataSet& Itens) {
     Tentar([&] { Itens.EntregarPendentes(); });
     Tentar([&] { Nota.EntregarPendentes(); });
-    const bool digitado = Nota.Alterado() || Itens.Alterado();
+    const std::string digitado = Nota.Alterado() || Itens.Alterado() ? TextoNaoGravado(Nota, &Itens) : "";
     Itens.Cancel();
     Nota.Cancel();
     return digitado;
@@ -197,6 +199,7 @@ private:
     TPastasEmpresa pastas_;
     QVariant registro_;  // the record's key
     std::string numero_, chave_, protocolo_, pdf_, frete_;
+    std::string xml_;  // where the authorization is kept, when found (ArquivoCTeAutorizado)
     TEnvio envio_;
 };
 
@@ -276,6 +279,8 @@ void TEmissaoCTe::ConcluirEnvio(std::exception_ptr Erro) {
     const cte::Conhecimento& documento = J.ROZuCTe1().Conhecimentos().Items(0);
     chave_ = documento.NumID();
     protocolo_ = documento.CTe.procCTe.nProt;
+    // The kept answer may lie under a name it was set aside under: the copy and the mails carry it from there.
+    xml_ = ArquivoCTeAutorizado(pastas_.CTe, chave_, documento.CTe.ide.tpAmb);
     GravarResposta();
     J.RegistrarAcao("CTE Env Sefaz ", numero_);
     ImprimirDACTE();
@@ -312,7 +317,7 @@ void TEmissaoCTe::ImprimirDACTE() {
 // not reported. A transfer folder that is not set gives no name to copy to.
 void TEmissaoCTe::CopiarParaAverbacao() {
     try {
-        CopiarXMLParaAverbacao(pastas_.CTe, chave_, J.caminhoTransfXml, "-cte.xml");
+        CopiarXMLParaAverbacao(pastas_.CTe, chave_, J.caminhoTransfXml, "-cte.xml", xml_);
     } catch (const EROZuException&) {
         Prompter().Mensagem("Falha ao enviar arquivo para averbacao");
     }
@@ -324,6 +329,7 @@ void TEmissaoCTe::IniciarEmails() {
     dados.Chave = NomeArquivoSeguro(chave_);
     dados.Numero = numero_;
     dados.PDF = pdf_;
+    dados.XML = xml_;
     const TOpcoesEmailsEmissao opcoes = J.OpcoesEmailsCTe();
 
     // The worker's own sender reports through the window's mail handlers, run on the GUI thread.
@@ -391,18 +397,18 @@ bool SeguirParaEnvio(Tfrmnota& J, const TEmissaoDecidida& Decisao) {
     switch (Decisao.Acao) {
         case TEmissaoDecidida::TAcao::Recusar: {
             std::string recusa = Decisao.Recusa;
-            if (Decisao.Reler && DescartarDigitado(nota, itens)) recusa += " O que foi digitado foi descartado.";
+            if (Decisao.Reler) recusa += DescartarDigitado(nota, itens);
             // The boxes the sentence names show as stored; what is being typed stays.
             if (!nota.Editando()) Tentar([&] { nota.Refresh(); });
             throw EROZuException(recusa);
         }
         case TEmissaoDecidida::TAcao::Concluir: {
-            if (DescartarDigitado(nota, itens))
+            if (const std::string digitado = DescartarDigitado(nota, itens); !digitado.empty())
                 Prompter().Mensagem("O CT-e " + nota.FieldByName("NotaFiscal").AsString() +
                                     " foi autorizado pela SEFAZ" + TextoProtocolo(Decisao.Guardada->Protocolo) +
-                                    ", como mostra o arquivo guardado nesta estação: o que foi digitado nele e nas "
-                                    "suas notas foi descartado, e o registro é concluído como a SEFAZ o autorizou, "
-                                    "sem enviar de novo.");
+                                    ", como mostra o arquivo guardado nesta estação: o registro é concluído como a "
+                                    "SEFAZ o autorizou, sem enviar de novo." +
+                                    digitado);
             cte::TConhecimentos& lista = J.ROZuCTe1().Conhecimentos();
             lista.Clear();
             // A kept document that cannot be loaded: the issue goes on as without it.
@@ -427,6 +433,21 @@ void DerivarParaEnvio(Tfrmnota& J) {
             throw ECTeAlteradoEmOutraEstacao(TextoAlteradoEmOutraEstacao(nota.FieldByName("NotaFiscal").AsString()));
         DerivarRegistroCTe(J.Modulo(), nota.FieldByName("INDEX").Value(), &nota, leituras);
     });
+}
+
+// With finance on, an "A PRAZO" record whose slots do not add up to its total is not sent, decided from the record as
+// stored, under its lock; one sent, an answer to query, is not stopped here. The instalments the finance desk holds
+// are told once.
+void ConferirParcelasParaEnvio(Tfrmnota& J) {
+    if (!J.LerParaDerivacaoCTe().Financeiro) return;
+    TDataSet& nota = J.Modulo().DataSet("tblnota");
+    TConferenciaParcelasCTe conferencia;
+    EmTransacao(J.Modulo().zconection_talvi, [&] {
+        conferencia = ConferirParcelasCTe(J.Modulo().zconection_talvi, nota.FieldByName("INDEX").Value());
+    });
+    if (const std::string recusa = RecusaEmissaoParcelasCTe(conferencia); !recusa.empty())
+        throw EROZuException(recusa + (conferencia.DoFinanceiro.empty() ? "" : " " + conferencia.DoFinanceiro));
+    if (!conferencia.DoFinanceiro.empty()) Prompter().Mensagem(conferencia.DoFinanceiro);
 }
 
 }  // namespace
@@ -469,6 +490,7 @@ void Tfrmnota::GerarCTeDoRegistro() {
                              enviadoAntes +
                              ", e a resposta da SEFAZ a esse envio não foi registrada: nada foi enviado. Escolha a "
                              "forma de emissão daquele envio e clique em GERAR CTE de novo.");
+    if (enviadoAntes.empty()) ConferirParcelasParaEnvio(*this);
     MarcarEnvioDoRegistro(nota, chave, estacao);
     // The payer's side the model wrote goes into the record with the authorization.
     std::make_shared<TEmissaoCTe>(*this, nota.FieldByName("FretePorConta").AsString())->Iniciar(!enviadoAntes.empty());

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include "app/base/FinanceiroCTe.h"
+#include "app/base/SessaoFiscal.h"
 #include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "fiscal/xml/CNPJAlfanumerico.h"
@@ -26,8 +27,6 @@ std::string Numero(const std::string& Texto) {
     int32_t numero = 0;
     return TentarTextoParaInteiro(Texto, numero) ? std::to_string(numero) : Texto;
 }
-
-const char* NomeAmbiente(TpcnTipoAmbiente Ambiente) { return Ambiente == taProducao ? "produção" : "homologação"; }
 
 // The record as the server holds it, and the company's CNPJ.
 struct TRegistroLido {

@@ -510,12 +510,18 @@ TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhAlteradoAteConcluido) {
         DigitarNaGrade(0, "Valor Frete", "9999,99");
         DigitarNaGrade(0, "Razao Social", "Outro Destinatario Ltda");
         const std::string autorizado = "O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " + nProt + ")";
-        prompter_.EsperarErro("GRAVAR CTE: " + autorizado +
-                              (c.Gravou ? ", como o servidor o guarda agora, e a janela passa a mostrá-lo assim."
-                                        : ", e o registro ainda não foi concluído: clique em GERAR CTE para "
-                                          "concluí-lo antes de alterá-lo.") +
-                              " Nada foi gravado, e o que foi digitado foi descartado.");
+        const std::string recusa = "GRAVAR CTE: " + autorizado +
+                                   (c.Gravou ? ", como o servidor o guarda agora, e a janela passa a mostrá-lo assim."
+                                             : ", e o registro ainda não foi concluído: clique em GERAR CTE para "
+                                               "concluí-lo antes de alterá-lo.") +
+                                   " Nada foi gravado.";
+        prompter_.EsperarErroIniciado(recusa);
         ClicarComMouse(J().BitBtn12);
+        // The refusal names each box typed, with its value.
+        ASSERT_FALSE(prompter_.Registro.empty());
+        ASSERT_TRUE(prompter_.Registro.back().starts_with("erro: " + recusa));
+        for (const char* caixa : {"\"Valor Frete\" da linha 1: 9999,99", "Outro Destinatario Ltda"})
+            EXPECT_NE(prompter_.Registro.back().find(caixa), std::string::npos) << prompter_.Registro.back();
         EXPECT_EQ(MostradoEnviado(Nota()), c.Gravou);
         EXPECT_EQ(linha(), linhaAutorizada);
         EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), "45.5");

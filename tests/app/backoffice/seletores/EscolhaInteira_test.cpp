@@ -22,6 +22,7 @@
 
 #include "RegistroCTeFixture.h"
 #include "app/CliqueMouse.h"
+#include "app/DialogosEmTransacao.h"
 #include "app/backoffice/seletores/LOCPED.h"
 #include "app/backoffice/seletores/Registro1.h"
 #include "app/backoffice/seletores/Registropresumido1.h"
@@ -178,8 +179,9 @@ TValores Sobre(TValores Base, const TValores& Mais) {
     return Base;
 }
 
-// Each pick as the clerk makes it, with its questions answered: those that go through leave the record as before
-// but the columns they set (the columns the save derives aside), those refused or called off leave it as before.
+// Each pick as the clerk makes it, with its questions answered (none while a transaction is open): those that go
+// through leave the record as before but the columns they set (the columns the save derives aside), those refused or
+// called off leave it as before.
 TEST_F(EscolhaInteira, EscolhaMudaORegistroInteiroOuNada) {
     ASSERT_EQ(
         J().CODIPI1->text().toStdString() + J().CODPIS1->text().toStdString() + J().CODCOFINS1->text().toStdString(),
@@ -305,7 +307,11 @@ TEST_F(EscolhaInteira, EscolhaMudaORegistroInteiroOuNada) {
         Digitar(J().combobox1, c.Natureza);
         const TValores antes = Janela();
         const std::string notasGuardadas = Conteudo("notassai"), itensGuardados = Conteudo("itensnota");
-        c.Escolher();
+        {
+            TDialogosEmTransacao dialogos(prompter_, modulo_.zconection_talvi, banco_.Conexao());
+            c.Escolher();
+            EXPECT_TRUE(dialogos.EmTransacao.empty());  // no question waits on the clerk inside a transaction
+        }
         const TValores depois = Janela();
         const TValores esperado = Sobre(antes, c.Mudadas.value_or(TValores{}));
         for (const auto& [coluna, valor] : esperado) {

@@ -35,6 +35,20 @@ public:
     using EGravacaoRecusada::EGravacaoRecusada;
 };
 
+// A pick or a load refused at its click because it would change what the record's document carries while the server
+// holds it authorized or being sent: nothing was asked nor changed, and the window stays as the clerk had it.
+class EMudancaDocumentoRecusada : public EROZuException {
+public:
+    using EROZuException::EROZuException;
+};
+
+// What a pick or a load changes of what the CT-e's document carries, as the clerk is told on a refusal: "as notas
+// fiscais que ele transporta" (Plural), "o remetente".
+struct TMudancaDocumentoCTe {
+    std::string OQue;
+    bool Plural = false;
+};
+
 // Whether the record's column Coluna (notassai) is part of the authorized document: what the document carries (its
 // parties, values, cargo, dates, observation), the amounts those values are made of, and the record's identity and
 // the authority's answers. The others (contacts, the addresses the mails go to, vouchers, manifest marks, finance)
@@ -69,6 +83,16 @@ std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao
 // the window read them (ECTeAlteradoEmOutraEstacao). Each refusal says what was typed and not stored.
 void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, TpcnTipoAmbiente Ambiente,
                          const std::string& Estacao);
+
+// Before a pick or a load changes the stored CT-e record current in Nota (tblnota of Modulo) in what its document
+// carries (Mudanca), and before it asks anything: its row read under lock in a transaction of its own, ended before
+// this returns. Refused, nothing changed, when the server holds the record authorized (EMudancaDocumentoRecusada
+// naming Mudanca) or being sent (EMudancaDocumentoRecusada naming the station), or when the authority holds it
+// authorized while the window did not show it so (RecusarAutorizadoSemRegistro's refusals, SituacaoCTe.h). A record
+// not stored yet, or none, passes. NaTransacao: inside the caller's transaction instead, the row staying locked.
+void ConferirMudancaDocumentoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
+                                 const std::string& Estacao, const TMudancaDocumentoCTe& Mudanca,
+                                 bool NaTransacao = false);
 
 // How the windows' writes of CT-e records are checked and what they lead to.
 struct TRegrasGravacaoCTe {

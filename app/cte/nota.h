@@ -50,6 +50,7 @@ struct TConfiguracaoBanco;
 struct TSeletoresCte;
 struct TEdicaoCte;
 struct TPadroesCte;
+struct TMudancaDocumentoCTe;
 struct TSessaoFiscal;
 class TModeloDataSet;
 namespace cte {
@@ -289,6 +290,10 @@ public:
     TSeletoresCte& Seletores() const { return *seletores_; }
     // The record being edited, as the pickers see it.
     TEdicaoCte EdicaoCte();
+    // Refuses a pick or a load changing what the record's document carries while the server holds it authorized or
+    // being sent, before anything is asked or changed (ConferirMudancaDocumentoCTe, in the caller's transaction when
+    // NaTransacao).
+    void ConferirMudanca(const TMudancaDocumentoCTe& Mudanca, bool NaTransacao = false);
     // The regime and tax settings the CONFIGURAÇÕES boxes show now.
     TPadroesCte PadroesAtuais() const;
     // Help panels (notaPaineisAjuda.cpp): each toggle shows or hides its panel.

@@ -278,12 +278,14 @@ TEST_F(SeletoresClientes, NotaComplementarAcrescentaALinha) {
     EXPECT_EQ(Salvo("Cfop"), "5353");
 }
 
-// A cancelled amount ends the pick: the line unsaved, the record in editing, the window still shown.
+// A cancelled amount ends the pick with nothing of it: no line, the record as it was and not in editing, the window
+// still shown.
 TEST_F(SeletoresClientes, ComplementoCanceladoParaAEscolha) {
     prompter_.EsperarPergunta("VALOR UNITARIO ITEM", "ITEM", "", std::nullopt);
     PegarPresumido("Nota Complementar", "MINAS");
     EXPECT_TRUE(presumido_->isVisible());
-    EXPECT_TRUE(Nota().Editando());
+    EXPECT_FALSE(Nota().Editando());
+    EXPECT_EQ(Atual("RazaoSocial"), "Ação Cliente Ltda");
     EXPECT_EQ(Salvo("Cfop"), "5353");
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota"), "0");
 }

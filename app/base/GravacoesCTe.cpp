@@ -119,6 +119,14 @@ std::string TextoEmEnvio(const std::string& Numero, const TEnvioCTe& Envio, cons
            Envio.Inicio.toString("dd/MM/yyyy hh:mm").toStdString();
 }
 
+// The first whole minute from which "GERAR CTE" takes the send of another station as interrupted.
+QDateTime ConsultaPermitidaDesde(const TEnvioCTe& Envio) {
+    const QDateTime limite = Envio.Inicio.addSecs(60 * MinutosEnvioEmCurso);
+    const QTime hora = limite.time();
+    const QDateTime minuto(limite.date(), QTime(hora.hour(), hora.minute()));
+    return minuto == limite ? minuto : minuto.addSecs(60);
+}
+
 // The boxes of the record and of the line a write changes that the authorized document carries; a line added or
 // deleted changes the documents it carries.
 std::vector<std::string> CaixasDoDocumento(TDataSet& Nota, TDataSet& Escrito) {
@@ -168,14 +176,30 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
         Modulo, Nota, Ambiente, MostradoEnviado(Nota), "Nada foi gravado.",
         Escrito.Editando() ? "Nada foi gravado, e o que foi digitado foi descartado." : "Nada foi gravado.");
     const QVariant registro = Nota.FieldByName("INDEX").Value();
-    const std::optional<std::vector<QVariant>> gravado = TravarNotaGravada(Nota, {"Enviada", "Protocolo"});
+    const std::optional<std::vector<QVariant>> gravado =
+        TravarNotaGravada(Nota, {"Enviada", "Protocolo", "Cancelada", "denegada"});
     // A record not stored yet, or no longer stored, is left to the write's own road.
     if (registro.isNull() || !gravado) return;
     const std::string numero = NumeroCTe(Nota);
-    if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), registro))
-        throw ECTeEmEnvio(TextoEmEnvio(numero, *envio, Estacao) + nada + naoGravado +
-                          " Se o envio foi interrompido, clique em GERAR CTE: a SEFAZ é consultada, e o registro é "
-                          "concluído se ela o autorizou, ou liberado se ela não o recebeu.");
+    if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), registro)) {
+        const TSituacaoCTe situacao = SituacaoDasColunas((*gravado)[0], (*gravado)[2], (*gravado)[3]);
+        // A mark left on a record whose answer was recorded without ending it refuses nothing: this write ends it.
+        if (situacao.Enviada || situacao.Cancelada || situacao.Denegada) {
+            EncerrarEnvioCTe(Nota.Conexao(), registro);
+        } else {
+            // While the answer is unknown, what an authorized record allows is allowed: the boxes outside the
+            // document sent.
+            const std::vector<std::string> caixas =
+                Escrito.Editando() ? CaixasDoDocumento(Nota, Escrito) : std::vector<std::string>{};
+            if (!Escrito.Editando() || !caixas.empty())
+                throw ECTeEmEnvio(TextoEmEnvio(numero, *envio, Estacao) +
+                                  (caixas.empty()
+                                       ? ""
+                                       : ", e " + Juntar(caixas, ", ") + (caixas.size() > 1 ? " fazem" : " faz") +
+                                             " parte do documento enviado") +
+                                  nada + naoGravado + " " + TextoProximoPassoDoEnvio(*envio, Estacao));
+        }
+    }
     if ((*gravado)[0].toInt() == 1 && !TDocumentoAutorizadoGravado::Ativo()) {
         const std::vector<std::string> caixas = CaixasDoDocumento(Nota, Escrito);
         if (!caixas.empty())
@@ -190,6 +214,21 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
     // The record's derived values may still show what they were before a write of this transaction derived them.
     if (!Nota.TravarComoLido(!itens, ColunasDerivadasCTe) || (itens && !itens->TravarComoLido(false)))
         throw ECTeAlteradoEmOutraEstacao(TextoAlteradoAoGravar(Nota, linhaDigitada, !Escrito.Editando()));
+}
+
+bool EnvioEmCursoEmOutraEstacao(const TEnvioCTe& Envio, const std::string& Estacao) {
+    return Envio.Estacao != Estacao && Envio.Minutos < MinutosEnvioEmCurso;
+}
+
+std::string TextoProximoPassoDoEnvio(const TEnvioCTe& Envio, const std::string& Estacao) {
+    const std::string consulta =
+        "a SEFAZ é consultada sobre a chave " + Envio.Chave +
+        ", e nada é enviado nesse clique: se ela o autorizou, o registro é concluído; se ela não o recebeu, o "
+        "registro é liberado para ser alterado, e você escolhe se o envia como está gravado.";
+    if (!EnvioEmCursoEmOutraEstacao(Envio, Estacao)) return "Clique em GERAR CTE: " + consulta;
+    return "Aguarde a resposta da SEFAZ naquela estação. Se aquele envio foi interrompido, clique em GERAR CTE a "
+           "partir de " +
+           ConsultaPermitidaDesde(Envio).toString("dd/MM/yyyy hh:mm").toStdString() + ": " + consulta;
 }
 
 std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao) {
@@ -226,7 +265,12 @@ void VigiarGravacoesCTe(QObject& Dono, Tfrmmodule& Modulo, TRegrasGravacaoCTe Re
     for (const char* nome : registros) {
         TDataSet& nota = Modulo.DataSet(nome);
         nota.SetTravaDaLinha([&nota, conferir, registraAutorizacao](bool Escrita) {
-            if (Escrita && !registraAutorizacao(nota)) conferir(nota, nota);
+            if (!Escrita) return;
+            if (!registraAutorizacao(nota))
+                conferir(nota, nota);
+            else if (!nota.FieldByName("INDEX").IsNull())
+                // The authority's answer recorded, the record is no longer being sent.
+                EncerrarEnvioCTe(nota.Conexao(), nota.FieldByName("INDEX").Value());
         });
         nota.SetAposEscrita([&nota, derivar, registraAutorizacao] {
             if (!registraAutorizacao(nota)) derivar(nota, nota);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,6 +143,9 @@ protected:
         ConfigurarCertificadoTeste(Janela, Pfx);
         cte::TConfiguracoesCTe& config = Janela.ROZuCTe1().Configuracoes();
         config.Arquivos().SetIniServicos(GravarServicosCTeTeste(estacao_.Base() + "/servicos", Autoridade.Url("")));
+        // The addresses of this authority, also after another's.
+        config.WebServices().LerParams();
+        Janela.ROZuCTe1().CarregarIniServicos(false);
         config.Arquivos().SetPathSchemas(PastaSchemasCTe());
         ConfigurarEmailTeste(Janela, smtp_);
     }
@@ -452,6 +456,86 @@ TEST_F(RegistroGravado, EnvioInterrompidoTerminaSoComARespostaDaSefaz) {
         EXPECT_EQ(TextoDaTagXml(processado, "vTPrest"), "45.50");
         EXPECT_EQ(TextoDaTagXml(processado, "DigestValue"), TextoDaTagXml(enviado, "DigestValue"));
         EXPECT_NE(TextoPdf(PastaCTe() + numero_ + ".PDF").find("45,50"), std::string::npos);
+        EXPECT_EQ(Marca(), "");
+    }
+}
+
+// A's send of a CT-e at 45,50 is interrupted, and the authority then stops. "GERAR CTE" at A, also in SVC
+// contingency, and at station B twenty minutes later tells in words that the authority could not be reached, that the
+// CT-e stays as sent until it answers about its key and what can be done meanwhile; nothing is asked or sent, and the
+// mark stays A's, from its start. A phone, outside the document, is saved meanwhile. Once the authority answers,
+// A's "GERAR CTE" queries it: the CT-e authorized, it is recorded and the clerk is told to cancel it if a CT-e in
+// contingency covered the service; not received, the record is freed and the clerk told not to send it for that
+// service (declining to send it now).
+TEST_F(RegistroGravado, SefazForaDoArMantemOEnvioEDizOQueFazer) {
+    for (const bool autorizado : {true, false}) {
+        SCOPED_TRACE(autorizado ? "authorized" : "not received");
+        auto sefaz = std::make_unique<TFakeAuthority>();
+        NovoRegistro();
+        ConfigurarJanela(J(), *sefaz, CertificadoTeste("a1.pfx"));
+        const std::string chave = ChaveDoRegistro();
+        EnvioInterrompido(*sefaz);
+        ASSERT_NE(Marca(), "");
+        Executar("UPDATE envio_cte SET inicio = inicio - INTERVAL 20 MINUTE");
+        const std::string marca = Marca();
+        TEstacaoComJanela b(J().Modulo(), numero_);
+        ConfigurarJanela(b.J(), *sefaz, CertificadoTeste("a1.pfx"));
+        sefaz.reset();
+
+        const std::string inicio = "A SEFAZ não pôde ser alcançada ou não respondeu sobre o CT-e " + numero_ + " (";
+        const std::string fim =
+            "). O CT-e " + numero_ + " fica como enviado até que a SEFAZ responda sobre a chave " + chave +
+            ": até lá ele não pode ser alterado no que o documento leva, excluído nem inutilizado, e o número dele não "
+            "é emitido com outra chave. Enquanto isso, o serviço pode ser emitido agora como um novo CT-e, com outro "
+            "número, em contingência SVC (caixa \"Forma de Emissão\") se a SEFAZ estiver fora do ar. Quando ela "
+            "voltar, clique em GERAR CTE neste CT-e: a SEFAZ é consultada e nada é enviado nesse clique. Se ela o "
+            "autorizou e o serviço foi emitido em outro CT-e, cancele este (CANCELAR CTE); se ela não o recebeu, ele é "
+            "liberado, e não deve ser enviado por um serviço emitido em outro CT-e.";
+        for (const char* estacao : {"A", "A in SVC contingency", "B"}) {
+            SCOPED_TRACE(estacao);
+            const bool emB = std::string(estacao) == "B";
+            J().cbFormaEmissao->setCurrentIndex(std::string(estacao).find("SVC") != std::string::npos ? 1 : 0);
+            prompter_.EsperarMensagemIniciada(inicio);
+            GerarNa(emB ? b.J() : J());
+            ASSERT_FALSE(prompter_.Registro.empty());
+            EXPECT_TRUE(prompter_.Registro.back().ends_with(fim)) << prompter_.Registro.back();
+            EXPECT_EQ(Marca(), marca);
+            EXPECT_EQ(Coluna(numero_, "Enviada"), "");
+        }
+        J().cbFormaEmissao->setCurrentIndex(0);
+        DigitarNaCaixa(J().DBEdit10, "1177776666");
+        SairDoControle(J().DBEdit10);
+        EXPECT_EQ(Coluna(numero_, "Campo3"), "1177776666");
+        EXPECT_EQ(Marca(), marca);
+
+        TFakeAuthority volta;
+        if (autorizado)
+            volta.DefinirRegras(nlohmann::json::array(
+                {RegraDaAcao("cteConsultaCT",
+                             {{"protocolo",
+                               {{"cStat", 100},
+                                {"digVal", TextoDaTagXml(LerArquivoBytes(ArquivoProcessado()), "DigestValue")}}}})}));
+        ConfigurarJanela(J(), volta, CertificadoTeste("a1.pfx"));
+        if (autorizado) {
+            prompter_.EsperarMensagemIniciada("O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo ");
+            prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        } else {
+            prompter_.EsperarConfirmacao(
+                "A SEFAZ não recebeu o CT-e " + numero_ + " (chave " + chave +
+                    "): o envio dele terminou sem chegar a ela, e o registro está liberado para ser alterado. Se o "
+                    "serviço dele já foi emitido em outro CT-e, não envie este por aquele serviço. Enviar agora o "
+                    "CT-e " +
+                    numero_ + " como está gravado, com o valor total de R$ 45,50?",
+                false);
+        }
+        GerarNa(J());
+        if (autorizado)
+            EXPECT_TRUE(prompter_.Registro.at(prompter_.Registro.size() - 2)
+                            .ends_with("Se o serviço dele foi emitido em outro CT-e enquanto a SEFAZ não respondia, "
+                                       "cancele este CT-e (CANCELAR CTE)."));
+        EXPECT_GE(Pedidos(volta, "consSitCTe", chave), 1);
+        EXPECT_EQ(Pedidos(volta, "enviCTe"), 0);
+        EXPECT_EQ(Coluna(numero_, "Enviada"), autorizado ? "1" : "");
         EXPECT_EQ(Marca(), "");
     }
 }

@@ -231,6 +231,16 @@ std::string TextoProximoPassoDoEnvio(const TEnvioCTe& Envio, const std::string& 
            ConsultaPermitidaDesde(Envio).toString("dd/MM/yyyy hh:mm").toStdString() + ": " + consulta;
 }
 
+std::string TextoExclusaoEmEnvio(const std::string& Numero, const TEnvioCTe& Envio) {
+    return "O CT-e " + Numero + " está sendo enviado à SEFAZ pela estação " + Envio.Estacao + " desde " +
+           Envio.Inicio.toString("dd/MM/yyyy hh:mm").toStdString() +
+           " e não pode ser excluído do banco de dados enquanto a SEFAZ não responder sobre a chave " + Envio.Chave +
+           ". Nada foi excluído. Clique em GERAR CTE neste CT-e, naquela estação ou em outra a partir de " +
+           ConsultaPermitidaDesde(Envio).toString("dd/MM/yyyy hh:mm").toStdString() +
+           ": a SEFAZ é consultada, e nada é enviado nesse clique; se ela não o recebeu, o CT-e é liberado e pode ser "
+           "excluído.";
+}
+
 std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao) {
     return "O CT-e " + NumeroCTe(Nota) + " foi alterado em outra estação depois que a janela o leu: nada foi " +
            (Exclusao ? "excluído" : "gravado") + ", e a janela passa a mostrá-lo como o servidor o guarda agora." +

@@ -65,6 +65,10 @@ bool EnvioEmCursoEmOutraEstacao(const TEnvioCTe& Envio, const std::string& Estac
 // the authority; otherwise "GERAR CTE" queries the key, sends nothing, and finishes or frees the record.
 std::string TextoProximoPassoDoEnvio(const TEnvioCTe& Envio, const std::string& Estacao);
 
+// What the clerk is told of a delete of the CT-e Numero refused while it is marked as being sent (Envio): nothing
+// deleted, and where and from when "GERAR CTE" queries the authority and frees it when not received.
+std::string TextoExclusaoEmEnvio(const std::string& Numero, const TEnvioCTe& Envio);
+
 // What the clerk is told when a save finds the record current in Nota, or its lines, otherwise than the window read
 // them: nothing stored, the window reading them again, and what was typed (TextoNaoGravado). Exclusao: for a delete.
 std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao = false);

@@ -340,7 +340,8 @@ TEST_F(RegistroGravado, AutorizadoGuardaODocumento) {
 
 // A send whose answer was never recorded leaves the record marked as being sent: here the mark of another station
 // made just now, then one it left twenty minutes ago. While a mark stands, a store of what the document carries (a
-// freight) is refused saying what the next click does and from when, while a phone, outside the document, is saved;
+// freight) or a delete is refused saying what the next click does and from when, while a phone, outside the document,
+// is saved;
 // "GERAR CTE" sends nothing while another station's send may still be under way, and says from when it may query. For
 // the old mark it asks the authority's situation and sends nothing in that click: the authority never received the
 // key, so the mark ends and the clerk, shown the total stored, chooses. Sending it, the CT-e goes once as stored, and
@@ -374,6 +375,15 @@ TEST_F(RegistroGravado, MarcaDeEnvioDecidePelaSituacaoDaSefaz) {
         DigitarNaCaixa(J().DBEdit10, "1177776666");
         SairDoControle(J().DBEdit10);
         EXPECT_EQ(Coluna(numero_, "Campo3"), "1177776666");
+        prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE " + numero_ + "?", true);
+        prompter_.EsperarMensagem(
+            "O CT-e " + numero_ + " está sendo enviado à SEFAZ pela estação ana em fiscal-2 desde " + inicio +
+            " e não pode ser excluído do banco de dados enquanto a SEFAZ não responder sobre a chave " + chave +
+            ". Nada foi excluído. Clique em GERAR CTE neste CT-e, naquela estação ou em outra a partir de " + aPartir +
+            ": a SEFAZ é consultada, e nada é enviado nesse clique; se ela não o recebeu, o CT-e é liberado e pode ser "
+            "excluído.");
+        ClicarComMouse(J().BtExcluir);
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "");
         prompter_.EsperarErro("GERAR CTE: " + emEnvio + ": nada foi enviado. " + proximo);
         ClicarEmGerar();
         EXPECT_EQ(Pedidos(autoridade_, "enviCTe", chave), 0);

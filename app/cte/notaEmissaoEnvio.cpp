@@ -61,7 +61,7 @@ void LinhasNoMemo(QPlainTextEdit* Memo, const std::vector<std::string>& Textos) 
 // the situation query once the authority refused the document as one it already holds, or the query of an earlier
 // send whose answer was unknown (Consulta). Rejeitado: the send failed with the authority's rejection of the document.
 struct TEnvio {
-    enum class TFalha { Nenhuma, Assinatura, Gravacao } Falha = TFalha::Nenhuma;
+    enum class TFalha { Nenhuma, Assinatura, Validacao, Gravacao } Falha = TFalha::Nenhuma;
     std::string Texto;
     bool Enviado = false;
     enum class TOrigem { Envio, Guardada, Situacao, Consulta } Origem = TOrigem::Envio;
@@ -155,6 +155,13 @@ void AssinarGravarEnviar(cte::TROZuCTe& CTe, TContextoTarefa& Contexto, TEnvio& 
         CTe.Conhecimentos().Assinar();
     } catch (const std::exception& e) {
         Envio = {TEnvio::TFalha::Assinatura, e.what()};
+        return;
+    }
+    // The send validates it again; a document the schema refuses is known not to have gone.
+    try {
+        CTe.Conhecimentos().Validar();
+    } catch (const std::exception& e) {
+        Envio = {TEnvio::TFalha::Validacao, e.what()};
         return;
     }
     Contexto.Progresso(93);
@@ -329,6 +336,10 @@ void TEmissaoCTe::ConcluirEnvio(std::exception_ptr Erro) {
         case TEnvio::TFalha::Assinatura:
             Prompter().Mensagem("ASSINANDO DOCUMENTO : " + envio_.Texto);
             LinhasNoMemo(J.MemoResp, {"", "", "ASSINANDO DOCUMENTO: " + envio_.Texto});
+            return;
+        case TEnvio::TFalha::Validacao:
+            Prompter().Mensagem(" Enviar: " + envio_.Texto);
+            MostrarRetorno(" Enviar: " + envio_.Texto);
             return;
         case TEnvio::TFalha::Gravacao:
             Prompter().Mensagem("GRAVANDO XML: " + envio_.Texto);

@@ -3,8 +3,10 @@
 // insurer; then the mails go on the worker, in order, and the reply memos are filled. The authorization is kept on
 // disk (the processed file) before the record is written: when the database fails, the next "GERAR CTE" of the
 // record finishes it from that file without sending the document again, and a document the authority refuses as
-// one it already holds is finished from the authority's situation query. The worker touches only the CT-e component and
-// the mail sender; every dataset, widget and message box stays on the GUI thread.
+// one it already holds is finished from the authority's situation query. A record marked with an earlier send whose
+// answer is unknown (EnviosCTe.h) is not built nor sent: the authority is asked about that send's key, and its answer
+// finishes, records or frees the record. The worker touches only the CT-e component and the mail sender; every
+// dataset, widget and message box stays on the GUI thread.
 
 #include <filesystem>
 #include <functional>

@@ -418,10 +418,19 @@ TEST_F(RegistroGravado, MarcaDeEnvioDecidePelaSituacaoDaSefaz) {
 // now differs from the one A's document was made with. The failure leaves the mark as it was (A's, its start, the
 // digest sent) and the kept document as A wrote it, sends nothing and records nothing. With the certificate back, that
 // station's "GERAR CTE" asks the authority first: the authorization of the kept document is recorded, nothing sent
-// again, the record, kept file and DACTE at 45,50, and the mark ends.
+// again, the record, kept file and DACTE at 45,50, and the mark ends. An answer carrying another document's digest is
+// recorded as the authority's fact alone (key, protocol, sent): the record keeps its values, the kept file stays as
+// sent, nothing is printed or mailed, and the clerk is told by key and protocol.
 TEST_F(RegistroGravado, EnvioInterrompidoTerminaSoComARespostaDaSefaz) {
-    for (const bool outraEstacao : {false, true}) {
-        SCOPED_TRACE(outraEstacao ? "station B, its company row changed" : "the same station");
+    const struct {
+        const char* Caso;
+        bool OutraEstacao, OutroDigest;
+    } casos[] = {{"the same station", false, false},
+                 {"station B, its company row changed", true, false},
+                 {"the authority's answer carrying another document's digest", false, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const bool outraEstacao = c.OutraEstacao;
         NovoRegistro();
         const std::string chave = ChaveDoRegistro();
         EnvioInterrompido(autoridade_);
@@ -453,6 +462,29 @@ TEST_F(RegistroGravado, EnvioInterrompidoTerminaSoComARespostaDaSefaz) {
         EXPECT_EQ(Coluna(numero_, "Enviada"), "");
 
         ConfigurarJanela(janela, autoridade_, CertificadoTeste("a1.pfx"));
+        if (c.OutroDigest) {
+            // Recorded as the authority's fact alone: nothing of this station's document is kept, printed or mailed.
+            autoridade_.DefinirRegras(nlohmann::json::array({RegraDaAcao(
+                "cteConsultaCT", {{"protocolo", {{"cStat", 100}, {"digVal", "b3V0cm8gZG9jdW1lbnRvIGF1dG8="}}}})}));
+            prompter_.EsperarMensagemIniciada("A SEFAZ autorizou o CT-e " + numero_ + " com a chave " + chave +
+                                              " e o protocolo ");
+            GerarNa(janela);
+            autoridade_.DefinirRegras(nlohmann::json::array());
+            const std::string protocolo = Coluna(numero_, "Protocolo");
+            EXPECT_EQ(protocolo.size(), 15u);
+            EXPECT_NE(prompter_.Registro.back().find(
+                          "e o protocolo " + protocolo +
+                          ", e o documento autorizado não é o que esta estação guarda nem o que a janela mostra"),
+                      std::string::npos);
+            EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+            EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
+            EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), "45.5");
+            EXPECT_EQ(LerArquivoBytes(guardado), enviado);
+            EXPECT_FALSE(ArquivoExiste(PastaCTe() + numero_ + ".PDF"));
+            EXPECT_EQ(Pedidos(autoridade_, "enviCTe", chave), 1);
+            EXPECT_EQ(Marca(), "");
+            continue;
+        }
         prompter_.EsperarMensagemIniciada("O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo ");
         prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
         GerarNa(janela);

@@ -125,6 +125,14 @@ std::string TextoEmEnvio(const std::string& Numero, const TEnvioCTe& Envio, cons
            Envio.Inicio.toString("dd/MM/yyyy hh:mm").toStdString();
 }
 
+// The first whole minute from which "GERAR CTE" takes the send of another station as interrupted.
+QDateTime ConsultaPermitidaDesde(const TEnvioCTe& Envio) {
+    const QDateTime limite = Envio.Inicio.addSecs(60 * MinutosEnvioEmCurso);
+    const QTime hora = limite.time();
+    const QDateTime minuto(limite.date(), QTime(hora.hour(), hora.minute()));
+    return minuto == limite ? minuto : minuto.addSecs(60);
+}
+
 // What the authorized document carries and the write changes, with the verb's number: the boxes of the record or of
 // the line; a line added or deleted changes the documents it carries. Empty when the write changes none of it.
 TMudancaDocumentoCTe MudancaDoDocumento(TDataSet& Nota, TDataSet& Escrito) {
@@ -152,9 +160,6 @@ std::string TextoAutorizado(const std::string& Numero, const QVariant& Protocolo
 
 constexpr const char* CorrecaoDoAutorizado =
     " Um CT-e autorizado se corrige por carta de correção (CARTA COR.), no que ela pode corrigir, ou por um novo CT-e.";
-constexpr const char* EnvioInterrompido =
-    " Se o envio foi interrompido, clique em GERAR CTE: a SEFAZ é consultada, e o registro é concluído se ela o "
-    "autorizou, ou liberado se ela não o recebeu.";
 
 int derivacoesPeloChamador = 0;
 int documentosGravados = 0;
@@ -186,12 +191,29 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
     RecusarAutorizadoSemRegistro(Modulo, Nota, Ambiente, MostradoEnviado(Nota), "Nada foi gravado.",
                                  Escrito.Editando() ? "Nada foi gravado." + naoGravado : "Nada foi gravado.");
     const QVariant registro = Nota.FieldByName("INDEX").Value();
-    const std::optional<std::vector<QVariant>> gravado = TravarNotaGravada(Nota, {"Enviada", "Protocolo"});
+    const std::optional<std::vector<QVariant>> gravado =
+        TravarNotaGravada(Nota, {"Enviada", "Protocolo", "Cancelada", "denegada"});
     // A record not stored yet, or no longer stored, is left to the write's own road.
     if (registro.isNull() || !gravado) return;
     const std::string numero = NumeroCTe(Nota);
-    if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), registro))
-        throw ECTeEmEnvio(TextoEmEnvio(numero, *envio, Estacao) + nada + naoGravado + EnvioInterrompido);
+    if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), registro)) {
+        const TSituacaoCTe situacao = SituacaoDasColunas((*gravado)[0], (*gravado)[2], (*gravado)[3]);
+        // A mark left on a record whose answer was recorded without ending it refuses nothing: this write ends it.
+        if (situacao.Enviada || situacao.Cancelada || situacao.Denegada) {
+            EncerrarEnvioCTe(Nota.Conexao(), registro);
+        } else {
+            // While the answer is unknown, what an authorized record allows is allowed: the boxes outside the
+            // document sent.
+            const TMudancaDocumentoCTe mudanca =
+                Escrito.Editando() ? MudancaDoDocumento(Nota, Escrito) : TMudancaDocumentoCTe{};
+            if (!Escrito.Editando() || !mudanca.OQue.empty())
+                throw ECTeEmEnvio(TextoEmEnvio(numero, *envio, Estacao) +
+                                  (mudanca.OQue.empty() ? ""
+                                                        : ", e " + mudanca.OQue + (mudanca.Plural ? " fazem" : " faz") +
+                                                              " parte do documento enviado") +
+                                  nada + naoGravado + " " + TextoProximoPassoDoEnvio(*envio, Estacao));
+        }
+    }
     if ((*gravado)[0].toInt() == 1 && !TDocumentoAutorizadoGravado::Ativo()) {
         const TMudancaDocumentoCTe mudanca = MudancaDoDocumento(Nota, Escrito);
         if (!mudanca.OQue.empty())
@@ -204,6 +226,31 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
         throw ECTeAlteradoEmOutraEstacao(TextoAlteradoAoGravar(Nota, linhaDigitada, !Escrito.Editando()));
 }
 
+bool EnvioEmCursoEmOutraEstacao(const TEnvioCTe& Envio, const std::string& Estacao) {
+    return Envio.Estacao != Estacao && Envio.Minutos < MinutosEnvioEmCurso;
+}
+
+std::string TextoProximoPassoDoEnvio(const TEnvioCTe& Envio, const std::string& Estacao) {
+    const std::string consulta =
+        "a SEFAZ é consultada sobre a chave " + Envio.Chave +
+        ", e nada é enviado nesse clique: se ela o autorizou, o registro é concluído; se ela não o recebeu, o "
+        "registro é liberado para ser alterado, e você escolhe se o envia como está gravado.";
+    if (!EnvioEmCursoEmOutraEstacao(Envio, Estacao)) return "Clique em GERAR CTE: " + consulta;
+    return "Aguarde a resposta da SEFAZ naquela estação. Se aquele envio foi interrompido, clique em GERAR CTE a "
+           "partir de " +
+           ConsultaPermitidaDesde(Envio).toString("dd/MM/yyyy hh:mm").toStdString() + ": " + consulta;
+}
+
+std::string TextoExclusaoEmEnvio(const std::string& Numero, const TEnvioCTe& Envio) {
+    return "O CT-e " + Numero + " está sendo enviado à SEFAZ pela estação " + Envio.Estacao + " desde " +
+           Envio.Inicio.toString("dd/MM/yyyy hh:mm").toStdString() +
+           " e não pode ser excluído do banco de dados enquanto a SEFAZ não responder sobre a chave " + Envio.Chave +
+           ". Nada foi excluído. Clique em GERAR CTE neste CT-e, naquela estação ou em outra a partir de " +
+           ConsultaPermitidaDesde(Envio).toString("dd/MM/yyyy hh:mm").toStdString() +
+           ": a SEFAZ é consultada, e nada é enviado nesse clique; se ela não o recebeu, o CT-e é liberado e pode ser "
+           "excluído.";
+}
+
 void ConferirMudancaDocumentoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
                                  const std::string& Estacao, const TMudancaDocumentoCTe& Mudanca, bool NaTransacao) {
     if (!Nota.Active() || Nota.IsEmpty() || Nota.State() == TDataSetState::dsInsert) return;
@@ -212,12 +259,12 @@ void ConferirMudancaDocumentoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmb
         const std::optional<std::vector<QVariant>> gravado = TravarNotaGravada(Nota, {"Enviada", "Protocolo"});
         if (!gravado) return;  // gone: the pick's own store says so
         const std::string numero = NumeroCTe(Nota);
-        if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value()))
-            throw EMudancaDocumentoRecusada(TextoEmEnvio(numero, *envio, Estacao) + ": nada foi mudado." +
-                                            EnvioInterrompido);
         if ((*gravado)[0].toInt() == 1)
             throw EMudancaDocumentoRecusada(TextoAutorizado(numero, (*gravado)[1], Mudanca, ": nada foi mudado.") +
                                             CorrecaoDoAutorizado);
+        if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value()))
+            throw EMudancaDocumentoRecusada(TextoEmEnvio(numero, *envio, Estacao) + ": nada foi mudado. " +
+                                            TextoProximoPassoDoEnvio(*envio, Estacao));
     };
     if (NaTransacao)
         conferir();
@@ -259,7 +306,12 @@ void VigiarGravacoesCTe(QObject& Dono, Tfrmmodule& Modulo, TRegrasGravacaoCTe Re
     for (const char* nome : registros) {
         TDataSet& nota = Modulo.DataSet(nome);
         nota.SetTravaDaLinha([&nota, conferir, registraAutorizacao](bool Escrita) {
-            if (Escrita && !registraAutorizacao(nota)) conferir(nota, nota);
+            if (!Escrita) return;
+            if (!registraAutorizacao(nota))
+                conferir(nota, nota);
+            else if (!nota.FieldByName("INDEX").IsNull())
+                // The authority's answer recorded, the record is no longer being sent.
+                EncerrarEnvioCTe(nota.Conexao(), nota.FieldByName("INDEX").Value());
         });
         nota.SetAposEscrita([&nota, derivar, registraAutorizacao] {
             if (!registraAutorizacao(nota)) derivar(nota, nota);

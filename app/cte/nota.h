@@ -446,7 +446,8 @@ public:
     // asked, and again after the last answer, under the record's lock, with the record and its lines compared with
     // what the server holds; what was typed is saved first as "Gravar" saves it (GravarCTe, ComoLido), and the
     // document is made from the record as stored; then its signing and sending, or the authorization kept on disk
-    // is recorded.
+    // is recorded. A record marked with an earlier send whose answer is unknown is queried instead, nothing built or
+    // sent in that click.
     void GerarCTeDoRegistro();
     void VisualizarCTe();  // the model printed by the DACTE component
     void BitBtn8Click();   // "GERAR CTE"

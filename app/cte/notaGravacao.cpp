@@ -19,6 +19,7 @@
 #include "app/cte/registro/AutorizacaoCTe.h"
 #include "app/cte/registro/DerivacaoCTe.h"
 #include "app/cte/registro/TotaisCTe.h"
+#include "app/dados/EnviosCTe.h"
 #include "app/dados/module.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -187,10 +188,12 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         if (!nota.TravarComoLido())
             throw ECTeAlteradoEmOutraEstacao(ComoLido ? TextoAlteradoEmOutraEstacao(mostrado) + digitado
                                                       : TextoAlteradoAoGravar(nota, &itens));
-        // An authorized record stores what was typed outside its document (refused otherwise under each write's
-        // lock) and its finance, made from the total it was authorized with: none of the unsent record's work.
-        const bool autorizado =
-            !TDocumentoAutorizadoGravado::Ativo() && TravarNota(nota, "Enviada", "nada foi gravado.").toInt() == 1;
+        // An authorized record, or one whose document is at the authority, stores what was typed outside its
+        // document (refused otherwise under each write's lock) and its finance, made from the total it was
+        // authorized or sent with: none of the unsent record's work.
+        const bool autorizado = !TDocumentoAutorizadoGravado::Ativo() &&
+                                (TravarNota(nota, "Enviada", "nada foi gravado.").toInt() == 1 ||
+                                 TravarEnvioCTe(conexao, nota.FieldByName("INDEX").Value()).has_value());
         // A pending line is stored with the record; a record without lines gets no empty one.
         itens.CheckBrowseMode();
         nota.Edit();

@@ -7,6 +7,7 @@
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/dados/EmpresaConectada.h"
+#include "app/dados/EnviosCTe.h"
 #include "app/dados/module.h"
 #include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
@@ -91,6 +92,8 @@ TReimpressaoDecidida ConcluirRegistroReimpresso(Tfrmmodule& Modulo, TDataSet& No
             "`Recibo` = IF(TRIM(COALESCE(`Recibo`, '')) = '' AND ? <> '', ?, `Recibo`) WHERE `INDEX` = ?",
             {QString::fromStdString(Documento.Chave), QString::fromStdString(Documento.Protocolo), recibo, recibo,
              Nota.FieldByName("INDEX").Value()});
+        // The authority's answer recorded, the record is no longer being sent.
+        EncerrarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value());
         decisao.DoRegistro = true;
         decisao.Chave = Documento.Chave;
     });

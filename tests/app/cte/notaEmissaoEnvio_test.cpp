@@ -433,9 +433,10 @@ TEST_F(EmissaoEnvio, ProcessadoQueNaoEAutorizacaoIgnorado) {
 // it; the record never holds the protocol without Enviada 1 and the window never shows Enviada 1 while the server
 // lacks it. Once the server answers, the clerk's second "GERAR CTE" finishes the record from the processed file
 // kept on disk, sending nothing; with that file gone (a station that never had it), a record the server lacks, still
-// marked as being sent, is not sent again: the authority's situation query gives the authorization, while a record
-// the server holds sent is not sent again, the clerk told so with its protocol. Either way the record ends
-// sent under the one key with the first protocol; the DACTE and the mails follow where the click finished it.
+// marked as being sent, is not sent again: the authority's situation query gives the authorization, recorded as the
+// authority's fact alone (key and protocol), nothing printed or mailed from a document this station does not hold,
+// while a record the server holds sent is not sent again, the clerk told so with its protocol. Either way the record
+// ends sent under the one key with the first protocol; the DACTE and the mails follow where the kept file is.
 TEST_F(EmissaoEnvio, AutorizacaoGravadaAposFalhaDoEnlace) {
     if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
     constexpr int Recusa = 3;  // seconds the server refuses new logins after the loss
@@ -472,9 +473,19 @@ TEST_F(EmissaoEnvio, AutorizacaoGravadaAposFalhaDoEnlace) {
             if (arquivoPerdido) std::filesystem::remove(guardado);
 
             QTest::qWait(Recusa * 1000 + 500);
-            const bool concluido = !(c.Gravou && arquivoPerdido);
+            const bool concluido = !arquivoPerdido;
             if (concluido)
                 prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+            else if (!c.Gravou)
+                prompter_.EsperarMensagem(
+                    "A SEFAZ autorizou o CT-e " + numero_ + " com a chave " + chaveCTe + " e o protocolo " + nProt +
+                    ", e o documento autorizado não é o que esta estação guarda nem o que a janela mostra: o registro "
+                    "foi marcado como autorizado com essa chave e esse protocolo e guarda os valores com que foi "
+                    "enviado, e nada foi impresso nem enviado por e-mail desta estação. O XML e o DACTE do documento "
+                    "autorizado estão na estação que o enviou: traga de lá o arquivo " +
+                    chaveCTe +
+                    "-cte.xml e use REIMPRIMIR. Se o serviço dele foi emitido em outro CT-e enquanto a SEFAZ não "
+                    "respondia, cancele este CT-e (CANCELAR CTE).");
             else
                 prompter_.EsperarErro("GERAR CTE: " + autorizado + " (protocolo " + nProt +
                                       ") em outra estação: nada foi enviado de novo, e a janela mostra o registro "

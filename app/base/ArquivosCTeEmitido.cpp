@@ -35,13 +35,14 @@ std::string NomearPDFPeloNumero(const std::string& Arquivo, const std::string& P
 }
 
 void CopiarXMLParaAverbacao(const std::string& Pasta, const std::string& Chave, const std::string& PastaDestino,
-                            const std::string& Sufixo) {
+                            const std::string& Sufixo, const std::string& Origem) {
     if (!NomeSimples(Chave)) throw EROZuException("Chave de acesso inválida para o nome do arquivo: '" + Chave + "'");
     if (CaminhoComBarra(PastaDestino).empty()) throw EROZuException("Pasta de transferência não informada");
     const std::string nome = Chave + Sufixo;
     const std::string destino = ArquivoNaPasta(PastaDestino, nome);
     try {
-        if (!ArquivoExiste(destino)) GravarArquivoAtomico(destino, LerArquivoBytes(ArquivoNaPasta(Pasta, nome)), false);
+        const std::string origem = Origem.empty() ? ArquivoNaPasta(Pasta, nome) : Origem;
+        if (!ArquivoExiste(destino)) GravarArquivoAtomico(destino, LerArquivoBytes(origem), false);
     } catch (const std::exception&) {
         // The copy is offered, not promised: the issue or reprint goes on without it.
     }

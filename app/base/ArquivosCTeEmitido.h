@@ -16,12 +16,12 @@ class Conhecimento;
 // afterwards: Arquivo when it stays (a failed rename included).
 std::string NomearPDFPeloNumero(const std::string& Arquivo, const std::string& Pasta, const std::string& Numero);
 
-// The copy for the insurer's transfer folder: Chave + Sufixo ("-cte.xml", "-mdfe.xml") of Pasta written into
-// PastaDestino under the same name, whole or not at all, a file already there kept; the outcome of the copy is
-// ignored. An empty key or destination, or a key that is no plain file name, raises EROZuException before
-// anything is copied.
+// The copy for the insurer's transfer folder: Chave + Sufixo ("-cte.xml", "-mdfe.xml") of Pasta (or Origem, when
+// given: the authorization found set aside, ArquivoCTeAutorizado) written into PastaDestino under that name, whole or
+// not at all, a file already there kept; the outcome of the copy is ignored. An empty key or destination, or a key
+// that is no plain file name, raises EROZuException before anything is copied.
 void CopiarXMLParaAverbacao(const std::string& Pasta, const std::string& Chave, const std::string& PastaDestino,
-                            const std::string& Sufixo);
+                            const std::string& Sufixo, const std::string& Origem = {});
 
 // The processed CT-e Documento (its text joined with the authority's authorization) kept under its name in its
 // CT-e folder (CalcularNomeArquivoCompleto), so that the authorization is on disk before its record is written:

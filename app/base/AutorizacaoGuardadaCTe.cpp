@@ -63,11 +63,15 @@ std::optional<TAutorizacaoGuardada> AutorizacaoGuardadaDoRegistro(Tfrmmodule& Mo
     return std::nullopt;
 }
 
+std::string ArquivoCTeAutorizado(const std::string& Pasta, const std::string& Chave, TpcnTipoAmbiente Ambiente) {
+    const std::string nome = DigitosDaChaveParaNome(Chave);
+    if (nome.empty()) return {};
+    const auto guardada = RespostaGuardadaSobONome(ArquivoNaPasta(Pasta, nome + "-cte.xml"), {nome, Ambiente});
+    return guardada ? guardada->Arquivo : std::string();
+}
+
 bool ArquivosCTeNestaEstacao(Tfrmmodule& Modulo, const std::string& Chave, TpcnTipoAmbiente Ambiente) {
     TDataSet& empresa = Modulo.DataSet("tblempresa");
-    const std::string nome = DigitosDaChaveParaNome(Chave);
-    if (nome.empty() || !empresa.Active() || empresa.IsEmpty()) return false;
-    // The mails and the DACTE read the file under its own name, not one set aside under a protocol.
-    const std::string arquivo = ArquivoNaPasta(PastasEmpresa(BancoDaEmpresa(empresa)).CTe, nome + "-cte.xml");
-    return RespostaGuardada(arquivo, {nome, Ambiente}).has_value();
+    if (!empresa.Active() || empresa.IsEmpty()) return false;
+    return !ArquivoCTeAutorizado(PastasEmpresa(BancoDaEmpresa(empresa)).CTe, Chave, Ambiente).empty();
 }

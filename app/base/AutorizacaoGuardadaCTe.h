@@ -41,8 +41,13 @@ struct TAutorizacaoGuardada {
 std::optional<TAutorizacaoGuardada> AutorizacaoGuardadaDoRegistro(Tfrmmodule& Modulo, const TRegistroChaveCTe& Registro,
                                                                   TpcnTipoAmbiente Ambiente);
 
+// The file of the company's CT-e folder Pasta that keeps the authority's authorization of the CT-e of key Chave,
+// given in Ambiente: its processed file "<key>-cte.xml" (letter case ignored), or a name the kept answer was set aside
+// under (RespostaGuardadaSobONome, found by name); empty when none keeps it. The mails, the DACTE and the sentences
+// that say where a CT-e's files are find the document here.
+std::string ArquivoCTeAutorizado(const std::string& Pasta, const std::string& Chave, TpcnTipoAmbiente Ambiente);
+
 // Whether this station keeps the files of the CT-e of key Chave of the company Modulo is connected to, from which
-// "REIMPRIMIR" prints its DACTE and "Enviar Email" mails it: its processed file "<key>-cte.xml" in the company's
-// CT-e folder under that very name (not one set aside), holding the authority's authorization of that key given in
-// Ambiente.
+// "REIMPRIMIR" prints its DACTE and "Enviar Email" mails it: the authority's authorization of that key given in
+// Ambiente kept in the company's CT-e folder (ArquivoCTeAutorizado).
 bool ArquivosCTeNestaEstacao(Tfrmmodule& Modulo, const std::string& Chave, TpcnTipoAmbiente Ambiente);

@@ -14,6 +14,7 @@
 #include "app/base/Prompter.h"
 #include "app/base/TextoQt.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
+#include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -155,6 +156,10 @@ bool TCampoDados::Escrever(bool Forcar) {
     TField campo = ds->FieldByName(campo_);
     std::string texto = Conteudo();
     if (CampoDeTexto(campo.Def()) && campo.Def().Tamanho > 0) texto = Utf8Prefixo(texto, campo.Def().Tamanho);
+    if (const std::string recusa = Recusa(texto); !recusa.empty()) {
+        if (Forcar) throw EROZuException(recusa);
+        return false;
+    }
     try {
         TMarca marca(escrevendo_);
         campo.SetAsString(texto);
@@ -168,27 +173,33 @@ bool TCampoDados::Escrever(bool Forcar) {
 
 namespace {
 
-void GravarOuMostrarErro(TCampoDados& Campo) {
+// Whether the typed value reached the field; a refusal is shown.
+bool GravarOuMostrarErro(TCampoDados& Campo) {
     try {
         Campo.Gravar();
+        return true;
     } catch (const std::exception& e) {
         Prompter().Erro(e.what());
+        return false;
     }
 }
 
 class TEditDados : public TCampoDados {
 public:
     TEditDados(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, bool SomenteLeitura, std::string Mascara = {},
-               std::optional<TNumeroCadastro> Numero = std::nullopt)
+               std::optional<TNumeroCadastro> Numero = std::nullopt, TRegraTexto Regra = {})
         : TCampoDados(Edit, Fonte, std::move(Campo)),
           edit_(Edit),
           somenteLeitura_(SomenteLeitura),
           mascara_(std::move(Mascara)),
-          numero_(Numero) {
+          numero_(Numero),
+          regra_(std::move(Regra)) {
         edit_->setReadOnly(SomenteLeitura);
         if (!SomenteLeitura) {
             connect(edit_, &QLineEdit::textEdited, this, [this] { Alterado(); });
-            connect(edit_, &QLineEdit::editingFinished, this, [this] { GravarOuMostrarErro(*this); });
+            connect(edit_, &QLineEdit::editingFinished, this, [this] {
+                if (GravarOuMostrarErro(*this) && regra_.Ajustar) Mostrar();
+            });
         }
         Mostrar();
     }
@@ -206,7 +217,11 @@ protected:
     }
     std::string Conteudo() const override {
         const std::string texto = edit_->text().toStdString();
+        if (regra_.Ajustar) return regra_.Ajustar(texto);
         return numero_ ? NumeroGuardado(*numero_, texto) : texto;
+    }
+    std::string Recusa(const std::string& Texto) const override {
+        return regra_.Recusa ? regra_.Recusa(Texto) : std::string();
     }
     std::string TextoDoCampo(TField Campo) const override {
         const TFieldDef& def = Campo.Def();
@@ -223,6 +238,7 @@ private:
     bool somenteLeitura_;
     std::string mascara_;
     std::optional<TNumeroCadastro> numero_;
+    TRegraTexto regra_;
 };
 
 class TComboDados : public TCampoDados {
@@ -300,6 +316,10 @@ private:
 
 TCampoDados* LigarEdit(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, std::string Mascara) {
     return new TEditDados(Edit, Fonte, std::move(Campo), false, std::move(Mascara));
+}
+
+TCampoDados* LigarEdit(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, TRegraTexto Regra) {
+    return new TEditDados(Edit, Fonte, std::move(Campo), false, {}, std::nullopt, std::move(Regra));
 }
 
 TCampoDados* LigarNumeroCadastro(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, TNumeroCadastro Numero) {

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "app/base/NumerosCadastro.h"
+#include "app/base/RegraTexto.h"
 #include "platform/db/DataSet.h"
 
 class QCheckBox;
@@ -47,6 +48,8 @@ protected:
     virtual std::string Conteudo() const = 0;
     // The field's value as this kind of control shows it (TextoExibido by default).
     virtual std::string TextoDoCampo(TField Campo) const;
+    // Why the field cannot take Texto (what Conteudo gives), naming the box; empty when it can.
+    virtual std::string Recusa(const std::string&) const { return {}; }
     // Closes the control to typing while there is no row, and opens it again (a control that takes no typing does
     // nothing).
     virtual void Fechar(bool) {}
@@ -82,6 +85,10 @@ inline constexpr const char* MascaraMoeda = "#,##0.00";
 // A number field may show by a mask (FormatarNumeroSistema: MascaraMoeda for money); what is typed is read as without
 // one, thousands separators allowed.
 TCampoDados* LigarEdit(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, std::string Mascara = {});
+// A text field whose box follows a rule (RegraTexto.h): the field takes what is typed as the rule stores it, and never
+// a text the rule refuses, which stays pending, as a number not yet readable does; left, the box shows what the field
+// took.
+TCampoDados* LigarEdit(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, TRegraTexto Regra);
 // A number of the registries (zip code, CNPJ/CPF, phone, state registration): the field takes what is typed as the
 // registries store it (NumeroGuardado: its digits, an alphanumeric CNPJ whole), and the edit shows the stored number
 // with its mask.

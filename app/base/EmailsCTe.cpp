@@ -39,11 +39,12 @@ const TTextosDocumento& Textos(const TDadosEmailCTe& Dados) {
 struct TAnexo {
     std::string Arquivo;
     const char* Descricao;
+    std::string Nome;  // the name the recipient reads, when another than the file's
 };
 
 // The files a mail carries, in their order.
 std::vector<TAnexo> AnexosDoEmail(const TDadosEmailCTe& Dados, TTipoEmailCTe Tipo) {
-    const TAnexo xml{Dados.ArquivoXML(), "XML"};
+    const TAnexo xml{Dados.ArquivoXML(), "XML", Dados.XML.empty() ? "" : Dados.Chave + Textos(Dados).SufixoXML};
     if (Tipo == TTipoEmailCTe::Seguradora || (Tipo == TTipoEmailCTe::Cliente && !Dados.Reenvio)) return {xml};
     return {{Dados.ArquivoPDF(), "DANFE"}, xml};
 }
@@ -88,6 +89,11 @@ std::string Citadas(const std::vector<std::string>& Entradas) {
     return texto;
 }
 
+void Anexar(TROZuMail& Mail, const TAnexo& Anexo) {
+    Mail.AddAttachment(Anexo.Arquivo, Anexo.Descricao, adInline);
+    if (!Anexo.Nome.empty()) Mail.Attachments[Mail.Attachments.Count() - 1].FileName = Anexo.Nome;
+}
+
 void AplicarServidor(TROZuMail& Mail, const TServidorEmail& Servidor) {
     Mail.SetHost(Servidor.Host);
     Mail.SetPort(Servidor.Porta);
@@ -119,7 +125,7 @@ void ComporParaTerceiro(TROZuMail& Mail, const TServidorEmail& Servidor, const T
     Mail.Subject = textos.Assunto + Dados.Numero + " " + Dados.NomeEmpresa;
     Mail.AltBody.SetText(CorpoPadrao);
     for (const TAnexo& anexo : Anexos) {
-        Mail.AddAttachment(anexo.Arquivo, anexo.Descricao, adInline);
+        Anexar(Mail, anexo);
         Memo.Linha("atached " + anexo.Arquivo);
     }
 }
@@ -132,12 +138,14 @@ void ComporCopia(TROZuMail& Mail, const TDadosEmailCTe& Dados, const std::vector
     Mail.Subject = textos.AssuntoCopia + Dados.Numero + " " + Dados.RazaoSocial;
     Mail.AltBody.SetText("Copia do email enviada ao cliente " + Dados.RazaoSocial +
                          (Dados.Reenvio ? textos.NaCopiaReenvio : textos.NaCopia) + Dados.Numero);
-    for (const TAnexo& anexo : Anexos) Mail.AddAttachment(anexo.Arquivo, anexo.Descricao, adInline);
+    for (const TAnexo& anexo : Anexos) Anexar(Mail, anexo);
 }
 
 }  // namespace
 
-std::string TDadosEmailCTe::ArquivoXML() const { return ArquivoNaPasta(Pasta, Chave + Textos(*this).SufixoXML); }
+std::string TDadosEmailCTe::ArquivoXML() const {
+    return !XML.empty() ? XML : ArquivoNaPasta(Pasta, Chave + Textos(*this).SufixoXML);
+}
 std::string TDadosEmailCTe::ArquivoPDF() const {
     if (!PDF.empty()) return PDF;
     // An issue keeps its PDF under the key when the number's name holds an earlier document's (the same number

@@ -28,13 +28,16 @@ struct TDadosEmailCTe {
     std::string EmailEmpresa, NomeEmpresa, CNPJEmpresa, NomeSeguradora;
     std::string RazaoSocial, EmailCliente;
     std::string PDF;  // the PDF the copy mail attaches, when another than the folder's (ArquivoPDF)
+    // The XML the mails attach, when another than the folder's "<key>-cte.xml" (the authorization found set aside,
+    // ArquivoCTeAutorizado); it goes under the key's name all the same.
+    std::string XML;
     // Mailing an issued document again: the client mail carries the PDF ("DANFE") before the XML, and the copy's
     // body names a CT-e "NF"; an MDF-e's client mail then goes from the company's name alone.
     bool Reenvio = false;
 
-    // The files of the folder, whatever the letter case of their names (ArquivoNaPasta): the XML of the key; the PDF
-    // is PDF when set, else the key's ("<key>-cte.pdf", left so by an issue whose number's name was taken), else
-    // "<number>.PDF".
+    // The files of the folder, whatever the letter case of their names (ArquivoNaPasta): the XML is XML when set,
+    // else the key's; the PDF is PDF when set, else the key's ("<key>-cte.pdf", left so by an issue whose number's
+    // name was taken), else "<number>.PDF".
     std::string ArquivoXML() const;
     std::string ArquivoPDF() const;
 };

@@ -37,13 +37,15 @@ void Copiar(TDataSet& De, const char* CampoDe, TDataSet& Para, const char* Campo
 }
 
 // Columns written on a new movement and on an existing one alike.
-void PreencherMovimento(TDataSet& Nota, TDataSet& Mov, const std::string& Formpag, const TLadoFinanceiro& Lado) {
+// Formpag: none for a movement whose instalments the finance desk took over, which keeps its own.
+void PreencherMovimento(TDataSet& Nota, TDataSet& Mov, const std::optional<std::string>& Formpag,
+                        const TLadoFinanceiro& Lado) {
     const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
     Texto(Mov, "Entrada", Marca(Lado.MovimentoEntrada));
     Texto(Mov, "Saida", Marca(Lado.MovimentoSaida));
     Copiar(Nota, "DataEmissao", Mov, "DataEmissao");
     Texto(Mov, "EspecieNota", "NF");
-    Texto(Mov, "Formpag", Formpag);
+    if (Formpag) Texto(Mov, "Formpag", *Formpag);
     Mov.FieldByName("Historico").SetAsFloat(11);
     Copiar(Nota, "RazaoSocial", Mov, "Nome");
     Copiar(Nota, "Cnpj/Cpf", Mov, "Cnpj");
@@ -55,7 +57,8 @@ void PreencherMovimento(TDataSet& Nota, TDataSet& Mov, const std::string& Formpa
 }
 
 // Leaves the movement posted and current, so that its instalment datasets show its rows.
-void GravarMovimento(TDataSet& Nota, TDataSet& Mov, const std::string& Formpag, const TLadoFinanceiro& Lado) {
+void GravarMovimento(TDataSet& Nota, TDataSet& Mov, const std::optional<std::string>& Formpag,
+                     const TLadoFinanceiro& Lado) {
     const TField numero = Nota.FieldByName("NotaFiscal");
     const bool existe =
         Mov.Locate("movimento;NOTAFISCAL;ESPECIENOTA", {Nota.FieldByName("movimento").Value(), numero.Value(), "NF"});
@@ -118,6 +121,11 @@ void TravarParcelas(TDataSet& Nota) {
     const QVariant movimento = Nota.FieldByName("movimento").Value();
     if (!TravarMovimento(Nota.Conexao(), movimento)) return;
     Nota.Conexao().Consultar("SELECT 1 FROM `lancpag` WHERE `Numnota` = ? FOR UPDATE", {movimento});
+}
+
+// Whether the record's movement, locked by TravarParcelas, holds instalments the finance desk took over.
+bool ParcelasTomadas(TDataSet& Nota) {
+    return ParcelasDoFinanceiro(Nota.Conexao(), Nota.FieldByName("movimento").Value());
 }
 
 // Read again: the finance window and other workstations change these tables too.
@@ -337,14 +345,21 @@ std::string GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& F,
     const std::string condicao = Nota.FieldByName("CondicaoPag").AsString();
     if (condicao != AVista && condicao != APrazo) return {};
     Progresso(70);
+    const TEscritaSemTomarParcelas propria;
     LerMovimentoGravado(Nota);
     TravarParcelas(Nota);
     Reler(F);
+    const bool tomadas = ParcelasTomadas(Nota);
     TPrazo prazo;
     if (condicao == APrazo) {
         std::string boletos[4];
         for (int k = 0; k < 4; ++k) boletos[k] = Nota.FieldByName("BOLETO" + std::to_string(k + 1)).AsString();
         prazo = PrazoDosBoletos(boletos);
+    }
+    if (tomadas) {
+        GravarMovimento(Nota, F.Movimentos, std::nullopt, Recebido());
+        Progresso(80);
+        return {};
     }
     GravarMovimento(Nota, F.Movimentos, condicao == AVista ? AVista : prazo.Texto, Recebido());
     Progresso(75);
@@ -360,10 +375,15 @@ std::string GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, cons
     if (Prazo.Parcelas == 0) return {};
     TSituacaoCTe situacao;
     if (std::string recusa = SemFinanceiro(Nota, situacao); !recusa.empty()) return recusa;
+    const TEscritaSemTomarParcelas propria;
     LerMovimentoGravado(Nota);
     TravarParcelas(Nota);
     Reler(F);
     const TLadoFinanceiro lado = LadoDaNota(Campo(Nota, "Entrada"), Campo(Nota, "Saida"));
+    if (ParcelasTomadas(Nota)) {
+        GravarMovimento(Nota, F.Movimentos, std::nullopt, lado);
+        return {};
+    }
     GravarMovimento(Nota, F.Movimentos, Prazo.Texto, lado);
     ParcelasAPrazo(Nota, F, Prazo, lado);
     return {};

@@ -79,14 +79,17 @@ TLadoFinanceiro LadoDaNota(const std::string& Entrada, const std::string& Saida)
 // at the finance desk hold (they stay; none when they hold it all); "A PRAZO" drops the cash instalment an earlier save
 // wrote and writes the record's BOLETO/VENC/VALOR slots (n from PrazoDosBoletos) over the open instalments of those
 // slots, in their own rows, drops the open ones of other slots and keeps those already settled, never writing their
-// slot again. Raises EBancoDados for a failing read or post (a NotaFiscal that is no number included), and TravarNota's
+// slot again. Instalments the finance desk took over (ParcelasDoFinanceiro, TravasFinanceiro.h) are its own: a live
+// record's save then writes its movement but not its Formpag, and none of its instalments (ParcelasCTe.h tells the
+// clerk). Raises EBancoDados for a failing read or post (a NotaFiscal that is no number included), and TravarNota's
 // refusal for a record deleted meanwhile, leaving the work part done for the caller's rollback. Progresso receives the
 // gauge values of the steps.
 [[nodiscard]] std::string GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& Financeiro,
                                               const std::function<void(int)>& Progresso);
 
 // The instalment window's generation: the movement and open instalments of an "A PRAZO" record, as above, with
-// n and the term given and the side of the record (LadoDaNota). n = 0 writes nothing. A record the server holds as
+// n and the term given and the side of the record (LadoDaNota), none over instalments the finance desk took over.
+// n = 0 writes nothing. A record the server holds as
 // cancelled, denied or inutilized gets nothing, as on the save, and the sentence returned tells the clerk so ("O CT-e
 // 5 está cancelado: nenhum financeiro foi gerado para ele."); empty otherwise. Raises as above.
 [[nodiscard]] std::string GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& Financeiro, const TPrazo& Prazo);

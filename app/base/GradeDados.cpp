@@ -19,6 +19,7 @@
 #include "app/base/ExclusaoRegistro.h"
 #include "app/base/Prompter.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
+#include "platform/rtl/Excecoes.h"
 
 TModeloDataSet::TModeloDataSet(std::vector<TColunaGrade> Colunas, TDataSource& Fonte, QObject* Pai)
     : QAbstractTableModel(Pai), colunas_(std::move(Colunas)), fonte_(&Fonte) {
@@ -150,18 +151,25 @@ Qt::ItemFlags TModeloDataSet::flags(const QModelIndex& Indice) const {
 bool TModeloDataSet::setData(const QModelIndex& Indice, const QVariant& Valor, int Papel) {
     TDataSet* ds = DataSet();
     if (!Indice.isValid() || Papel != Qt::EditRole || !ds || !ds->Active()) return false;
-    const int campo = ds->IndiceCampo(colunas_[Indice.column()].Campo);
+    const TColunaGrade& coluna = colunas_[Indice.column()];
+    const int campo = ds->IndiceCampo(coluna.Campo);
     if (campo < 0) return false;
     const bool recebendo = std::exchange(recebendo_, true);
     const auto fim = qScopeGuard([&] { recebendo_ = recebendo; });
     try {
+        std::string texto = Valor.toString().toStdString();
+        // A cell left as it was shown is no change: a row stored before the rule keeps its value.
+        const bool mudou = texto != ds->ValorNaLinha(Indice.row(), campo).toString().toStdString();
+        if (mudou && coluna.Regra.Ajustar) texto = coluna.Regra.Ajustar(texto);
+        if (mudou && coluna.Regra.Recusa)
+            if (const std::string recusa = coluna.Regra.Recusa(texto); !recusa.empty()) throw EROZuException(recusa);
         if (ds->RecNo() != Indice.row() + 1) ds->SetRecNo(Indice.row() + 1);
         if (ds->State() == TDataSetState::dsBrowse) {
             if (!fonte_->AutoEdit) return false;
             ds->Edit();
         }
         gravando_ = true;
-        ds->Fields(campo).SetAsString(Valor.toString().toStdString());
+        ds->Fields(campo).SetAsString(texto);
         gravando_ = false;
     } catch (const std::exception& e) {
         gravando_ = false;

@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 
+#include "app/base/RegraTexto.h"
 #include "platform/db/DataSet.h"
 
 class QAbstractItemView;
@@ -15,10 +16,13 @@ class QTableView;
 // One column of a data-aware grid: the field it shows, its title (the field's name when empty) and, for a number
 // field, the mask its values show with (FormatarNumeroSistema: "#,##0.00" for money; empty: as the data-aware
 // controls show them). A masked column lines its values up on the right; typing into it starts from the whole value.
+// A column with a rule (RegraTexto.h) stores what is typed as the rule gives it and refuses what the rule refuses, as
+// a value that cannot be read is refused.
 struct TColunaGrade {
     std::string Campo;
     std::string Titulo;
     std::string Mascara = {};
+    TRegraTexto Regra = {};
 };
 
 // The rows of a data source's dataset as a table model: one line per visible row, the given columns in their

@@ -13,6 +13,7 @@
 #include "app/base/SituacaoCTe.h"
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/module.h"
+#include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/DateTime.h"
@@ -92,12 +93,17 @@ std::string ValorDigitado(TDataSet& D, const std::string& Coluna) {
     return campo.Def().Tipo == TTipoCampo::ftFloat ? DecimalParaTextoSistema(campo.AsFloat()) : campo.AsString();
 }
 
-// The typed fields of a dataset as the clerk knows them; those the program writes with no box of the window (no
-// caption, where the window captions its boxes) are left out.
-std::vector<std::string> CaixasDigitadas(TDataSet& D, const std::string& Sufixo, bool SoComRotulo) {
+bool ComRotulos(TDataSet& D) {
+    return std::ranges::any_of(D.FieldDefs(), [&](const TFieldDef& Campo) { return D.Rotulo(Campo.Nome); });
+}
+
+// The typed fields of a dataset as the clerk knows them. Where the window captions its boxes and grid columns, only
+// those: what a load or a derivation wrote into a column with no box is nothing the clerk typed.
+std::vector<std::string> CaixasDigitadas(TDataSet& D, const std::string& Sufixo) {
+    const bool soComRotulo = ComRotulos(D);
     std::vector<std::string> caixas;
     for (const std::string& coluna : D.CamposDigitados()) {
-        if (SoComRotulo && !D.Rotulo(coluna)) continue;
+        if (soComRotulo && !D.Rotulo(coluna)) continue;
         caixas.push_back(NomeDaCaixa(D, coluna) + Sufixo + ": " + ValorDigitado(D, coluna));
     }
     return caixas;
@@ -119,22 +125,41 @@ std::string TextoEmEnvio(const std::string& Numero, const TEnvioCTe& Envio, cons
            Envio.Inicio.toString("dd/MM/yyyy hh:mm").toStdString();
 }
 
-// The boxes of the record and of the line a write changes that the authorized document carries; a line added or
-// deleted changes the documents it carries.
-std::vector<std::string> CaixasDoDocumento(TDataSet& Nota, TDataSet& Escrito) {
+// The first whole minute from which "GERAR CTE" takes the send of another station as interrupted.
+QDateTime ConsultaPermitidaDesde(const TEnvioCTe& Envio) {
+    const QDateTime limite = Envio.Inicio.addSecs(60 * MinutosEnvioEmCurso);
+    const QTime hora = limite.time();
+    const QDateTime minuto(limite.date(), QTime(hora.hour(), hora.minute()));
+    return minuto == limite ? minuto : minuto.addSecs(60);
+}
+
+// What the authorized document carries and the write changes, with the verb's number: the boxes of the record or of
+// the line; a line added or deleted changes the documents it carries. Empty when the write changes none of it.
+TMudancaDocumentoCTe MudancaDoDocumento(TDataSet& Nota, TDataSet& Escrito) {
     std::vector<std::string> caixas;
     if (&Escrito == &Nota) {
         for (const std::string& coluna : Nota.CamposDigitados())
             if (ColunaDoDocumentoCTe(coluna)) caixas.push_back(NomeDaCaixa(Nota, coluna));
-        return caixas;
-    }
-    if (!Escrito.Editando() || Escrito.State() == TDataSetState::dsInsert)
+    } else if (!Escrito.Editando() || Escrito.State() == TDataSetState::dsInsert) {
         return {"as notas fiscais que ele transporta (uma linha " +
-                std::string(Escrito.Editando() ? "incluída" : "excluída") + ")"};
-    for (const std::string& coluna : Escrito.CamposDigitados())
-        if (ColunaDaLinhaDoDocumentoCTe(coluna)) caixas.push_back(NomeDaCaixa(Escrito, coluna) + DaLinha(Escrito));
-    return caixas;
+                    std::string(Escrito.Editando() ? "incluída" : "excluída") + ")",
+                true};
+    } else {
+        for (const std::string& coluna : Escrito.CamposDigitados())
+            if (ColunaDaLinhaDoDocumentoCTe(coluna)) caixas.push_back(NomeDaCaixa(Escrito, coluna) + DaLinha(Escrito));
+    }
+    return {Juntar(caixas, ", "), caixas.size() > 1};
 }
+
+std::string TextoAutorizado(const std::string& Numero, const QVariant& Protocolo, const TMudancaDocumentoCTe& Mudanca,
+                            const std::string& Efeito) {
+    return "O CT-e " + Numero + " foi autorizado pela SEFAZ" +
+           TextoProtocolo(Protocolo.toString().trimmed().toStdString()) + ", e " + Mudanca.OQue +
+           (Mudanca.Plural ? " fazem" : " faz") + " parte do documento autorizado" + Efeito;
+}
+
+constexpr const char* CorrecaoDoAutorizado =
+    " Um CT-e autorizado se corrige por carta de correção (CARTA COR.), no que ela pode corrigir, ou por um novo CT-e.";
 
 int derivacoesPeloChamador = 0;
 int documentosGravados = 0;
@@ -146,10 +171,9 @@ bool ColunaDoDocumentoCTe(const std::string& Coluna) { return Entre(Coluna, Colu
 bool ColunaDaLinhaDoDocumentoCTe(const std::string& Coluna) { return !Entre(Coluna, ColunasLinhaForaDoDocumento); }
 
 std::string TextoNaoGravado(TDataSet& Nota, TDataSet* Itens) {
-    std::vector<std::string> caixas = CaixasDigitadas(Nota, "", true);
-    if (caixas.empty()) caixas = CaixasDigitadas(Nota, "", false);
+    std::vector<std::string> caixas = CaixasDigitadas(Nota, "");
     if (Itens && Itens->Active() && !Itens->IsEmpty()) {
-        const std::vector<std::string> daLinha = CaixasDigitadas(*Itens, DaLinha(*Itens), false);
+        const std::vector<std::string> daLinha = CaixasDigitadas(*Itens, DaLinha(*Itens));
         caixas.insert(caixas.end(), daLinha.begin(), daLinha.end());
     }
     if (caixas.empty()) return {};
@@ -164,32 +188,88 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
     const std::string naoGravado = TextoNaoGravado(Nota, linhaDigitada);
     // A write in browse state is a delete.
     const std::string nada = Escrito.Editando() ? ": nada foi gravado." : ": nada foi excluído.";
-    RecusarAutorizadoSemRegistro(
-        Modulo, Nota, Ambiente, MostradoEnviado(Nota), "Nada foi gravado.",
-        Escrito.Editando() ? "Nada foi gravado, e o que foi digitado foi descartado." : "Nada foi gravado.");
+    RecusarAutorizadoSemRegistro(Modulo, Nota, Ambiente, MostradoEnviado(Nota), "Nada foi gravado.",
+                                 Escrito.Editando() ? "Nada foi gravado." + naoGravado : "Nada foi gravado.");
     const QVariant registro = Nota.FieldByName("INDEX").Value();
-    const std::optional<std::vector<QVariant>> gravado = TravarNotaGravada(Nota, {"Enviada", "Protocolo"});
+    const std::optional<std::vector<QVariant>> gravado =
+        TravarNotaGravada(Nota, {"Enviada", "Protocolo", "Cancelada", "denegada"});
     // A record not stored yet, or no longer stored, is left to the write's own road.
     if (registro.isNull() || !gravado) return;
     const std::string numero = NumeroCTe(Nota);
-    if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), registro))
-        throw ECTeEmEnvio(TextoEmEnvio(numero, *envio, Estacao) + nada + naoGravado +
-                          " Se o envio foi interrompido, clique em GERAR CTE: a SEFAZ é consultada, e o registro é "
-                          "concluído se ela o autorizou, ou liberado se ela não o recebeu.");
+    if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), registro)) {
+        const TSituacaoCTe situacao = SituacaoDasColunas((*gravado)[0], (*gravado)[2], (*gravado)[3]);
+        // A mark left on a record whose answer was recorded without ending it refuses nothing: this write ends it.
+        if (situacao.Enviada || situacao.Cancelada || situacao.Denegada) {
+            EncerrarEnvioCTe(Nota.Conexao(), registro);
+        } else {
+            // While the answer is unknown, what an authorized record allows is allowed: the boxes outside the
+            // document sent.
+            const TMudancaDocumentoCTe mudanca =
+                Escrito.Editando() ? MudancaDoDocumento(Nota, Escrito) : TMudancaDocumentoCTe{};
+            if (!Escrito.Editando() || !mudanca.OQue.empty())
+                throw ECTeEmEnvio(TextoEmEnvio(numero, *envio, Estacao) +
+                                  (mudanca.OQue.empty() ? ""
+                                                        : ", e " + mudanca.OQue + (mudanca.Plural ? " fazem" : " faz") +
+                                                              " parte do documento enviado") +
+                                  nada + naoGravado + " " + TextoProximoPassoDoEnvio(*envio, Estacao));
+        }
+    }
     if ((*gravado)[0].toInt() == 1 && !TDocumentoAutorizadoGravado::Ativo()) {
-        const std::vector<std::string> caixas = CaixasDoDocumento(Nota, Escrito);
-        if (!caixas.empty())
-            throw ECTeAutorizadoInalterado(
-                "O CT-e " + numero + " foi autorizado pela SEFAZ" +
-                TextoProtocolo((*gravado)[1].toString().trimmed().toStdString()) + ", e " + Juntar(caixas, ", ") +
-                (caixas.size() > 1 ? " fazem" : " faz") + " parte do documento autorizado" + nada + naoGravado +
-                " Um CT-e autorizado se corrige por carta de correção (CARTA COR.), no que ela pode corrigir, ou por "
-                "um novo CT-e.");
+        const TMudancaDocumentoCTe mudanca = MudancaDoDocumento(Nota, Escrito);
+        if (!mudanca.OQue.empty())
+            throw ECTeAutorizadoInalterado(TextoAutorizado(numero, (*gravado)[1], mudanca, nada) + naoGravado +
+                                           CorrecaoDoAutorizado);
     }
     // A write of the record stores what the window made of the record and its lines; a write of a line, that line.
     // The record's derived values may still show what they were before a write of this transaction derived them.
     if (!Nota.TravarComoLido(!itens, ColunasDerivadasCTe) || (itens && !itens->TravarComoLido(false)))
         throw ECTeAlteradoEmOutraEstacao(TextoAlteradoAoGravar(Nota, linhaDigitada, !Escrito.Editando()));
+}
+
+bool EnvioEmCursoEmOutraEstacao(const TEnvioCTe& Envio, const std::string& Estacao) {
+    return Envio.Estacao != Estacao && Envio.Minutos < MinutosEnvioEmCurso;
+}
+
+std::string TextoProximoPassoDoEnvio(const TEnvioCTe& Envio, const std::string& Estacao) {
+    const std::string consulta =
+        "a SEFAZ é consultada sobre a chave " + Envio.Chave +
+        ", e nada é enviado nesse clique: se ela o autorizou, o registro é concluído; se ela não o recebeu, o "
+        "registro é liberado para ser alterado, e você escolhe se o envia como está gravado.";
+    if (!EnvioEmCursoEmOutraEstacao(Envio, Estacao)) return "Clique em GERAR CTE: " + consulta;
+    return "Aguarde a resposta da SEFAZ naquela estação. Se aquele envio foi interrompido, clique em GERAR CTE a "
+           "partir de " +
+           ConsultaPermitidaDesde(Envio).toString("dd/MM/yyyy hh:mm").toStdString() + ": " + consulta;
+}
+
+std::string TextoExclusaoEmEnvio(const std::string& Numero, const TEnvioCTe& Envio) {
+    return "O CT-e " + Numero + " está sendo enviado à SEFAZ pela estação " + Envio.Estacao + " desde " +
+           Envio.Inicio.toString("dd/MM/yyyy hh:mm").toStdString() +
+           " e não pode ser excluído do banco de dados enquanto a SEFAZ não responder sobre a chave " + Envio.Chave +
+           ". Nada foi excluído. Clique em GERAR CTE neste CT-e, naquela estação ou em outra a partir de " +
+           ConsultaPermitidaDesde(Envio).toString("dd/MM/yyyy hh:mm").toStdString() +
+           ": a SEFAZ é consultada, e nada é enviado nesse clique; se ela não o recebeu, o CT-e é liberado e pode ser "
+           "excluído.";
+}
+
+void ConferirMudancaDocumentoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
+                                 const std::string& Estacao, const TMudancaDocumentoCTe& Mudanca, bool NaTransacao) {
+    if (!Nota.Active() || Nota.IsEmpty() || Nota.State() == TDataSetState::dsInsert) return;
+    const auto conferir = [&] {
+        RecusarAutorizadoSemRegistro(Modulo, Nota, Ambiente, MostradoEnviado(Nota), "Nada foi mudado.");
+        const std::optional<std::vector<QVariant>> gravado = TravarNotaGravada(Nota, {"Enviada", "Protocolo"});
+        if (!gravado) return;  // gone: the pick's own store says so
+        const std::string numero = NumeroCTe(Nota);
+        if ((*gravado)[0].toInt() == 1)
+            throw EMudancaDocumentoRecusada(TextoAutorizado(numero, (*gravado)[1], Mudanca, ": nada foi mudado.") +
+                                            CorrecaoDoAutorizado);
+        if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value()))
+            throw EMudancaDocumentoRecusada(TextoEmEnvio(numero, *envio, Estacao) + ": nada foi mudado. " +
+                                            TextoProximoPassoDoEnvio(*envio, Estacao));
+    };
+    if (NaTransacao)
+        conferir();
+    else
+        EmLeituraTravada(Nota.Conexao(), conferir);
 }
 
 std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao) {
@@ -226,7 +306,12 @@ void VigiarGravacoesCTe(QObject& Dono, Tfrmmodule& Modulo, TRegrasGravacaoCTe Re
     for (const char* nome : registros) {
         TDataSet& nota = Modulo.DataSet(nome);
         nota.SetTravaDaLinha([&nota, conferir, registraAutorizacao](bool Escrita) {
-            if (Escrita && !registraAutorizacao(nota)) conferir(nota, nota);
+            if (!Escrita) return;
+            if (!registraAutorizacao(nota))
+                conferir(nota, nota);
+            else if (!nota.FieldByName("INDEX").IsNull())
+                // The authority's answer recorded, the record is no longer being sent.
+                EncerrarEnvioCTe(nota.Conexao(), nota.FieldByName("INDEX").Value());
         });
         nota.SetAposEscrita([&nota, derivar, registraAutorizacao] {
             if (!registraAutorizacao(nota)) derivar(nota, nota);

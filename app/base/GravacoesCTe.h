@@ -35,6 +35,20 @@ public:
     using EGravacaoRecusada::EGravacaoRecusada;
 };
 
+// A pick or a load refused at its click because it would change what the record's document carries while the server
+// holds it authorized or being sent: nothing was asked nor changed, and the window stays as the clerk had it.
+class EMudancaDocumentoRecusada : public EROZuException {
+public:
+    using EROZuException::EROZuException;
+};
+
+// What a pick or a load changes of what the CT-e's document carries, as the clerk is told on a refusal: "as notas
+// fiscais que ele transporta" (Plural), "o remetente".
+struct TMudancaDocumentoCTe {
+    std::string OQue;
+    bool Plural = false;
+};
+
 // Whether the record's column Coluna (notassai) is part of the authorized document: what the document carries (its
 // parties, values, cargo, dates, observation), the amounts those values are made of, and the record's identity and
 // the authority's answers. The others (contacts, the addresses the mails go to, vouchers, manifest marks, finance)
@@ -56,6 +70,19 @@ inline const std::vector<std::string> ColunasDerivadasCTe = {
 // (the boxes by their captions), empty when nothing is typed.
 std::string TextoNaoGravado(TDataSet& Nota, TDataSet* Itens);
 
+struct TEnvioCTe;
+// Whether the mark Envio is of a send another station than Estacao began less than MinutosEnvioEmCurso ago: taken as
+// still under way.
+bool EnvioEmCursoEmOutraEstacao(const TEnvioCTe& Envio, const std::string& Estacao);
+// What the clerk's next step is, and what "GERAR CTE" does, for a record marked as being sent (Envio), Estacao being
+// this station: another station's send still under way is awaited until the time from which "GERAR CTE" may query
+// the authority; otherwise "GERAR CTE" queries the key, sends nothing, and finishes or frees the record.
+std::string TextoProximoPassoDoEnvio(const TEnvioCTe& Envio, const std::string& Estacao);
+
+// What the clerk is told of a delete of the CT-e Numero refused while it is marked as being sent (Envio): nothing
+// deleted, and where and from when "GERAR CTE" queries the authority and frees it when not received.
+std::string TextoExclusaoEmEnvio(const std::string& Numero, const TEnvioCTe& Envio);
+
 // What the clerk is told when a save finds the record current in Nota, or its lines, otherwise than the window read
 // them: nothing stored, the window reading them again, and what was typed (TextoNaoGravado). Exclusao: for a delete.
 std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao = false);
@@ -63,12 +90,24 @@ std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao
 // Inside the caller's transaction, before a write of the stored CT-e record current in Nota (tblnota or qnotassai of
 // Modulo), of its lines or of its finance (Escrito: the dataset written, in edit or insert state for a post, in browse
 // state for a delete), everything decided from what the server holds, the record's row locked: the authorization kept
-// on this station or recorded at another (RecusarAutorizadoSemRegistro, SituacaoCTe.h); a record being sent
-// (ECTeEmEnvio, naming the station, Estacao being this one); a record the server holds authorized whose document the
-// write would change (ECTeAutorizadoInalterado, naming the boxes); a record or lines the server holds otherwise than
-// the window read them (ECTeAlteradoEmOutraEstacao). Each refusal says what was typed and not stored.
+// on this station or recorded at another (RecusarAutorizadoSemRegistro, SituacaoCTe.h); a record being sent, for a
+// delete or a write of the boxes of the document sent (ECTeEmEnvio, naming the station, Estacao being this one, and the
+// next step, TextoProximoPassoDoEnvio), the boxes outside it saved as on an authorized record, and a mark left on a
+// record the server holds sent, cancelled or denied ended by the write; a record the server holds authorized whose
+// document the write would change (ECTeAutorizadoInalterado, naming the boxes); a record or lines the server holds
+// otherwise than the window read them (ECTeAlteradoEmOutraEstacao). Each refusal says what was typed and not stored.
 void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, TpcnTipoAmbiente Ambiente,
                          const std::string& Estacao);
+
+// Before a pick or a load changes the stored CT-e record current in Nota (tblnota of Modulo) in what its document
+// carries (Mudanca), and before it asks anything: its row read under lock in a transaction of its own, ended before
+// this returns. Refused, nothing changed, when the server holds the record authorized (EMudancaDocumentoRecusada
+// naming Mudanca) or being sent (EMudancaDocumentoRecusada naming the station), or when the authority holds it
+// authorized while the window did not show it so (RecusarAutorizadoSemRegistro's refusals, SituacaoCTe.h). A record
+// not stored yet, or none, passes. NaTransacao: inside the caller's transaction instead, the row staying locked.
+void ConferirMudancaDocumentoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
+                                 const std::string& Estacao, const TMudancaDocumentoCTe& Mudanca,
+                                 bool NaTransacao = false);
 
 // How the windows' writes of CT-e records are checked and what they lead to.
 struct TRegrasGravacaoCTe {
@@ -82,7 +121,8 @@ struct TRegrasGravacaoCTe {
 // The data module's tblnota, tblitensnota and qnotassai check every post and delete (ConferirGravacaoCTe, for a line
 // the record of tblnota) and derive after it (TRegrasGravacaoCTe::Derivar), except a post that records the
 // authorization itself (Enviada 1 with its protocol over a row stored unsent, or with this station's authorization
-// kept on disk), which goes. Dono's destruction removes the hooks; Modulo outlives it.
+// kept on disk), which goes and ends the record's mark of a send (EnviosCTe.h) in its transaction. Dono's destruction
+// removes the hooks; Modulo outlives it.
 void VigiarGravacoesCTe(QObject& Dono, Tfrmmodule& Modulo, TRegrasGravacaoCTe Regras);
 
 // For a road that derives the record's values itself at its end ("Gravar", with everything else it completes):

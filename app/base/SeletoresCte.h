@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "app/base/GravacoesCTe.h"
 
 class QWidget;
 class TDataSet;
@@ -20,6 +23,20 @@ struct TPadroesCte {
     std::string TipoNota;  // "SIMPLES", "SIMPLES EX LIMITE", "PRESUMIDO"; "DEFINA O TIPO" while none is chosen
     std::string ALIQPIS, ALIQCONFINS, CODIPI, CODPIS, CODCOFINS;
 };
+
+// The captions of the tax code boxes of the CONFIGURAÇÕES tab, page "Padrões fiscais".
+inline constexpr const char* CaixaCodigoIPI = "Código IPI";
+inline constexpr const char* CaixaCodigoPIS = "Código PIS";
+inline constexpr const char* CaixaCodigoCOFINS = "Código COFINS";
+
+// The record's CODIPI, CODPIS and CODCONFINS from the tax settings: a box left empty gives none (the column stored
+// empty); a text that is no number raises EROZuException naming "CONFIGURAÇÕES", "Padrões fiscais" and the box.
+struct TCodigosFiscais {
+    std::optional<double> IPI, PIS, COFINS;
+};
+TCodigosFiscais CodigosFiscais(const TPadroesCte& Padroes);
+// The codes into the record's CODIPI, CODPIS and CODCONFINS, none as empty.
+void EscreverCodigosFiscais(TDataSet& Nota, const TCodigosFiscais& Codigos);
 
 // The CT-e being edited, as a picker sees it. Every member refers to the editor, which outlives the pickers'
 // windows.
@@ -47,7 +64,28 @@ struct TEdicaoCte {
     std::function<void(const std::string& Acao, const std::string& Numero)> RegistrarAcao;
     // The window made at start-up for that class, or null.
     std::function<QWidget*(const std::string& Classe)> JanelaFeita;
+    // Refuses a pick or a load that changes what the record's document carries (Mudanca) while the server holds the
+    // record authorized or being sent, before anything is asked or changed (ConferirMudancaDocumentoCTe); null
+    // refuses nothing.
+    std::function<void(const TMudancaDocumentoCTe& Mudanca)> ConferirMudanca = {};
 };
+
+// A pick or a load on the CT-e of Edicao, whole or not at all. ConferirMudanca(Mudanca) first; then what the bound
+// controls hold is handed over, and Escolha works out the pick, asking what it asks, and writes it into the record,
+// its lines and the editor's values (cMunIni1 .. paisext and the nature box). When Escolha fails or is called off (a
+// question cancelled: EAbort), all of these go back to what they were before it, what the clerk had typed included,
+// and the failure goes on. Gravar: the record is then stored and left editable (its line with it); a store refused
+// by the record's state on the server (EGravacaoRecusada) drops what is typed and shows the record as stored.
+void EscolherInteiro(const TEdicaoCte& Edicao, const TMudancaDocumentoCTe& Mudanca,
+                     const std::function<void()>& Escolha, bool Gravar);
+
+// Stores the record current in Nota and leaves it editable: edit, post, reopen, edit.
+void GravarMantendoEdicao(TDataSet& Nota);
+
+// What the editor's pickers and loads change of what the document carries, for their refusals.
+inline const TMudancaDocumentoCTe MudancaRemetente{"o remetente (\"RazaoSocial\", \"Cnpj/Cpf\" e o endereço)"};
+inline const TMudancaDocumentoCTe MudancaDestinatario{"o destinatário das notas fiscais que ele transporta"};
+inline const TMudancaDocumentoCTe MudancaNotasFiscais{"as notas fiscais que ele transporta e o remetente", true};
 
 // The rates the editor puts into the client picker's edits, as nota.ini holds them.
 struct TTaxasCliente {

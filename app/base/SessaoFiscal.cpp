@@ -33,6 +33,8 @@ TpcnTipoAmbiente TSessaoFiscal::Ambiente() const {
     return AmbienteEscolhido ? AmbienteEscolhido() : CTe.Configuracoes().WebServices().Ambiente;
 }
 
+const char* NomeAmbiente(TpcnTipoAmbiente Ambiente) { return Ambiente == taProducao ? "produção" : "homologação"; }
+
 void LigarSessaoJanela(QWidget& Janela, std::function<TSessaoFiscal()> Sessao) {
     delete Ligada(Janela);
     new TSessaoLigada(Janela, std::move(Sessao));

@@ -58,6 +58,9 @@ struct TSessaoFiscal {
     TpcnTipoAmbiente Ambiente() const;
 };
 
+// An environment as the clerk reads it: "produção", "homologação".
+const char* NomeAmbiente(TpcnTipoAmbiente Ambiente);
+
 // The session of a main window, for the windows the registry makes (JanelasVizinhas.h), which receive only their
 // owner: the main window ties it to itself when it is made, and it goes with the window.
 void LigarSessaoJanela(QWidget& Janela, std::function<TSessaoFiscal()> Sessao);

@@ -158,10 +158,8 @@ bool ExcluirCTeNaoEnviado(Tfrmmodule& Modulo, TpcnTipoAmbiente Ambiente, TDataSe
                                         ", como mostra o arquivo guardado nesta estação, e não pode ser excluído "
                                         "do banco de dados: clique em GERAR CTE para concluir o registro. Nada foi "
                                         "excluído.");
-            if (TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value()))
-                throw EExclusaoRecusada("O CT-e " + numero +
-                                        " está sendo enviado à SEFAZ e não pode ser excluído do banco de dados. Nada "
-                                        "foi excluído.");
+            if (const auto envio = TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value()))
+                throw EExclusaoRecusada(TextoExclusaoEmEnvio(numero, *envio));
             // What goes with the record goes with it: nothing of it is derived again meanwhile.
             const TDerivacaoPeloChamador semDerivar;
             Passos();

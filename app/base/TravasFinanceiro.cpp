@@ -9,6 +9,8 @@
 
 namespace {
 
+thread_local int escritasSemTomar = 0;
+
 std::string Numero(const QVariant& Valor) { return QString::number(Valor.toLongLong()).toStdString(); }
 
 // A movement gone refuses a post; a delete goes on, and an instalment gone refuses either. A lock alone
@@ -16,10 +18,13 @@ std::string Numero(const QVariant& Valor) { return QString::number(Valor.toLongL
 void TravarParcela(TDataSet& Parcelas, bool Escrita) {
     TConexaoBanco& conexao = Parcelas.Conexao();
     const QVariant movimento = Parcelas.ValorGravado("Numnota");
-    if (!TravarMovimento(conexao, movimento) && Escrita && Parcelas.Editando())
+    const bool guardado = TravarMovimento(conexao, movimento);
+    if (!guardado && Escrita && Parcelas.Editando())
         // A list of every movement's instalments reads only them again; a movement's views follow it.
         throw ERegistroExcluido(MovimentoExcluido(Numero(movimento), Parcelas.NaoRelido(),
                                                   Parcelas.Master() ? MovimentosLidosDeNovo : DuplicatasLidasDeNovo));
+    if (guardado && Escrita && escritasSemTomar == 0)
+        conexao.Executar("UPDATE lancbanco SET ParcelasDoFinanceiro = 1 WHERE Movimento = ?", {movimento});
     const QVariant documento = Parcelas.ValorGravado("Documento");
     if (!Escrita || Parcelas.State() == TDataSetState::dsInsert || documento.isNull()) return;
     if (conexao.Consultar("SELECT 1 FROM lancpag WHERE Documento = ? FOR UPDATE", {documento}).empty())
@@ -32,6 +37,17 @@ bool TravarMovimento(TConexaoBanco& Conexao, const QVariant& Movimento) {
     if (Movimento.isNull()) return false;
     return !Conexao.Consultar("SELECT Movimento FROM lancbanco WHERE Movimento = ? FOR UPDATE", {Movimento}).empty();
 }
+
+bool ParcelasDoFinanceiro(TConexaoBanco& Conexao, const QVariant& Movimento) {
+    if (Movimento.isNull()) return false;
+    const auto linhas =
+        Conexao.Consultar("SELECT ParcelasDoFinanceiro FROM lancbanco WHERE Movimento = ?", {Movimento});
+    return !linhas.empty() && linhas[0][0].toInt() == 1;
+}
+
+TEscritaSemTomarParcelas::TEscritaSemTomarParcelas() { ++escritasSemTomar; }
+
+TEscritaSemTomarParcelas::~TEscritaSemTomarParcelas() { --escritasSemTomar; }
 
 int64_t ApagarParcelasNoServidor(TConexaoBanco& Conexao, const QVariant& Movimento, bool SoAbertas) {
     return Conexao.Executar(std::string("DELETE FROM lancpag WHERE Numnota = ?") +

@@ -21,6 +21,22 @@ bool TravarMovimento(TConexaoBanco& Conexao, const QVariant& Movimento);
 // open ones ("A PAGAR", "A RECEBER") when SoAbertas. How many were deleted.
 int64_t ApagarParcelasNoServidor(TConexaoBanco& Conexao, const QVariant& Movimento, bool SoAbertas);
 
+// Whether the finance desk took the instalments of movement Movimento over (lancbanco.ParcelasDoFinanceiro): once
+// it wrote them otherwise than settling whole ones, they are its own, and no store of a CT-e writes them again.
+bool ParcelasDoFinanceiro(TConexaoBanco& Conexao, const QVariant& Movimento);
+
+// While an object lives on a thread, the writes of instalments made on it through the datasets of
+// TravarParcelasPeloMovimento leave their movement's mark as it is: the CT-e's own roads, and the settling of whole
+// instalments. Every other write of an instalment there (split, changed, reopened, planned, added, deleted, a
+// receipt mark) marks its movement as the desk's in the write's transaction.
+class TEscritaSemTomarParcelas {
+public:
+    TEscritaSemTomarParcelas();
+    ~TEscritaSemTomarParcelas();
+    TEscritaSemTomarParcelas(const TEscritaSemTomarParcelas&) = delete;
+    TEscritaSemTomarParcelas& operator=(const TEscritaSemTomarParcelas&) = delete;
+};
+
 // What a refusal on a movement or an instalment no longer stored ends with: what the window read again.
 inline constexpr const char* MovimentosLidosDeNovo =
     " Os movimentos foram lidos de novo: confira-os antes de alterá-los.";
@@ -39,5 +55,5 @@ std::string DuplicataExcluida(const std::string& Documento, bool NaoRelido);
 // the instalment's own. A post whose movement is no longer stored is refused naming the movement, a post or delete
 // whose instalment is no longer stored naming the instalment (ERegistroExcluido, ExclusaoRegistro.h): no open
 // instalment is ever stored without its movement. A delete goes on without the movement, whose settled instalments
-// may outlive it.
+// may outlive it. A post or delete with the movement stored marks it as the desk's (TEscritaSemTomarParcelas).
 void TravarParcelasPeloMovimento(Tfrmmodule& Modulo);

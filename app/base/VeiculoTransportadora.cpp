@@ -1,8 +1,8 @@
 #include "app/base/VeiculoTransportadora.h"
 
 #include <algorithm>
-#include <optional>
 
+#include "app/base/PlacaVeiculo.h"
 #include "app/dados/EsquemaBanco.h"
 #include "app/dados/module.h"
 #include "platform/db/DataSet.h"
@@ -13,28 +13,21 @@ namespace {
 
 int Largura(const char* Tabela, const char* Coluna) { return TabelaEsquema(Tabela).Coluna(Coluna)->Tamanho; }
 
-// A box of the carriers window and the most characters the CT-e record and the MDF-e vehicle both take from it.
-struct TCaixaVeiculo {
-    const char* Coluna;
-    const char* Caixa;
-    int Maximo;
-};
+constexpr const char* CaixaUf = "UF VEICULO";
 
-const TCaixaVeiculo (&Caixas())[2] {
-    static const TCaixaVeiculo caixas[] = {
-        {"Usuario", "PLACA", std::min(Largura("notassai", "PlacaVeiculo"), Largura("mdfe_veiculo", "placa"))},
-        {"Ultacesso", "UF VEICULO", std::min(Largura("notassai", "UFveiculo"), Largura("mdfe_veiculo", "uf"))},
-    };
-    return caixas;
-}
+// The most characters the CT-e record and the MDF-e vehicle both take from "UF VEICULO".
+int MaximoUf() { return std::min(Largura("notassai", "UFveiculo"), Largura("mdfe_veiculo", "uf")); }
 
-// The first box whose value the documents cannot take, with its value's length.
-std::optional<std::pair<TCaixaVeiculo, size_t>> Excedente(TDataSet& Transp) {
-    for (const TCaixaVeiculo& c : Caixas()) {
-        const size_t tamanho = Utf8Length(Transp.FieldByName(c.Coluna).AsString());
-        if (tamanho > static_cast<size_t>(c.Maximo)) return std::pair{c, tamanho};
-    }
-    return std::nullopt;
+std::string Uf(TDataSet& Transp) { return Transp.FieldByName("Ultacesso").AsString(); }
+
+// What a document copying the carrier raises: Caixa is the box of the carriers window, Porque why its value does not
+// fit.
+[[noreturn]] void RecusarCopia(TDataSet& Transp, const std::string& Documento, const char* Caixa,
+                               const std::string& Porque) {
+    const std::string onde = "a caixa \"" + std::string(Caixa) + "\" da janela " + JanelaTransportadoras;
+    throw EROZuException(Documento + " copia " + onde + " da transportadora " + Transp.FieldByName("Nome").AsString() +
+                         " (CNPJ " + Transp.FieldByName("CNPJ").AsString() + "): " + Porque + ". Corrija " + onde +
+                         " e tente de novo.");
 }
 
 }  // namespace
@@ -44,22 +37,21 @@ std::string RecusaVeiculoDaEmpresa(Tfrmmodule& Modulo, TDataSet& Transp) {
     if (!empresa.Active() || empresa.IsEmpty()) return {};
     const std::string cnpj = empresa.FieldByName("CNPJ").AsString();
     if (cnpj.empty() || Transp.FieldByName("CNPJ").AsString() != cnpj) return {};
-    const auto excedente = Excedente(Transp);
-    if (!excedente) return {};
-    const auto& [caixa, tamanho] = *excedente;
-    return "\"" + std::string(caixa.Caixa) + "\" aceita no máximo " + std::to_string(caixa.Maximo) +
-           " caracteres (recebeu " + std::to_string(tamanho) + ")" +
+    const size_t tamanho = Utf8Length(Uf(Transp));
+    if (tamanho <= static_cast<size_t>(MaximoUf())) return {};
+    return "\"" + std::string(CaixaUf) + "\" aceita no máximo " + std::to_string(MaximoUf()) + " caracteres (recebeu " +
+           std::to_string(tamanho) + ")" +
            ": esta é a transportadora da empresa, que todo CT-e copia, e o CT-e e o MDF-e não levam mais do que isso.";
 }
 
 void ConferirVeiculoCopiado(TDataSet& Transp, const std::string& Documento) {
-    const auto excedente = Excedente(Transp);
-    if (!excedente) return;
-    const auto& [caixa, tamanho] = *excedente;
-    const std::string onde = "a caixa \"" + std::string(caixa.Caixa) + "\" da janela " + JanelaTransportadoras;
-    throw EROZuException(Documento + " copia " + onde + " da transportadora " + Transp.FieldByName("Nome").AsString() +
-                         " (CNPJ " + Transp.FieldByName("CNPJ").AsString() + "): \"" +
-                         Transp.FieldByName(caixa.Coluna).AsString() + "\" tem " + std::to_string(tamanho) +
-                         " caracteres, e o CT-e e o MDF-e aceitam no máximo " + std::to_string(caixa.Maximo) +
-                         ". Corrija " + onde + " e tente de novo.");
+    const std::string placa = PlacaNormalizada(Transp.FieldByName("Usuario").AsString());
+    if (!placa.empty())
+        if (const std::string porque = PlacaQueNaoCabe(placa); !porque.empty())
+            RecusarCopia(Transp, Documento, CaixaPlaca, porque);
+    const std::string uf = Uf(Transp);
+    if (const size_t tamanho = Utf8Length(uf); tamanho > static_cast<size_t>(MaximoUf()))
+        RecusarCopia(Transp, Documento, CaixaUf,
+                     "\"" + uf + "\" tem " + std::to_string(tamanho) +
+                         " caracteres, e o CT-e e o MDF-e aceitam no máximo " + std::to_string(MaximoUf()));
 }

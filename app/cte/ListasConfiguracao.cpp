@@ -14,6 +14,53 @@ constexpr const char* TipoEmissao[] = {"teNormal", "teContingencia", "teSCAN",  
 constexpr const char* ModeloCTe[] = {"moCTe", "moCTeOS", "moGTVe"};
 constexpr const char* VersaoCTe[] = {"ve200", "ve300"};
 
+// Shortened where the full description is longer than the CT-e takes: "Prest. serv. transp." for "Prestação de
+// serviço de transporte", "estab." for "estabelecimento", keeping the words that tell one nature from another.
+constexpr const char* Naturezas[] = {
+    "5352 Prestação de serviço de transporte a estab. industrial",
+    "6352 Prestação de serviço de transporte a estab. industrial",
+    "5353 Prestação de serviço de transporte a estab. comercial",
+    "6353 Prestação de serviço de transporte a estab. comercial",
+    "5357 Prestação de serviço de transporte a não contribuinte",
+    "6357 Prestação de serviço de transporte a não contribuinte",
+    "7358 Prestação de serviço de transporte",
+    "7949 Outra saída de merc. ou prest. serv. não especificada",
+    "1206 Anulação de valor de prestação de serv. de transporte",
+    "2206 Anulação de valor de prestação de serv. de transporte",
+    "3206 Anulação de valor de prestação de serv. de transporte",
+    "5206 Anulação de valor de aquisição de serv. de transporte",
+    "5351 Prest. serv. transp. p/ exec. serv. da mesma natureza",
+    "5354 Prest. serv. transp. a prestador de serv. de comunic.",
+    "5355 Prest. serv. transp. a geradora ou distrib. de energia",
+    "5356 Prest. serv. transp. a estab. de produtor rural",
+    "5359 Prest. serv. transp. de merc. dispensada de nota fiscal",
+    "5360 Prest. serv. transp. a contrib. substituto no transp.",
+    "5601 Transferência de crédito de ICMS acumulado",
+    "5602 Transf. saldo credor de ICMS p/ outro estabelecimento",
+    "5603 Ressarcimento de ICMS retido por subst. tributária",
+    "5605 Transf. saldo devedor de ICMS de outro estabelecimento",
+    "5606 Utilização de saldo credor de ICMS p/ compensar débitos",
+    "5932 Prest. serv. transp. iniciada fora da UF de inscrição",
+    "5949 Outra saída de merc. ou prest. serv. não especificada",
+    "6206 Anulação de valor de aquisição de serv. de transporte",
+    "6351 Prest. serv. transp. p/ exec. serv. da mesma natureza",
+    "2206 Anulação de valor de prestação de serv. de transporte.",
+    "1206 Anulação de valor de prestação de serv. de transporte.",
+};
+
+// Characters of a UTF-8 text: its bytes that begin one.
+constexpr int Caracteres(const char* Texto) {
+    int n = 0;
+    for (; *Texto; ++Texto) n += (static_cast<unsigned char>(*Texto) & 0xC0) != 0x80;
+    return n;
+}
+constexpr bool NaturezasCabem() {
+    for (const char* n : Naturezas)
+        if (Caracteres(n) > TamanhoNaturezaOperacao) return false;
+    return true;
+}
+static_assert(NaturezasCabem());
+
 // A name list must cover its enumeration exactly.
 static_assert(std::size(TipoEmissao) == teOffLine + 1);
 static_assert(std::size(ModeloCTe) == cte::moGTVe + 1);
@@ -49,3 +96,5 @@ std::vector<std::string> NomesMimeChar() {
     for (int i = 0; i < QuantidadeMimeChar; ++i) nomes.push_back(MimeCharNome(MimeCharDeIndice(i)));
     return nomes;
 }
+
+std::span<const char* const> NaturezasOperacao() { return Naturezas; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,3 +16,10 @@ std::vector<std::string> NomesTipoEmissao();    // TpcnTipoEmissao, 9
 std::vector<std::string> NomesModeloCTe();      // TModeloCTe, 3
 std::vector<std::string> NomesVersaoCTe();      // TVersaoCTe, 2
 std::vector<std::string> NomesMimeChar();       // TMimeChar, 108 (from "ISO_8859_1")
+
+// The natures of operation the CT-e editor's "NaturezaOp" box offers, in its order; two appear twice, with and
+// without a final period. The first four characters of each are its CFOP, and each fits whole, as the box shows
+// it, in the CT-e's natOp (60 characters) and so in the record's column.
+std::span<const char* const> NaturezasOperacao();
+// The most characters a nature of operation has: the CT-e's natOp, which the record's NaturezaOp holds.
+inline constexpr int TamanhoNaturezaOperacao = 60;

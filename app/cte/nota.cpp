@@ -220,19 +220,19 @@ void Tfrmnota::MontarConfiguracoes(QWidget* Pagina) {
         {"CODIPI1", &Tfrmnota::CODIPI1},   {"CODPIS1", &Tfrmnota::CODPIS1}, {"CODCOFINS1", &Tfrmnota::CODCOFINS1},
         {"FRETE1", &Tfrmnota::FRETE1},     {"MARCA1", &Tfrmnota::MARCA1},   {"CODenqipi", &Tfrmnota::CODenqipi},
     };
-    const char* rotulos[] = {"Alíquota ICMS (%):",
-                             "Alíquota PIS (%):",
-                             "Alíquota COFINS (%):",
-                             "Código IPI:",
-                             "Código PIS:",
-                             "Código COFINS:",
-                             "Frete:",
-                             "Marca:",
-                             "Enquadramento IPI:"};
+    const std::string rotulos[] = {"Alíquota ICMS (%)",
+                                   "Alíquota PIS (%)",
+                                   "Alíquota COFINS (%)",
+                                   CaixaCodigoIPI,
+                                   CaixaCodigoPIS,
+                                   CaixaCodigoCOFINS,
+                                   "Frete",
+                                   "Marca",
+                                   "Enquadramento IPI"};
     for (size_t i = 0; i < std::size(edits); ++i) {
         const bool texto = edits[i].second == &Tfrmnota::MARCA1 || edits[i].second == &Tfrmnota::CODenqipi;
         this->*edits[i].second = Edit(edits[i].first, texto ? "" : "0", padroes);
-        formPadroes->addRow(QString::fromUtf8(rotulos[i]), this->*edits[i].second);
+        formPadroes->addRow(QString::fromStdString(rotulos[i] + ":"), this->*edits[i].second);
     }
     auto* botoesPadroes = new QHBoxLayout;
     btnGravarPadroes = Botao("btnGravarPadroes", "GRAVAR", padroes);

@@ -50,6 +50,7 @@ struct TConfiguracaoBanco;
 struct TSeletoresCte;
 struct TEdicaoCte;
 struct TPadroesCte;
+struct TMudancaDocumentoCTe;
 struct TSessaoFiscal;
 class TModeloDataSet;
 namespace cte {
@@ -289,6 +290,10 @@ public:
     TSeletoresCte& Seletores() const { return *seletores_; }
     // The record being edited, as the pickers see it.
     TEdicaoCte EdicaoCte();
+    // Refuses a pick or a load changing what the record's document carries while the server holds it authorized or
+    // being sent, before anything is asked or changed (ConferirMudancaDocumentoCTe, in the caller's transaction when
+    // NaTransacao).
+    void ConferirMudanca(const TMudancaDocumentoCTe& Mudanca, bool NaTransacao = false);
     // The regime and tax settings the CONFIGURAÇÕES boxes show now.
     TPadroesCte PadroesAtuais() const;
     // Help panels (notaPaineisAjuda.cpp): each toggle shows or hides its panel.
@@ -334,6 +339,9 @@ public:
     void AplicarConfiguracao();
     // The environment the settings tab chooses now (rgTipoAmb), which AplicarConfiguracao applies.
     TpcnTipoAmbiente AmbienteEscolhido() const;
+    // The settings tab's own requests go to the environment it shows at the click: that one alone is applied to the
+    // CT-e component (the other settings stay as last applied).
+    void AplicarAmbienteEscolhido();
     // Show a component's back-ends in the four library lists and enable the SSL-type list for the HTTP
     // back-ends that use it.
     void AtualizarListasSSLCTe();
@@ -438,7 +446,8 @@ public:
     // asked, and again after the last answer, under the record's lock, with the record and its lines compared with
     // what the server holds; what was typed is saved first as "Gravar" saves it (GravarCTe, ComoLido), and the
     // document is made from the record as stored; then its signing and sending, or the authorization kept on disk
-    // is recorded.
+    // is recorded. A record marked with an earlier send whose answer is unknown is queried instead, nothing built or
+    // sent in that click.
     void GerarCTeDoRegistro();
     void VisualizarCTe();  // the model printed by the DACTE component
     void BitBtn8Click();   // "GERAR CTE"

@@ -118,6 +118,8 @@ TpcnTipoAmbiente Tfrmnota::AmbienteEscolhido() const {
     return StrToTipoAmbiente(ok, std::to_string(rgTipoAmb->ItemIndex() + 1));
 }
 
+void Tfrmnota::AplicarAmbienteEscolhido() { ROZuCTe1().Configuracoes().WebServices().Ambiente = AmbienteEscolhido(); }
+
 void Tfrmnota::AplicarConfiguracao() {
     cte::TConfiguracoesCTe& conf = ROZuCTe1().Configuracoes();
     // Each value reaches the facade only when it changed; the serial number, set last, wins over the file.

@@ -243,6 +243,8 @@ void Tfrmnota::BitBtn43Click() {
     CancelarComprovante(*this, "Cancelar", Sessao().Pastas().ComprovanteEntrega, eventos_cte::RegistroAtual(*this));
 }
 
+// A button of the settings tab: the event goes to the environment the tab shows.
 void Tfrmnota::BitBtn17Click() {
+    AplicarAmbienteEscolhido();
     CancelarComprovante(*this, "Cancelamento de Entrega", Sessao().Pastas().ComprovanteEntrega, std::nullopt);
 }

@@ -144,6 +144,8 @@ void Tfrmnota::FormCreate() {
     Protegido([&] { itens.Open(); });
     modulo_.DataSet("QENTSAI").Open();
     modulo_.ExecutarInstrucao("queryalteraitensnf");
+    // The finance movements open with the column that tells the instalments the finance desk took over.
+    modulo_.ExecutarInstrucao("qalteralancbanco");
     preparo->Passo("Abrindo os cadastros");
     for (const char* nome : DataSetsCriacao) modulo_.DataSet(nome).Open();
 

@@ -89,8 +89,7 @@ std::string NaoCabe(TDataSet& Nota, const TPadraoNovoCte& P) {
 
 // The company's vehicle values go into the record whole or not at all: one its column cannot take is left empty, and
 // the clerk is told once, after the record is stored. The series also numbers the record: one its column cannot take
-// refuses the new CT-e before a number is taken. The nature is cut to its column, as the nature box cuts a nature
-// chosen from its list.
+// refuses the new CT-e before a number is taken. The nature goes whole, as the nature box shows it, or not at all.
 void Tfrmnota::IncluirNota() {
     TDataSet& nota = modulo_.DataSet("tblnota");
     LerEmpresaConectada(modulo_);
@@ -105,6 +104,7 @@ void Tfrmnota::IncluirNota() {
         return "a caixa \"" + std::string(Caixa) + "\" da janela " + TituloJanelaEmpresas;
     };
     const TPadraoNovoCte padroes[] = {
+        {"NaturezaOp", "NATOP de nota.ini", "NaturezaOp", ini.Ler(chave::NATOP)},
         {"PlacaVeiculo", daEmpresa("Cpf"), "PlacaVeiculo", CampoEmpresa("Cpf")},
         {"UFveiculo", daEmpresa("Filial"), "UF", CampoEmpresa("Filial")},
     };
@@ -135,7 +135,6 @@ void Tfrmnota::IncluirNota() {
             Texto(nota, "PAIS", "Brasil");
             if (regime == "PRESUMIDO") Texto(nota, "Simplesnacional", "0");
             if (regime == "SIMPLES") Texto(nota, "Simplesnacional", "1");
-            TextoCabivel(nota, "NaturezaOp", ini.Ler(chave::NATOP));
             for (const TPadraoNovoCte& p : padroes) {
                 if (Cabe(nota, p))
                     Texto(nota, p.Coluna, p.Valor);

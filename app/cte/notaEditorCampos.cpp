@@ -61,6 +61,7 @@ void Tfrmnota::DBCheckBox8Click() {
 void Tfrmnota::BitBtn18Click() {
     regime = TIniEstacao(TArquivoEstacao::Nota).Ler(chave::TIPONOTA, regime);
     TDataSet& nota = modulo_.DataSet("tblnota");
+    ConferirMudanca({"\"Cfop\""});
     Editar(nota);
     if (!nota.Editando()) return;
     nota.FieldByName("Cfop").SetAsString(Utf8Prefixo(combobox1->currentText().toStdString(), 4));
@@ -68,6 +69,7 @@ void Tfrmnota::BitBtn18Click() {
 
 void Tfrmnota::BitBtn60Click() {
     TDataSet& nota = modulo_.DataSet("tblnota");
+    if (DBCheckBox6->isChecked()) ConferirMudanca({"\"Cfop\" e \"Cnpj/Cpf\"", true});
     Editar(nota);
     if (!DBCheckBox6->isChecked() || !nota.Editando()) return;
     nota.FieldByName("Cfop").SetAsString("7101");

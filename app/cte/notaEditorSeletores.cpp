@@ -4,9 +4,11 @@
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ChaveCteProcessado.h"
+#include "app/base/GravacoesCTe.h"
 #include "app/base/SeletoresCte.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/cte/nota.h"
+#include "app/dados/EnviosCTe.h"
 #include "app/dados/module.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -18,6 +20,7 @@ void Tfrmnota::BitBtn1Click() {
     const TIniEstacao ini(TArquivoEstacao::Nota);
     regime = ini.Ler(chave::TIPONOTA, regime);
     const TTaxasCliente taxas{ini.Ler(chave::ICMSREG), ini.Ler(chave::PISREG), ini.Ler(chave::CONFINSREG)};
+    if (regime == "PRESUMIDO" || regime == "SIMPLES") ConferirMudanca(MudancaRemetente);
     if (regime == "PRESUMIDO")
         Seletores().ClientesPresumido->Mostrar(EdicaoCte(), taxas);
     else if (regime == "SIMPLES")
@@ -43,7 +46,13 @@ TEdicaoCte Tfrmnota::EdicaoCte() {
             [this] { return combobox1->currentText().toStdString(); },
             [this] { return PadroesAtuais(); },
             [this](const std::string& Acao, const std::string& Numero) { RegistrarAcao(Acao, Numero); },
-            [this](const std::string& Classe) { return Janela(Classe); }};
+            [this](const std::string& Classe) { return Janela(Classe); },
+            [this](const TMudancaDocumentoCTe& Mudanca) { ConferirMudanca(Mudanca); }};
+}
+
+void Tfrmnota::ConferirMudanca(const TMudancaDocumentoCTe& Mudanca, bool NaTransacao) {
+    ConferirMudancaDocumentoCTe(modulo_, modulo_.DataSet("tblnota"), AmbienteEscolhido(), EstacaoAtual(usuario),
+                                Mudanca, NaTransacao);
 }
 
 TPadroesCte Tfrmnota::PadroesAtuais() const {
@@ -56,7 +65,11 @@ TPadroesCte Tfrmnota::PadroesAtuais() const {
             texto(CODCOFINS1)};
 }
 
-void Tfrmnota::BitBtn32Click() { Seletores().Transportador->Mostrar(EdicaoCte(), ""); }
+// The carrier's ANTT (its RNTRC) goes into the document.
+void Tfrmnota::BitBtn32Click() {
+    ConferirMudanca({"\"ANTT\""});
+    Seletores().Transportador->Mostrar(EdicaoCte(), "");
+}
 
 void Tfrmnota::BitBtn36Click() { Seletores().Contato->Mostrar(EdicaoCte()); }
 
@@ -65,6 +78,7 @@ void Tfrmnota::BitBtn36Click() { Seletores().Contato->Mostrar(EdicaoCte()); }
 void Tfrmnota::BitBtn68Click() {
     TDataSet& nota = modulo_.DataSet("tblnota");
     nota.Open();
+    ConferirMudanca({"o município do remetente"});
     const auto campo = [&](const char* Nome) { return nota.FieldByName(Nome).AsString(); };
     codmunnormal = campo("Codcidade");
     cidadenormal = campo("Municipio");

@@ -23,6 +23,7 @@
 #include "app/base/GradeDados.h"
 #include "app/base/LinhaQuebravel.h"
 #include "app/base/SeletoresCte.h"
+#include "app/cte/ListasConfiguracao.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
 #include "platform/rtl/TextUtil.h"
@@ -34,42 +35,6 @@ namespace {
 
 QString U(const char* Texto) { return QString::fromUtf8(Texto); }
 
-// The natures of operation in the editor's order; two appear twice, with and without a final period. The first
-// four characters of each are its CFOP.
-constexpr const char* NaturezasOperacao[] = {
-    "5352  Prestação de servico de transporte a estabelecimento industrial",
-    "6352  Prestação de serviço de transporte a estabelecimento industrial",
-    "5353  Prestação de servico de transporte a estabelecimento comercial",
-    "6353  Prestação de serviço de transporte a estabelecimento comercial",
-    "5357 Prestação de serviço de transporte a não contribuinte",
-    "6357 Prestação de serviço de transporte a não contribuinte",
-    "7358 Prestação de serviço de transporte",
-    "7949 Outra saída de mercadoria ou prestação de serviço não especificado",
-    "1206 Anulação de valor relativo à prestação de serviço de transporte",
-    "2206 Anulação de valor relativo à prestação de serviço de transporte",
-    "3206 Anulação de valor relativo à prestação de serviço de transporte",
-    "5206 Anulação de valor relativo a aquisição de serviço de transporte",
-    "5351 Prestação de serviço de transporte para execução de serviço da mesma natureza",
-    "5354 Prestação de servico de transporte a estab de prestador de serviço de comunicação",
-    "5355 Prestação de servico de transporte a estab de geradora ou de distribuidora de energia elétrica",
-    "5356 Prestação de serviço de transporte a estabelecimento de produtor rural",
-    "5359 Prestação de serviço de transporte a contribuinte ou a não contribuinte quando a mercadoria "
-    "transportada está dispensada de emissão de nota fiscal.",
-    "5360 Prestação de serviço de transporte a contribuinte substituto em relação ao serviço de transporte",
-    "5601 Transferência de crédito de ICMS acumulado",
-    "5602 Transferência de saldo credor de ICMS para outro estabelecimento da mesma empresa, destinado à "
-    "compensação de saldo devedor de ICMS",
-    "5603 Ressarcimento de ICMS retido por substituição tributária",
-    "5605 Transferência de saldo devedor de ICMS de outro estabelecimento da mesma empresa",
-    "5606 Utilização de saldo credor de ICMS para extinção por compensação de débitos fiscais",
-    "5932 Prestação de serviço de transporte iniciada em unidade da Federação diversa daquela onde inscrito o "
-    "prestador",
-    "5949 Outra saída de mercadoria ou prestação de serviço não especificado",
-    "6206 Anulação de valor relativo a aquisição de serviço de transporte",
-    "6351 Prestação de serviço de transporte para execução de serviço da mesma natureza",
-    "2206 Anulação de valor relativo à prestação de serviço de transporte.",
-    "1206 Anulação de valor relativo à prestação de serviço de transporte.",
-};
 constexpr const char* Finalidades[] = {"0 - Normal", "1 - Complementar", "2 - Anulacao", "3 - Substituto"};
 constexpr const char* Tomadores[] = {"Remetente", "Expedidor", "Recebedor", "Destinatario", "Outros"};
 constexpr const char* CondicoesPagamento[] = {"A VISTA", "A PRAZO"};
@@ -228,6 +193,18 @@ void RestringirFormato(QLineEdit* Edit, const char* Expressao, const char* Aviso
     });
 }
 
+// A nature typed longer than the CT-e takes is refused at the box: it stops at the limit and says why beside it.
+void LimitarNatureza(QComboBox* Natureza) {
+    QLineEdit* texto = Natureza->lineEdit();
+    texto->setMaxLength(TamanhoNaturezaOperacao);
+    QObject::connect(texto, &QLineEdit::inputRejected, texto, [texto] {
+        QToolTip::showText(
+            texto->mapToGlobal(QPoint(0, texto->height())),
+            QString::fromUtf8("NaturezaOp: no máximo %1 caracteres, o que o CT-e leva").arg(TamanhoNaturezaOperacao),
+            texto);
+    });
+}
+
 }  // namespace
 
 void Tfrmnota::MontarCtes(QWidget* Pagina) {
@@ -296,7 +273,8 @@ QWidget* Tfrmnota::MontarDocumento(QWidget* Pai) {
     BitBtn60 = m.Botao("BitBtn60", "ok");
     m.Linha();
     DBComboBox2 = m.Combo("DBComboBox2", "Finalidade", "REPRES_PED", Finalidades, false, 15);
-    combobox1 = m.Combo("combobox1", "NaturezaOp", "NaturezaOp", NaturezasOperacao, true, 0);
+    combobox1 = m.Combo("combobox1", "NaturezaOp", "NaturezaOp", NaturezasOperacao(), true, 0);
+    LimitarNatureza(combobox1);
     BitBtn18 = m.Botao("BitBtn18", "Ok");
     DBEdit1 = m.Edit("DBEdit1", "Cfop", "Cfop", 5);
     m.Linha();

@@ -3,8 +3,10 @@
 // insurer; then the mails go on the worker, in order, and the reply memos are filled. The authorization is kept on
 // disk (the processed file) before the record is written: when the database fails, the next "GERAR CTE" of the
 // record finishes it from that file without sending the document again, and a document the authority refuses as
-// one it already holds is finished from the authority's situation query. The worker touches only the CT-e component and
-// the mail sender; every dataset, widget and message box stays on the GUI thread.
+// one it already holds is finished from the authority's situation query. A record marked with an earlier send whose
+// answer is unknown (EnviosCTe.h) is not built nor sent: the authority is asked about that send's key, and its answer
+// finishes, records or frees the record. The worker touches only the CT-e component and the mail sender; every
+// dataset, widget and message box stays on the GUI thread.
 
 #include <filesystem>
 #include <functional>
@@ -23,6 +25,9 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/AutorizacaoGuardadaCTe.h"
 #include "app/base/EmailsEmissaoCTe.h"
+#include "app/base/GravacoesCTe.h"
+#include "app/base/ListasArquivos.h"
+#include "app/base/ParcelasCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RespostaSefazNaoGravada.h"
@@ -40,11 +45,13 @@
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeDACTEClass.h"
+#include "fiscal/cte/ROZuCTeWebServices_consulta.h"
 #include "fiscal/dfe/ROZuMail.h"
 #include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace {
@@ -55,14 +62,29 @@ void LinhasNoMemo(QPlainTextEdit* Memo, const std::vector<std::string>& Textos) 
 
 // What the worker leaves for the GUI thread: the step before the send that failed, with its text, or whether the
 // document is authorized, and by which answer: the send's, the processed file an earlier issue kept (nothing sent),
-// or the situation query once the authority refused the document as one it already holds.
+// the situation query once the authority refused the document as one it already holds, or the query of an earlier
+// send whose answer was unknown (Consulta). Rejeitado: the send failed with the authority's rejection of the document.
 struct TEnvio {
-    enum class TFalha { Nenhuma, Assinatura, Gravacao } Falha = TFalha::Nenhuma;
+    enum class TFalha { Nenhuma, Assinatura, Validacao, Gravacao } Falha = TFalha::Nenhuma;
     std::string Texto;
     bool Enviado = false;
-    enum class TOrigem { Envio, Guardada, Situacao } Origem = TOrigem::Envio;
-    bool ConsultarAntes = false;  // an earlier send of this key went without its answer recorded
+    enum class TOrigem { Envio, Guardada, Situacao, Consulta } Origem = TOrigem::Envio;
+    bool Rejeitado = false;
 };
+
+// The authority's answer about the key of an earlier send whose answer was unknown: its status and reason, the
+// protocol it gives, and whether the document this station kept of that send is the one it authorized (loaded into
+// the component with the protocol, its processed file written).
+struct TConsultaEnvio {
+    int cStat = 0;
+    std::string xMotivo;
+    cte::TProcCTe Protocolo;
+    bool DoDocumento = false;
+};
+
+constexpr int NaoRecebidoCTe = 217;
+
+bool Denegado(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302; }
 
 constexpr int DuplicidadeCTe = 204;
 
@@ -112,20 +134,22 @@ bool ConsultarAutorizacao(cte::TROZuCTe& CTe) {
     return CTe.Conhecimentos().Items(0).CTe.procCTe.cStat == DuplicidadeCTe && AutorizadoNaSituacao(CTe);
 }
 
-// What is typed on the record and its lines (what the lines grid holds handed over first) is dropped; whether there
-// was any.
-bool DescartarDigitado(TDataSet& Nota, TDataSet& Itens) {
+// What is typed on the record and its lines (what the lines grid holds handed over first) is dropped; what the clerk
+// is told of it, box by box (TextoNaoGravado), empty when nothing was typed.
+std::string DescartarDigitado(TDataSet& Nota, TDataSet& Itens) {
     Tentar([&] { Itens.EntregarPendentes(); });
     Tentar([&] { Nota.EntregarPendentes(); });
-    const bool digitado = Nota.Alterado() || Itens.Alterado();
+    const std::string digitado = Nota.Alterado() || Itens.Alterado() ? TextoNaoGravado(Nota, &Itens) : "";
     Itens.Cancel();
     Nota.Cancel();
     return digitado;
 }
 
-// Nothing is sent when signing or storing failed. The send does not print: the DACTE and its PDF are made on the
-// GUI thread once the record holds the answer.
-void AssinarGravarEnviar(cte::TROZuCTe& CTe, TContextoTarefa& Contexto, TEnvio& Envio) {
+// Nothing is sent when signing or storing failed, nor before the mark holds the digest of the document signed
+// (GuardarDigest, on the GUI thread). The send does not print: the DACTE and its PDF are made on the GUI thread once
+// the record holds the answer.
+void AssinarGravarEnviar(cte::TROZuCTe& CTe, TContextoTarefa& Contexto, TEnvio& Envio,
+                         const std::function<void(const std::string&)>& GuardarDigest) {
     try {
         if (CarregarAutorizacaoGuardada(CTe)) {
             Envio.Enviado = true;
@@ -137,25 +161,29 @@ void AssinarGravarEnviar(cte::TROZuCTe& CTe, TContextoTarefa& Contexto, TEnvio& 
         Envio = {TEnvio::TFalha::Assinatura, e.what()};
         return;
     }
+    // The send validates it again; a document the schema refuses is known not to have gone.
+    try {
+        CTe.Conhecimentos().Validar();
+    } catch (const std::exception& e) {
+        Envio = {TEnvio::TFalha::Validacao, e.what()};
+        return;
+    }
     Contexto.Progresso(93);
     try {
-        CTe.Conhecimentos().Items(0).GravarXML("", "");
+        cte::Conhecimento& documento = CTe.Conhecimentos().Items(0);
+        documento.GravarXML("", "");
+        const std::string digest = documento.CTe.signature.DigestValue;
+        Contexto.NaJanela([&] { GuardarDigest(digest); });
     } catch (const std::exception& e) {
         Envio = {TEnvio::TFalha::Gravacao, e.what()};
         return;
     }
     Contexto.Progresso(95);
-    // An earlier send of this key whose answer was not recorded may have been authorized: the authority's situation
-    // is asked first, so that the document never goes twice.
-    if (Envio.ConsultarAntes && AutorizadoNaSituacao(CTe)) {
-        Envio.Enviado = true;
-        Envio.Origem = TEnvio::TOrigem::Situacao;
-        GuardarCTeProcessado(CTe.Conhecimentos().Items(0));
-        return;
-    }
     try {
         Envio.Enviado = CTe.Enviar(1, false, false);
     } catch (const std::exception&) {
+        const int cStat = CTe.Conhecimentos().Items(0).CTe.procCTe.cStat;
+        Envio.Rejeitado = cStat != 0 && cStat != DuplicidadeCTe && !cte::TROZuCTe::cStatConfirmado(cStat);
         if (!ConsultarAutorizacao(CTe)) throw;
         Envio.Enviado = true;
         Envio.Origem = TEnvio::TOrigem::Situacao;
@@ -166,6 +194,37 @@ void AssinarGravarEnviar(cte::TROZuCTe& CTe, TContextoTarefa& Contexto, TEnvio& 
     Contexto.Progresso(97);
 }
 
+// The authority's situation of the key of the mark Envio, nothing built, signed or written before it answers. An
+// authorization is this station's document when the document kept in Arquivo (the file the send wrote) is the one
+// authorized: its digest the answer's digVal or, without one, the digest the mark holds; it is then loaded into the
+// component and queried again, which joins the protocol to it, and kept as the processed file. A query that fails
+// raises.
+TConsultaEnvio ConsultarEnvioAnterior(cte::TROZuCTe& CTe, const TEnvioCTe& Envio, const std::string& Arquivo) {
+    cte::TConhecimentos& lista = CTe.Conhecimentos();
+    lista.Clear();
+    const cte::TCTeConsulta& consulta = CTe.WebServices().Consulta();
+    if (!CTe.Consultar(Envio.Chave) && consulta.cStat() == 0)
+        throw EROZuException(consulta.Msg.empty() ? "a consulta não foi respondida" : consulta.Msg);
+    TConsultaEnvio resposta{consulta.cStat(), consulta.XMotivo(), consulta.protCTe(), false};
+    if (!cte::TROZuCTe::cStatConfirmado(resposta.cStat) || resposta.Protocolo.nProt.empty()) return resposta;
+    if (!CarregarCTeGuardado(lista, Arquivo, Envio.Chave)) return resposta;
+    cte::Conhecimento& documento = lista.Items(0);
+    const std::string& digest = documento.CTe.signature.DigestValue;
+    const std::string& digVal = resposta.Protocolo.digVal;
+    resposta.DoDocumento = digVal.empty() ? !Envio.Digest.empty() && digest == Envio.Digest : SameText(digVal, digest);
+    if (!resposta.DoDocumento) {
+        lista.Clear();
+        return resposta;
+    }
+    // Asked again with the document loaded, which joins the authorization to it.
+    resposta.DoDocumento = AutorizadoNaSituacao(CTe);
+    if (resposta.DoDocumento)
+        GuardarCTeProcessado(lista.Items(0));
+    else
+        lista.Clear();
+    return resposta;
+}
+
 // One issue, from the start of the send to the reply memos. It lives in the runner's tasks; the runner runs a
 // completion only while the window lives, so the window outlives every step here.
 class TEmissaoCTe : public std::enable_shared_from_this<TEmissaoCTe> {
@@ -173,9 +232,10 @@ public:
     // FretePorConta: the payer's side the document was made with, recorded with its authorization (empty: the
     // record's stays).
     explicit TEmissaoCTe(Tfrmnota& Janela, std::string FretePorConta = "");
-    // The send, the record marked as being sent (MarcarEnvioDoRegistro) until the answer is recorded; ConsultarAntes:
-    // an earlier send of the key went without its answer recorded.
-    void Iniciar(bool ConsultarAntes);
+    // The send, the record marked as being sent (MarcarEnvioDoRegistro, key Chave) until the answer is recorded.
+    void Iniciar(const std::string& Chave);
+    // The query of the earlier send the mark Envio holds, whose answer is unknown; nothing is sent.
+    void Consultar(const TEnvioCTe& Envio);
     // The authorization kept on this station's disk, loaded into the component in place of the model: recorded,
     // printed and mailed as after a send, nothing sent.
     void ConcluirGuardada();
@@ -186,8 +246,11 @@ private:
     template <class F>
     void Proteger(F&& Passo);
     void ConcluirEnvio(std::exception_ptr Erro);
+    void ConcluirConsulta(std::exception_ptr Erro);
+    void Liberar();
     void MostrarRetorno(const std::string& Falha);
-    void GravarResposta();
+    // Denegada: the answer denies the use.
+    void GravarResposta(bool Denegada = false);
     void ImprimirDACTE();
     void CopiarParaAverbacao();
     void IniciarEmails();
@@ -197,7 +260,10 @@ private:
     TPastasEmpresa pastas_;
     QVariant registro_;  // the record's key
     std::string numero_, chave_, protocolo_, pdf_, frete_;
+    std::string xml_;  // where the authorization is kept, when found (ArquivoCTeAutorizado)
     TEnvio envio_;
+    TEnvioCTe marca_;  // the mark the query is about
+    TConsultaEnvio consulta_;
 };
 
 TEmissaoCTe::TEmissaoCTe(Tfrmnota& Janela, std::string FretePorConta) : J(Janela), frete_(std::move(FretePorConta)) {
@@ -207,14 +273,37 @@ TEmissaoCTe::TEmissaoCTe(Tfrmnota& Janela, std::string FretePorConta) : J(Janela
     numero_ = nota.FieldByName("NotaFiscal").AsString();
 }
 
-void TEmissaoCTe::Iniciar(bool ConsultarAntes) {
+void TEmissaoCTe::Iniciar(const std::string& Chave) {
     J.Gauge1->setValue(91);
-    envio_.ConsultarAntes = ConsultarAntes;
+    chave_ = Chave;
     auto eu = shared_from_this();
     cte::TROZuCTe& componente = J.ROZuCTe1();
+    TConexaoBanco& conexao = J.Modulo().zconection_talvi;
+    const auto guardarDigest = [&conexao, registro = registro_, Chave](const std::string& Digest) {
+        EmTransacao(conexao, [&] {
+            if (!GuardarDigestEnvioCTe(conexao, registro, Chave, Digest))
+                throw EROZuException("a marca do envio deste CT-e não foi encontrada no servidor; nada foi enviado.");
+        });
+    };
     J.ExecutorFiscal().Iniciar(
-        [eu, &componente](TContextoTarefa& C) { AssinarGravarEnviar(componente, C, eu->envio_); },
+        [eu, &componente, guardarDigest](TContextoTarefa& C) {
+            AssinarGravarEnviar(componente, C, eu->envio_, guardarDigest);
+        },
         [eu](std::exception_ptr Erro) { eu->Proteger([&] { eu->ConcluirEnvio(Erro); }); });
+}
+
+void TEmissaoCTe::Consultar(const TEnvioCTe& Envio) {
+    J.Gauge1->setValue(91);
+    marca_ = Envio;
+    chave_ = Envio.Chave;
+    auto eu = shared_from_this();
+    cte::TROZuCTe& componente = J.ROZuCTe1();
+    const std::string arquivo = ArquivoNaPasta(pastas_.CTe, Envio.Chave + "-cte.xml");
+    J.ExecutorFiscal().Iniciar(
+        [eu, &componente, arquivo](TContextoTarefa&) {
+            eu->consulta_ = ConsultarEnvioAnterior(componente, eu->marca_, arquivo);
+        },
+        [eu](std::exception_ptr Erro) { eu->Proteger([&] { eu->ConcluirConsulta(Erro); }); });
 }
 
 void TEmissaoCTe::ConcluirGuardada() {
@@ -246,12 +335,16 @@ void TEmissaoCTe::MostrarRetorno(const std::string& Falha) {
 // next click to ask the authority's situation; a failure before it, or an answer other than an authorization, ends
 // the mark.
 void TEmissaoCTe::ConcluirEnvio(std::exception_ptr Erro) {
-    if (envio_.Falha != TEnvio::TFalha::Nenhuma || (!Erro && !envio_.Enviado))
+    if (envio_.Falha != TEnvio::TFalha::Nenhuma || (!Erro && !envio_.Enviado) || envio_.Rejeitado)
         EncerrarEnvioDoRegistro(J.Modulo(), registro_);
     switch (envio_.Falha) {
         case TEnvio::TFalha::Assinatura:
             Prompter().Mensagem("ASSINANDO DOCUMENTO : " + envio_.Texto);
             LinhasNoMemo(J.MemoResp, {"", "", "ASSINANDO DOCUMENTO: " + envio_.Texto});
+            return;
+        case TEnvio::TFalha::Validacao:
+            Prompter().Mensagem(" Enviar: " + envio_.Texto);
+            MostrarRetorno(" Enviar: " + envio_.Texto);
             return;
         case TEnvio::TFalha::Gravacao:
             Prompter().Mensagem("GRAVANDO XML: " + envio_.Texto);
@@ -266,8 +359,11 @@ void TEmissaoCTe::ConcluirEnvio(std::exception_ptr Erro) {
         } catch (const EAbort&) {
             return;
         } catch (const std::exception& e) {
-            Prompter().Mensagem(std::string(" Enviar: ") + e.what());
-            MostrarRetorno(std::string(" Enviar: ") + e.what());
+            // Without the authority's rejection, the answer is unknown: the record stays marked as being sent.
+            const std::string texto = envio_.Rejeitado ? std::string(" Enviar: ") + e.what()
+                                                       : TextoSemRespostaDaSefaz(numero_, chave_, e.what());
+            Prompter().Mensagem(texto);
+            MostrarRetorno(texto);
             return;
         }
     }
@@ -276,7 +372,14 @@ void TEmissaoCTe::ConcluirEnvio(std::exception_ptr Erro) {
     const cte::Conhecimento& documento = J.ROZuCTe1().Conhecimentos().Items(0);
     chave_ = documento.NumID();
     protocolo_ = documento.CTe.procCTe.nProt;
+    // The kept answer may lie under a name it was set aside under: the copy and the mails carry it from there.
+    xml_ = ArquivoCTeAutorizado(pastas_.CTe, chave_, documento.CTe.ide.tpAmb);
     GravarResposta();
+    if (envio_.Origem == TEnvio::TOrigem::Consulta)
+        Prompter().Mensagem("O CT-e " + numero_ + " foi autorizado pela SEFAZ" + TextoProtocolo(protocolo_) +
+                            " no envio cuja resposta não tinha chegado: o registro foi concluído com o documento "
+                            "enviado, sem enviar de novo. Se o serviço dele foi emitido em outro CT-e enquanto a "
+                            "SEFAZ não respondia, cancele este CT-e (CANCELAR CTE).");
     J.RegistrarAcao("CTE Env Sefaz ", numero_);
     ImprimirDACTE();
 
@@ -287,16 +390,106 @@ void TEmissaoCTe::ConcluirEnvio(std::exception_ptr Erro) {
     IniciarEmails();
 }
 
+// The authority's answer about the key of the earlier send: an authorization of the document this station kept is
+// recorded, printed and mailed as after a send; one of another document is recorded as the authority's fact alone;
+// a denial is recorded; "not received" frees the record. A query that failed, or any other answer, leaves the mark as
+// it was, and the clerk is told what the next step is.
+void TEmissaoCTe::ConcluirConsulta(std::exception_ptr Erro) {
+    if (Erro) {
+        try {
+            std::rethrow_exception(Erro);
+        } catch (const EAbort&) {
+            return;
+        } catch (const std::exception& e) {
+            const std::string texto = TextoSemRespostaDaSefaz(numero_, marca_.Chave, e.what());
+            LinhasNoMemo(J.MemoResp, {"", texto});
+            Prompter().Mensagem(texto);
+            return;
+        }
+    }
+    const TConsultaEnvio& c = consulta_;
+    const std::string resposta = std::to_string(c.cStat) + " - " + c.xMotivo;
+    LinhasNoMemo(J.MemoDados, {"", "Consulta CTe " + marca_.Chave, "cStat: " + std::to_string(c.cStat),
+                               "xMotivo: " + c.xMotivo, "Protocolo: " + c.Protocolo.nProt});
+    if (c.cStat == NaoRecebidoCTe) {
+        Liberar();
+        return;
+    }
+    protocolo_ = c.Protocolo.nProt;
+    if (Denegado(c.cStat) && !protocolo_.empty()) {
+        GravarResposta(true);
+        Prompter().Mensagem("A SEFAZ denegou o uso do CT-e " + numero_ + " (chave " + chave_ + ", protocolo " +
+                            protocolo_ + ": " + resposta +
+                            "): o registro foi marcado com o uso denegado, e nada foi enviado de novo.");
+        return;
+    }
+    if (!cte::TROZuCTe::cStatConfirmado(c.cStat) || protocolo_.empty()) {
+        Prompter().Mensagem("A SEFAZ respondeu à consulta da chave " + chave_ + " do CT-e " + numero_ + " com " +
+                            resposta + ": nada foi enviado, e o CT-e " + numero_ +
+                            " fica como enviado até que ela diga se autorizou essa chave ou se não a recebeu. "
+                            "Clique em GERAR CTE para consultá-la de novo.");
+        return;
+    }
+    if (c.DoDocumento) {
+        envio_.Enviado = true;
+        envio_.Origem = TEnvio::TOrigem::Consulta;
+        ConcluirEnvio(nullptr);
+        return;
+    }
+    // What this station would print or mail is not the document authorized.
+    GravarResposta();
+    J.RegistrarAcao("CTE Env Sefaz ", numero_);
+    Prompter().Mensagem(
+        "A SEFAZ autorizou o CT-e " + numero_ + " com a chave " + chave_ + " e o protocolo " + protocolo_ +
+        ", e o documento autorizado não é o que esta estação guarda nem o que a janela mostra: o registro foi marcado "
+        "como autorizado com essa chave e esse protocolo e guarda os valores com que foi enviado, e nada foi impresso "
+        "nem enviado por e-mail desta estação. O XML e o DACTE do documento autorizado estão na estação que o enviou: "
+        "traga de lá o arquivo " +
+        chave_ +
+        "-cte.xml e use REIMPRIMIR. Se o serviço dele foi emitido em outro CT-e enquanto a SEFAZ não "
+        "respondia, cancele este CT-e (CANCELAR CTE).");
+}
+
+// The authority never received the key: the mark ends, and nothing is sent unless the clerk, shown the total
+// stored, chooses to send the record as stored; declining leaves it free to change.
+void TEmissaoCTe::Liberar() {
+    TDataSet& nota = J.Modulo().DataSet("tblnota");
+    TDataSet& itens = J.Modulo().DataSet("tblitensnota");
+    TConexaoBanco& conexao = J.Modulo().zconection_talvi;
+    EmTransacao(conexao, [&] { EncerrarEnvioCTe(conexao, registro_, marca_); });
+    const std::string liberado =
+        "A SEFAZ não recebeu o CT-e " + numero_ + " (chave " + chave_ +
+        "): o envio dele terminou sem chegar a ela, e o registro está liberado para ser alterado. Se o serviço dele "
+        "já foi emitido em outro CT-e, não envie este por aquele serviço.";
+    LinhasNoMemo(J.MemoResp, {"", liberado});
+    Tentar([&] { itens.EntregarPendentes(); });
+    Tentar([&] { nota.EntregarPendentes(); });
+    if (nota.FieldByName("INDEX").Value() != registro_ || nota.Alterado() || itens.Alterado()) {
+        Prompter().Mensagem(liberado +
+                            " Nada foi enviado. O que foi digitado continua na janela: clique em Gravar e depois em "
+                            "GERAR CTE para enviá-lo.");
+        return;
+    }
+    QVariant total;
+    EmLeituraTravada(conexao, [&] { total = TravarNota(nota, "ValorTotalNOTA", "nada foi enviado."); });
+    if (!Prompter().Confirmar(liberado + " Enviar agora o CT-e " + numero_ +
+                              " como está gravado, com o valor total de R$ " +
+                              FormatarDecimalBR("#,##0.00", total.toDouble()) + "?"))
+        return;
+    J.GerarCTeDoRegistro();
+}
+
 // Committed right away, before anything else can fail. The record is found again by its key in case the current one
 // changed meanwhile.
-void TEmissaoCTe::GravarResposta() {
+void TEmissaoCTe::GravarResposta(bool Denegada) {
     TDataSet& nota = J.Modulo().DataSet("tblnota");
     if (nota.FieldByName("INDEX").Value() != registro_ && !nota.Locate("INDEX", {registro_}))
         throw EROZuException("o registro do CT-e " + numero_ + " não foi encontrado para gravar a autorização " +
                              protocolo_);
     const bool enviadoAgora = envio_.Origem == TEnvio::TOrigem::Envio;
     // Only the authorization is written: what is typed meanwhile stays typed, not stored with it.
-    GravarAutorizacaoCTe(nota, {numero_, chave_, protocolo_, enviadoAgora ? Retorno().CTeRetorno().nRec : "", frete_});
+    GravarAutorizacaoCTe(
+        nota, {numero_, chave_, protocolo_, enviadoAgora ? Retorno().CTeRetorno().nRec : "", frete_, Denegada});
 }
 
 // The PDF takes the CT-e's number as its name unless a file of that name is there already; the copy mail attaches
@@ -312,7 +505,7 @@ void TEmissaoCTe::ImprimirDACTE() {
 // not reported. A transfer folder that is not set gives no name to copy to.
 void TEmissaoCTe::CopiarParaAverbacao() {
     try {
-        CopiarXMLParaAverbacao(pastas_.CTe, chave_, J.caminhoTransfXml, "-cte.xml");
+        CopiarXMLParaAverbacao(pastas_.CTe, chave_, J.caminhoTransfXml, "-cte.xml", xml_);
     } catch (const EROZuException&) {
         Prompter().Mensagem("Falha ao enviar arquivo para averbacao");
     }
@@ -324,6 +517,7 @@ void TEmissaoCTe::IniciarEmails() {
     dados.Chave = NomeArquivoSeguro(chave_);
     dados.Numero = numero_;
     dados.PDF = pdf_;
+    dados.XML = xml_;
     const TOpcoesEmailsEmissao opcoes = J.OpcoesEmailsCTe();
 
     // The worker's own sender reports through the window's mail handlers, run on the GUI thread.
@@ -391,18 +585,18 @@ bool SeguirParaEnvio(Tfrmnota& J, const TEmissaoDecidida& Decisao) {
     switch (Decisao.Acao) {
         case TEmissaoDecidida::TAcao::Recusar: {
             std::string recusa = Decisao.Recusa;
-            if (Decisao.Reler && DescartarDigitado(nota, itens)) recusa += " O que foi digitado foi descartado.";
+            if (Decisao.Reler) recusa += DescartarDigitado(nota, itens);
             // The boxes the sentence names show as stored; what is being typed stays.
             if (!nota.Editando()) Tentar([&] { nota.Refresh(); });
             throw EROZuException(recusa);
         }
         case TEmissaoDecidida::TAcao::Concluir: {
-            if (DescartarDigitado(nota, itens))
+            if (const std::string digitado = DescartarDigitado(nota, itens); !digitado.empty())
                 Prompter().Mensagem("O CT-e " + nota.FieldByName("NotaFiscal").AsString() +
                                     " foi autorizado pela SEFAZ" + TextoProtocolo(Decisao.Guardada->Protocolo) +
-                                    ", como mostra o arquivo guardado nesta estação: o que foi digitado nele e nas "
-                                    "suas notas foi descartado, e o registro é concluído como a SEFAZ o autorizou, "
-                                    "sem enviar de novo.");
+                                    ", como mostra o arquivo guardado nesta estação: o registro é concluído como a "
+                                    "SEFAZ o autorizou, sem enviar de novo." +
+                                    digitado);
             cte::TConhecimentos& lista = J.ROZuCTe1().Conhecimentos();
             lista.Clear();
             // A kept document that cannot be loaded: the issue goes on as without it.
@@ -410,6 +604,8 @@ bool SeguirParaEnvio(Tfrmnota& J, const TEmissaoDecidida& Decisao) {
             std::make_shared<TEmissaoCTe>(J)->ConcluirGuardada();
             return false;
         }
+        case TEmissaoDecidida::TAcao::Consultar:
+            return false;
         case TEmissaoDecidida::TAcao::Enviar:
             break;
     }
@@ -429,6 +625,21 @@ void DerivarParaEnvio(Tfrmnota& J) {
     });
 }
 
+// With finance on, an "A PRAZO" record whose slots do not add up to its total is not sent, decided from the record as
+// stored, under its lock; one sent, an answer to query, is not stopped here. The instalments the finance desk holds
+// are told once.
+void ConferirParcelasParaEnvio(Tfrmnota& J) {
+    if (!J.LerParaDerivacaoCTe().Financeiro) return;
+    TDataSet& nota = J.Modulo().DataSet("tblnota");
+    TConferenciaParcelasCTe conferencia;
+    EmTransacao(J.Modulo().zconection_talvi, [&] {
+        conferencia = ConferirParcelasCTe(J.Modulo().zconection_talvi, nota.FieldByName("INDEX").Value());
+    });
+    if (const std::string recusa = RecusaEmissaoParcelasCTe(conferencia); !recusa.empty())
+        throw EROZuException(recusa + (conferencia.DoFinanceiro.empty() ? "" : " " + conferencia.DoFinanceiro));
+    if (!conferencia.DoFinanceiro.empty()) Prompter().Mensagem(conferencia.DoFinanceiro);
+}
+
 }  // namespace
 
 // While a fiscal task runs, the component is the worker's. What the server holds of the record decides before
@@ -442,16 +653,22 @@ void Tfrmnota::GerarCTeDoRegistro() {
     TDataSet& itens = modulo_.DataSet("tblitensnota");
     PrepararEmissaoCTe();
     const std::string estacao = EstacaoAtual(usuario);
-    std::string enviadoAntes;
+    // A mark of an earlier send whose answer is unknown: its key is queried, nothing built, signed or written.
+    std::optional<TEnvioCTe> consultar;
     const auto decidir = [&] {
         const TEmissaoDecidida decisao =
             DecidirEmissaoCTe(modulo_, nota, AmbienteEscolhido(), MostradoEnviado(nota), estacao);
-        enviadoAntes = decisao.EnviadoAntes;
+        consultar = decisao.Envio;
         return SeguirParaEnvio(*this, decisao);
     };
-    if (!decidir()) return;
+    const auto seguir = [&] {
+        if (decidir()) return true;
+        if (consultar) std::make_shared<TEmissaoCTe>(*this)->Consultar(*consultar);
+        return false;
+    };
+    if (!seguir()) return;
     const std::optional<TRespostasCTe> respostas = PerguntarEmissaoCTe();
-    if (!respostas || !decidir()) return;
+    if (!respostas || !seguir()) return;
     itens.EntregarPendentes();
     nota.EntregarPendentes();
     if (nota.Alterado() || itens.Alterado())
@@ -464,12 +681,8 @@ void Tfrmnota::GerarCTeDoRegistro() {
     cte::Conhecimento& documento = ROZuCTe1().Conhecimentos().Items(0);
     documento.GerarXML();
     const std::string chave = documento.NumID();
-    if (!enviadoAntes.empty() && enviadoAntes != chave)
-        throw EROZuException("O CT-e " + nota.FieldByName("NotaFiscal").AsString() + " foi enviado antes com a chave " +
-                             enviadoAntes +
-                             ", e a resposta da SEFAZ a esse envio não foi registrada: nada foi enviado. Escolha a "
-                             "forma de emissão daquele envio e clique em GERAR CTE de novo.");
+    ConferirParcelasParaEnvio(*this);
     MarcarEnvioDoRegistro(nota, chave, estacao);
     // The payer's side the model wrote goes into the record with the authorization.
-    std::make_shared<TEmissaoCTe>(*this, nota.FieldByName("FretePorConta").AsString())->Iniciar(!enviadoAntes.empty());
+    std::make_shared<TEmissaoCTe>(*this, nota.FieldByName("FretePorConta").AsString())->Iniciar(chave);
 }

@@ -8,6 +8,8 @@
 #include "app/base/CamposDataSet.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/GravacoesCTe.h"
+#include "app/base/ParcelasCTe.h"
+#include "app/base/PlacaVeiculo.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
@@ -17,6 +19,7 @@
 #include "app/cte/registro/AutorizacaoCTe.h"
 #include "app/cte/registro/DerivacaoCTe.h"
 #include "app/cte/registro/TotaisCTe.h"
+#include "app/dados/EnviosCTe.h"
 #include "app/dados/module.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -68,19 +71,21 @@ void RelerTransportadoras(TDataSet& Transp) {
         Transp.Open();
 }
 
-// The carrier whose CNPJ is the issuing company's fills the carrier and vehicle; without one, a carrier chosen
-// earlier stays.
+// The carrier whose CNPJ is the issuing company's fills the carrier and vehicle, its plate normalised; without one,
+// a carrier chosen earlier stays.
 void PreencherTransportador(TDataSet& Nota, TDataSet& Transp, const std::string& CnpjEmpresa) {
     if (CnpjEmpresa.empty()) return;
     if (!Transp.Locate("CNPJ", {QString::fromStdString(CnpjEmpresa)})) return;
     ConferirVeiculoCopiado(Transp, "O CT-e");
-    const std::pair<const char*, const char*> colunas[] = {{"Cnpj/CpfTRANSP", "CNPJ"},
-                                                           {"Transportador", "Nome"},
-                                                           {"PlacaVeiculo", "Usuario"},
-                                                           {"UFveiculo", "Ultacesso"},
-                                                           {"Campo2", "Contato"}};
+    const std::pair<const char*, const char*> colunas[] = {
+        {"Cnpj/CpfTRANSP", "CNPJ"}, {"Transportador", "Nome"}, {"UFveiculo", "Ultacesso"}, {"Campo2", "Contato"}};
     for (const auto& [destino, origem] : colunas)
         Nota.FieldByName(destino).SetValue(Transp.FieldByName(origem).Value());
+    TField placa = Transp.FieldByName("Usuario");
+    if (placa.IsNull())
+        Nota.FieldByName("PlacaVeiculo").Clear();
+    else
+        Nota.FieldByName("PlacaVeiculo").SetAsString(PlacaNormalizada(placa.AsString()));
 }
 
 // A saved record is offered to the manifests again.
@@ -107,15 +112,14 @@ public:
 // A supplier's invoice recorded by "Carregar XML de NF Ent" (Entrada "N") shares the records table and can be
 // reached from the editor; the CT-e save would turn it outgoing and rewrite its taxes. The stored mark is read,
 // with the record's row locked until the save ends (TravarNota: a record deleted meanwhile is refused), so that no
-// other workstation changes it meanwhile. Digitado: values were typed on the record or its lines, which the refusal
-// drops, so that no later move of the editor nor any other save stores them.
-void RecusarNotaDeEntrada(TDataSet& Nota, bool Digitado) {
+// other workstation changes it meanwhile. Digitado: what was typed on the record or its lines (TextoNaoGravado),
+// which the refusal drops, so that no later move of the editor nor any other save stores them.
+void RecusarNotaDeEntrada(TDataSet& Nota, const std::string& Digitado) {
     if (TravarNota(Nota, "Entrada", "nada foi gravado.").toString() != "N") return;
-    throw ECompraRecusada(
-        "O registro " + Nota.FieldByName("NotaFiscal").AsString() +
-        " é uma nota fiscal de entrada (compra de fornecedor) gravada por \"Carregar XML de NF Ent\", "
-        "não um CT-e: ele não foi alterado" +
-        (Digitado ? " e o que foi digitado nele foi descartado." : "."));
+    throw ECompraRecusada("O registro " + Nota.FieldByName("NotaFiscal").AsString() +
+                          " é uma nota fiscal de entrada (compra de fornecedor) gravada por \"Carregar XML de NF "
+                          "Ent\", não um CT-e: ele não foi alterado." +
+                          Digitado);
 }
 
 }  // namespace
@@ -133,7 +137,15 @@ TLeiturasDerivacaoCTe Tfrmnota::LerParaDerivacaoCTe() {
     return {regime, TIniEstacao(TArquivoEstacao::Tipo).Ler(chave::FINANCEIRO) == "NF"};
 }
 
-void Tfrmnota::GravarCTe() { GravarCTe(LerParaGravacaoCTe()); }
+// "Gravar" tells the clerk, once the save committed, what the instalments say of the record as stored.
+void Tfrmnota::GravarCTe() {
+    const TLeiturasGravacaoCTe lidas = LerParaGravacaoCTe();
+    GravarCTe(lidas);
+    if (lidas.Tipo.Ler(chave::FINANCEIRO) != "NF") return;
+    const std::string aviso = AvisoParcelasCTe(
+        ConferirParcelasCTe(modulo_.zconection_talvi, modulo_.DataSet("tblnota").FieldByName("INDEX").Value()), true);
+    if (!aviso.empty()) Prompter().Mensagem(aviso);
+}
 
 void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     TDataSet& nota = modulo_.DataSet("tblnota");
@@ -150,7 +162,8 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     nota.EntregarPendentes();
     itens.EntregarPendentes();
     TAlteracaoPendente notaPendente(nota, "INDEX"), linhaPendente(itens, "ITEM");
-    const bool digitado = nota.Alterado() || itens.Alterado();
+    // What was typed, box by box, for a refusal that drops it.
+    const std::string digitado = nota.Alterado() || itens.Alterado() ? TextoNaoGravado(nota, &itens) : "";
     const std::vector<TDataSet*> gravados = DataSetsGravados(nota, itens, financeiro);
     std::vector<TDataSet::TMemoria> antes;
     for (TDataSet* d : gravados) antes.push_back(d->GuardarMemoria());
@@ -163,9 +176,8 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         // Before anything is read again or written: a record the authority authorized keeps what it authorized, and
         // the totals and finance are made from the record and lines the window showed only while the server holds
         // them so.
-        RecusarAutorizadoSemRegistro(
-            modulo_, nota, AmbienteEscolhido(), mostradoEnviado,
-            digitado ? "Nada foi gravado, e o que foi digitado foi descartado." : "Nada foi gravado.");
+        RecusarAutorizadoSemRegistro(modulo_, nota, AmbienteEscolhido(), mostradoEnviado,
+                                     "Nada foi gravado." + digitado);
         // Rows a failed save left not read again are read first, keeping what was typed; the line before the
         // record, whose read posts it. The save is for the record shown, never for another.
         for (TDataSet* d : gravados)
@@ -174,13 +186,14 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
                                      " foi excluído do servidor depois da gravação que falhou: nada foi gravado.");
         RecusarNotaDeEntrada(nota, digitado);
         if (!nota.TravarComoLido())
-            throw ECTeAlteradoEmOutraEstacao(ComoLido ? TextoAlteradoEmOutraEstacao(mostrado) +
-                                                            " O que foi digitado foi descartado."
+            throw ECTeAlteradoEmOutraEstacao(ComoLido ? TextoAlteradoEmOutraEstacao(mostrado) + digitado
                                                       : TextoAlteradoAoGravar(nota, &itens));
-        // An authorized record stores what was typed outside its document (refused otherwise under each write's
-        // lock) and its finance, made from the total it was authorized with: none of the unsent record's work.
-        const bool autorizado =
-            !TDocumentoAutorizadoGravado::Ativo() && TravarNota(nota, "Enviada", "nada foi gravado.").toInt() == 1;
+        // An authorized record, or one whose document is at the authority, stores what was typed outside its
+        // document (refused otherwise under each write's lock) and its finance, made from the total it was
+        // authorized or sent with: none of the unsent record's work.
+        const bool autorizado = !TDocumentoAutorizadoGravado::Ativo() &&
+                                (TravarNota(nota, "Enviada", "nada foi gravado.").toInt() == 1 ||
+                                 TravarEnvioCTe(conexao, nota.FieldByName("INDEX").Value()).has_value());
         // A pending line is stored with the record; a record without lines gets no empty one.
         itens.CheckBrowseMode();
         nota.Edit();
@@ -195,7 +208,7 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         if (!autorizado) {
             Texto(nota, "Saida", "X");
             Texto(nota, "Entrada", "");
-            CalcularTotaisCTe(nota, itens, regime, Lidas.Nota, progresso);
+            CalcularTotaisCTe(nota, itens, regime, Lidas.Nota, progresso, Lidas.PesosExigidos);
             PreencherTransportador(nota, modulo_.DataSet("qtransp"), CampoEmpresa("CNPJ"));
             MarcarParaMdfe(nota);
         }

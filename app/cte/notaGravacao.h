@@ -11,4 +11,7 @@ struct TLeiturasGravacaoCTe {
     TIniEstacao Nota;
     TIniEstacao Tipo;
     std::string ArquivoLog;
+    // A line's weight that is no number refuses the save (CalcularTotaisCTe); an import's re-save leaves the
+    // record's weights instead, a weight its column could not hold having been left empty and listed.
+    bool PesosExigidos = true;
 };

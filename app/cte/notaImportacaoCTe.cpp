@@ -63,22 +63,31 @@ public:
     }
 
     // Reads the file and runs Escrita on its document in a transaction of its own. A failure rolls the
-    // transaction back, drops the rows left pending, reads the records again and passes on naming the file.
-    void Documento(const std::string& Caminho, const std::string& Nome,
-                   const std::function<void(const TCTe&)>& Escrita) {
+    // transaction back, drops the rows left pending, reads the records again and passes on.
+    void Carregar(const std::string& Caminho, const std::function<void(const TCTe&)>& Escrita) {
         try {
             const TCTe& documento = Ler(Caminho);
             Progresso(15);
             conexao_.StartTransaction();
             Escrita(documento);
             conexao_.Commit();
-        } catch (const std::exception& e) {
+        } catch (const std::exception&) {
             if (conexao_.EmTransacao()) Tentar([&] { conexao_.Rollback(); });
             Tentar([&] { itens_.Cancel(); });
             Tentar([&] { nota_.Cancel(); });
             Tentar([&] {
                 if (nota_.Active()) nota_.Refresh();
             });
+            throw;
+        }
+    }
+
+    // Carregar, a failure passed on naming the file.
+    void Documento(const std::string& Caminho, const std::string& Nome,
+                   const std::function<void(const TCTe&)>& Escrita) {
+        try {
+            Carregar(Caminho, Escrita);
+        } catch (const std::exception& e) {
             throw EImportacaoCTe("Arquivo " + Nome + ": " + e.what());
         }
     }
@@ -88,6 +97,24 @@ public:
         const std::string pasta = janela_.FileListBox1->Pasta();
         for (const std::string& nome : janela_.FileListBox1->Itens()) Documento(pasta + nome, nome, Escrita);
     }
+
+    // Every file of the file list through Carregar, in list order: one that cannot be loaded leaves nothing of
+    // itself, is listed in ListBox1 with its reason and the others go on. Returns how many were not loaded.
+    int CadaArquivoListando(const std::function<void(const TCTe&)>& Escrita) {
+        const std::string pasta = janela_.FileListBox1->Pasta();
+        int recusados = 0;
+        for (const std::string& nome : janela_.FileListBox1->Itens()) {
+            try {
+                Carregar(pasta + nome, Escrita);
+            } catch (const std::exception& e) {
+                ++recusados;
+                Listar("Arquivo " + nome + " não foi carregado: " + e.what());
+            }
+        }
+        return recusados;
+    }
+
+    void Listar(const std::string& Linha) { janela_.ListBox1->addItem(QString::fromStdString(Linha)); }
 
     // The file chosen in the open dialog, or nothing when it is cancelled.
     std::optional<std::string> Escolher() {
@@ -107,7 +134,7 @@ public:
             EditarOuIniciar(nota_);  // a company without records takes the document as its first
         else
             nota_.Append();
-        EscreverRegistroCTe(nota_, CTe, Carregador, Telefone());
+        TAvisosCargaCTe avisos = EscreverRegistroCTe(nota_, CTe, Carregador, Telefone());
         Progresso(20);
         nota_.Post();
         const std::string numero = nota_.FieldByName("NotaFiscal").AsString();
@@ -115,15 +142,16 @@ public:
             ++jaPresentes_;
         } else {
             itens_.Append();
-            EscreverLinhaCTe(itens_, CTe, Carregador, numero, Telefone());
+            const TAvisosCargaCTe daLinha = EscreverLinhaCTe(itens_, CTe, Carregador, numero, Telefone());
+            avisos.insert(avisos.end(), daLinha.begin(), daLinha.end());
             itens_.Post();
         }
         Progresso(40);
-        janela_.ListBox1->addItem(QString::fromStdString(numero));
+        Listar(numero);
         if (Carregador != TCarregadorCTe::UmArquivo && !VolumesCTe(CTe))
-            janela_.ListBox1->addItem(QString::fromStdString(
-                "CT-e " + numero +
-                ": o XML não traz quantidade em unidades (infQ de unidade 03): \"Volumes\" ficou vazio"));
+            Listar("CT-e " + numero +
+                   ": o XML não traz quantidade em unidades (infQ de unidade 03): \"Volumes\" ficou vazio");
+        for (const std::string& aviso : avisos) Listar("CT-e " + numero + ": " + aviso);
         return nota_.FieldByName("INDEX").Value();
     }
 
@@ -180,19 +208,40 @@ std::string JaPresentes(const TImportacao& Importacao) {
 
 // The re-save pass after a batch: the record save runs on each record the batch wrote, once, so that totals,
 // taxes and finance entries come out as for a record saved by hand; the settings and carriers it reads are read
-// once for the pass. Records the batch did not write are not touched. tblnota is left on the last of them.
-void RegravarCTesImportados(Tfrmnota& Janela, const std::vector<QVariant>& Indices) {
+// once for the pass. Records the batch did not write are not touched. A weight the load left empty (its column could
+// not hold it) leaves the record's weights as they are; a save that fails is listed with its reason and the pass goes
+// on. tblnota is left on the last of them.
+void RegravarCTesImportados(Tfrmnota& Janela, TImportacao& Importacao, const std::vector<QVariant>& Indices) {
     TDataSet& nota = Janela.Modulo().DataSet("tblnota");
-    const TLeiturasGravacaoCTe lidas = Janela.LerParaGravacaoCTe();
+    TLeiturasGravacaoCTe lidas = Janela.LerParaGravacaoCTe();
+    lidas.PesosExigidos = false;
     std::vector<QVariant> feitos;
     for (const QVariant& indice : Indices) {
         if (std::find(feitos.begin(), feitos.end(), indice) != feitos.end()) continue;
         feitos.push_back(indice);
-        if (nota.Locate("INDEX", {indice})) Janela.GravarCTe(lidas);
+        if (!nota.Locate("INDEX", {indice})) continue;
+        const std::string numero = nota.FieldByName("NotaFiscal").AsString();
+        try {
+            Janela.GravarCTe(lidas);
+        } catch (const std::exception& e) {
+            Tentar([&] { nota.Cancel(); });
+            Importacao.Listar("CT-e " + numero + ": carregado, mas não foi regravado: " + e.what());
+        }
     }
 }
 
-// The two batch loaders: every file of the list, then the re-save of the records they wrote. The record and line
+// How many of the list's files a batch could not load, for the message at its end.
+std::string NaoCarregados(int Recusados, int Arquivos) {
+    const std::string de = std::to_string(Arquivos);
+    if (Recusados == Arquivos)
+        return Arquivos == 1 ? "o arquivo não foi carregado" : "nenhum dos " + de + " arquivos foi carregado";
+    return Recusados == 1
+               ? "1 dos " + de + " arquivos não foi carregado; os outros foram"
+               : std::to_string(Recusados) + " dos " + de + " arquivos não foram carregados; os outros foram";
+}
+
+// The two batch loaders: every file of the list, then the re-save of the records they wrote. A file that cannot
+// be loaded stops no other; the clerk is told at the end, the reasons being in the list. The record and line
 // controls show the outcome once, at the end.
 void CarregarLote(Tfrmnota& Janela, const QPushButton* Botao, TCarregadorCTe Carregador) {
     if (!ResolverAntes(Janela, Botao)) return;
@@ -202,10 +251,15 @@ void CarregarLote(Tfrmnota& Janela, const QPushButton* Botao, TCarregadorCTe Car
     importacao.Abrir();
     importacao.Nota().Refresh();
     std::vector<QVariant> gravados;
-    importacao.CadaArquivo([&](const TCTe& CTe) { gravados.push_back(importacao.Gravar(CTe, Carregador)); });
-    if (importacao.JaPresentes() > 0) Janela.ListBox1->addItem(QString::fromStdString(JaPresentes(importacao)));
-    RegravarCTesImportados(Janela, gravados);
+    const int recusados = importacao.CadaArquivoListando(
+        [&](const TCTe& CTe) { gravados.push_back(importacao.Gravar(CTe, Carregador)); });
+    if (importacao.JaPresentes() > 0) importacao.Listar(JaPresentes(importacao));
+    RegravarCTesImportados(Janela, importacao, gravados);
     importacao.Progresso(100);
+    if (recusados > 0)
+        Prompter().Erro(Botao->text().toStdString() + ": " +
+                        NaoCarregados(recusados, static_cast<int>(Janela.FileListBox1->Itens().size())) +
+                        ". O motivo está na lista.");
 }
 
 // The one-file loaders; a cancelled dialog writes nothing.
@@ -265,8 +319,10 @@ void Tfrmnota::BitBtn13Click() {
         importacao.Progresso(35);
         // The record's current line; a record without lines gets one.
         EditarOuIniciar(itens);
-        EscreverLinhaCTe(itens, CTe, TCarregadorCTe::NfsPorCte, nota.FieldByName("NotaFiscal").AsString(),
-                         importacao.Telefone());
+        const std::string numero = nota.FieldByName("NotaFiscal").AsString();
+        for (const std::string& aviso :
+             EscreverLinhaCTe(itens, CTe, TCarregadorCTe::NfsPorCte, numero, importacao.Telefone()))
+            importacao.Listar("CT-e " + numero + ": " + aviso);
         itens.Post();
         nota.Edit();
         EscreverRegistroCTe(nota, CTe, TCarregadorCTe::NfsPorCte, importacao.Telefone());

@@ -18,6 +18,7 @@
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
+#include "app/base/SeletoresCte.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
 #include "app/cte/registro/ModeloCTe.h"
@@ -35,8 +36,9 @@ namespace {
 using nfe::TNFe;
 
 constexpr const char* ChaveNaoImportada = "A chave nao foi importada";
-constexpr const char* NaturezaNaoContribuinteDentro = "5357 Prestação de serviço de transporte a não cont";
-constexpr const char* NaturezaNaoContribuinteFora = "6357 Prestação de serviço de transporte a não cont";
+// As the nature box's list has them.
+constexpr const char* NaturezaNaoContribuinteDentro = "5357 Prestação de serviço de transporte a não contribuinte";
+constexpr const char* NaturezaNaoContribuinteFora = "6357 Prestação de serviço de transporte a não contribuinte";
 
 // The house number as the records keep it: its digits padded with "0" to five ("S/N" gives "00000").
 std::string NumeroEndereco(const std::string& Nro) { return PadLeft(ApenasNumeros(Nro), 5, '0'); }
@@ -218,6 +220,7 @@ void Tfrmnota::BitBtn7Click() {
     nota.Open();
     itens.Open();
     if (nota.IsEmpty()) throw EROZuException("Nenhum CTE aberto para receber a NFE.");
+    ConferirMudanca(MudancaNotasFiscais);
     RegistrarAcao("Editando CTE ", nota.FieldByName("NotaFiscal").AsString());
     Gauge1->setValue(1);
 
@@ -253,6 +256,7 @@ void Tfrmnota::BitBtn7Click() {
     const std::string falha = "A NF-e " + std::to_string(nf.Ide.nNF) + " não foi carregada, e o CT-e " +
                               nota.FieldByName("NotaFiscal").AsString() + " ficou como estava antes: ";
     TudoOuNada(modulo_.zconection_talvi, {&itens, &nota, &clientes}, falha, [&] {
+        ConferirMudanca(MudancaNotasFiscais, true);  // again, after the file chosen and the messages read
         nota.Edit();
         AplicarCfopNaoContribuinte(nota, itens, UfPropria(CampoEmpresa("Estado")));
         EscreverRemetente(nota, nf, cortes);

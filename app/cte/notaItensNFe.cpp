@@ -32,6 +32,7 @@ void Tfrmnota::btniten2Click() {
 }
 
 void Tfrmnota::BitBtn55Click() {
+    ConferirMudanca(MudancaDestinatario);
     RegistrarAcao("Editando CTE ", modulo_.DataSet("tblnota").FieldByName("NotaFiscal").AsString());
     Seletores().Clientes->Mostrar(EdicaoCte(), "ITENS", {});
 }

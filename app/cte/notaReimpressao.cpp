@@ -10,6 +10,7 @@
 
 #include "app/base/ArquivosCTeEmitido.h"
 #include "app/base/ArquivosEstacao.h"
+#include "app/base/AutorizacaoGuardadaCTe.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/EmailsEmissaoCTe.h"
 #include "app/base/FabricaControles.h"
@@ -164,6 +165,7 @@ void Tfrmnota::BitBtn11Click() {
     }
     TDadosEmailCTe dados = DadosEmailCTe();
     dados.Reenvio = true;
+    dados.XML = ArquivoCTeAutorizado(dados.Pasta, dados.Chave, AmbienteEscolhido());
     const TServidorEmail servidor = ServidorEmail();
     // The worker sends with a copy of the window's sender whose events run the window's handlers.
     auto mail = std::make_shared<TROZuMail>();

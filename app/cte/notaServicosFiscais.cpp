@@ -10,6 +10,7 @@
 
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/Prompter.h"
+#include "app/base/SessaoFiscal.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
 #include "fiscal/cte/ROZuCTeWebServices_distribuicao.h"
@@ -21,7 +22,7 @@
 
 // The fiscal service buttons of the settings tab. The questions are asked on the GUI thread, the service runs on
 // the fiscal runner, and the replies are shown when it is back; a service's failure ends in the error box, with
-// the reply memos as they were.
+// the reply memos as they were. Every request goes to the environment the tab shows at the click.
 
 namespace {
 
@@ -147,6 +148,13 @@ void Tfrmnota::btnInutilizarClick() {
     }
     std::array<int, 5> numeros{};
     for (size_t i = 0; i < numeros.size(); ++i) numeros[i] = TextoParaInteiro(respostas[i]);
+    // A voided number is never issued again: the clerk confirms the range and where it is voided.
+    const auto texto = [&numeros](size_t I) { return std::to_string(numeros[I]); };
+    if (!Prompter().Confirmar("Inutilizar na SEFAZ de " + std::string(NomeAmbiente(AmbienteEscolhido())) +
+                              " os números " + texto(3) + " a " + texto(4) + " da série " + texto(2) + " do modelo " +
+                              texto(1) + " (ano " + texto(0) + ")? Um número inutilizado não pode mais ser emitido."))
+        return;
+    AplicarAmbienteEscolhido();
     const std::string cnpj = SomenteDigitos(CampoEmpresa("CNPJ"));
     ExecutarTarefaFiscal(
         "Inutilizar CTE",
@@ -173,6 +181,7 @@ void Tfrmnota::BitBtn21Click() {
     if (!uf) return;
     const std::optional<std::string> documento = Prompter().PerguntarTexto(Titulo, "Documento(CPF/CNPJ)", "");
     if (!documento) return;
+    AplicarAmbienteEscolhido();
     ExecutarTarefaFiscal(
         "Consultar Documentos",
         [this, uf = *uf, digitos = Trim(SomenteDigitos(*documento))](TContextoTarefa&) {
@@ -205,6 +214,7 @@ void Tfrmnota::BitBtn19Click() {
     if (!ultimo) return;
     const std::string nsu = Prompter().PerguntarTexto(Titulo, "NSU específico", "").value_or("");
     const int codigoUF = TextoParaInteiro(*uf);
+    AplicarAmbienteEscolhido();
     ExecutarTarefaFiscal(
         "Distribuicao de documentos fiscais",
         [this, codigoUF, interessado = *interessado, ultimo = *ultimo, nsu](TContextoTarefa&) {

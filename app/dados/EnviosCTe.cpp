@@ -15,29 +15,53 @@ std::string InstrucaoEnviosCTe(const std::string& Banco) {
     const std::string prefixo = Banco.empty() ? "" : Identificador(Banco) + ".";
     return "CREATE TABLE IF NOT EXISTS " + prefixo + Identificador(Tabela) +
            " (`registro` INT NOT NULL, `chave` VARCHAR(44) NOT NULL, `estacao` VARCHAR(200) NOT NULL,"
-           " `inicio` DATETIME NOT NULL, PRIMARY KEY (`registro`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4";
+           " `inicio` DATETIME NOT NULL, `digest` VARCHAR(64) NOT NULL DEFAULT '', PRIMARY KEY (`registro`))"
+           " ENGINE=InnoDB DEFAULT CHARSET=utf8mb4";
+}
+
+void AtualizarEnviosCTe(TConexaoBanco& Conexao) {
+    // Asked first: an ALTER would wait for every open transaction that read the marks.
+    const auto linhas = Conexao.Consultar(
+        "SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND "
+        "COLUMN_NAME = 'digest'",
+        {QString(Tabela)});
+    if (!linhas.empty() && linhas[0][0].toInt() > 0) return;
+    Conexao.Executar("ALTER TABLE " + Identificador(Tabela) +
+                     " ADD COLUMN IF NOT EXISTS `digest` VARCHAR(64) NOT NULL DEFAULT '' AFTER `inicio`");
 }
 
 std::optional<TEnvioCTe> TravarEnvioCTe(TConexaoBanco& Conexao, const QVariant& Registro) {
     const auto linhas = Conexao.Consultar(
-        "SELECT `chave`, `estacao`, `inicio`, TIMESTAMPDIFF(MINUTE, `inicio`, NOW()) "
+        "SELECT `chave`, `estacao`, `inicio`, TIMESTAMPDIFF(MINUTE, `inicio`, NOW()), `digest` "
         "FROM " +
             Identificador(Tabela) + " WHERE `registro` = ? FOR UPDATE",
         {Registro});
     if (linhas.empty()) return std::nullopt;
     return TEnvioCTe{linhas[0][0].toString().toStdString(), linhas[0][1].toString().toStdString(),
-                     linhas[0][2].toDateTime(), linhas[0][3].toInt()};
+                     linhas[0][2].toDateTime(), linhas[0][3].toInt(), linhas[0][4].toString().toStdString()};
 }
 
 void MarcarEnvioCTe(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Chave,
                     const std::string& Estacao) {
     Conexao.Executar(
-        "REPLACE INTO " + Identificador(Tabela) + " (`registro`, `chave`, `estacao`, `inicio`) VALUES (?, ?, ?, NOW())",
+        "INSERT INTO " + Identificador(Tabela) + " (`registro`, `chave`, `estacao`, `inicio`) VALUES (?, ?, ?, NOW())",
         {Registro, QString::fromStdString(Chave), QString::fromStdString(Estacao)});
+}
+
+bool GuardarDigestEnvioCTe(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Chave,
+                           const std::string& Digest) {
+    return Conexao.Executar(
+               "UPDATE " + Identificador(Tabela) + " SET `digest` = ? WHERE `registro` = ? AND `chave` = ?",
+               {QString::fromStdString(Digest), Registro, QString::fromStdString(Chave)}) > 0;
 }
 
 void EncerrarEnvioCTe(TConexaoBanco& Conexao, const QVariant& Registro) {
     Conexao.Executar("DELETE FROM " + Identificador(Tabela) + " WHERE `registro` = ?", {Registro});
+}
+
+void EncerrarEnvioCTe(TConexaoBanco& Conexao, const QVariant& Registro, const TEnvioCTe& Envio) {
+    Conexao.Executar("DELETE FROM " + Identificador(Tabela) + " WHERE `registro` = ? AND `chave` = ? AND `estacao` = ?",
+                     {Registro, QString::fromStdString(Envio.Chave), QString::fromStdString(Envio.Estacao)});
 }
 
 std::string EstacaoAtual(const std::string& Usuario) {

@@ -46,6 +46,7 @@ const TLinhaEsquema TabelasFinanceiro[] = {
     {"lancbanco", "VALOR", Real},
     {"lancbanco", "MOV", Real},
     {"lancbanco", "CODRED", Texto(20)},
+    {"lancbanco", "ParcelasDoFinanceiro", Pequeno},
     {"lancpag", "Documento", Inteiro, Req | Auto},
     {"lancpag", "Numnota", Real, Req},
     {"lancpag", "DataEmissao", Data},

@@ -26,6 +26,8 @@ constexpr TTipoColuna Sql(const char* Tipo, int TamanhoCampo = 0) { return {TTip
 // layouts' 60 characters in a varchar of more than 255 bytes, which InnoDB may keep off the row (those tables are
 // near its row size limit, and a varchar(60) of utf8mb4 counts its 240 bytes in full).
 inline constexpr TTipoColuna TextoParte = Sql("varchar(100)", 60);
+// The street of a CT-e record's party, which the CT-e carries back: the CT-e layout's 255 characters.
+inline constexpr TTipoColuna TextoLogradouroCTe = Sql("varchar(255)");
 
 inline constexpr unsigned Req = ocObrigatorio | ocNaoNulo;  // demanded by the field, NOT NULL in the table
 inline constexpr unsigned ReqNulo = ocObrigatorio;          // demanded by the field, NULL allowed in the table

@@ -1,7 +1,7 @@
 #include "app/dados/EsquemaLinhas.h"
 
 // CT-e records and the invoices each one carries. notassai has the exact SQL types of its twin's creation statement
-// (notassaitemp is made from these rows); the declared field of NaturezaOp holds 50 of its 200 characters.
+// (notassaitemp is made from these rows); the declared field of NaturezaOp holds the CT-e's 60 of its 200 characters.
 
 namespace esquema {
 namespace {
@@ -11,13 +11,13 @@ const TLinhaEsquema TabelasNotas[] = {
     {"notassai", "NotaFiscal", Sql("varchar(20)"), Req, "''"},
     {"notassai", "Entrada", Sql("varchar(2)"), 0, "NULL"},
     {"notassai", "Saida", Sql("varchar(2)"), 0, "NULL"},
-    {"notassai", "NaturezaOp", Sql("varchar(200)", 50), 0, "NULL"},
+    {"notassai", "NaturezaOp", Sql("varchar(200)", 60), 0, "NULL"},
     {"notassai", "Cfop", Sql("varchar(50)"), 0, "NULL"},
     {"notassai", "CFOP1", Sql("varchar(50)"), 0, "NULL"},
     {"notassai", "InscEstSubstituto", Sql("varchar(18)"), 0, "NULL"},
     {"notassai", "RazaoSocial", Sql("varchar(60)"), 0, "NULL"},
     {"notassai", "Cnpj/Cpf", Sql("varchar(20)"), 0, "NULL"},
-    {"notassai", "Endereco", TextoParte, 0, "NULL"},
+    {"notassai", "Endereco", TextoLogradouroCTe, 0, "NULL"},
     {"notassai", "Num", TextoParte, 0, "NULL"},
     {"notassai", "Bairro/Distrito", TextoParte, 0, "NULL"},
     {"notassai", "Cep", Sql("varchar(10)"), 0, "NULL"},

@@ -40,6 +40,12 @@ std::string ChaveMdfe(const TChaveMdfe& C) {
            " NOT NULL AUTO_INCREMENT, ADD PRIMARY KEY (`id`);";
 }
 
+// A column a later program added to a table of older databases, placed after the column the schema puts before it.
+std::string ColunaAcrescentada(const char* Tabela, const char* Coluna, const char* Depois) {
+    return "ALTER TABLE " + Identificador(Tabela) + " ADD COLUMN IF NOT EXISTS " +
+           DefinicaoColuna(*TabelaEsquema(Tabela).Coluna(Coluna), false) + " AFTER " + Identificador(Depois) + ";";
+}
+
 std::vector<TInstrucaoEsquema> Montar() {
     constexpr auto Empresa = TBancoEsquema::Empresa;
     constexpr auto Empresas = TBancoEsquema::Empresas;
@@ -105,6 +111,7 @@ std::vector<TInstrucaoEsquema> Montar() {
         {"zqalteraitens", Empresa,
          "ALTER TABLE itensnota ADD COLUMN IF NOT EXISTS incluidomdfe VARCHAR(10) NULL DEFAULT NULL AFTER "
          "mdfeenviado ;"},
+        {"qalteralancbanco", Empresa, ColunaAcrescentada("lancbanco", "ParcelasDoFinanceiro", "CODRED")},
         {"queryalteraempresa1", Empresas,
          "ALTER TABLE empresa  ADD COLUMN IF NOT EXISTS  permitir  VARCHAR(50) NULL DEFAULT NULL AFTER Fantasia, ADD "
          "COLUMN IF NOT EXISTS Contabilidade VARCHAR(100) NULL DEFAULT NULL AFTER permitir ;"},

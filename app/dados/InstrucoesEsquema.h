@@ -18,7 +18,7 @@ struct TInstrucaoEsquema {
     std::string Texto;
 };
 
-// The 37 statements in the data module's order.
+// The 38 statements in the data module's order.
 const std::vector<TInstrucaoEsquema>& InstrucoesEsquema();
 // One by name (exact); raises EROZuException naming an unknown one.
 const TInstrucaoEsquema& InstrucaoEsquema(std::string_view Nome);

@@ -222,6 +222,7 @@ std::vector<std::string> InstrucoesContadores(const std::string& Banco) {
 
 void PrepararContadores(TConexaoBanco& Conexao) {
     for (const std::string& instrucao : InstrucoesContadores("")) Conexao.Executar(instrucao);
+    AtualizarEnviosCTe(Conexao);
 }
 
 std::vector<std::string> AtualizarNumeracao(TConexaoBanco& Conexao) {

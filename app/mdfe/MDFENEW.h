@@ -40,7 +40,8 @@ inline constexpr const char* TipoCargaPadrao = "01";
 
 // The MDF-e desk "TFRMMDFENEW": composes, stores and deletes the carrier's cargo manifests (model 58) on the nine
 // MDF-e tables of the session's data module, with their route states, documents, vehicle, owner, unloading cities
-// and trailers, and marks the CT-e records a manifest holds (MarcasCte.h).
+// and trailers, and marks the CT-e records a manifest holds (MarcasCte.h). The boxes "Placa" of the vehicle grid and
+// of the trailer store a plate as the MDF-e carries it and refuse, as they are left, one that does not fit.
 //
 // A dialog owned by the main window, maximized, deleted when closed. Enter moves to the next control. Each action
 // that writes several rows runs in one transaction of the company's connection, under the lock of the manifest it
@@ -91,11 +92,13 @@ public:
     void AlterarMotorista();      // "Alterar Motorista": the carrier window for the vehicle, modal
     // Issue, printing and mail (MDFENEW_emissao.cpp).
     void StatusServico();  // "Status Serviço": the status service on the runner, its message shown
-    // "Gerar MDFe". The key is stored in the row before the manifest is sent, and every later click sends under
-    // it: a row with a key and not marked sent is first finished from the processed file kept under that key, or
-    // from the authority's situation of the key, and sent (under that key) only when the authority does not hold
-    // it. The authorization is recorded in one post (key, protocol, sent); when that fails, the clerk is told the
-    // protocol and that the next click finishes it. A manifest the server holds as sent is not sent again.
+    // "Gerar MDFe". A manifest holding values the layout cannot take is refused naming their boxes
+    // (ConferirValoresManifesto) before its XML is written or its key stored. The key is stored in the row before the
+    // manifest is sent, and every later click sends under it: a row with a key and not marked sent is first finished
+    // from the processed file kept under that key, or from the authority's situation of the key, and sent (under that
+    // key) only when the authority does not hold it. The authorization is recorded in one post (key, protocol, sent);
+    // when that fails, the clerk is told the protocol and that the next click finishes it. A manifest the server holds
+    // as sent is not sent again.
     void GerarMdfe();
     void EnviarEmail();  // "Enviar por Email": the current manifest's files mailed again, on the runner
     // After the trip (MDFENEW_eventos.cpp): the authority's calls run on the runner, the rows they change are
@@ -123,7 +126,8 @@ public:
     // Builds the current manifest (number Numero) from the desk's tables into ROZuMDFe1's list, which the caller
     // emptied, and generates its XML, moving the gauge; the key's code is CodigoNumerico (that of the key kept for
     // the manifest), or drawn when it is 0. False, adding nothing, when the user declines the endorsement question.
-    // A column that does not hold a number raises EROZuException naming it and its value.
+    // A column that does not hold a number raises EROZuException naming it and its value. Plates are carried as
+    // PlacaVeiculo.h normalises them; what the layout cannot take is left to the caller (ValoresManifesto.h).
     bool MontarManifesto(const std::string& Numero, int CodigoNumerico = 0);
     // Writes Memo's text to the reply file and shows the file in Navegador.
     void ExibirXML(QPlainTextEdit* Memo, QPlainTextEdit* Navegador);

@@ -22,9 +22,11 @@
 #include "app/base/GradeDados.h"
 #include "app/base/LinhaQuebravel.h"
 #include "app/base/NavegadorDados.h"
+#include "app/base/PlacaVeiculo.h"
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
 #include "app/mdfe/MDFENEW.h"
+#include "app/mdfe/ValoresManifesto.h"
 
 // The desk's controls: the header, documents and child rows on tab "MDFE", the replies and raw tables on tab
 // "Respostas", the buttons below.
@@ -262,7 +264,7 @@ QWidget* TFRMMDFENEW::MontarVeiculo(QWidget* Pai) {
     coluna->addWidget(new TNavegadorDados("navVeiculo", fonte, grupo));
     gradeVeiculo = Grade("gradeVeiculo", grupo);
     LigarGrade(gradeVeiculo,
-               {{"placa", "Placa"},
+               {{"placa", "Placa", {}, RegraPlaca(CaixaPlacaVeiculo)},
                 {"renavam", "Renavam"},
                 {"uf", "UF"},
                 {"rntrc", "RNTRC"},
@@ -325,7 +327,10 @@ QWidget* TFRMMDFENEW::MontarReboque(QWidget* Pai) {
     int i = 1;
     for (const auto& e : edits) {
         *e.Membro = Edit(e.Nome, "", grupoReboque);
-        LigarEdit(*e.Membro, fonte, e.Campo);
+        if (*e.Membro == edtreboqueplaca)
+            LigarEdit(*e.Membro, fonte, e.Campo, RegraPlaca(CaixaPlacaReboque));
+        else
+            LigarEdit(*e.Membro, fonte, e.Campo);
         grade->addWidget(ComTitulo(e.Titulo, *e.Membro, grupoReboque), 1 + i / 2, i % 2);
         ++i;
     }

@@ -25,6 +25,7 @@
 #include "app/dados/module.h"
 #include "app/mdfe/ArquivosMdfe.h"
 #include "app/mdfe/MDFENEW.h"
+#include "app/mdfe/ValoresManifesto.h"
 #include "fiscal/dfe/ROZuMail.h"
 #include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
@@ -95,6 +96,12 @@ void TEmissaoMdfe::Enviar() {
     if (!M.MontarManifesto(numero_, chave_.empty() ? 0 : CodigoNumericoDaChave(chave_))) return;
     M.Gauge1->setValue(96);
     mdfe::Manifesto& manifesto = Componente().Manifestos().Items(0);
+    try {
+        ConferirValoresManifesto(manifesto.MDFe, numero_);
+    } catch (const EROZuException&) {
+        Componente().Manifestos().Clear();
+        throw;
+    }
     // An answer kept under the key for the other environment is set aside, not written over.
     manifesto.GerarXML();
     AfastarRespostaDeOutroAmbiente(manifesto.CalcularNomeArquivoCompleto(),

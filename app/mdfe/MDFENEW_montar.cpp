@@ -6,6 +6,7 @@
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/NumerosCadastro.h"
+#include "app/base/PlacaVeiculo.h"
 #include "app/base/Prompter.h"
 #include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
@@ -181,7 +182,7 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero, int CodigoNumerico)
     progresso(30);
     rodo.CIOT = "000000000000";
     tracao.cInt = "001";
-    tracao.placa = Texto(veiculo, "placa");
+    tracao.placa = PlacaNormalizada(Texto(veiculo, "placa"));
     tracao.RENAVAM = " ";
     tracao.tara = Inteiro(veiculo, "tara", "Tara do veículo");
     tracao.capKG = Inteiro(veiculo, "capacidadekg", "Capacidade em kg do veículo");
@@ -247,7 +248,7 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero, int CodigoNumerico)
     for (reboque.First(); !reboque.Eof(); reboque.Next()) {
         mdfe::TveicReboqueCollectionItem& r = rodo.veicReboque.New();
         r.cInt = "001";
-        r.placa = Texto(reboque, "op1");
+        r.placa = PlacaNormalizada(Texto(reboque, "op1"));
         r.RENAVAM = Texto(reboque, "renavam");
         r.tara = Inteiro(reboque, "tara", "Tara do reboque");
         r.capKG = Inteiro(reboque, "capacidadekg", "Capacidade em kg do reboque");

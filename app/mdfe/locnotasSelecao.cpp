@@ -7,6 +7,7 @@
 #include <QProgressBar>
 
 #include "app/base/ExclusaoRegistro.h"
+#include "app/base/PlacaVeiculo.h"
 #include "app/base/Prompter.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/base/TextoQt.h"
@@ -194,12 +195,12 @@ void Tfrmlocnotas::Gravar(const TEscolha& E) {
         throw EFalhaLinha();
     }
     Gauge1->setValue(15);
-    // The first CT-e picked gives the manifest its driver and vehicle.
+    // The first CT-e picked gives the manifest its driver and vehicle, the plate normalised (the record kept as is).
     if (conexao.Consultar("SELECT 1 FROM `mdfe_veiculo` WHERE `num_mdfe` = ? LIMIT 1", {numero}).empty())
         conexao.Executar(
             "INSERT INTO `mdfe_veiculo` (`num_mdfe`, `nomecondutor`, `cpfcondutor`, `rntrc`, `placa`, `uf`) "
             "VALUES (?, ?, ?, ?, ?, ?)",
-            {numero, Q(E.Transportador), Q(E.CnpjTransp), Q(E.Rntrc), Q(E.Placa), Q(E.UfVeiculo)});
+            {numero, Q(E.Transportador), Q(E.CnpjTransp), Q(E.Rntrc), Q(PlacaNormalizada(E.Placa)), Q(E.UfVeiculo)});
     Gauge1->setValue(40);
     conexao.Executar("UPDATE `notassai` SET `TipoDocFisc` = ?, `ClasFisc_A` = ?, `mdfeenviado` = ? WHERE `INDEX` = ?",
                      {Q(marca.TipoDocFisc), numero, Q(marca.MdfeEnviadoNota), E.Indice});

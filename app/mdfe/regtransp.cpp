@@ -10,6 +10,7 @@
 #include "app/base/JanelaNaFrente.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/NavegacaoEnter.h"
+#include "app/base/PlacaVeiculo.h"
 #include "app/base/Prompter.h"
 #include "app/base/VeiculoTransportadora.h"
 #include "app/dados/module.h"
@@ -22,25 +23,27 @@ constexpr const char* PorNome = "SELECT * FROM TRANSP where NOME like ?";
 constexpr const char* PorCnpj = "SELECT * FROM TRANSP where cnpj like ?";
 constexpr const char* PorInscricao = "SELECT * FROM TRANSP where inscestadual like ?";
 
-// Each pair: the destination's field, the carrier's.
+// Each row: the destination's field, the carrier's, and how the value is copied (as stored when null).
 struct TCopia {
     const char* Destino;
     const char* Origem;
+    std::string (*Ajustar)(const std::string&) = nullptr;
 };
 constexpr TCopia ParaCte[] = {{"Cnpj/CpfTRANSP", "CNPJ"},
                               {"Transportador", "Nome"},
-                              {"PlacaVeiculo", "Usuario"},
+                              {"PlacaVeiculo", "Usuario", PlacaNormalizada},
                               {"UFveiculo", "Ultacesso"},
                               {"Campo2", "Contato"}};
 constexpr TCopia MotoristaDoVeiculo[] = {{"nomecondutor", "Nome"}, {"cpfcondutor", "CNPJ"}};
 // What the clerk may have typed into the vehicle's row already: the carrier's value only fills an empty one.
-constexpr TCopia DadosDoVeiculo[] = {{"rntrc", "Contato"}, {"uf", "Ultacesso"}, {"placa", "Usuario"}};
+constexpr TCopia DadosDoVeiculo[] = {{"rntrc", "Contato"}, {"uf", "Ultacesso"}, {"placa", "Usuario", PlacaNormalizada}};
 
 template <size_t N>
 void Copiar(TDataSet& Destino, TDataSet& Origem, const TCopia (&Campos)[N], bool SoVazios = false) {
     for (const TCopia& c : Campos) {
         TField destino = Destino.FieldByName(c.Destino);
-        if (!SoVazios || destino.AsString().empty()) destino.SetAsString(Origem.FieldByName(c.Origem).AsString());
+        const std::string valor = Origem.FieldByName(c.Origem).AsString();
+        if (!SoVazios || destino.AsString().empty()) destino.SetAsString(c.Ajustar ? c.Ajustar(valor) : valor);
     }
 }
 

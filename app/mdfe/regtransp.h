@@ -18,8 +18,9 @@ class QTableView;
 // showing: empty, into the main window's current CT-e record, left in editing for the editor; "MDFE", into the
 // current manifest's vehicle row, stored, and the mode becomes " " so that further clicks do nothing until a caller
 // sets it again. The vehicle row first takes what the clerk typed into it; the carrier then gives the driver, and the
-// plate, state and RNTRC only where the row has none. Either closes the window. Made at start-up, owned by the main
-// window, hidden when closed.
+// plate, state and RNTRC only where the row has none. The plate goes as PlacaVeiculo.h normalises it; a carrier whose
+// vehicle the documents cannot take is refused (ConferirVeiculoCopiado). Either closes the window. Made at start-up,
+// owned by the main window, hidden when closed.
 class Tfrmregtransp : public QDialog {
 public:
     Tfrmregtransp(const TSessaoFiscal& Sessao, QWidget* Dono);

@@ -1,5 +1,7 @@
 #include "app/registries/TRANSPORTADORAS.h"
 
+#include <string_view>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHideEvent>
@@ -18,6 +20,7 @@
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
 #include "app/base/NavegacaoEnter.h"
+#include "app/base/PlacaVeiculo.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/VeiculoTransportadora.h"
@@ -95,7 +98,8 @@ void AbrirTransportadoras(TDataSet& Ds) {
     if (!Ds.Active()) Ds.Open();
 }
 
-// "&Gravar": the registration date stays as stored; only a carrier without one takes today's.
+// "&Gravar": the registration date stays as stored; only a carrier without one takes today's. A plate typed that does
+// not fit stops the post at its box.
 void GravarTransportadora(Tfrmmodule& Modulo) {
     TDataSet& T = Modulo.DataSet("qtransp");
     if (!T.Editando()) T.Edit();
@@ -140,7 +144,10 @@ QWidget* TFRMTRANSPORTADORAS::CriarPrincipal() {
     };
     for (const auto& [campo, rotulo] : EditsTransportadora) {
         auto* edit = controles::Edit(("edt" + std::string(campo)).c_str(), "", pagina);
-        LigarEdit(edit, fonte, campo);
+        if (std::string_view(rotulo) == CaixaPlaca)
+            LigarEdit(edit, fonte, campo, RegraPlaca("\"" + std::string(CaixaPlaca) + "\""));
+        else
+            LigarEdit(edit, fonte, campo);
         colocar(rotulo, edit);
     }
     for (const TListaVeiculo& l : ListasVeiculo) {

@@ -12,8 +12,9 @@ class TDataSet;
 
 // "TRANSPORTADORAS": the carriers and vehicle owners of table transp, edited through the data module's qtransp
 // (cached updates: "&Gravar", "A&tualizar" and "&Excluir" apply them), with the vehicle data the MDF-e and the CT-e
-// take from a carrier. Each opener makes its own instance; hiding the window closes it and closing frees it. The
-// address comes from a zip code (ROZuCEP1, set up as the client registry's), the rest from the taxpayer-registry
+// take from a carrier; the box "PLACA" stores a plate as the MDF-e carries it and refuses, as it is left, one that
+// does not fit (PlacaVeiculo.h). Each opener makes its own instance; hiding the window closes it and closing frees it.
+// The address comes from a zip code (ROZuCEP1, set up as the client registry's), the rest from the taxpayer-registry
 // and federal CNPJ windows in mode "TRANSPORTADORAS". The page "Outros" lists the freight rows of the data
 // module's current carrier (TBLITENSTRANSP) and totals them into tblsaldo. What was typed and not stored is asked
 // about before the window closes (by its title bar, Esc or "&Sair": the list of carriers reads qtransp again then),

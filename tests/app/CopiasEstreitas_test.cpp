@@ -168,12 +168,26 @@ const std::string Email60 = "faturamento.transportes.distribuidora.mineira.sa1@e
 
 TEST_F(CopiasCTe, CadaCaminhoGuardaOuRecusaNaCaixa) {
     const std::string placaLonga = "ABC1D23 / DEF4G56";
-    const auto recusaCte = [](const char* Caixa, const std::string& Copiado, int Maximo) {
+    // Why a value copied from the carriers window does not fit: the state by the columns' width, the plate by the
+    // MDF-e's (empty when it fits).
+    const auto porqueUf = [](const std::string& Uf) {
+        return Uf.size() <= 2 ? std::string()
+                              : "\"" + Uf + "\" tem " + std::to_string(Utf8Length(Uf)) +
+                                    " caracteres, e o CT-e e o MDF-e aceitam no máximo 2";
+    };
+    const auto porquePlaca = [](const std::string& Placa) {
+        std::string placa;
+        for (const char c : Placa)
+            if (c != ' ') placa += c;
+        return placa.size() <= 7 ? std::string()
+                                 : "\"" + placa + "\" tem " + std::to_string(placa.size()) +
+                                       " caracteres, e a placa do MDF-e leva no máximo 7 letras e algarismos, "
+                                       "como ABC1234 ou ABC1D23";
+    };
+    const auto recusaCte = [](const char* Caixa, const std::string& Porque) {
         return "GRAVAR CTE: O CT-e copia a caixa \"" + std::string(Caixa) +
-               "\" da janela TRANSPORTADORAS da transportadora Transportes Ação (CNPJ 12345678000195): \"" + Copiado +
-               "\" tem " + std::to_string(Utf8Length(Copiado)) + " caracteres, e o CT-e e o MDF-e aceitam no máximo " +
-               std::to_string(Maximo) + ". Corrija a caixa \"" + Caixa +
-               "\" da janela TRANSPORTADORAS e tente de novo.";
+               "\" da janela TRANSPORTADORAS da transportadora Transportes Ação (CNPJ 12345678000195): " + Porque +
+               ". Corrija a caixa \"" + Caixa + "\" da janela TRANSPORTADORAS e tente de novo.";
     };
     const auto recusaJanela = [](const char* Caixa, const std::string& Digitado, int Maximo) {
         return "\"" + std::string(Caixa) + "\" aceita no máximo " + std::to_string(Maximo) + " caracteres (recebeu " +
@@ -181,15 +195,15 @@ TEST_F(CopiasCTe, CadaCaminhoGuardaOuRecusaNaCaixa) {
                "): esta é a transportadora da empresa, que todo CT-e copia, e o CT-e e o MDF-e não levam mais do que "
                "isso.";
     };
-    const auto veiculoNoCte = [&](const char* Caixa, const char* Coluna, int Maximo, const std::string& Placa,
-                                  const std::string& Uf, const std::string& Digitado) {
+    const auto veiculoNoCte = [&](const char* Caixa, const char* Coluna, const std::string& Porque,
+                                  const std::string& Placa, const std::string& Uf, const std::string& Digitado) {
         TransportadoraDaEmpresa(Placa, Uf);
         NovoRegistro("8", {}, {{}});
         Digitar(J().EditRazaoSocial, "Digitada Ação");
         const std::string sql = "SELECT `" + std::string(Coluna) + "` FROM notassai WHERE NotaFiscal = '8'";
         const std::string antes = Valor(sql);
-        const bool cabe = Utf8Length(Digitado) <= static_cast<size_t>(Maximo);
-        if (!cabe) prompter_.EsperarErro(recusaCte(Caixa, Digitado, Maximo));
+        const bool cabe = Porque.empty();
+        if (!cabe) prompter_.EsperarErro(recusaCte(Caixa, Porque));
         Gravar();
         EXPECT_EQ(Valor(sql), cabe ? Digitado : antes);
         EXPECT_EQ(J().EditRazaoSocial->text().toStdString(), "Digitada Ação");
@@ -268,9 +282,11 @@ TEST_F(CopiasCTe, CadaCaminhoGuardaOuRecusaNaCaixa) {
              delete duplicatas.data();
          }},
         {"GRAVAR, a PLACA da transportadora da empresa", placaLonga, "ABC1D23",
-         [&](const std::string& Placa) { veiculoNoCte("PLACA", "PlacaVeiculo", 10, Placa, "MG", Placa); }},
+         [&](const std::string& Placa) {
+             veiculoNoCte("PLACA", "PlacaVeiculo", porquePlaca(Placa), Placa, "MG", Placa);
+         }},
         {"GRAVAR, a UF VEICULO da transportadora da empresa", "SP/MG", "SP",
-         [&](const std::string& Uf) { veiculoNoCte("UF VEICULO", "UFveiculo", 2, "ABC1D23", Uf, Uf); }},
+         [&](const std::string& Uf) { veiculoNoCte("UF VEICULO", "UFveiculo", porqueUf(Uf), "ABC1D23", Uf, Uf); }},
         {"MDF-e, a transportadora escolhida para o veículo: a PLACA", placaLonga, "ABC1D23",
          [&](const std::string& Placa) {
              TransportadoraDaEmpresa(Placa, "MG");
@@ -281,10 +297,11 @@ TEST_F(CopiasCTe, CadaCaminhoGuardaOuRecusaNaCaixa) {
              escolha->show();
              QTableView* grade = escolha->DBGrid1;
              ASSERT_TRUE(QTest::qWaitFor([&] { return grade->model()->rowCount() == 1; }));
-             const bool cabe = Utf8Length(Placa) <= 10;
+             const bool cabe = porquePlaca(Placa).empty();
              if (!cabe)
-                 prompter_.EsperarErro(
-                     recusaCte("PLACA", Placa, 10).substr(std::string("GRAVAR CTE: ").size()).replace(0, 6, "O MDF-e"));
+                 prompter_.EsperarErro(recusaCte("PLACA", porquePlaca(Placa))
+                                           .substr(std::string("GRAVAR CTE: ").size())
+                                           .replace(0, 6, "O MDF-e"));
              QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
                                grade->visualRect(grade->model()->index(0, 2)).center());
              EXPECT_EQ(Valor("SELECT placa FROM mdfe_veiculo WHERE num_mdfe = '5'"), cabe ? Placa : "(nenhum)");
@@ -294,8 +311,8 @@ TEST_F(CopiasCTe, CadaCaminhoGuardaOuRecusaNaCaixa) {
          }},
         {"TRANSPORTADORAS, &Gravar: a PLACA da transportadora da empresa", placaLonga, "ABC1D23",
          [&](const std::string& Placa) {
-             GravarNaJanelaTransportadoras("edtUsuario", Placa,
-                                           Placa.size() > 10 ? recusaJanela("PLACA", Placa, 10) : "");
+             const std::string porque = porquePlaca(Placa);
+             GravarNaJanelaTransportadoras("edtUsuario", Placa, porque.empty() ? "" : "\"PLACA\": " + porque + ".");
          }},
         {"TRANSPORTADORAS, &Gravar: a UF VEICULO da transportadora da empresa", "SP/MG", "MG",
          [&](const std::string& Uf) {

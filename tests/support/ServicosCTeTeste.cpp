@@ -41,6 +41,12 @@ std::string TextoServicosCTeTeste(const std::string& UrlBase, const TOpcoesServi
     return TextoServicosTeste(UrlBase, Secoes, Chaves, Redirecoes(), Opcoes);
 }
 
+std::string TextoServicosCTeTesteProducao(const std::string& UrlBase) {
+    std::vector<std::string> producao;
+    for (const std::string& secao : Secoes) producao.push_back(secao.substr(0, secao.size() - 1) + "P");
+    return TextoServicosTeste(UrlBase, producao, Chaves, {}, {});
+}
+
 std::string GravarServicosCTeTeste(const std::string& Pasta, const std::string& UrlBase,
                                    const TOpcoesServicosCTe& Opcoes) {
     return GravarServicosTeste(Pasta, "ServicosCTe.ini", TextoServicosCTeTeste(UrlBase, Opcoes));

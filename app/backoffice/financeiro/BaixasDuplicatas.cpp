@@ -11,6 +11,7 @@
 #include "app/base/ExclusaoRegistro.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
+#include "app/base/TravasFinanceiro.h"
 #include "app/dados/module.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/DateTime.h"
@@ -113,6 +114,8 @@ bool Baixar(Tfrmmodule& M) {
     TDataSet& p = Abertas(M);
     const auto lado = Conferir(M, p, SemAberta);
     if (!lado) return false;
+    // A whole instalment settled leaves the movement's instalments to the CT-e's stores as they were.
+    const TEscritaSemTomarParcelas inteira;
     NaMostrada(M, p, p.FieldByName("Valor").AsFloat(), [&] {
         TDataSet& mov = Movimentos(M);
         p.Edit();
@@ -141,6 +144,9 @@ bool Reparcelar(Tfrmmodule& M, const std::string& Recebido, const std::string& V
     NaMostrada(M, p, anterior, [&] {
         TDataSet& mov = Movimentos(M);
         const QVariant numnota = p.FieldByName("Numnota").Value();
+        // The rest is still the same instalment: it keeps its history and kind.
+        const std::string historico = Campo(p, "Historico");
+        const std::string especie = Campo(p, "Especie");
         p.Edit();
         p.FieldByName("DataEmissao").SetAsDateTime(Date());
         ValorMonetario(p, "Valor", recebido);
@@ -156,6 +162,8 @@ bool Reparcelar(Tfrmmodule& M, const std::string& Recebido, const std::string& V
         p.FieldByName("Saida").SetAsInteger(lado->Receber ? 0 : 1);
         Texto(p, "Quitado", lado->Aberta());
         DadosDoMovimento(mov, p);
+        if (!historico.empty()) Texto(p, "Historico", historico);
+        if (!especie.empty()) Texto(p, "Especie", especie);
         p.Post();
     });
     Reabrir(M);

@@ -22,6 +22,10 @@ class Tfrmmodule;
 // did), raises EROZuException naming both, writing nothing; the window's rows are then read again. An operation
 // acts only on the instalment the clerk stands on, found by its key when the rows are read again first, never on
 // another.
+//
+// Settling a whole instalment leaves the movement's instalments to the stores of its CT-e as they were; every other
+// operation makes them the desk's (TravasFinanceiro.h: TEscritaSemTomarParcelas), which no store of the CT-e writes
+// again.
 namespace baixas {
 
 // Settles the open instalment: "RECEBIDA" / "PAGA", ContaBanco "Caixa", Formpag "A VISTA", CentroCusto the payment
@@ -29,7 +33,7 @@ namespace baixas {
 bool Baixar(Tfrmmodule& Modulo);
 // Settles Recebido of the open instalment shown worth ValorAnterior: the row "RECEBIDA" / "PAGA" with Valor Recebido
 // and emitted today (a receivable's empty payment date becomes today); a new open row of the rest due on
-// Vencimento, with the movement's party, account and contact.
+// Vencimento, with the movement's party, account and contact and the instalment's history and kind.
 bool Reparcelar(Tfrmmodule& Modulo, const std::string& Recebido, const std::string& ValorAnterior,
                 const std::string& Vencimento);
 // Gives the open instalment the value and due date typed, with the movement's party, account and contact; the

@@ -11,6 +11,7 @@
 #include "app/backoffice/financeiro/RelatorioLancamentos.h"
 #include "app/base/ExclusaoRegistro.h"
 #include "app/base/Prompter.h"
+#include "app/base/TravasFinanceiro.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
@@ -124,6 +125,8 @@ void TFRMCONSULTA1::Quitar() {
                              : lista.FieldByName("Saida").AsString() == "1" ? "PAGA"
                                                                             : nullptr;
         if (!estado) return;
+        // A whole instalment settled leaves the movement's instalments to the CT-e's stores as they were.
+        const TEscritaSemTomarParcelas inteira;
         LerDeNovoSeExcluido({&lista}, [&] {
             lista.Edit();
             lista.FieldByName("Quitado").SetAsString(estado);

@@ -22,6 +22,7 @@
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/GravacoesCTe.h"
 #include "app/base/NavegacaoEnter.h"
+#include "app/base/ParcelasCTe.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SessaoFiscal.h"
@@ -57,6 +58,20 @@ Tfrmdupli::Tfrmdupli(Tfrmmodule& Modulo, QWidget* Dono) : QWidget(Dono, Qt::Wind
     topo->addWidget(btnGerar);
     topo->addStretch();
     layout->addLayout(topo);
+    auto* somas = new QHBoxLayout;
+    edtTotalCTe = controles::Edit("edtTotalCTe", "", this);
+    edtSomaDuplicatas = controles::Edit("edtSomaDuplicatas", "", this);
+    somas->addWidget(controles::Rotulo("lblTotalCTe", "Total do CT-e", this));
+    somas->addWidget(edtTotalCTe);
+    somas->addWidget(controles::Rotulo("lblSomaDuplicatas", "Soma das duplicatas", this));
+    somas->addWidget(edtSomaDuplicatas);
+    for (QLineEdit* e : {edtTotalCTe, edtSomaDuplicatas}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setFixedWidth(90);
+    }
+    somas->addStretch();
+    layout->addLayout(somas);
     auto* meio = new QHBoxLayout;
     meio->addWidget(MontarFaturas());
     meio->addWidget(MontarCalculadora(), 1);
@@ -74,7 +89,30 @@ Tfrmdupli::Tfrmdupli(Tfrmmodule& Modulo, QWidget* Dono) : QWidget(Dono, Qt::Wind
     auto* navegacao = new TNavegacaoEnter(this);
     for (QLineEdit* const* linha : {edtBoleto, edtVenc, edtValor})
         for (int k = 0; k < 4; ++k) linha[k]->installEventFilter(navegacao);
-    resize(549, 283);
+    observador_ = Nota().Observar([this](TMudancaDataSet Mudanca, int) {
+        if (Mudanca != TMudancaDataSet::AntesGravar) MostrarSomas();
+    });
+    MostrarSomas();
+    resize(549, 310);
+}
+
+Tfrmdupli::~Tfrmdupli() { Nota().DeixarDeObservar(observador_); }
+
+void Tfrmdupli::MostrarSomas() {
+    TDataSet& nota = Nota();
+    const bool comNota = nota.Active() && !nota.IsEmpty();
+    double soma = 0;
+    bool alguma = false;
+    for (int k = 1; comNota && k <= 4; ++k) {
+        const TField valor = nota.FieldByName(Slot("VALOR", k));
+        if (valor.IsNull()) continue;
+        alguma = true;
+        soma = ArredondaR2(soma + valor.AsFloat());
+    }
+    edtTotalCTe->setText(
+        comNota ? QString::fromStdString(FormatarDecimalBR("", nota.FieldByName("ValorTotalNOTA").AsFloat()))
+                : QString());
+    edtSomaDuplicatas->setText(alguma ? QString::fromStdString(FormatarDecimalBR("", soma)) : QString());
 }
 
 QWidget* Tfrmdupli::MontarFaturas() {
@@ -138,8 +176,17 @@ TDataSet& Tfrmdupli::EditarNota() const {
 
 void Tfrmdupli::EscolherParcelas() {
     ExecutarMostrandoErro([this] {
-        TDataSet& nota = EditarNota();
         const int n = PrazoDaOpcao(cbForma->currentText().toStdString()).Parcelas;
+        if (n > 0) {
+            // The total split is that of the stored lines: a line still being typed in the grid is stored first, and
+            // the record takes the total its store derived.
+            TDataSet& itens = modulo_.DataSet("tblitensnota");
+            if (itens.Active()) {
+                itens.EntregarPendentes();
+                itens.CheckBrowseMode();
+            }
+        }
+        TDataSet& nota = EditarNota();
         if (n == 0) return;
         const std::vector<double> valores = Parcelas(nota.FieldByName("ValorTotalNOTA").AsFloat(), n);
         for (int k = 1; k <= 4; ++k) {
@@ -190,35 +237,44 @@ void Tfrmdupli::GerarFinanceiro(bool Avisar) {
     ExecutarMostrandoErro([this, Avisar] {
         if (TIniEstacao(TArquivoEstacao::Tipo).Ler(chave::FINANCEIRO) != "NF") return;
         const TPrazo prazo = PrazoDaOpcao(cbForma->currentText().toStdString());
-        if (prazo.Parcelas == 0) return;
-        TDataSet& nota = EditarNota();
-        const QVariant movimento = nota.FieldByName("movimento").Value();
-        const TSessaoFiscal sessao = SessaoDaJanela(this);
+        TDataSet& nota = Nota();
+        if (!nota.Active() || nota.IsEmpty()) return;
         std::string recusa;
-        try {
-            EmTransacaoFinanceira(modulo_, [&] {
-                // Decided from what the server holds, and made from the record as stored: what is typed in it (the
-                // slots) is stored first.
-                ConferirGravacaoCTe(modulo_, nota, nota, sessao.Ambiente(), sessao.Estacao ? sessao.Estacao() : "");
-                if (nota.Alterado()) {
-                    nota.Post();
-                    nota.Edit();
-                }
-                recusa = GravarParcelasCTe(nota, DataSetsFinanceiro(modulo_), prazo);
-            });
-        } catch (const std::exception& Falha) {
-            // A write the record's state refused: the window shows the record as the server holds it.
-            if (RecusaDeCTeAutorizado(Falha) || dynamic_cast<const EGravacaoRecusada*>(&Falha))
-                Tentar([&] {
-                    nota.Cancel();
-                    nota.Refresh();
-                });
-            else
-                Tentar([&] { nota.FieldByName("movimento").SetValue(movimento); });
-            throw;
-        }
-        if (Avisar && !recusa.empty()) Prompter().Mensagem(recusa);
+        if (prazo.Parcelas > 0 || nota.Alterado()) recusa = Gravar(prazo);
+        const std::string aviso =
+            AvisoParcelasCTe(ConferirParcelasCTe(modulo_.zconection_talvi, nota.FieldByName("INDEX").Value()), false);
+        const std::string texto = Avisar && !recusa.empty() ? recusa + (aviso.empty() ? "" : " " + aviso) : aviso;
+        if (!texto.empty()) Prompter().Mensagem(texto);
     });
+}
+
+std::string Tfrmdupli::Gravar(const TPrazo& Prazo) {
+    TDataSet& nota = EditarNota();
+    const QVariant movimento = nota.FieldByName("movimento").Value();
+    const TSessaoFiscal sessao = SessaoDaJanela(this);
+    std::string recusa;
+    try {
+        EmTransacaoFinanceira(modulo_, [&] {
+            // Decided from what the server holds, and made from the record as stored: what is typed in it (the
+            // slots) is stored first.
+            ConferirGravacaoCTe(modulo_, nota, nota, sessao.Ambiente(), sessao.Estacao ? sessao.Estacao() : "");
+            if (nota.Alterado()) nota.Post();
+            if (Prazo.Parcelas == 0) return;
+            if (!nota.Editando()) nota.Edit();
+            recusa = GravarParcelasCTe(nota, DataSetsFinanceiro(modulo_), Prazo);
+        });
+    } catch (const std::exception& Falha) {
+        // A write the record's state refused: the window shows the record as the server holds it.
+        if (RecusaDeCTeAutorizado(Falha) || dynamic_cast<const EGravacaoRecusada*>(&Falha))
+            Tentar([&] {
+                nota.Cancel();
+                nota.Refresh();
+            });
+        else
+            Tentar([&] { nota.FieldByName("movimento").SetValue(movimento); });
+        throw;
+    }
+    return recusa;
 }
 
 void Tfrmdupli::closeEvent(QCloseEvent* Evento) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include <QPointer>
 #include <QWidget>
 
+#include "app/base/FinanceiroCTe.h"
 #include "app/base/SeletoresCte.h"
 
 class QComboBox;
@@ -13,17 +16,22 @@ class Tfrmmodule;
 
 // The instalment window "DUPLICATAS" of the CT-e record current in tblnota: the user fills up to four instalments
 // (BOLETOk, VENCk, VALORk, bound through dtsnota) and turns them into the record's finance movement. Choosing a
-// count in "Forma de Pag Pre Definida" splits ValorTotalNOTA into n equal unrounded values due today + 30 x k days
-// and clears the slots above n; "Limpar tudo" clears all twelve fields; a double click on the first boleto fills
-// slot 1 with the whole total, on the second and third only the boleto number. A small calculator gives today +
-// "Dias" as a date that "Venc1" ... "Venc4" store into the slot. Every filler puts the record in edit mode; none
-// posts it: the main window saves the record.
+// count in "Forma de Pag Pre Definida" stores a line still being typed in the CT-e's grid first (as leaving it does),
+// then splits the total of the stored lines (the record's ValorTotalNOTA as that store derived it) into n values to
+// the cent, due today + 30 x k days, and clears the slots above n; "Total do CT-e" and "Soma das duplicatas" show the
+// record's total and what its filled slots add up to; "Limpar tudo" clears all twelve fields; a double click on the
+// first boleto fills slot 1 with the whole total, on the second and third only the boleto number. A small calculator
+// gives today + "Dias" as a date that "Venc1" ... "Venc4" store into the slot. Every filler puts the record in edit
+// mode; none posts it: the main window saves the record.
 //
 // Made at start-up and resident: closing hides it, and every close generates the finance entries as "Gerar
-// Financeiro" does, with the count still chosen. Handlers show their failures in the error box.
+// Financeiro" does, with the count still chosen, and stores what was typed in the slots. With finance on, the button
+// and the closing then tell the clerk once when the slots do not add up to the CT-e's total, and which instalments the
+// finance desk holds where it took them over (ParcelasCTe.h). Handlers show their failures in the error box.
 class Tfrmdupli : public QWidget {
 public:
     Tfrmdupli(Tfrmmodule& Modulo, QWidget* Dono);
+    ~Tfrmdupli() override;
 
     // The count chosen: the slots filled as the class comment says; any other text only puts the record in edit
     // mode.
@@ -35,17 +43,18 @@ public:
     void Calcular();
     // "Venc1" ... "Venc4": the date of "Resultado" into VENCk.
     void CopiarVencimento(int K);
-    // With Tipo.ini FINANCEIRO "NF" and a count chosen, writes the record's movement and open instalments
-    // (GravarParcelasCTe) in one transaction and leaves the movement's number in the record's movimento. A failure
-    // rolls back, reads the finance datasets again, restores movimento and is shown; no count writes nothing. A
-    // record the server holds as cancelled or denied gets nothing; Avisar (the button, not the closing) tells why.
+    // With Tipo.ini FINANCEIRO "NF", in one transaction: stores what was typed in the record, and with a count chosen
+    // writes the record's movement and open instalments (GravarParcelasCTe), leaving the movement's number in the
+    // record's movimento. A failure rolls back, reads the finance datasets again, restores movimento and is shown;
+    // with no count and nothing typed nothing is written. A record the server holds as cancelled or denied gets
+    // nothing; Avisar (the button, not the closing) tells why. Then what the slots and the desk's instalments say.
     void GerarFinanceiro(bool Avisar);
 
     QComboBox* cbForma;
     QLineEdit* edtBoleto[4];
     QLineEdit* edtVenc[4];
     QLineEdit* edtValor[4];
-    QLineEdit *edtDias, *edtResultado;
+    QLineEdit *edtDias, *edtResultado, *edtTotalCTe, *edtSomaDuplicatas;
     QPushButton *btnLimpar, *btnGerar, *btnCalc, *btnVenc[4];
 
 protected:
@@ -57,8 +66,12 @@ private:
     QWidget* MontarCalculadora();
     TDataSet& Nota() const;
     TDataSet& EditarNota() const;
+    // GerarFinanceiro's transaction; what the generation refused to write, for the clerk.
+    std::string Gravar(const TPrazo& Prazo);
+    void MostrarSomas();
 
     Tfrmmodule& modulo_;
+    int observador_ = 0;
 };
 
 // The window as the CT-e editor's instalments role: shows it, not modally.

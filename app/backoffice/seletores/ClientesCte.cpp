@@ -162,10 +162,3 @@ void TJanelaClientesCte::CidadeDoRemetente(const TEdicaoCte& E) const {
     E.ufnormal = E.ufmun1 = campo("Uf");
     E.codestnormal = campo("Codest");
 }
-
-void TJanelaClientesCte::GravarMantendoEdicao(TDataSet& Nota) {
-    Nota.Edit();
-    Nota.Post();
-    Nota.Open();
-    Nota.Edit();
-}

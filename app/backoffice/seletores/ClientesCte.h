@@ -56,8 +56,6 @@ protected:
     // and start city.
     void CopiarParte(TDataSet& Nota) const;
     void CidadeDoRemetente(const TEdicaoCte& Edicao) const;
-    // Stores the record and leaves it editable: edit, post, reopen, edit.
-    static void GravarMantendoEdicao(TDataSet& Nota);
 
     Tfrmmodule& modulo_;
     std::optional<TEdicaoCte> edicao_;  // the CT-e the last showing was for

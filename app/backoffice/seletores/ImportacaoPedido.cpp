@@ -6,6 +6,7 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/EstadoEmpresa.h"
+#include "app/base/SeletoresCte.h"
 #include "app/dados/module.h"
 #include "platform/ini/IniFiles.h"
 #include "platform/rtl/Arquivos.h"
@@ -52,9 +53,6 @@ void CopiarTaxas(Tfrmmodule& M, TDataSet& Nota, const TParametrosPedido& P, bool
     TextoCabivel(Nota, "ALIQICMS", icms.empty() ? "0" : icms);
     TextoCabivel(Nota, "ALIQPIS", P.PISREG);
     TextoCabivel(Nota, "ALIQCONFINS", P.CONFINSREG);
-    Valor(Nota, "CODIPI", Numero(P.CODIPI));
-    Valor(Nota, "CODPIS", Numero(P.codpis));
-    Valor(Nota, "CODCONFINS", Numero(P.codcofins));
 }
 
 // One item of the order into the record's lines, under its key.
@@ -109,11 +107,14 @@ void ImportarPedido(Tfrmmodule& M, const TParametrosPedido& P, const std::string
     TDataSet& pedido = M.DataSet("qpedidos");
     TDataSet& nota = M.DataSet("tblnota");
     const bool presumido = P.TipoNota == "PRESUMIDO";
+    const TCodigosFiscais codigos =
+        CodigosFiscais({P.TipoNota, P.PISREG, P.CONFINSREG, P.CODIPI, P.codpis, P.codcofins});
     nota.Open();
     nota.Edit();
     if (presumido && Natureza == "Venda") Texto(nota, "Cfop", Campo(pedido, "Uf") == UfDaEmpresa(M) ? "5101" : "6101");
     CopiarCliente(nota, pedido);
     CopiarTaxas(M, nota, P, presumido);
+    EscreverCodigosFiscais(nota, codigos);
     TextoCabivel(nota, "NaturezaOp", Natureza);
     nota.Post();
     const std::string aliqIcms = Campo(nota, "ALIQICMS");

@@ -13,7 +13,8 @@ struct TParametrosPedido {
 TParametrosPedido LerParametrosPedido();
 
 // Copies the current order (qpedidos) into the current CT-e record (tblnota): the order's client into the party
-// and carrier columns, the rates and codes (under "PRESUMIDO" the ICMS rate of the client's state and, for the
+// and carrier columns, the rates and codes (CodigosFiscais: an empty one stored empty, one that is no number refused
+// before anything is written; under "PRESUMIDO" the ICMS rate of the client's state and, for the
 // nature "Venda", the CFOP by that state), Natureza as NaturezaOp; the record is saved. Then each item of the order
 // (tblitensped), first to last, goes into the record's lines (tblitensnota) under the first Casas characters of
 // its code: added to the line with that code, or a new line, its values and taxes computed at full precision

@@ -17,6 +17,7 @@
 #include "app/base/SessaoFiscal.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -136,22 +137,13 @@ void TFRMLOCPED::Importar(int Linha) {
              {std::pair{ICMS, &parametros.ICMSREG}, {PIS, &parametros.PISREG}, {CONFINS, &parametros.CONFINSREG}})
             edit->setText(QString::fromStdString(*taxa));
         const TSessaoFiscal sessao = SessaoDaJanela(this);
-        const std::string natureza = sessao.Edicao ? sessao.Edicao().Natureza() : std::string();
-        try {
-            EmTransacao(modulo_.zconection_talvi, [&] { ImportarPedido(modulo_, parametros, natureza); });
-        } catch (...) {
-            Reler();
-            throw;
-        }
+        if (!sessao.Edicao) throw EROZuException("Nenhum CT-e aberto para receber o pedido.");
+        const TEdicaoCte edicao = sessao.Edicao();
+        const std::string natureza = edicao.Natureza();
+        EscolherInteiro(
+            edicao, {"o remetente e as linhas que ele transporta", true},
+            [&] { EmTransacao(modulo_.zconection_talvi, [&] { ImportarPedido(modulo_, parametros, natureza); }); },
+            false);
         hide();
     });
-}
-
-// The lines first: a line left in insertion would be posted again when the record moves.
-void TFRMLOCPED::Reler() {
-    const char* const Conjuntos[] = {"tblitensnota", "tblnota"};
-    for (const char* nome : Conjuntos)
-        if (TDataSet& d = modulo_.DataSet(nome); d.Active() && d.State() != TDataSetState::dsBrowse) d.Cancel();
-    for (const char* nome : Conjuntos)
-        if (TDataSet& d = modulo_.DataSet(nome); d.Active()) d.Refresh();
 }

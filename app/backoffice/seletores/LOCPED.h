@@ -12,8 +12,10 @@ class Tfrmmodule;
 
 // "LOCALIZAR PEDIDO": the sales orders (qpedidos) with the items of the current one, searched by number (the
 // whole number) or client name (anywhere in it); a double click on an order copies it into the current CT-e record
-// and its lines (ImportacaoPedido.h) in one transaction and hides the window. A failure rolls the whole import
-// back, reads the record and its lines again and shows the error. Made at start-up; no button shows it.
+// and its lines (ImportacaoPedido.h) in one transaction and hides the window, refused at the click on a record the
+// server holds authorized or being sent. A failure rolls the whole import back and leaves the record and its lines
+// as the clerk had them, what was typed included (EscolherInteiro), and shows the error. Made at start-up; no button
+// shows it.
 class TFRMLOCPED : public QWidget {
 public:
     TFRMLOCPED(Tfrmmodule& Modulo, QWidget* Dono);
@@ -30,8 +32,6 @@ protected:
 
 private:
     void Buscar(const std::string& Sql, const QVariant& Valor);
-    // The record and its lines as stored, after an import that failed.
-    void Reler();
 
     Tfrmmodule& modulo_;
     TDataSource itens_;  // the data module's DTSITENSPED shows nothing: the items grid has its own

@@ -50,8 +50,8 @@ void Tfrmregistro1::Preparar(const TEdicaoCte& Edicao, const std::string& Modo, 
 
 void Tfrmregistro1::Escolher() {
     if (itensnota == "ITENS") {
-        itensnota.clear();
         Destinatario(*edicao_);
+        itensnota.clear();
     } else if (itensnota == "CLI") {
         Remetente(*edicao_);
     }
@@ -60,26 +60,35 @@ void Tfrmregistro1::Escolher() {
 
 // The record first: without one, nothing is begun. A record without lines gets its first.
 void Tfrmregistro1::Destinatario(const TEdicaoCte& E) {
-    E.Nota.Open();
-    E.Nota.Edit();
-    EditarOuIniciar(E.ItensNota);
-    for (const auto& [coluna, doCliente] : Destino) TextoCabivel(E.ItensNota, coluna, Campo(Cliente(), doCliente));
-    Texto(E.Nota, "ALIQICMS", "0");
-    GravarMantendoEdicao(E.Nota);
+    EscolherInteiro(
+        E, MudancaDestinatario,
+        [&] {
+            E.Nota.Open();
+            E.Nota.Edit();
+            EditarOuIniciar(E.ItensNota);
+            for (const auto& [coluna, doCliente] : Destino)
+                TextoCabivel(E.ItensNota, coluna, Campo(Cliente(), doCliente));
+            Texto(E.Nota, "ALIQICMS", "0");
+        },
+        true);
 }
 
 void Tfrmregistro1::Remetente(const TEdicaoCte& E) {
-    TDataSet& nota = E.Nota;
-    nota.Open();
-    nota.Edit();
-    CopiarParte(nota);
-    const std::string email = Campo(Cliente(), "@mail");
-    TextoCabivel(nota, "Recebedor", email);
-    TextoCabivel(nota, "NaturezaOp", E.Natureza());
-    TextoCabivel(nota, "emailcli", email);
-    Texto(nota, "ALIQICMS", "0");
-    CidadeDoRemetente(E);
-    GravarMantendoEdicao(nota);
+    EscolherInteiro(
+        E, MudancaRemetente,
+        [&] {
+            TDataSet& nota = E.Nota;
+            nota.Open();
+            nota.Edit();
+            CopiarParte(nota);
+            const std::string email = Campo(Cliente(), "@mail");
+            TextoCabivel(nota, "Recebedor", email);
+            TextoCabivel(nota, "NaturezaOp", E.Natureza());
+            TextoCabivel(nota, "emailcli", email);
+            Texto(nota, "ALIQICMS", "0");
+            CidadeDoRemetente(E);
+        },
+        true);
 }
 
 void TSeletorClientesRetaguarda::Mostrar(const TEdicaoCte& Edicao, const std::string& Modo,

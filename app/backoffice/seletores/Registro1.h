@@ -11,7 +11,8 @@
 // NaturezaOp the editor's nature box, ALIQICMS "0", the editor's sender and start city) and stays set; "ITENS"
 // makes it the recipient of the record's current invoice line (a new line when there is none), with ALIQICMS
 // "0", and is cleared by the pick; any other mode only hides. The record is stored and left editable; storing the
-// record stores the line too. The boxes ICMS, PIS and CONFINS show the rates of nota.ini.
+// record stores the line too. A pick is whole or nothing (EscolherInteiro), refused on a record the server holds
+// authorized or being sent. The boxes ICMS, PIS and CONFINS show the rates of nota.ini.
 class Tfrmregistro1 : public TJanelaClientesCte {
 public:
     Tfrmregistro1(Tfrmmodule& Modulo, QWidget* Dono);

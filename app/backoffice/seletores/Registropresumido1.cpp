@@ -116,27 +116,31 @@ void Tfrmregistropresumido1::Escolher() {
         Prompter().Mensagem("Necessario configurar tipo de nota em configuracoes");
         return;
     }
-    TDataSet& nota = E.Nota;
-    nota.Open();
-    nota.Edit();
-    CopiarParte(nota);
-    CidadeDoRemetente(E);
+    const TCodigosFiscais codigos = CodigosFiscais(padroes);
     // A foreign client's state is seldom in the table, and an export takes no ICMS: no message for it.
     const bool exterior = Campo(Cliente(), "Cidade") == "EXTERIOR";
-    TDataSet& icms = modulo_.DataSet("tblicms");
-    const std::string uf = Campo(Cliente(), "Estado");
-    const double aliquota = exterior ? AliquotaIcms(icms, uf).value_or(0) : AliquotaIcmsDoEstado(icms, uf);
-    Texto(nota, "ALIQICMS", DecimalParaTextoSistema(aliquota));
-    Texto(nota, "ALIQPIS", padroes.ALIQPIS);
-    Texto(nota, "ALIQCONFINS", padroes.ALIQCONFINS);
-    Valor(nota, "CODIPI", TextoParaDecimalSistema(padroes.CODIPI));
-    Valor(nota, "CODPIS", TextoParaDecimalSistema(padroes.CODPIS));
-    Valor(nota, "CODCONFINS", TextoParaDecimalSistema(padroes.CODCOFINS));
-    TextoCabivel(nota, "emailcli", Campo(Cliente(), "@mail"));
-    if (exterior)
-        Exportar(E);
-    else
-        Domestico(E, aliquota);
+    EscolherInteiro(
+        E, MudancaRemetente,
+        [&] {
+            TDataSet& nota = E.Nota;
+            TDataSet& icms = modulo_.DataSet("tblicms");
+            const std::string uf = Campo(Cliente(), "Estado");
+            const double aliquota = exterior ? AliquotaIcms(icms, uf).value_or(0) : AliquotaIcmsDoEstado(icms, uf);
+            nota.Open();
+            nota.Edit();
+            CopiarParte(nota);
+            CidadeDoRemetente(E);
+            Texto(nota, "ALIQICMS", DecimalParaTextoSistema(aliquota));
+            Texto(nota, "ALIQPIS", padroes.ALIQPIS);
+            Texto(nota, "ALIQCONFINS", padroes.ALIQCONFINS);
+            EscreverCodigosFiscais(nota, codigos);
+            TextoCabivel(nota, "emailcli", Campo(Cliente(), "@mail"));
+            if (exterior)
+                Exportar(E);
+            else
+                Domestico(E, aliquota);
+        },
+        !exterior);
     hide();
 }
 
@@ -168,11 +172,13 @@ void Tfrmregistropresumido1::Domestico(const TEdicaoCte& E, double Aliquota) {
     if (Campo(nota, "ALIQICMS").empty()) Texto(nota, "ALIQICMS", "0");
     TextoCabivel(nota, "NaturezaOp", E.Natureza());
     TextoCabivel(nota, "Recebedor", Campo(Cliente(), "@mail"));
-    GravarMantendoEdicao(nota);
 }
 
-// The record's ICMS is the whole complement at the client's rate; PIS, COFINS and IPI stay 0.
+// The record's ICMS is the whole complement at the client's rate; PIS, COFINS and IPI stay 0. Both amounts are asked
+// before the line is begun.
 void Tfrmregistropresumido1::Complemento(const TEdicaoCte& E, double Aliquota) {
+    const double unitario = ValorDigitado("VALOR UNITARIO ITEM", "ITEM");
+    const double total = ValorDigitado("VALOR TOTAL DO COMPLEMNTO", "COMPLEMENTO");
     TDataSet& nota = E.Nota;
     TDataSet& linha = E.ItensNota;
     linha.Open();
@@ -182,9 +188,8 @@ void Tfrmregistropresumido1::Complemento(const TEdicaoCte& E, double Aliquota) {
     Valor(linha, "Qte", 0);
     Texto(linha, "CLFiscal", "00000000");
     Texto(linha, "CST", "090");
-    Valor(linha, "ValorUnit", ValorDigitado("VALOR UNITARIO ITEM", "ITEM"));
+    Valor(linha, "ValorUnit", unitario);
     Texto(linha, "Unid", "0");
-    const double total = ValorDigitado("VALOR TOTAL DO COMPLEMNTO", "COMPLEMENTO");
     Valor(linha, "ValorTotal", total);
     const TPadroesCte padroes = E.Padroes();
     Texto(nota, "ALIQICMS", DecimalParaTextoSistema(Aliquota));

@@ -14,8 +14,10 @@
 //   picker shown modally; the record is left in editing, not stored;
 // - any other: the CFOP steps of the domestic rules (Registropresumido1.cpp), each on the state the previous one
 //   left, then NaturezaOp the nature box, Recebedor the client's e-mail, the record stored and left editable.
-// "Nota Complementar" adds the complement line, its amounts asked (a cancel ends the pick, the line unsaved), stored
-// with the record.
+// "Nota Complementar" adds the complement line, its amounts asked first, stored with the record. The tax codes of the
+// settings are read first (an empty one stored empty, one that is no number refused naming its box), and the pick
+// is whole or nothing (EscolherInteiro): a failure or a cancelled amount leaves the record, its lines and the
+// editor as the clerk had them, and a record the server holds authorized or being sent is refused at the click.
 class Tfrmregistropresumido1 : public TJanelaClientesCte {
 public:
     Tfrmregistropresumido1(Tfrmmodule& Modulo, QWidget* Dono);

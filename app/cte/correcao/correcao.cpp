@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/base/AutorizacaoGuardadaCTe.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
@@ -178,7 +179,9 @@ void Tfrmcorrecao::FormShow() {
         close();
         return;
     }
-    const std::string arquivo = ArquivoCTeDaChave(pastas.CTe, chave);
+    // The authorization kept for the key first, wherever it was set aside.
+    std::string arquivo = ArquivoCTeAutorizado(pastas.CTe, chave, sessao_.Ambiente());
+    if (arquivo.empty()) arquivo = ArquivoCTeDaChave(pastas.CTe, chave);
     if (arquivo.empty()) throw EInOutError("Arquivo do CT-e não encontrado: " + pastas.CTe + "/" + chave + "-CTE.xml");
     componente.Conhecimentos().LoadFromFile(arquivo, false, 1);
     executor_.Iniciar([&componente](TContextoTarefa&) { componente.Consultar(); },

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/base/AutorizacaoGuardadaCTe.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
@@ -43,7 +44,8 @@ void Tfrmcorrecao::Reimprimir() {
     if (evento.Evento.Count() == 0) throw EROZuException("Nenhum evento de CT-e no arquivo " + *arquivo);
     // The chosen file is the event: the letter prints with its CT-e when that file is in the company's folder.
     const std::string chave = SomenteDigitos(evento.Evento.Items(0).InfEvento.chCTe);
-    const std::string documento = chave.empty() ? "" : ArquivoCTeDaChave(pastas.CTe, chave);
+    std::string documento = chave.empty() ? "" : ArquivoCTeAutorizado(pastas.CTe, chave, sessao_.Ambiente());
+    if (documento.empty() && !chave.empty()) documento = ArquivoCTeDaChave(pastas.CTe, chave);
     if (!documento.empty()) componente.Conhecimentos().LoadFromFile(documento, false, 1);
     ImprimirCarta(false);
     Prompter().Mensagem(*arquivo);

@@ -1,7 +1,10 @@
 #include "app/cte/importacao/ImportacaoCTe.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include <QDate>
 #include <QString>
@@ -230,18 +233,49 @@ const TColuna ColunasLinha[] = {
     {"cteenviado", Lotes | Completacao, TModo::Sempre, [](const TCTe&, C) { return TextoUm; }},
 };
 
-// A number goes into a text column in the workstation's number format, as the column's own conversion writes it,
-// with as many decimals as the column shows (a weight of four decimals into ten characters).
-void Gravar(TDataSet& D, const char* Coluna, const QVariant& Valor) {
-    TField campo = D.FieldByName(Coluna);
-    const bool texto = campo.Def().Tipo == TTipoCampo::ftString || campo.Def().Tipo == TTipoCampo::ftMemo;
-    if (!texto || Valor.typeId() != QMetaType::Double) return campo.SetValue(Valor);
-    const double numero = Valor.toDouble();
-    campo.SetAsString(NumeroCabivel(D, Coluna, numero).value_or(DecimalParaTextoSistema(numero)));
+// Texts the records keep for reference and no document reads back (the issuer as carrier, the cargo's product): kept
+// as their columns hold them. Every other text is what the CT-e writer or the records' keys read back, whole.
+constexpr const char* CopiasDeConsulta[] = {"Cnpj/CpfTRANSP", "Transportador", "EnderecoTRANSP",
+                                            "UFtransp",       "InscEstTRANSP", "Unid"};
+
+// The boxes and grid columns of the numbers the loaders write into text columns, as the clerk knows them.
+constexpr std::pair<const char*, const char*> LegendasNumeros[] = {{"Quantidade", "\"Volumes\""},
+                                                                   {"PesoBruto", "\"PesoBruto\""},
+                                                                   {"PesoLiquido", "\"PesoLiq\""},
+                                                                   {"QteComprada", "a coluna \"Peso B\" da NF-e"},
+                                                                   {"QteVendida", "a coluna \"Peso Liq\" da NF-e"}};
+
+bool CopiaDeConsulta(const char* Coluna) {
+    return std::any_of(std::begin(CopiasDeConsulta), std::end(CopiasDeConsulta),
+                       [&](const char* c) { return SameText(c, Coluna); });
 }
 
-void Escrever(TDataSet& D, std::span<const TColuna> Colunas, const TCTe& CTe, C Carregador,
-              const TTelefoneCliente& Telefone) {
+std::string LegendaNumero(const char* Coluna) {
+    for (const auto& [coluna, legenda] : LegendasNumeros)
+        if (SameText(coluna, Coluna)) return legenda;
+    return std::string("\"") + Coluna + "\"";
+}
+
+// A number goes into a text column in the workstation's number format, as the column's own conversion writes it,
+// with as many decimals as the column shows (a weight of four decimals into ten characters); one whose whole part
+// does not fit is never cut: the column is left empty and a line of Avisos says so.
+void Gravar(TDataSet& D, const char* Coluna, const QVariant& Valor, TAvisosCargaCTe& Avisos) {
+    TField campo = D.FieldByName(Coluna);
+    const bool texto = campo.Def().Tipo == TTipoCampo::ftString || campo.Def().Tipo == TTipoCampo::ftMemo;
+    if (texto && Valor.typeId() == QMetaType::QString && CopiaDeConsulta(Coluna))
+        return TextoCabivel(D, Coluna, Valor.toString().toStdString());
+    if (!texto || Valor.typeId() != QMetaType::Double) return campo.SetValue(Valor);
+    const double numero = Valor.toDouble();
+    const std::optional<std::string> cabivel = NumeroCabivel(D, Coluna, numero);
+    campo.SetAsString(cabivel.value_or(""));
+    if (!cabivel)
+        Avisos.push_back(DecimalParaTextoSistema(numero) + " não cabe em " + LegendaNumero(Coluna) + ", que aceita " +
+                         std::to_string(campo.Def().Tamanho) + " caracteres: ficou vazio");
+}
+
+TAvisosCargaCTe Escrever(TDataSet& D, std::span<const TColuna> Colunas, const TCTe& CTe, C Carregador,
+                         const TTelefoneCliente& Telefone) {
+    TAvisosCargaCTe avisos;
     for (const TColuna& c : Colunas) {
         if (!(c.Escritores & Bit(Carregador))) continue;
         TField campo = D.FieldByName(c.Nome);
@@ -251,11 +285,12 @@ void Escrever(TDataSet& D, std::span<const TColuna> Colunas, const TCTe& CTe, C 
         const TValor valor = c.Valor(CTe, Carregador);
         if (!valor) continue;
         if (c.Modo != TModo::Telefone) {
-            Gravar(D, c.Nome, *valor);
+            Gravar(D, c.Nome, *valor, avisos);
         } else if (const std::string fone = Telefone(valor->toString().toStdString()); !fone.empty()) {
-            campo.SetAsString(fone);
+            TextoCabivel(D, c.Nome, fone);  // the client's phone, for reference
         }
     }
+    return avisos;
 }
 
 }  // namespace
@@ -272,12 +307,13 @@ std::optional<double> VolumesCTe(const TCTe& CTe) {
     return std::nullopt;
 }
 
-void EscreverRegistroCTe(TDataSet& Nota, const TCTe& CTe, TCarregadorCTe Carregador, const TTelefoneCliente& Telefone) {
-    Escrever(Nota, ColunasRegistro, CTe, Carregador, Telefone);
+TAvisosCargaCTe EscreverRegistroCTe(TDataSet& Nota, const TCTe& CTe, TCarregadorCTe Carregador,
+                                    const TTelefoneCliente& Telefone) {
+    return Escrever(Nota, ColunasRegistro, CTe, Carregador, Telefone);
 }
 
-void EscreverLinhaCTe(TDataSet& Itens, const TCTe& CTe, TCarregadorCTe Carregador, const std::string& NotaFiscal,
-                      const TTelefoneCliente& Telefone) {
+TAvisosCargaCTe EscreverLinhaCTe(TDataSet& Itens, const TCTe& CTe, TCarregadorCTe Carregador,
+                                 const std::string& NotaFiscal, const TTelefoneCliente& Telefone) {
     Itens.FieldByName("NumNota").SetAsString(NotaFiscal);
-    Escrever(Itens, ColunasLinha, CTe, Carregador, Telefone);
+    return Escrever(Itens, ColunasLinha, CTe, Carregador, Telefone);
 }

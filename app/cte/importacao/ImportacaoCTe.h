@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/Excecoes.h"
 
@@ -33,18 +34,24 @@ public:
 // The phone of the client registered under that CNPJ; empty when there is none or it has no phone.
 using TTelefoneCliente = std::function<std::string(const std::string& Cnpj)>;
 
+// What a write left out, one line each for the load's list: a number of the document whose whole part does not fit
+// its text column, which is left empty (never cut), named by its box or grid column.
+using TAvisosCargaCTe = std::vector<std::string>;
+
 // Writes the record columns of the document that Carregador writes into the current row of Nota, which must be
-// in edit or insert state. A sender number that is no whole number raises EConvertError (except for UmArquivo,
-// which copies it); a document without a weight (its first quantity group) raises EImportacaoCTe. Columns written
-// before a failure keep their new values: the caller cancels the row.
-void EscreverRegistroCTe(TDataSet& Nota, const cte::TCTe& CTe, TCarregadorCTe Carregador,
-                         const TTelefoneCliente& Telefone);
+// in edit or insert state. The texts the CT-e writer reads back go whole (their columns hold what the layout
+// allows); those kept only for reference (the issuer as carrier) as their columns hold them. A sender number that
+// is no whole number raises EConvertError (except for UmArquivo, which copies it); a document without a weight (its
+// first quantity group) raises EImportacaoCTe. Columns written before a failure keep their new values: the caller
+// cancels the row.
+TAvisosCargaCTe EscreverRegistroCTe(TDataSet& Nota, const cte::TCTe& CTe, TCarregadorCTe Carregador,
+                                    const TTelefoneCliente& Telefone);
 
 // Writes the invoice line of the document into the current row of Itens (edit or insert state) under the record
 // NotaFiscal: the recipient and the first NF-e the CT-e carries. NfsPorCte fills only the columns that are empty.
 // A document without NF-e or without a weight raises EImportacaoCTe.
-void EscreverLinhaCTe(TDataSet& Itens, const cte::TCTe& CTe, TCarregadorCTe Carregador, const std::string& NotaFiscal,
-                      const TTelefoneCliente& Telefone);
+TAvisosCargaCTe EscreverLinhaCTe(TDataSet& Itens, const cte::TCTe& CTe, TCarregadorCTe Carregador,
+                                 const std::string& NotaFiscal, const TTelefoneCliente& Telefone);
 
 // Whether the document carries its authorization protocol: only such a document marks its record as sent.
 bool CTeAutorizado(const cte::TCTe& CTe);

@@ -35,7 +35,7 @@ void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao) {
             Nota.Edit();
             std::vector<std::string> colunas{"Enviada", "denegada", "HoraSaida", "Chave_acesso", "Protocolo"};
             Nota.FieldByName("Enviada").SetAsInteger(1);
-            Nota.FieldByName("denegada").SetAsString("0");
+            Nota.FieldByName("denegada").SetAsString(Autorizacao.Denegada ? "1" : "0");
             // A cancellation follows an authorization: only one recorded since keeps its mark.
             if (!enviada) {
                 Nota.FieldByName("Cancelada").SetAsInteger(0);
@@ -136,6 +136,11 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
         decisao.Guardada = guardadaAqui;
         return decisao;
     }
+    // A mark left on a record whose answer was recorded without ending it refuses nothing, and ends here.
+    if (envio && (situacao.Enviada || situacao.Cancelada || situacao.Denegada)) {
+        EncerrarEnvioDeRegistroRespondido(Nota);
+        envio.reset();
+    }
     if (situacao.Enviada) {
         decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
         decisao.Reler = true;
@@ -144,9 +149,13 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
                          (situacao.Cancelada ? "" : ConselhoArquivos(Modulo, situacao.Chave, Ambiente));
         return decisao;
     }
-    if (envio && envio->Estacao != Estacao && envio->Minutos < MinutosEnvioEmCurso) {
+    if (envio && EnvioEmCursoEmOutraEstacao(*envio, Estacao)) {
         decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
-        decisao.Recusa = TextoEnvioEmCurso(numero, *envio);
+        decisao.Recusa = TextoEnvioEmCurso(numero, *envio, Estacao);
+    } else if (envio) {
+        // The answer to that send decides before anything is built, signed or written.
+        decisao.Acao = TEmissaoDecidida::TAcao::Consultar;
+        decisao.Envio = envio;
     } else if (std::string marcas = MarcasQueImpedem(numero, situacao); !marcas.empty()) {
         decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
         decisao.Recusa = std::move(marcas);
@@ -154,8 +163,6 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
         decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
         decisao.Reler = true;
         decisao.Recusa = TextoAlteradoEmOutraEstacao(numero);
-    } else if (envio) {
-        decisao.EnviadoAntes = envio->Chave;
     }
     return decisao;
 }
@@ -167,9 +174,9 @@ void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, const std::
         const TSituacaoCTe situacao = TravarSituacaoCTe(Nota, "nada foi enviado.");
         if (situacao.Enviada)
             throw EROZuException(TextoAutorizadoNoServidor(numero, situacao, true) + ": nada foi enviado de novo.");
-        const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), registro);
-        if (envio && envio->Estacao != Estacao && envio->Minutos < MinutosEnvioEmCurso)
-            throw EROZuException(TextoEnvioEmCurso(numero, *envio));
+        // A send begun elsewhere while this window prepared its own: its answer decides first.
+        if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), registro))
+            throw EROZuException(TextoEnvioEmCurso(numero, *envio, Estacao));
         if (!Nota.TravarComoLido()) throw ECTeAlteradoEmOutraEstacao(TextoAlteradoEmOutraEstacao(numero));
         MarcarEnvioCTe(Nota.Conexao(), registro, Chave, Estacao);
     });
@@ -179,16 +186,37 @@ void EncerrarEnvioDoRegistro(Tfrmmodule& Modulo, const QVariant& Registro) {
     Tentar([&] { EmTransacao(Modulo.zconection_talvi, [&] { EncerrarEnvioCTe(Modulo.zconection_talvi, Registro); }); });
 }
 
-std::string TextoEnvioEmCurso(const std::string& Numero, const TEnvioCTe& Envio) {
-    return "O CT-e " + Numero + " está sendo enviado à SEFAZ pela estação " + Envio.Estacao + " desde " +
-           Envio.Inicio.toString("dd/MM/yyyy hh:mm").toStdString() +
-           ": nada foi enviado. Aguarde a resposta da SEFAZ naquela estação; se aquele envio foi interrompido, clique "
-           "em GERAR CTE de novo depois de " +
-           std::to_string(MinutosEnvioEmCurso) + " minutos do início dele, e a SEFAZ é consultada antes de enviar.";
+void EncerrarEnvioDeRegistroRespondido(TDataSet& Nota) {
+    Tentar([&] {
+        EmTransacao(Nota.Conexao(), [&] {
+            const TSituacaoCTe situacao = TravarSituacaoCTe(Nota, "nada foi gravado.");
+            if (situacao.Enviada || situacao.Cancelada || situacao.Denegada)
+                EncerrarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value());
+        });
+    });
+}
+
+std::string TextoEnvioEmCurso(const std::string& Numero, const TEnvioCTe& Envio, const std::string& Estacao) {
+    const std::string quem = Envio.Estacao == Estacao ? "por esta estação" : "pela estação " + Envio.Estacao;
+    return "O CT-e " + Numero + " está sendo enviado à SEFAZ " + quem + " desde " +
+           Envio.Inicio.toString("dd/MM/yyyy hh:mm").toStdString() + ": nada foi enviado. " +
+           TextoProximoPassoDoEnvio(Envio, Estacao);
 }
 
 std::string TextoAlteradoEmOutraEstacao(const std::string& Numero) {
     return "O CT-e " + Numero +
            " foi alterado em outra estação depois que a janela o leu: nada foi enviado, e a janela passa a mostrá-lo "
            "como o servidor o guarda agora. Confira-o e clique em GERAR CTE de novo.";
+}
+
+std::string TextoSemRespostaDaSefaz(const std::string& Numero, const std::string& Chave, const std::string& Falha) {
+    return "A SEFAZ não pôde ser alcançada ou não respondeu sobre o CT-e " + Numero + " (" + Falha + "). O CT-e " +
+           Numero + " fica como enviado até que a SEFAZ responda sobre a chave " + Chave +
+           ": até lá ele não pode ser alterado no que o documento leva, excluído nem inutilizado, e o número dele não "
+           "é "
+           "emitido com outra chave. Enquanto isso, o serviço pode ser emitido agora como um novo CT-e, com outro "
+           "número, em contingência SVC (caixa \"Forma de Emissão\") se a SEFAZ estiver fora do ar. Quando ela "
+           "voltar, clique em GERAR CTE neste CT-e: a SEFAZ é consultada e nada é enviado nesse clique. Se ela o "
+           "autorizou e o serviço foi emitido em outro CT-e, cancele este (CANCELAR CTE); se ela não o recebeu, ele é "
+           "liberado, e não deve ser enviado por um serviço emitido em outro CT-e.";
 }

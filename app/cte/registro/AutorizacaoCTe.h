@@ -19,6 +19,7 @@ struct TAutorizacaoCTe {
     std::string Protocolo;
     std::string Recibo;  // empty when the answer was not the send's own (kept on disk, or queried): the record's stays
     std::string FretePorConta;  // the payer's side the document was made with; empty: the record's stays
+    bool Denegada = false;      // the authority's answer denies the use (recorded sent, marked denied)
 };
 
 // The authorization the database could not record: its text is the whole message for the clerk.
@@ -29,14 +30,14 @@ public:
 
 // Records Autorizacao in the CT-e record current in Nota, in one transaction of Nota's connection under the record's
 // lock (TravarNota): Enviada 1 with the key and the protocol together, so that no record holds a protocol without
-// being marked sent. Only the authorization's columns are written (TDataSet::GravarCampos): what is typed in the
-// window stays typed and unstored, and the other columns stay as the server holds them. An authorized record is never
-// marked denied, nor, when the server held it unsent, cancelled or inutilized. A record the server holds sent with
-// another protocol is not written over. What a failed run left not read again is read first, keeping what is typed.
-// When this fails, the window goes back to what the server holds or, the server out of reach, to what it showed before,
-// marked to be read again (never showing the record sent while the server may lack it), and EROZuException tells the
-// clerk that the authority authorized the CT-e and that "GERAR CTE" again finishes the record (EAutorizacaoNaoGravada,
-// with TextoRespostaNaoGravada).
+// being marked sent, and the record's mark of a send ended (EnviosCTe.h). Only the authorization's columns are written
+// (TDataSet::GravarCampos): what is typed in the window stays typed and unstored, and the other columns stay as the
+// server holds them. An authorized record is never marked denied, nor, when the server held it unsent, cancelled or
+// inutilized. A record the server holds sent with another protocol is not written over. What a failed run left not read
+// again is read first, keeping what is typed. When this fails, the window goes back to what the server holds or, the
+// server out of reach, to what it showed before, marked to be read again (never showing the record sent while the
+// server may lack it), and EROZuException tells the clerk that the authority authorized the CT-e and that "GERAR CTE"
+// again finishes the record (EAutorizacaoNaoGravada, with TextoRespostaNaoGravada).
 void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao);
 
 // What "GERAR CTE" does with the record current in Nota, decided before anything is built from what the server holds,
@@ -49,30 +50,38 @@ void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao);
 // station; Reler).
 // A record marked as being sent (EnviosCTe.h) by another station for less than MinutosEnvioEmCurso is refused, its
 // send taken as still under way; marked otherwise (this station's send, or one left by a station that stopped), it is
-// sent with EnviadoAntes, the key of that send: the authority's situation is asked first, and an authorization of it
-// finishes the record without a second send.
+// queried (Consultar, with Envio, the mark): nothing is built, signed, written nor sent before the authority answers
+// about that send's key. A mark found on a record the server holds sent, cancelled or denied is ended.
 struct TEmissaoDecidida {
-    enum class TAcao { Enviar, Concluir, Recusar } Acao = TAcao::Enviar;
+    enum class TAcao { Enviar, Concluir, Recusar, Consultar } Acao = TAcao::Enviar;
     std::optional<TAutorizacaoGuardada> Guardada;  // Concluir
     std::string Recusa;                            // Recusar
     bool Reler = false;
-    std::string EnviadoAntes;  // Enviar
+    std::optional<TEnvioCTe> Envio;  // Consultar
 };
 // A record gone raises TravarNota's refusal ("nada foi enviado."). Estacao: this station (EstacaoAtual).
 TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente, bool MostradoEnviado,
                                    const std::string& Estacao);
-inline constexpr int MinutosEnvioEmCurso = 10;
 
 // Once "GERAR CTE" made the document of the record current in Nota (key Chave), just before it goes: in a transaction
 // of its own under the record's lock, the record marked as being sent by Estacao (EnviosCTe.h), unless the server holds
-// it sent, marked by another send under way, or, with its lines, otherwise than the window read them; those raise
-// EROZuException, nothing sent (ECTeAlteradoEmOutraEstacao for the last, the window to read it again).
+// it sent, marked by any send, or, with its lines, otherwise than the window read them; those raise EROZuException,
+// nothing sent (ECTeAlteradoEmOutraEstacao for the last, the window to read it again).
 void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, const std::string& Estacao);
-// The answer of a send recorded otherwise than as an authorization (a rejection, a failure before the send): the mark
-// of the record Registro removed, in a transaction of its own; a failure leaves it for the next click to decide.
+// A failure before anything of a first attempt was sent, or a rejection shown: the mark of the record Registro
+// removed, in a transaction of its own; a failure leaves it for the next click to decide.
 void EncerrarEnvioDoRegistro(Tfrmmodule& Modulo, const QVariant& Registro);
+// In a transaction of its own, the mark of the record current in Nota ended when the server holds the record sent,
+// cancelled or denied; a failure leaves it for the next write to end.
+void EncerrarEnvioDeRegistroRespondido(TDataSet& Nota);
 
 // What the clerk is told when the server holds the CT-e Numero, or its lines, otherwise than the window read them.
 std::string TextoAlteradoEmOutraEstacao(const std::string& Numero);
-// What the clerk is told of a record another station is sending (its mark, Envio): nothing sent.
-std::string TextoEnvioEmCurso(const std::string& Numero, const TEnvioCTe& Envio);
+// What the clerk is told by "GERAR CTE" of a record another send holds (its mark, Envio; Estacao this station):
+// nothing sent, and the next step (TextoProximoPassoDoEnvio).
+std::string TextoEnvioEmCurso(const std::string& Numero, const TEnvioCTe& Envio, const std::string& Estacao);
+// What the clerk is told when the authority could not be reached, or did not answer, about the send of the CT-e
+// Numero with key Chave (Falha: what failed): the CT-e stays as sent until the authority answers about the key, what
+// can be done meanwhile (the service issued as a new CT-e, in SVC contingency where the authority is down), and what
+// "GERAR CTE" does once it answers.
+std::string TextoSemRespostaDaSefaz(const std::string& Numero, const std::string& Chave, const std::string& Falha);

@@ -5,7 +5,9 @@
 #include <QVariant>
 
 #include "app/base/FinanceiroCTe.h"
+#include "app/base/SessaoFiscal.h"
 #include "app/dados/EmpresaConectada.h"
+#include "app/dados/EnviosCTe.h"
 #include "app/dados/module.h"
 #include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
@@ -26,8 +28,6 @@ std::string Numero(const std::string& Texto) {
     int32_t numero = 0;
     return TentarTextoParaInteiro(Texto, numero) ? std::to_string(numero) : Texto;
 }
-
-const char* NomeAmbiente(TpcnTipoAmbiente Ambiente) { return Ambiente == taProducao ? "produção" : "homologação"; }
 
 // The record as the server holds it, and the company's CNPJ.
 struct TRegistroLido {
@@ -92,6 +92,8 @@ TReimpressaoDecidida ConcluirRegistroReimpresso(Tfrmmodule& Modulo, TDataSet& No
             "`Recibo` = IF(TRIM(COALESCE(`Recibo`, '')) = '' AND ? <> '', ?, `Recibo`) WHERE `INDEX` = ?",
             {QString::fromStdString(Documento.Chave), QString::fromStdString(Documento.Protocolo), recibo, recibo,
              Nota.FieldByName("INDEX").Value()});
+        // The authority's answer recorded, the record is no longer being sent.
+        EncerrarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value());
         decisao.DoRegistro = true;
         decisao.Chave = Documento.Chave;
     });

@@ -32,7 +32,8 @@ struct TReimpressaoDecidida {
 // the record holds a key, that key; and only with what the authority's answer says: an authorization, given in
 // Ambiente (the record's environment), of the protocol the record holds when it holds one. Then Guardar runs (it keeps
 // the document on disk) and the record is stored Enviada 1 and Inutilizada 0, its empty key, protocol and receipt
-// filled from Documento; no other column is written, whatever the window shows. Any other document writes nothing,
+// filled from Documento, its mark of a send ended (EnviosCTe.h); no other column is written, whatever the window
+// shows. Any other document writes nothing,
 // and Recusa names it ("O arquivo escolhido é o CT-e 1 (série 1, chave …), não o CT-e 2 desta janela: …").
 // A record not stored yet raises EROZuException, one gone TravarNota's refusal; database failures are raised, the
 // transaction rolled back. The window's copy is not read again here.

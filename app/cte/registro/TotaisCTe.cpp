@@ -119,10 +119,10 @@ void Observacao(TDataSet& Nota, const TIniEstacao& NotaIni, const char* Chave) {
 }
 
 void CalcularSimples(TDataSet& Nota, TDataSet& Itens, const TIniEstacao& NotaIni,
-                     const std::function<void(int)>& Progresso) {
+                     const std::function<void(int)>& Progresso, bool PesosExigidos) {
     ZerarSimples(Nota);
     Progresso(25);
-    const TSomas somas = Somar(Itens, true);
+    const TSomas somas = Somar(Itens, true, PesosExigidos);
     ApagarLinhasSemChave(Itens);
     Progresso(30);
     MarcarParaMdfe(Itens, true);
@@ -135,8 +135,8 @@ void CalcularSimples(TDataSet& Nota, TDataSet& Itens, const TIniEstacao& NotaIni
 }
 
 void CalcularPresumido(TDataSet& Nota, TDataSet& Itens, const TIniEstacao& NotaIni,
-                       const std::function<void(int)>& Progresso) {
-    const TSomas somas = Somar(Itens, false);
+                       const std::function<void(int)>& Progresso, bool PesosExigidos) {
+    const TSomas somas = Somar(Itens, false, PesosExigidos);
     Progresso(45);
     Progresso(50);
     Progresso(51);
@@ -150,14 +150,14 @@ void CalcularPresumido(TDataSet& Nota, TDataSet& Itens, const TIniEstacao& NotaI
 }  // namespace
 
 void CalcularTotaisCTe(TDataSet& Nota, TDataSet& Itens, const std::string& Regime, const TIniEstacao& NotaIni,
-                       const std::function<void(int)>& Progresso) {
+                       const std::function<void(int)>& Progresso, bool PesosExigidos) {
     if (Regime == "SIMPLES") {
-        CalcularSimples(Nota, Itens, NotaIni, Progresso);
+        CalcularSimples(Nota, Itens, NotaIni, Progresso, PesosExigidos);
         return;
     }
     MarcarParaMdfe(Itens, false);
     if (Regime == "PRESUMIDO")
-        CalcularPresumido(Nota, Itens, NotaIni, Progresso);
+        CalcularPresumido(Nota, Itens, NotaIni, Progresso, PesosExigidos);
     else
         Progresso(45);
 }

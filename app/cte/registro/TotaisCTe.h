@@ -17,9 +17,11 @@ class TIniEstacao;
 // (mdfeenviado "1") keeps its flags, "SIMPLES" included.
 // Weights and the rate are numbers as typed on the workstation: one that is empty or malformed raises EConvertError
 // naming it, a weight with its line ("Peso bruto da NF-e da linha 2 não é um número: está em branco."), leaving the
-// record and the lines part done (the caller rolls back). Progresso receives the gauge values of the steps.
+// record and the lines part done (the caller rolls back). Without PesosExigidos, a weight that is no number leaves the
+// record's weights as they are instead (an import's line whose weight its column could not hold). Progresso receives
+// the gauge values of the steps.
 void CalcularTotaisCTe(TDataSet& Nota, TDataSet& Itens, const std::string& Regime, const TIniEstacao& NotaIni,
-                       const std::function<void(int)>& Progresso);
+                       const std::function<void(int)>& Progresso, bool PesosExigidos = true);
 
 // The amounts alone, as CalcularTotaisCTe writes them into the record current in Nota (in edit state) from the lines
 // of Itens by the regime: no line is deleted or marked and the observation text stays, so that a store of the record

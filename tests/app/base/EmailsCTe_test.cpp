@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include <QByteArray>
+
 #include <gtest/gtest.h>
 
 #include "SmtpPeerFixture.h"
@@ -367,6 +369,39 @@ TEST_F(EmailsCTe, PdfDaChaveAntesDoPdfDoNumero) {
     EXPECT_EQ(dados_.ArquivoPDF(), pasta_ + "123.PDF");
     dados_.PDF = pasta_ + "escolhido.pdf";
     EXPECT_EQ(dados_.ArquivoPDF(), dados_.PDF);
+}
+
+// The XML found set aside (the folder's "<key>-cte.xml" holding another document, or none) is what each mail carries,
+// under the key's name; the memo names the file attached.
+TEST_F(EmailsCTe, XmlAfastadoVaiComONomeDaChave) {
+    const std::string xml = ChaveEmail + "-cte.xml";
+    std::filesystem::create_directories(pasta_ + "A_PARTE/" + ChaveEmail);
+    dados_.XML = pasta_ + "A_PARTE/" + ChaveEmail + "/" + ChaveEmail + "-135240000000001-cte.xml";
+    GravarArquivoTexto(dados_.XML, "<cteProc>autorizado</cteProc>");
+    GravarArquivoTexto(pasta_ + "123.PDF", "%PDF-1.4 teste");
+    for (const bool outroNaPasta : {false, true}) {
+        if (outroNaPasta) GravarArquivoTexto(pasta_ + xml, "<CTe>sem protocolo</CTe>");
+        for (const TTipoEmailCTe tipo : {TTipoEmailCTe::Seguradora, TTipoEmailCTe::Cliente, TTipoEmailCTe::Copia}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(tipo)) +
+                         (outroNaPasta ? ", another document in the folder" : ""));
+            TPeerSmtp peer({"--auth", "none"});
+            servidor_.Porta = peer.Porta();
+            linhas_.clear();
+            EXPECT_TRUE(EnviarEmailCTe(mail_, servidor_, dados_, tipo, "seguro2@seguradora.test", memo_));
+            if (tipo != TTipoEmailCTe::Copia) EXPECT_EQ(linhas_.back(), "atached " + dados_.XML);
+            const nlohmann::json estrutura =
+                EstruturaMime(peer.Sessoes(1).at(0)["messages"].at(0)["data"].get<std::string>());
+            std::string conteudo;
+            for (const auto& p : estrutura["parts"])
+                if (p["filename"] == xml) {
+                    const std::string payload = p["payload"].get<std::string>();
+                    conteudo = p["type"].get<std::string>().starts_with("text/")
+                                   ? payload
+                                   : QByteArray::fromBase64(QByteArray::fromStdString(payload)).toStdString();
+                }
+            EXPECT_NE(conteudo.find("autorizado"), std::string::npos);
+        }
+    }
 }
 
 // A mail sent on a worker thread reports through the window's handlers on the main thread.

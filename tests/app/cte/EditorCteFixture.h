@@ -15,7 +15,7 @@ class TDataSet;
 // NaturezaTeste and the regime "SIMPLES".
 class EditorCte : public InicioPrograma {
 protected:
-    static constexpr const char* NaturezaTeste = "5353  Prestação de servico de transporte a estabelecimento comercial";
+    static constexpr const char* NaturezaTeste = "5353 Prestação de serviço de transporte a estab. comercial";
 
     EditorCte();
     ~EditorCte() override;

@@ -7,6 +7,7 @@
 #include "Schemas.h"
 #include "ServicosCTeTeste.h"
 #include "TestCertificates.h"
+#include "app/base/RadioGroup.h"
 #include "app/base/TarefaFiscal.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "fiscal/xml/XmlTags.h"
@@ -31,6 +32,7 @@ EventosCTeTeste::EventosCTeTeste() : Agora(HojeAs14h05()), relogioDeHoje_(Agora)
     config.Geral().SetSSLXmlSignLib(xsLibXml2);
     config.Geral().SetSSLHttpLib(httpWinHttp);
     config.WebServices().Ambiente = taHomologacao;
+    J().rgTipoAmb->SetItemIndex(1);  // the settings tab shows it as well: its own requests go there
     config.WebServices().Visualizar = false;
     config.Geral().RetirarAcentos = false;
     config.WebServices().SetTimeOut(30000);

@@ -8,7 +8,10 @@
 #include <QListWidget>
 
 #include "ImportacaoCTeFixture.h"
+#include "app/dados/EsquemaBanco.h"
 #include "fiscal/cte/pcteCTe.h"
+#include "fiscal/cte/pcteCTeCampos.h"
+#include "fiscal/cte/pcteCTeCampos_partes.h"
 
 using namespace cte;
 
@@ -104,6 +107,14 @@ const CasoColuna Casos[] = {
     {"flag do lote", C::LoteComConsulta, {}, {}, "notassai", "fichavale", "1"},
     {"flag fora do lote", C::RegistroAtual, {}, {{"fichavale", "0"}}, "notassai", "fichavale", "0"},
     {"linha fora do lote", C::UmArquivo, {}, {}, "itensnota", "cteenviado", QVariant()},
+    // The issuer kept as the record's carrier is a copy for reference, stored as its column holds it.
+    {"endereco do transportador",
+     C::LoteComConsulta,
+     [](TCTe& c) { c.emit.enderEmit.xLgr = std::string(58, 'R') + " Ação"; },
+     {},
+     "notassai",
+     "EnderecoTRANSP",
+     QString::fromStdString(std::string(58, 'R') + " A")},
     // The client's phone fills an empty Campo3 only.
     {"telefone do cliente", C::LoteComConsulta, {}, {}, "notassai", "Campo3", "1133332222"},
     {"telefone mantido", C::RegistroAtual, {}, {{"Campo3", "0800"}}, "notassai", "Campo3", "0800"},
@@ -169,6 +180,44 @@ TEST_F(ColunasImportadas, ListaDosNumerosImportados) {
     Carregar({"", C::UmArquivo, {}, {}, "notassai", "Campo1", {}});
     ASSERT_EQ(J().ListBox1->count(), 1);
     EXPECT_EQ(J().ListBox1->item(0)->text(), "7");
+}
+
+// Every text a loader writes and the CT-e writer reads back from the record or its first line (sender, other
+// payer, recipient, nature) has a column as wide as the CT-e layout allows it, so that the loader stores it whole.
+TEST(ImportacaoCTe, ColunasLidasPeloCTeGuardamOLeiaute) {
+    namespace L = layout;
+    const struct {
+        const char* Tabela;
+        const char* Coluna;
+        const TCampoLayout& Campo;
+    } casos[] = {
+        {"notassai", "NaturezaOp", L::ide::natOp},
+        {"notassai", "Cnpj/Cpf", L::rem.CNPJ},
+        {"notassai", "InscEstadual", L::rem.IE},
+        {"notassai", "RazaoSocial", L::rem.xNome},
+        {"notassai", "Fantasia", L::toma4.xFant},
+        {"notassai", "Fone/Fax", L::toma4.fone},
+        {"notassai", "Endereco", L::rem.Endereco.xLgr},
+        {"notassai", "Num", L::rem.Endereco.nro},
+        {"notassai", "Bairro/Distrito", L::rem.Endereco.xBairro},
+        {"notassai", "Municipio", L::rem.Endereco.xMun},
+        {"itensnota", "XPED", L::dest.CNPJ},
+        {"itensnota", "NITEMPED", L::dest.IE},
+        {"itensnota", "Descprod", L::dest.xNome},
+        {"itensnota", "INFO_FCI", L::dest.Endereco.xLgr},
+        {"itensnota", "INDTOT", L::dest.Endereco.nro},
+        {"itensnota", "CodBarra", L::dest.Endereco.xBairro},
+        {"itensnota", "FCI", L::dest.Endereco.xMun},
+        {"itensnota", "Modbc", L::dest.Endereco.UF},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.Tabela) + "." + c.Coluna);
+        for (const char* tabela : {c.Tabela, std::string(c.Tabela) == "notassai" ? "notassaitemp" : c.Tabela}) {
+            const TColunaEsquema* coluna = TabelaEsquema(tabela).Coluna(c.Coluna);
+            ASSERT_NE(coluna, nullptr) << tabela;
+            EXPECT_GE(coluna->Tamanho, c.Campo.max) << tabela;
+        }
+    }
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 
 #include "CTeIlegivel.h"
 #include "CartaCorrecaoFixture.h"
+#include "ServicosCTeTeste.h"
 #include "app/JanelasTeste.h"
+#include "app/base/RadioGroup.h"
 #include "app/cte/correcao/correcao.h"
 #include "app/cte/registro/EventosCTe.h"
 #include "db/RetransmissorBanco.h"
@@ -279,6 +281,31 @@ TEST_F(JanelaCorrecao, ItemESequencia) {
         EXPECT_EQ(Elemento(eventos.back(), "nroItemAlterado"), c.NroItem);
         EXPECT_EQ(Op2Gravado(), c.Op2Depois);
     }
+}
+
+// The CT-e's processed file (authorized in production, the environment the settings tab shows) lies only under the
+// name it was set aside under, in the folder's place aside: the window finds it there as the kept answers are found,
+// loads it and queries it, instead of saying that the file is not there.
+TEST_F(JanelaCorrecao, CTeAfastadoEhAchado) {
+    J().rgTipoAmb->SetItemIndex(0);
+    const std::string servicos = J().ROZuCTe1().Configuracoes().Arquivos().IniServicos();
+    GravarArquivoTexto(servicos, LerArquivoBytes(servicos) + TextoServicosCTeTesteProducao(autoridade_.Url("")));
+    std::string chave;
+    const std::string autorizado = GravarCTe(
+        "producao-cte.xml", 8, [](cte::TCTe& c) { c.ide.tpAmb = taProducao; }, true, &chave);
+    ASSERT_EQ(chave, Chave());
+    const std::string aParte = PastaCTe() + "A_PARTE/" + Chave() + "/";
+    fs::create_directories(aParte);
+    const std::string afastado = aParte + Chave() + "-" + ProtocoloDe(8) + "-cte.xml";
+    fs::rename(autorizado, afastado);
+    fs::remove(ArquivoCTe());
+    QPointer<Tfrmcorrecao> janela = Abrir();
+    ASSERT_TRUE(janela);
+    ASSERT_EQ(J().ROZuCTe1().Conhecimentos().Count(), 1);
+    EXPECT_EQ(J().ROZuCTe1().Conhecimentos().Items(0).NomeArq, afastado);
+    const std::vector<std::string> consultas = ConsultasRecebidas();
+    ASSERT_EQ(consultas.size(), 1u);
+    EXPECT_EQ(Elemento(consultas[0], "chCTe"), Chave());
 }
 
 TEST_F(JanelaCorrecao, SemChaveAJanelaPedeAChave) {

@@ -8,12 +8,14 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
 #include "CTeIlegivel.h"
 #include "EditorCteFixture.h"
 #include "TestPaths.h"
+#include "app/JanelasTeste.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/Prompter.h"
 #include "app/base/SeletoresCte.h"
@@ -99,14 +101,12 @@ TEST_F(CamposEditor, ItensDasListas) {
     };
     const std::vector<std::string> naturezas = itens(J().combobox1);
     ASSERT_EQ(naturezas.size(), 29u);
-    EXPECT_EQ(naturezas[0], "5352  Prestação de servico de transporte a estabelecimento industrial");
+    EXPECT_EQ(naturezas[0], "5352 Prestação de serviço de transporte a estab. industrial");
     EXPECT_EQ(naturezas[4], "5357 Prestação de serviço de transporte a não contribuinte");
-    EXPECT_EQ(naturezas[16],
-              "5359 Prestação de serviço de transporte a contribuinte ou a não contribuinte quando a mercadoria "
-              "transportada está dispensada de emissão de nota fiscal.");
-    EXPECT_EQ(naturezas[27], "2206 Anulação de valor relativo à prestação de serviço de transporte.");
-    EXPECT_EQ(naturezas[28], "1206 Anulação de valor relativo à prestação de serviço de transporte.");
-    EXPECT_EQ(naturezas[8], "1206 Anulação de valor relativo à prestação de serviço de transporte");
+    EXPECT_EQ(naturezas[16], "5359 Prest. serv. transp. de merc. dispensada de nota fiscal");
+    EXPECT_EQ(naturezas[27], "2206 Anulação de valor de prestação de serv. de transporte.");
+    EXPECT_EQ(naturezas[28], "1206 Anulação de valor de prestação de serv. de transporte.");
+    EXPECT_EQ(naturezas[8], "1206 Anulação de valor de prestação de serv. de transporte");
     EXPECT_EQ(itens(J().DBComboBox2),
               (std::vector<std::string>{"0 - Normal", "1 - Complementar", "2 - Anulacao", "3 - Substituto"}));
     EXPECT_EQ(itens(J().DBComboBox3),
@@ -228,6 +228,22 @@ TEST_F(CamposEditor, ClientePorRegime) {
     }
 }
 
+// A nature typed longer than the CT-e takes (60 characters) is refused at its box: it stops at the limit, says so
+// beside the box, and the record gets what the box shows.
+TEST_F(CamposEditor, NaturezaDigitadaParaNoLimiteDoCTe) {
+    Abrir();
+    const std::string longa = "5353 Prestação de serviço de transporte a estabelecimento comercial de Ação";
+    Digitar(J().combobox1, longa);
+    const std::string mostrada = J().combobox1->currentText().toStdString();
+    EXPECT_EQ(mostrada, Utf8Prefixo(longa, 60));
+    EXPECT_EQ(QToolTip::text().toStdString(), "NaturezaOp: no máximo 60 caracteres, o que o CT-e leva");
+    J().resize(1366, 768);
+    GravarImagem(&J(), "natureza-no-limite");
+    SairDoControle(J().combobox1);
+    Nota().Post();
+    EXPECT_EQ(Coluna("1", "NaturezaOp"), mostrada);
+}
+
 // Leaving "Cnpj/Cpf" with a CPF (11 digits, punctuation aside) shows the nature for a non-contributor; a CNPJ
 // leaves the nature as it was.
 TEST_F(CamposEditor, CpfMudaANatureza) {
@@ -275,8 +291,8 @@ TEST_F(CamposEditor, NaturezaPagamentoContatoETransportador) {
     J().BitBtn18->click();
     Nota().Post();
     EXPECT_EQ(Coluna("1", "Cfop"), "5351");
-    // The declared field holds 50 characters of a chosen nature.
-    EXPECT_EQ(Coluna("1", "NaturezaOp"), "5351 Prestação de serviço de transporte para execu");
+    // A chosen nature is stored whole.
+    EXPECT_EQ(Coluna("1", "NaturezaOp"), "5351 Prest. serv. transp. p/ exec. serv. da mesma natureza");
 
     TContagem* duplicatas = Trocar<TContagem>(J().Seletores().Duplicatas);
     SairDoControle(J().DBComboBox1);

@@ -22,9 +22,9 @@ namespace {
 
 // "&Incluir CTE" stores a new record at once: the highest number + 1 (7, 1, 2 stored in that order give 8), the
 // company's and nota.ini's defaults, today's dates; the action is logged, the grid attached again. The nature
-// from nota.ini is cut to the 50 characters its field holds, as the bound combo cuts a chosen one.
+// from nota.ini goes whole, as the nature box shows it.
 TEST_F(EditorCte, IncluirGravaONovoRegistroComPadroes) {
-    const std::string natureza = Utf8Prefixo(NaturezaTeste, 50);
+    const std::string natureza = NaturezaTeste;
     Executar(
         "INSERT INTO notassai (NotaFiscal, Saida, OP4, Serie) VALUES ('7', 'X', '57', '1'), ('1', 'X', '57', '1'), "
         "('2', 'X', '57', '1')");
@@ -66,6 +66,21 @@ TEST_F(EditorCte, IncluirGravaONovoRegistroComPadroes) {
     EXPECT_EQ(J().combobox1->currentText().toStdString(), natureza);
     EXPECT_EQ(J().modeloItens->Fonte().Name, "dtsitensnota");
     EXPECT_FALSE(J().Modulo().zconection_talvi.EmTransacao());
+}
+
+// A NATOP of nota.ini longer than the CT-e's 60 characters is never cut: the new CT-e is stored without a nature,
+// and the clerk told where to change it.
+TEST_F(EditorCte, IncluirSemNaturezaQueNaoCabe) {
+    const std::string longa = "5353 Prestação de serviço de transporte a estabelecimento comercial";
+    GravarNota(chave::NATOP, longa);
+    Abrir();
+    prompter_.EsperarMensagem("O CT-e 1 foi incluído sem estes valores, que não cabem nele:\n- NATOP de nota.ini: \"" +
+                              longa +
+                              "\" tem 67 caracteres, e a caixa \"NaturezaOp\" do CT-e aceita no máximo 60. Corrija "
+                              "NATOP de nota.ini para os próximos CT-e e preencha a caixa \"NaturezaOp\" deste.");
+    J().BitBtn4->click();
+    EXPECT_EQ(Coluna("1", "NaturezaOp"), "");
+    EXPECT_EQ(J().combobox1->currentText().toStdString(), "");
 }
 
 // The next number follows the company's own CT-e of the series, those loaded from their XML too, and never goes

@@ -52,6 +52,7 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
+#include "fiscal/xml/pcnGerador.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
 #include "print/FerramentasPdf.h"
@@ -208,6 +209,41 @@ TEST_F(EmissaoEnvio, EmailClienteInvalidoNaoEnviado) {
         esperados.insert(esperados.end(), c.Cliente.begin(), c.Cliente.end());
         esperados.push_back("<fiscal@transportes.test>");
         EXPECT_EQ(Destinatarios(smtp.Sessoes(0), sessoesAntes), esperados);
+    }
+}
+
+// Each nature the box's list offers, chosen in the box with the keyboard and sent at once with "GERAR CTE", reaches
+// the record, the authorized XML and the DACTE whole, as the box shows it (the XML with its accents folded, as the
+// settings ask; the DACTE prints them).
+TEST_F(EmissaoEnvio, CadaNaturezaDaListaChegaInteiraAoCTeEAoDacte) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept", "--lifetime", "900"});
+    const auto semEspacos = [](std::string Texto) {
+        std::erase_if(Texto, [](char c) { return c == ' ' || c == '\n'; });
+        return Texto;
+    };
+    if (!programa_) Abrir();
+    const int naturezas = J().combobox1->count();
+    ASSERT_EQ(naturezas, 29);
+    for (int i = 0; i < naturezas; ++i) {
+        const std::string natureza = J().combobox1->itemText(i).toStdString();
+        SCOPED_TRACE(natureza);
+        NovoPeloEditor(200 + i);
+        QComboBox* caixa = J().combobox1;
+        caixa->setFocus();
+        while (caixa->currentIndex() < i) QTest::keyClick(caixa, Qt::Key_Down);
+        while (caixa->currentIndex() > i) QTest::keyClick(caixa, Qt::Key_Up);
+        ASSERT_EQ(caixa->currentText().toStdString(), natureza);
+        Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+        RelogioNoPresente();
+        prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        Emitir();
+        ASSERT_EQ(Coluna(numero_, "Enviada"), "1");
+        EXPECT_EQ(Coluna(numero_, "NaturezaOp"), natureza);
+        const std::string doXml = TextoDaTagXml(LerArquivoBytes(ArquivoProcessado()), "natOp");
+        EXPECT_EQ(doXml, J().ROZuCTe1().Configuracoes().Geral().RetirarAcentos ? RemoverAcentos(natureza) : natureza);
+        EXPECT_NE(semEspacos(TextoPdf(PastaCTe() + numero_ + ".PDF")).find(semEspacos(natureza)), std::string::npos);
     }
 }
 
@@ -397,9 +433,10 @@ TEST_F(EmissaoEnvio, ProcessadoQueNaoEAutorizacaoIgnorado) {
 // it; the record never holds the protocol without Enviada 1 and the window never shows Enviada 1 while the server
 // lacks it. Once the server answers, the clerk's second "GERAR CTE" finishes the record from the processed file
 // kept on disk, sending nothing; with that file gone (a station that never had it), a record the server lacks, still
-// marked as being sent, is not sent again: the authority's situation query gives the authorization, while a record
-// the server holds sent is not sent again, the clerk told so with its protocol. Either way the record ends
-// sent under the one key with the first protocol; the DACTE and the mails follow where the click finished it.
+// marked as being sent, is not sent again: the authority's situation query gives the authorization, recorded as the
+// authority's fact alone (key and protocol), nothing printed or mailed from a document this station does not hold,
+// while a record the server holds sent is not sent again, the clerk told so with its protocol. Either way the record
+// ends sent under the one key with the first protocol; the DACTE and the mails follow where the kept file is.
 TEST_F(EmissaoEnvio, AutorizacaoGravadaAposFalhaDoEnlace) {
     if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
     constexpr int Recusa = 3;  // seconds the server refuses new logins after the loss
@@ -436,9 +473,19 @@ TEST_F(EmissaoEnvio, AutorizacaoGravadaAposFalhaDoEnlace) {
             if (arquivoPerdido) std::filesystem::remove(guardado);
 
             QTest::qWait(Recusa * 1000 + 500);
-            const bool concluido = !(c.Gravou && arquivoPerdido);
+            const bool concluido = !arquivoPerdido;
             if (concluido)
                 prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+            else if (!c.Gravou)
+                prompter_.EsperarMensagem(
+                    "A SEFAZ autorizou o CT-e " + numero_ + " com a chave " + chaveCTe + " e o protocolo " + nProt +
+                    ", e o documento autorizado não é o que esta estação guarda nem o que a janela mostra: o registro "
+                    "foi marcado como autorizado com essa chave e esse protocolo e guarda os valores com que foi "
+                    "enviado, e nada foi impresso nem enviado por e-mail desta estação. O XML e o DACTE do documento "
+                    "autorizado estão na estação que o enviou: traga de lá o arquivo " +
+                    chaveCTe +
+                    "-cte.xml e use REIMPRIMIR. Se o serviço dele foi emitido em outro CT-e enquanto a SEFAZ não "
+                    "respondia, cancele este CT-e (CANCELAR CTE).");
             else
                 prompter_.EsperarErro("GERAR CTE: " + autorizado + " (protocolo " + nProt +
                                       ") em outra estação: nada foi enviado de novo, e a janela mostra o registro "
@@ -510,12 +557,18 @@ TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhAlteradoAteConcluido) {
         DigitarNaGrade(0, "Valor Frete", "9999,99");
         DigitarNaGrade(0, "Razao Social", "Outro Destinatario Ltda");
         const std::string autorizado = "O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " + nProt + ")";
-        prompter_.EsperarErro("GRAVAR CTE: " + autorizado +
-                              (c.Gravou ? ", como o servidor o guarda agora, e a janela passa a mostrá-lo assim."
-                                        : ", e o registro ainda não foi concluído: clique em GERAR CTE para "
-                                          "concluí-lo antes de alterá-lo.") +
-                              " Nada foi gravado, e o que foi digitado foi descartado.");
+        const std::string recusa = "GRAVAR CTE: " + autorizado +
+                                   (c.Gravou ? ", como o servidor o guarda agora, e a janela passa a mostrá-lo assim."
+                                             : ", e o registro ainda não foi concluído: clique em GERAR CTE para "
+                                               "concluí-lo antes de alterá-lo.") +
+                                   " Nada foi gravado.";
+        prompter_.EsperarErroIniciado(recusa);
         ClicarComMouse(J().BitBtn12);
+        // The refusal names each box typed, with its value.
+        ASSERT_FALSE(prompter_.Registro.empty());
+        ASSERT_TRUE(prompter_.Registro.back().starts_with("erro: " + recusa));
+        for (const char* caixa : {"\"Valor Frete\" da linha 1: 9999,99", "Outro Destinatario Ltda"})
+            EXPECT_NE(prompter_.Registro.back().find(caixa), std::string::npos) << prompter_.Registro.back();
         EXPECT_EQ(MostradoEnviado(Nota()), c.Gravou);
         EXPECT_EQ(linha(), linhaAutorizada);
         EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), "45.5");

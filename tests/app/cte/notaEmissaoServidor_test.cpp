@@ -2,12 +2,14 @@
 // program started on its company, a second station on the same databases (a data module of its own, writing the
 // record as its own roads leave it), the fake authority over HTTPS and the local SMTP peer.
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QByteArray>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -111,6 +113,19 @@ private:
     std::function<void()> passo_;
 };
 
+// The last text shown that begins with Inicio ("erro: GERAR CTE: …"); empty when none did.
+std::string Mostrado(const std::vector<std::string>& Registro, const std::string& Inicio) {
+    for (auto i = Registro.rbegin(); i != Registro.rend(); ++i)
+        if (i->starts_with(Inicio)) return *i;
+    return "";
+}
+
+// Whether Texto names every box typed with its value (Caixas: "\"Valor Frete\" da linha 1: 260").
+void ConferirDigitadoNomeado(const std::string& Texto, const std::vector<std::string>& Caixas) {
+    ASSERT_FALSE(Texto.empty());
+    for (const std::string& caixa : Caixas) EXPECT_NE(Texto.find(caixa), std::string::npos) << caixa << "\n" << Texto;
+}
+
 class EmissaoServidor : public EmissaoEnvio {
 protected:
     EmissaoServidor() { GravarConfig(chave::xseg, "N"); }
@@ -146,19 +161,21 @@ protected:
 // Station B issued the CT-e that A shows unsent (the server holds Enviada 1, its key and B's protocol), and in the
 // other cases cancelled it too. A's "GERAR CTE" sends nothing: it says what the server holds, with B's protocol, and
 // that the CT-e's files are at the station that issued it (A keeps none of them), and the window shows the record as
-// stored, which keeps B's key and protocol. A "Gravar" of what A typed meanwhile is
-// refused the same way, not as a record awaiting "GERAR CTE", and the window then shows it cancelled.
+// stored, which keeps B's key and protocol; a freight A typed into line 1 is dropped, the sentence naming it with its
+// value. A "Gravar" of what A typed meanwhile is refused the same way, naming it, not as a record awaiting
+// "GERAR CTE", and the window then shows it cancelled.
 TEST_F(EmissaoServidor, RegistroEnviadoEmOutraEstacaoNaoEhEnviadoDeNovo) {
     if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
     Abrir();
     TOutraEstacao b(J().Modulo());
     const struct {
         const char* Caso;
-        bool Cancelado, GravarAntes;
+        bool Cancelado, GravarAntes, Digitado;
     } casos[] = {
-        {"issued at B", false, false},
-        {"issued and cancelled at B", true, false},
-        {"issued and cancelled at B, A's Gravar first", true, true},
+        {"issued at B", false, false, false},
+        {"issued at B, A typed 260 into line 1", false, false, true},
+        {"issued and cancelled at B", true, false, false},
+        {"issued and cancelled at B, A's Gravar first", true, true, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Caso);
@@ -170,19 +187,31 @@ TEST_F(EmissaoServidor, RegistroEnviadoEmOutraEstacaoNaoEhEnviadoDeNovo) {
                                        ProtocoloOutraEstacao + ")" + (c.Cancelado ? " e cancelado" : "");
         if (c.GravarAntes) {
             DigitarNaGrade(0, "Valor Frete", "9999,99");
-            prompter_.EsperarErro("GRAVAR CTE: " + autorizado +
-                                  " em outra estação, como o servidor o guarda agora, e a janela passa a mostrá-lo "
-                                  "assim. Nada foi gravado, e o que foi digitado foi descartado.");
+            const std::string recusa = "GRAVAR CTE: " + autorizado +
+                                       " em outra estação, como o servidor o guarda agora, e a janela passa a "
+                                       "mostrá-lo assim. Nada foi gravado.";
+            prompter_.EsperarErroIniciado(recusa);
             ClicarComMouse(J().BitBtn12);
+            ConferirDigitadoNomeado(Mostrado(prompter_.Registro, "erro: " + recusa),
+                                    {"\"Valor Frete\" da linha 1: 9999,99"});
             EXPECT_TRUE(J().DBCheckBox4->isChecked());
         }
-        prompter_.EsperarErro("GERAR CTE: " + autorizado + (c.GravarAntes ? "" : " em outra estação") +
-                              ": nada foi enviado de novo, e a janela mostra o registro como o servidor o guarda." +
-                              (c.Cancelado ? ""
-                                           : " O XML e o DACTE dele estão na estação que o emitiu: imprima o DACTE e "
-                                             "envie os e-mails de lá, ou traga de lá o arquivo " +
-                                                 chave + "-cte.xml e use REIMPRIMIR."));
+        if (c.Digitado) DigitarNaGrade(0, "Valor Frete", "260,00");
+        const std::string recusa =
+            "GERAR CTE: " + autorizado + (c.GravarAntes ? "" : " em outra estação") +
+            ": nada foi enviado de novo, e a janela mostra o registro como o servidor o guarda." +
+            (c.Cancelado ? ""
+                         : " O XML e o DACTE dele estão na estação que o emitiu: imprima o DACTE e envie os e-mails "
+                           "de lá, ou traga de lá o arquivo " +
+                               chave + "-cte.xml e use REIMPRIMIR.");
+        if (c.Digitado)
+            prompter_.EsperarErroIniciado(recusa);
+        else
+            prompter_.EsperarErro(recusa);
         ClicarEmGerar();
+        if (c.Digitado)
+            ConferirDigitadoNomeado(Mostrado(prompter_.Registro, "erro: " + recusa),
+                                    {"\"Valor Frete\" da linha 1: 260"});
         EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 0);
         EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
         EXPECT_EQ(Coluna(numero_, "Cancelada"), c.Cancelado ? "1" : "0");
@@ -197,8 +226,8 @@ TEST_F(EmissaoServidor, RegistroEnviadoEmOutraEstacaoNaoEhEnviadoDeNovo) {
 
 // The authority authorized the CT-e and its record's COMMIT was lost. The clerk types a freight into the lines grid
 // (by keys, left in the cell) or, the server lacking the authorization, also moves to the previous record, whose
-// refused post leaves the typing pending, and clicks "GERAR CTE" as told: the click drops the typing, says so, and
-// records the authorization kept on disk; one send in all, the line as authorized.
+// refused post leaves the typing pending, and clicks "GERAR CTE" as told: the click drops the typing, says so naming
+// it with its value, and records the authorization kept on disk; one send in all, the line as authorized.
 TEST_F(EmissaoServidor, CliqueQueConcluiDescartaODigitado) {
     if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
     constexpr int Recusa = 3;
@@ -221,12 +250,14 @@ TEST_F(EmissaoServidor, CliqueQueConcluiDescartaODigitado) {
                 ClicarComMouse(J().BitBtn5);
                 ASSERT_TRUE(Itens().Alterado() || Nota().Alterado());
             }
-            prompter_.EsperarMensagem("O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " + nProt +
-                                      "), como mostra o arquivo guardado nesta estação: o que foi digitado nele e nas "
-                                      "suas notas foi descartado, e o registro é concluído como a SEFAZ o autorizou, "
-                                      "sem enviar de novo.");
+            const std::string concluido = "O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " + nProt +
+                                          "), como mostra o arquivo guardado nesta estação: o registro é concluído "
+                                          "como a SEFAZ o autorizou, sem enviar de novo.";
+            prompter_.EsperarMensagemIniciada(concluido);
             prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
             ClicarEmGerar();
+            ConferirDigitadoNomeado(Mostrado(prompter_.Registro, "mensagem: " + concluido),
+                                    {"\"Valor Frete\" da linha 1: 9999,99"});
             EXPECT_EQ(Pedidos(autoridade_, "enviCTe", ChaveDoRegistro()), 1);
             EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
             EXPECT_EQ(Coluna(numero_, "Protocolo"), nProt);
@@ -236,11 +267,85 @@ TEST_F(EmissaoServidor, CliqueQueConcluiDescartaODigitado) {
         }
 }
 
+// The payload of the attachment Nome of a message's structure (EstruturaMime), decoded; empty when there is none.
+std::string Anexo(const nlohmann::json& Estrutura, const std::string& Nome) {
+    for (const auto& parte : Estrutura["parts"])
+        if (parte["filename"].is_string() && parte["filename"].get<std::string>() == Nome) {
+            const std::string payload = parte["payload"].get<std::string>();
+            return parte["type"].get<std::string>().starts_with("text/")
+                       ? payload
+                       : QByteArray::fromBase64(QByteArray::fromStdString(payload)).toStdString();
+        }
+    return "";
+}
+
+// The authority authorized the CT-e and its record's COMMIT was lost; the answer kept on disk then lies under the name
+// it was set aside under, in the folder's place aside, while "<key>-cte.xml" is gone or holds the signed document
+// without the authority's answer (what a send of the key in the other environment leaves when it fails).
+// "GERAR CTE" finishes the record from that answer without a send, its DACTE made from it, and every mail carries it,
+// under the key's name; so does "Enviar Email" afterwards. No sentence says that a file is not on this station.
+TEST_F(EmissaoServidor, RespostaAfastadaVaiNosEmails) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    constexpr int Recusa = 3;
+    Abrir();
+    TCommitPerdido perdido = CommitsPerdidos(Recusa)[0];
+    for (const TCommitPerdido& c : CommitsPerdidos(Recusa))
+        if (!c.Gravou) perdido = c;
+    const struct {
+        const char* Caso;
+        bool SoAssinado;
+    } casos[] = {
+        {"<key>-cte.xml gone", false},
+        {"<key>-cte.xml holding the signed document alone", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        NovoRegistro();
+        EmitirSemGravar(perdido);
+        const std::string chave = ChaveDoRegistro(), processado = LerArquivoBytes(ArquivoProcessado());
+        const std::string nProt = TextoDaTagXml(processado, "nProt");
+        ASSERT_EQ(nProt.size(), 15u);
+        const std::string pasta = PastaCTe() + "A_PARTE/" + chave + "/";
+        std::filesystem::create_directories(pasta);
+        std::filesystem::rename(ArquivoProcessado(), pasta + chave + "-" + nProt + "-cte.xml");
+        if (c.SoAssinado) {
+            const size_t inicio = processado.find("<CTe"), fim = processado.find("</CTe>") + 6;
+            GravarArquivoTexto(ArquivoProcessado(), processado.substr(inicio, fim - inicio));
+        }
+        QTest::qWait(Recusa * 1000 + 500);
+
+        size_t vistas = smtp_.Sessoes(0).size();
+        const auto conferirEmails = [&](size_t Esperadas) {
+            const std::vector<nlohmann::json> sessoes = smtp_.Sessoes(vistas + Esperadas);
+            ASSERT_EQ(sessoes.size(), vistas + Esperadas);
+            for (size_t i = vistas; i < sessoes.size(); ++i) {
+                const nlohmann::json estrutura = EstruturaMime(sessoes[i]["messages"].at(0)["data"].get<std::string>());
+                EXPECT_NE(Anexo(estrutura, chave + "-cte.xml").find("<nProt>" + nProt + "</nProt>"), std::string::npos);
+            }
+            vistas = sessoes.size();
+        };
+        prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        ClicarEmGerar();
+        EXPECT_EQ(Pedidos(autoridade_, "enviCTe", chave), 1);
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+        EXPECT_EQ(Coluna(numero_, "Protocolo"), nProt);
+        std::string dacte = TextoPdf(PastaCTe() + numero_ + ".PDF");
+        std::erase_if(dacte, [](char Letra) { return Letra == ' ' || Letra == '\n'; });
+        EXPECT_NE(dacte.find(nProt), std::string::npos);
+        conferirEmails(J().chkrecebecopia->isChecked() ? 2 : 1);
+
+        prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        ClicarComMouse(J().bitbtn11);
+        J().ExecutorFiscal().AguardarTermino();
+        conferirEmails(J().chkrecebecopia->isChecked() ? 2 : 1);
+    }
+}
+
 // Station B changes the sender's name and the total (777) of the unsent CT-e A shows, and saves: while A shows it,
 // after A typed a name and a freight of 500, or while A's clerk answers the contingency question. A's "GERAR CTE" sends
-// nothing, says so, drops what A typed and shows the record as B stored it; the next click sends it as stored: the
-// document, the kept file, the DACTE and the record all carry 777. Without a change elsewhere, what A typed is saved
-// as "Gravar" saves it and the document carries it.
+// nothing, says so, drops what A typed (naming each box with its value) and shows the record as B stored it; the next
+// click sends it as stored: the document, the kept file, the DACTE and the record all carry 777. Without a change
+// elsewhere, what A typed is saved as "Gravar" saves it and the document carries it.
 TEST_F(EmissaoServidor, RegistroAlteradoEmOutraEstacaoNaoEhEnviado) {
     if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
     Abrir();
@@ -284,13 +389,19 @@ TEST_F(EmissaoServidor, RegistroAlteradoEmOutraEstacaoNaoEhEnviado) {
                 prompter_.EsperarConfirmacao(contingencia, true);
                 durante.emplace(prompter_, contingencia, gravarEmB);
             }
-            prompter_.EsperarErro("GERAR CTE: O CT-e " + numero_ +
-                                  " foi alterado em outra estação depois que a janela o leu: nada foi enviado, e a "
-                                  "janela passa a mostrá-lo como o servidor o guarda agora. Confira-o e clique em "
-                                  "GERAR CTE de novo." +
-                                  (digitado ? " O que foi digitado foi descartado." : ""));
+            const std::string recusa = "GERAR CTE: O CT-e " + numero_ +
+                                       " foi alterado em outra estação depois que a janela o leu: nada foi enviado, "
+                                       "e a janela passa a mostrá-lo como o servidor o guarda agora. Confira-o e "
+                                       "clique em GERAR CTE de novo.";
+            if (digitado)
+                prompter_.EsperarErroIniciado(recusa);
+            else
+                prompter_.EsperarErro(recusa);
             ClicarEmGerar();
             durante.reset();
+            if (digitado)
+                ConferirDigitadoNomeado(Mostrado(prompter_.Registro, "erro: " + recusa),
+                                        {"Remetente Digitado em A", "\"Valor Frete\" da linha 1: 500"});
             EXPECT_EQ(Pedidos(autoridade_, "enviCTe", ChaveDoRegistro()), 0);
             EXPECT_EQ(J().EditRazaoSocial->text().toStdString(), nome);
             EXPECT_EQ(Nota().FieldByName("ValorTotalNOTA").AsFloat(), 777);
@@ -440,13 +551,11 @@ TEST_F(EmissaoServidor, SairDaCaixaGravaComoGravar) {
         numeroNFe_ += 2;
         b.Emitir(numero_, ChaveDoRegistro());
         const std::string contato = Coluna(numero_, "Campo3"), valores = linhas();
-        prompter_.EsperarErro(c.Acao + "O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " +
-                              ProtocoloOutraEstacao +
-                              ") em outra estação, como o servidor o guarda agora, e a janela passa a mostrá-lo "
-                              "assim. Nada foi gravado, e o que foi digitado foi descartado." +
-                              (c.Saida == TSaida::RegistroAnterior
-                                   ? " A janela passou ao CT-e " + std::to_string(std::stoi(numero_) - 1) + "."
-                                   : ""));
+        const std::string recusa = c.Acao + "O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " +
+                                   ProtocoloOutraEstacao +
+                                   ") em outra estação, como o servidor o guarda agora, e a janela passa a mostrá-lo "
+                                   "assim. Nada foi gravado.";
+        prompter_.EsperarErroIniciado(recusa);
         const size_t mostrados = prompter_.Registro.size() + 1;
         J().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&J()));
@@ -476,6 +585,12 @@ TEST_F(EmissaoServidor, SairDaCaixaGravaComoGravar) {
                 break;
         }
         EXPECT_EQ(prompter_.Registro.size(), mostrados);
+        const std::string mostrado = Mostrado(prompter_.Registro, "erro: " + recusa);
+        const bool linha = c.Saida == TSaida::OutraLinha || c.Saida == TSaida::RegistroAnterior;
+        ConferirDigitadoNomeado(mostrado, {linha ? "\"Valor Frete\" da linha 1: 9999,99" : ": 1177776666"});
+        if (c.Saida == TSaida::RegistroAnterior)
+            EXPECT_TRUE(mostrado.ends_with(" A janela passou ao CT-e " + std::to_string(std::stoi(numero_) - 1) + "."))
+                << mostrado;
         EXPECT_EQ(Coluna(numero_, "Campo3"), contato);
         EXPECT_EQ(linhas(), valores);
         EXPECT_EQ(Nota().FieldByName("NotaFiscal").AsString(), numero_);
@@ -525,12 +640,14 @@ TEST_F(EmissaoServidor, SairDaCaixaAposFalhaDecideDoQueAJanelaMostrava) {
     QTest::qWait(Recusa * 1000 + 500);
 
     b.Emitir(numero_, ChaveDoRegistro());
-    prompter_.EsperarErro("Tel Contato: O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " +
-                          ProtocoloOutraEstacao +
-                          ") em outra estação, como o servidor o guarda agora, e a janela passa a mostrá-lo assim. "
-                          "Nada foi gravado, e o que foi digitado foi descartado.");
+    const std::string recusa = "Tel Contato: O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " +
+                               ProtocoloOutraEstacao +
+                               ") em outra estação, como o servidor o guarda agora, e a janela passa a mostrá-lo "
+                               "assim. Nada foi gravado.";
+    prompter_.EsperarErroIniciado(recusa);
     QTest::mouseClick(J().DBEdit10, Qt::LeftButton);
     QTest::keyClick(J().DBEdit10, Qt::Key_Tab);
+    ConferirDigitadoNomeado(Mostrado(prompter_.Registro, "erro: " + recusa), {": 1177776666"});
     EXPECT_EQ(Coluna(numero_, "Campo3"), contato);
     EXPECT_EQ(Coluna(numero_, "Protocolo"), ProtocoloOutraEstacao);
     EXPECT_TRUE(J().DBCheckBox2->isChecked());

@@ -48,25 +48,30 @@ protected:
     }
 };
 
-// The carrier registered with the company's CNPJ fills carrier and vehicle; without one, the carrier chosen
-// earlier stays. The plate goes into the observation text either way.
+// The carrier registered with the company's CNPJ fills carrier and vehicle, its plate as the MDF-e carries it
+// (the carrier's row keeps it as stored); without one, the carrier chosen earlier stays. The plate goes into the
+// observation text either way.
 TEST_F(GravacaoCTe, Transportador) {
     struct Caso {
         const char* numero;
-        bool daEmpresa;
+        const char* placaDaEmpresa;         // the company's carrier's plate as stored; null: no such carrier
         std::vector<std::string> esperado;  // Cnpj/CpfTRANSP, Transportador, PlacaVeiculo, UFveiculo, Campo2, OPCIONAL
     };
     const Caso casos[] = {
         {"8",
-         true,
+         "ABC1D23",
+         {CnpjEmpresa, "Transportes Ação", "ABC1D23", "MG", "ANTT 123", "Simples Nacional Placa Veiculo ABC1D23 MG"}},
+        {"7",
+         "abc-1d23",
          {CnpjEmpresa, "Transportes Ação", "ABC1D23", "MG", "ANTT 123", "Simples Nacional Placa Veiculo ABC1D23 MG"}},
         {"9",
-         false,
+         nullptr,
          {"99888777000166", "Escolhida", "XYZ9A88", "SP", "ANTT 9", "Simples Nacional Placa Veiculo XYZ9A88 SP"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.numero);
-        if (!c.daEmpresa) Executar("DELETE FROM `transp`");
+        if (!c.placaDaEmpresa) Executar("DELETE FROM `transp`");
+        if (c.placaDaEmpresa) Executar("UPDATE `transp` SET `Usuario` = '" + std::string(c.placaDaEmpresa) + "'");
         NovoRegistro(c.numero,
                      {{"Cnpj/CpfTRANSP", "99888777000166"},
                       {"Transportador", "Escolhida"},
@@ -80,6 +85,7 @@ TEST_F(GravacaoCTe, Transportador) {
              {"Cnpj/CpfTRANSP", "Transportador", "PlacaVeiculo", "UFveiculo", "Campo2", "OPCIONAL"})
             lido.push_back(Texto(c.numero, coluna));
         EXPECT_EQ(lido, c.esperado);
+        if (c.placaDaEmpresa) EXPECT_NE(Conteudo("transp").find(c.placaDaEmpresa), std::string::npos);
     }
 }
 

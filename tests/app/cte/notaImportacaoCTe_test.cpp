@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include "AssinadorTeste.h"
 #include "CTeIlegivel.h"
@@ -69,6 +70,15 @@ protected:
 
     std::string Texto(const std::string& Numero, const std::string& Coluna) {
         return ColunaNota(Numero, Coluna).toString().toStdString();
+    }
+
+    // The line of the load's list for a file it could not load.
+    static std::string NaoCarregado(const std::string& Arquivo, const std::string& Motivo) {
+        return "Arquivo " + Arquivo + " não foi carregado: " + Motivo;
+    }
+    // The message at the end of a batch of one file that could not be loaded.
+    void EsperarArquivoNaoCarregado(const std::string& Botao) {
+        prompter_.EsperarErro(Botao + ": o arquivo não foi carregado. O motivo está na lista.");
     }
 
     std::vector<std::string> chaves_;
@@ -160,22 +170,21 @@ TEST_F(ImportacaoLote, ComConsultaGravaESegundaCargaNaoRepeteLinhas) {
     EXPECT_EQ(linhas[1][0].toString().toStdString(), inicio + std::to_string(digito));
 }
 
-// Each file makes a new record; a second load of the same documents is refused by the key that keeps the numbers
-// of the company's own CT-e unique, and leaves nothing of itself.
+// Each file makes a new record; a second load of the same documents is refused, file by file, by the key that keeps
+// the numbers of the company's own CT-e unique, and leaves nothing of itself: the list names each file.
 TEST_F(ImportacaoLote, SemConsultaSempreUmRegistroNovo) {
     ASSERT_TRUE(AtualizarNumeracao(J().Modulo().zconection_talvi).empty());  // as the program's start does
     TresArquivos();
     J().BitBtn67Click();
     EXPECT_EQ(Contar("notassai"), 3);
-    try {
-        J().BitBtn67Click();
-        ADD_FAILURE() << "a number of the company's own CT-e stored twice";
-    } catch (const EImportacaoCTe& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Arquivo 001-cte.xml: ", 0), 0u) << e.what();
-    }
+    prompter_.EsperarErro("Carregar sem consulta: nenhum dos 3 arquivos foi carregado. O motivo está na lista.");
+    J().BitBtn67Click();
     EXPECT_EQ(Contar("notassai"), 3);
     EXPECT_EQ(Contar("itensnota"), 3);
-    EXPECT_TRUE(Lista().empty());  // the refused load listed nothing of its own
+    const std::vector<std::string> lista = Lista();
+    ASSERT_EQ(lista.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(lista[i].rfind(NaoCarregado("00" + std::to_string(i + 1) + "-cte.xml", ""), 0), 0u) << lista[i];
 }
 
 // The re-save after a batch touches the records the batch wrote, and no other: an authorized record with its
@@ -216,6 +225,66 @@ TEST_F(ImportacaoLote, RegravacaoSoDosRegistrosDoLote) {
     EXPECT_EQ(Texto("101", "movimento").empty(), false);  // the save wrote the imported record's finance
 }
 
+// What an authorized CT-e carries is stored as it carries it: a batch of three files whose second has a sender street
+// longer than 60 characters (the CT-e allows 255) and whose third a weight whose whole part no weight column holds.
+// Each batch loader loads all three, the street whole, the weight left empty and named in the list, and re-saves every
+// record it loaded; "Carregar CT-eletronico" takes the street whole too.
+TEST_F(ImportacaoLote, RuaLongaEPesoGrandeCarregadosERegravados) {
+    const std::string rua =
+        "Avenida Presidente Juscelino Kubitschek de Oliveira, Quadra 12, Conjunto Habitacional São José da Ação, "
+        "Galpão 4";
+    GravarCTe("001-cte.xml", 101);
+    GravarCTe("002-cte.xml", 102, [&](TCTe& c) { c.rem.enderReme.xLgr = rua; });
+    GravarCTe("003-cte.xml", 103, [](TCTe& c) { c.infCTeNorm.infCarga.infQ.Items(0).qCarga = 12345678901.5; });
+    MostrarAba();
+    const std::string peso = "CT-e 103: 12345678901,5 não cabe em ";
+    const std::vector<std::string> lista = {
+        "101",
+        "102",
+        "103",
+        peso + "\"PesoBruto\", que aceita 10 caracteres: ficou vazio",
+        peso + "\"PesoLiq\", que aceita 10 caracteres: ficou vazio",
+        peso + "a coluna \"Peso B\" da NF-e, que aceita 10 caracteres: ficou vazio",
+        peso + "a coluna \"Peso Liq\" da NF-e, que aceita 10 caracteres: ficou vazio",
+    };
+    const std::pair<const char*, QPushButton * Tfrmnota::*> lotes[] = {{"Carregar CTE em lote", &Tfrmnota::BitBtn64},
+                                                                       {"Carregar sem consulta", &Tfrmnota::BitBtn67}};
+    for (const auto& [titulo, botao] : lotes) {
+        SCOPED_TRACE(titulo);
+        Executar("DELETE FROM `itensnota`");
+        Executar("DELETE FROM `notassai`");
+        Reler();
+        const size_t linhasLog = LinhasLog().size();
+        ClicarComMouse(J().*botao);
+        ASSERT_EQ(Contar("notassai"), 3);
+        EXPECT_EQ(Contar("itensnota"), 3);
+        EXPECT_EQ(Lista(), lista);
+        EXPECT_EQ(Texto("102", "Endereco"), rua);
+        EXPECT_EQ(Texto("102", "Protocolo"), ProtocoloDe(102));
+        EXPECT_EQ(Texto("103", "PesoBruto"), "");
+        EXPECT_EQ(Texto("103", "PesoLiquido"), "");
+        EXPECT_EQ(Texto("103", "Protocolo"), ProtocoloDe(103));
+        EXPECT_EQ(Listagem("SELECT `QteComprada`, `QteVendida` FROM `itensnota` WHERE `NumNota` = '103'"), "||\n");
+        std::vector<std::string> gravados;
+        const std::vector<std::string> log = LinhasLog();
+        for (size_t i = linhasLog; i < log.size(); ++i)
+            if (log[i].rfind("CTE Gravado ", 0) == 0) gravados.push_back(log[i].substr(0, log[i].find(" User")));
+        EXPECT_EQ(gravados, (std::vector<std::string>{"CTE Gravado 101", "CTE Gravado 102", "CTE Gravado 103"}));
+    }
+    J().PageControl->setCurrentIndex(3);
+    J().resize(1366, 768);
+    GravarImagem(&J(), "importar-cte-rua-longa-peso-grande");
+
+    Executar("DELETE FROM `itensnota`");
+    Executar("DELETE FROM `notassai`");
+    Inserir("notassai", {{"NotaFiscal", "102"}, {"Saida", "X"}});
+    Reler();
+    prompter_.EsperarArquivo("Selecione o CT-e", PastaCTe() + "002-cte.xml");
+    ClicarComMouse(J().BitBtn42);
+    EXPECT_EQ(Texto("102", "Endereco"), rua);
+    EXPECT_EQ(Texto("102", "Protocolo"), ProtocoloDe(102));
+}
+
 // The settings the re-save reads are read for each batch: a change made between two batches counts in the second.
 TEST_F(ImportacaoLote, AjustesMudadosEntreDoisLotes) {
     TIniEstacao nota(TArquivoEstacao::Nota);
@@ -237,23 +306,26 @@ TEST_F(ImportacaoLote, AjustesMudadosEntreDoisLotes) {
     }
 }
 
-// A document that fails stops the batch naming its file: the records before it stay, and nothing of it remains.
-TEST_F(ImportacaoLote, ArquivoSemNFeParaOLoteNomeandoO) {
+// A document that cannot be loaded is listed naming its file, and nothing of it remains; the records of the others
+// stay, and the clerk is told at the end.
+TEST_F(ImportacaoLote, ArquivoSemNFeListadoNomeandoO) {
     GravarCTe("001-cte.xml", 101);
     GravarCTe("002-cte.xml", 102);
     GravarCTe("003-cte.xml", 103, [](TCTe& c) { c.infCTeNorm.infDoc.infNFe.Clear(); });
     MostrarAba();
-    prompter_.EsperarErro("Carregar CTE em lote: Arquivo 003-cte.xml: O CT-e 103 não traz NF-e (infDoc/infNFe).");
+    prompter_.EsperarErro(
+        "Carregar CTE em lote: 1 dos 3 arquivos não foi carregado; os outros foram. O motivo está na lista.");
     J().BitBtn64->click();
     EXPECT_EQ(Contar("notassai"), 2);
     EXPECT_EQ(Contar("itensnota"), 2);
     EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `notassai` WHERE `NotaFiscal` = '103'")[0][0].toInt(), 0);
-    EXPECT_EQ(Lista(), (std::vector<std::string>{"101", "102"}));
+    EXPECT_EQ(Lista(), (std::vector<std::string>{
+                           "101", "102", NaoCarregado("003-cte.xml", "O CT-e 103 não traz NF-e (infDoc/infNFe).")}));
     EXPECT_EQ(Nota().State(), TDataSetState::dsBrowse);
     EXPECT_EQ(Itens().State(), TDataSetState::dsBrowse);
 }
 
-// Files that are no CT-e, or whose values the columns cannot take, fail the same way, each naming its file.
+// Files that are no CT-e, or that lack what the record needs, are listed the same way, each naming its file.
 TEST_F(ImportacaoLote, FalhasDeArquivo) {
     struct Caso {
         const char* arquivo;
@@ -275,8 +347,9 @@ TEST_F(ImportacaoLote, FalhasDeArquivo) {
         LimparPastaCTe();
         c.gravar(c.arquivo);
         MostrarAba();
-        prompter_.EsperarErro(std::string("Carregar sem consulta: Arquivo ") + c.arquivo + ": " + c.erro);
+        EsperarArquivoNaoCarregado("Carregar sem consulta");
         J().BitBtn67->click();
+        EXPECT_EQ(Lista(), std::vector<std::string>{NaoCarregado(c.arquivo, c.erro)});
         EXPECT_EQ(Contar("notassai"), 0);
         EXPECT_EQ(Contar("itensnota"), 0);
     }
@@ -290,11 +363,11 @@ TEST_F(ImportacaoLote, ProcessadoSemAssinaturaRecusado) {
     const std::string forjado = SemAssinaturaComOutroEmitente(LerArquivoBytes(caminho));
     GravarArquivoAtomico(caminho, forjado);
     MostrarAba();
-    prompter_.EsperarErro(
-        "Carregar sem consulta: Arquivo 001-cte.xml: Falha na validação da assinatura do "
-        "Conhecimento: 101 " +
-        std::string(DocumentoNaoAssinado) + ProcessadoSemAssinatura);
+    EsperarArquivoNaoCarregado("Carregar sem consulta");
     J().BitBtn67->click();
+    EXPECT_EQ(Lista(), std::vector<std::string>{NaoCarregado(
+                           "001-cte.xml", "Falha na validação da assinatura do Conhecimento: 101 " +
+                                              std::string(DocumentoNaoAssinado) + ProcessadoSemAssinatura)});
     EXPECT_EQ(Contar("notassai"), 0);
     EXPECT_EQ(Contar("itensnota"), 0);
 
@@ -315,9 +388,10 @@ TEST_F(ImportacaoLote, ProcessadoDeOutroTextoRecusado) {
     const std::string forjado = AssinadoDeNovoComOutroEmitente(autorizado, "CTe", "infCte");
     GravarArquivoAtomico(caminho, forjado);
     MostrarAba();
-    prompter_.EsperarErro("Carregar sem consulta: Arquivo 001-cte.xml: " +
-                          RecusaDeOutroTexto(autorizado, forjado, chave));
+    EsperarArquivoNaoCarregado("Carregar sem consulta");
     J().BitBtn67->click();
+    EXPECT_EQ(Lista(),
+              std::vector<std::string>{NaoCarregado("001-cte.xml", RecusaDeOutroTexto(autorizado, forjado, chave))});
     EXPECT_EQ(Contar("notassai"), 0);
     EXPECT_EQ(Contar("itensnota"), 0);
 
@@ -351,9 +425,10 @@ TEST_F(ImportacaoLote, ArquivoEmUTF16Recusado) {
         SCOPED_TRACE(forma);
         GravarArquivoAtomico(caminho, bytes);
         MostrarAba();
-        prompter_.EsperarErro("Carregar sem consulta: Arquivo 001-cte.xml: " + caminho +
-                              ": o documento está em UTF-16, e os leiautes exigem UTF-8");
+        EsperarArquivoNaoCarregado("Carregar sem consulta");
         J().BitBtn67->click();
+        EXPECT_EQ(Lista(), std::vector<std::string>{NaoCarregado(
+                               "001-cte.xml", caminho + ": o documento está em UTF-16, e os leiautes exigem UTF-8")});
         EXPECT_EQ(Contar("notassai"), 0);
     }
 }

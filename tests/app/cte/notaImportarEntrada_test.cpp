@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include <QLineEdit>
@@ -614,8 +615,8 @@ TEST_F(EntradaNFe, GravarCTeRecusaACompra) {
 }
 
 // A line's "Especie" typed on a purchase shown under "SIMPLES", its cell editor left open: the refusal of "&Gravar",
-// and of "Gravar e sair" at the program's end, drops the typing and says so. After it "&Proxima CTE" stores nothing
-// on the purchase and "&Sair" asks nothing.
+// and of "Gravar e sair" at the program's end, drops the typing and says so, naming it with its value. After it
+// "&Proxima CTE" stores nothing on the purchase and "&Sair" asks nothing.
 TEST_F(EntradaNFe, CompraRecusadaDescartaODigitado) {
     Regime("DC");
     TIniEstacao(TArquivoEstacao::Nota).Gravar(chave::TIPONOTA, "SIMPLES");
@@ -629,14 +630,14 @@ TEST_F(EntradaNFe, CompraRecusadaDescartaODigitado) {
 
     const std::string recusa =
         "GRAVAR CTE: O registro 47671 é uma nota fiscal de entrada (compra de fornecedor) gravada por \"Carregar XML "
-        "de NF Ent\", não um CT-e: ele não foi alterado e o que foi digitado nele foi descartado.";
+        "de NF Ent\", não um CT-e: ele não foi alterado.";
     const struct {
         const char* Caminho;
         std::function<void()> Recusar;
     } caminhos[] = {
         {"&Gravar",
          [&] {
-             prompter_.EsperarErro(recusa);
+             prompter_.EsperarErroIniciado(recusa);
              ClicarComMouse(J().BitBtn12);
          }},
         {"Gravar e sair",
@@ -645,7 +646,7 @@ TEST_F(EntradaNFe, CompraRecusadaDescartaODigitado) {
                  "Há valores digitados e não gravados em:\n\n- CT-e em edição (aba CTES)\n\nO que deseja fazer antes "
                  "de sair do programa?",
                  {"Gravar e sair", "Descartar e sair", "Não sair"}, 0);
-             prompter_.EsperarErro(recusa);
+             prompter_.EsperarErroIniciado(recusa);
              prompter_.EsperarMensagem(
                  "Os valores digitados em \"CT-e em edição (aba CTES)\" não foram gravados: o programa continua "
                  "aberto.");
@@ -656,6 +657,11 @@ TEST_F(EntradaNFe, CompraRecusadaDescartaODigitado) {
         SCOPED_TRACE(c.Caminho);
         DigitarNaGradeItens(J(), 0, "Especie", "ZZ");
         c.Recusar();
+        // The refusal names what it dropped, with its value.
+        const auto mostrada = std::find_if(prompter_.Registro.rbegin(), prompter_.Registro.rend(),
+                                           [&](const std::string& T) { return T.starts_with("erro: " + recusa); });
+        ASSERT_NE(mostrada, prompter_.Registro.rend());
+        EXPECT_NE(mostrada->find("\"Especie\" da linha 1: ZZ"), std::string::npos) << *mostrada;
         EXPECT_TRUE(J().isVisible());
         EXPECT_EQ(CelulaGradeItens(J(), 0, "Especie"), "87");
         ClicarComMouse(J().BitBtn3);

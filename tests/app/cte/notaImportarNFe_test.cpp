@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include "ImportacaoNFeFixture.h"
 #include "TestMensagem.h"
 #include "XmlTeste.h"
+#include "app/CliqueMouse.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
@@ -282,8 +285,8 @@ TEST_F(ImportacaoNFe, CfopDeNaoContribuinte) {
         const char* cfop;
     };
     const Caso casos[] = {
-        {"7", "CPF", "12345678909", "MG", "5357 Prestação de serviço de transporte a não cont", "5357"},
-        {"8", "CPF", "123.456.789-09", "SP", "6357 Prestação de serviço de transporte a não cont", "6357"},
+        {"7", "CPF", "12345678909", "MG", "5357 Prestação de serviço de transporte a não contribuinte", "5357"},
+        {"8", "CPF", "123.456.789-09", "SP", "6357 Prestação de serviço de transporte a não contribuinte", "6357"},
         {"9", "CNPJ", "11222333000181", "MG", NaturezaInicial, "5353"},
     };
     int numero = 40;
@@ -329,7 +332,8 @@ TEST_F(ImportacaoNFe, CfopDeNaoContribuintePeloEstadoDaEmpresa) {
         Gravar();
         ConferirColunasNFe(
             Linha("notassai", "`NotaFiscal` = ?", {Q(c.cte)}),
-            {{"NaturezaOp", std::string(c.cfop) + " Prestação de serviço de transporte a não cont"}, {"Cfop", c.cfop}});
+            {{"NaturezaOp", std::string(c.cfop) + " Prestação de serviço de transporte a não contribuinte"},
+             {"Cfop", c.cfop}});
     }
 }
 
@@ -433,6 +437,30 @@ TEST_F(ImportacaoNFe, ArquivoSemNFe) {
     Executar("DELETE FROM notassai");
     DataSet("tblnota").Refresh();
     EXPECT_THROW(J().BitBtn7Click(), EROZuException);
+}
+
+}  // namespace
+
+namespace {
+
+// An NF-e loaded into CT-e 8 while another station changes the record: "Gravar" stores nothing, and its list of what
+// was typed names the record's boxes and the grid's columns by their captions, leaving out what the load wrote into
+// columns with no box (the goods' description, the series, the withheld base, the recipient's country).
+TEST_F(ImportacaoNFe, RecusaListaSoOQueTemCaixa) {
+    TNFeTeste nf;
+    nf.Processada = true;
+    IrPara("8");
+    Importar(Arquivo(nf, "nfe-8.xml"));
+    Executar("UPDATE notassai SET Campo3 = '1100000000' WHERE NotaFiscal = '8'");
+    J().PageControl->setCurrentIndex(1);
+    prompter_.EsperarErroIniciado("GRAVAR CTE: O CT-e 8 foi alterado em outra estação depois que a janela o leu");
+    ClicarComMouse(J().BitBtn12);
+    const std::string recusa = prompter_.Registro.back();
+    for (const char* semCaixa : {"\"OP1\"", "\"Cod_ipi\"", "\"Basecalc\"", "\"ICMSSN202\""})
+        EXPECT_EQ(recusa.find(semCaixa), std::string::npos) << semCaixa;
+    for (const std::string& digitado :
+         {std::string("\"RazaoSocial\": Comércio de Peças Ação Ltda"), "\"CHAVE NFE\" da linha 1: " + nf.Chave})
+        EXPECT_NE(recusa.find(digitado), std::string::npos) << digitado;
 }
 
 }  // namespace

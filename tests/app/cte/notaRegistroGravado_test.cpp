@@ -2,13 +2,17 @@
 // company with finance on, the fake authority over HTTPS and the local SMTP peer, and a second station with a window
 // of its own on the same databases.
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 
@@ -18,15 +22,20 @@
 
 #include "EmissaoEnvioFixture.h"
 #include "FakeAuthority.h"
+#include "JanelaFiscalFixture.h"
+#include "RetransmissorBanco.h"
 #include "Schemas.h"
+#include "ServicosCTeTeste.h"
 #include "SmtpPeerFixture.h"
 #include "TestCertificates.h"
 #include "app/CliqueMouse.h"
 #include "app/JanelasTeste.h"
 #include "app/base/ArquivosEstacao.h"
+#include "app/base/SituacaoCTe.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
+#include "fiscal/cte/ROZuCTe.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Arquivos.h"
 #include "print/FerramentasPdf.h"
@@ -128,6 +137,44 @@ protected:
             numero_ + "'");
     }
 
+    // The window's settings pointed at Autoridade with the certificate Pfx (empty: none), as Configurar does for the
+    // first station's.
+    void ConfigurarJanela(Tfrmnota& Janela, const TFakeAuthority& Autoridade, const std::string& Pfx) {
+        ConfigurarCertificadoTeste(Janela, Pfx);
+        cte::TConfiguracoesCTe& config = Janela.ROZuCTe1().Configuracoes();
+        config.Arquivos().SetIniServicos(GravarServicosCTeTeste(estacao_.Base() + "/servicos", Autoridade.Url("")));
+        // The addresses of this authority, also after another's.
+        config.WebServices().LerParams();
+        Janela.ROZuCTe1().CarregarIniServicos(false);
+        config.Arquivos().SetPathSchemas(PastaSchemasCTe());
+        ConfigurarEmailTeste(Janela, smtp_);
+    }
+    // "GERAR CTE" of Janela clicked, its tasks waited for.
+    void GerarNa(Tfrmnota& Janela) {
+        ClicarComMouse(Janela.BitBtn8);
+        while (Janela.ExecutorFiscal().Ocupado()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    // A's "GERAR CTE" on the record, the station ended before the authority's answer reached it: the authority
+    // authorizes the CT-e, and its reply is held back past the station's time-out, as for a station stopped while it
+    // waited. What the clerk was told is not checked here.
+    void EnvioInterrompido(TFakeAuthority& Autoridade) {
+        Autoridade.DefinirRegras(nlohmann::json::array(
+            {RegraDaAcao("cteRecepcaoLote", {{"sequencia", {104}}}),
+             {{"match", {{"action", "cteRetRecepcao"}}}, {"fields", nlohmann::json::object()}, {"delay", 4}}}));
+        J().seTimeOut->setValue(1500);
+        prompter_.EsperarMensagemIniciada("");
+        ClicarEmGerar();
+        Autoridade.DefinirRegras(nlohmann::json::array());
+        J().seTimeOut->setValue(30000);
+    }
+    // The record's mark of a send: its key, station, start and digest; empty when none.
+    std::string Marca() {
+        return Contar(
+            "SELECT COALESCE((SELECT CONCAT_WS('|', chave, estacao, inicio, digest) FROM envio_cte WHERE "
+            "registro = " +
+            Nota().FieldByName("INDEX").AsString() + "), '')");
+    }
+
     TFakeAuthority autoridade_;
     TPeerSmtp smtp_{{"--auth", "accept"}};
     int numeroNFe_ = 701;
@@ -188,9 +235,10 @@ TEST_F(RegistroGravado, PrimeiroRegistroSemGravarLevaOValorDaLinha) {
 
 // A's "GERAR CTE" on a CT-e saved at 45,50: while its document waits at the authority (the reply held back), station B,
 // its editor on the same record, types a freight of 777 and a name and clicks "Gravar", then types a phone and leaves
-// the box. Both stores are refused, B told that the CT-e is being sent from another station and what it typed, its
-// window showing the record as stored. A's authorization is recorded: the record, its line and its receivable carry
-// the document's 45,50, and the mark of the send is gone.
+// the box. The store of what the document carries is refused, B told that the CT-e is being sent from another station
+// and what it typed, its window showing the record as stored; the phone, outside the document, is saved. A's
+// authorization is recorded: the record, its line and its receivable carry the document's 45,50, and the mark of the
+// send is gone.
 TEST_F(RegistroGravado, GravacaoDuranteOEnvioNaoGravaNada) {
     NovoRegistro();
     const std::string nome = Coluna(numero_, "RazaoSocial");
@@ -199,7 +247,6 @@ TEST_F(RegistroGravado, GravacaoDuranteOEnvioNaoGravaNada) {
         {{{"match", {{"body", "<enviCTe"}}}, {"fields", nlohmann::json::object()}, {"delay", 4}}}));
     const std::string emEnvio = "O CT-e " + numero_ + " está sendo enviado à SEFAZ pela estação ";
     prompter_.EsperarErroIniciado("GRAVAR CTE: " + emEnvio);
-    prompter_.EsperarErroIniciado("Tel Contato: " + emEnvio);
     prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
     bool feito = false;
     ClicarEmGerar([&] {
@@ -213,7 +260,7 @@ TEST_F(RegistroGravado, GravacaoDuranteOEnvioNaoGravaNada) {
         SairDoControle(b.J().DBEdit10);
     });
     ASSERT_TRUE(feito);
-    EXPECT_NE(prompter_.Registro.at(prompter_.Registro.size() - 3)
+    EXPECT_NE(prompter_.Registro.at(prompter_.Registro.size() - 2)
                   .find("O que foi digitado e não foi gravado: \"RazaoSocial\": Remetente de B; \"Valor Frete\" da "
                         "linha 1: 777."),
               std::string::npos);
@@ -221,7 +268,7 @@ TEST_F(RegistroGravado, GravacaoDuranteOEnvioNaoGravaNada) {
     EXPECT_EQ(NoUltimoEnviado("vTPrest"), "45.50");
     EXPECT_EQ(Coluna(numero_, "RazaoSocial"), nome);
     EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), "45.5");
-    EXPECT_EQ(Coluna(numero_, "Campo3"), "");
+    EXPECT_EQ(Coluna(numero_, "Campo3"), "1177776666");
     EXPECT_EQ(Linhas(), "45.5");
     EXPECT_EQ(Parcelas(), "45.5 RECEBIDA");
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM envio_cte"), "0");
@@ -292,32 +339,293 @@ TEST_F(RegistroGravado, AutorizadoGuardaODocumento) {
 }
 
 // A send whose answer was never recorded leaves the record marked as being sent: here the mark of another station
-// made just now, then one it left twenty minutes ago. Every store of the record is refused while a mark stands;
-// "GERAR CTE" sends nothing while another station's send may still be under way, and for the old mark asks the
-// authority's situation first: the authority never received the key, so the CT-e goes once, and the mark ends with its
-// answer.
+// made just now, then one it left twenty minutes ago. While a mark stands, a store of what the document carries (a
+// freight) or a delete is refused saying what the next click does and from when, while a phone, outside the document,
+// is saved;
+// "GERAR CTE" sends nothing while another station's send may still be under way, and says from when it may query. For
+// the old mark it asks the authority's situation and sends nothing in that click: the authority never received the
+// key, so the mark ends and the clerk, shown the total stored, chooses. Sending it, the CT-e goes once as stored, and
+// the mark ends with its answer; declining, nothing goes and the freight correction is stored.
 TEST_F(RegistroGravado, MarcaDeEnvioDecidePelaSituacaoDaSefaz) {
-    NovoRegistro();
-    const std::string chave = ChaveDoRegistro();
-    Executar("INSERT INTO envio_cte (registro, chave, estacao, inicio) VALUES (" +
-             Nota().FieldByName("INDEX").AsString() + ", '" + chave + "', 'ana em fiscal-2', NOW())");
-    const std::string emEnvio = "O CT-e " + numero_ + " está sendo enviado à SEFAZ pela estação ana em fiscal-2 desde ";
-    DigitarNaCaixa(J().DBEdit10, "1177776666");
-    prompter_.EsperarErroIniciado("Tel Contato: " + emEnvio);
-    SairDoControle(J().DBEdit10);
-    EXPECT_EQ(Coluna(numero_, "Campo3"), "");
-    prompter_.EsperarErroIniciado("GERAR CTE: " + emEnvio);
-    ClicarEmGerar();
-    EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 0);
-    EXPECT_EQ(Pedidos(autoridade_, "consSitCTe"), 0);
+    for (const bool enviar : {true, false}) {
+        SCOPED_TRACE(enviar ? "sent as stored" : "declined");
+        NovoRegistro();
+        const std::string chave = ChaveDoRegistro();
+        Executar("INSERT INTO envio_cte (registro, chave, estacao, inicio) VALUES (" +
+                 Nota().FieldByName("INDEX").AsString() + ", '" + chave +
+                 "', 'ana em fiscal-2', DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:00'))");
+        const std::string inicio = Contar("SELECT DATE_FORMAT(inicio, '%d/%m/%Y %H:%i') FROM envio_cte");
+        const std::string aPartir =
+            Contar("SELECT DATE_FORMAT(inicio + INTERVAL 10 MINUTE, '%d/%m/%Y %H:%i') FROM envio_cte");
+        const std::string emEnvio =
+            "O CT-e " + numero_ + " está sendo enviado à SEFAZ pela estação ana em fiscal-2 desde " + inicio;
+        const std::string proximo =
+            "Aguarde a resposta da SEFAZ naquela estação. Se aquele envio foi interrompido, clique em GERAR CTE a "
+            "partir de " +
+            aPartir + ": a SEFAZ é consultada sobre a chave " + chave +
+            ", e nada é enviado nesse clique: se ela o autorizou, o registro é concluído; se ela não o recebeu, o "
+            "registro é liberado para ser alterado, e você escolhe se o envia como está gravado.";
+        DigitarFrete("99,00");
+        prompter_.EsperarErro("GRAVAR CTE: " + emEnvio +
+                              ", e \"Valor Frete\" da linha 1 faz parte do documento enviado: nada foi gravado. O que "
+                              "foi digitado e não foi gravado: \"Valor Frete\" da linha 1: 99. " +
+                              proximo);
+        ClicarComMouse(J().BitBtn12);
+        EXPECT_EQ(Linhas(), "45.5");
+        DigitarNaCaixa(J().DBEdit10, "1177776666");
+        SairDoControle(J().DBEdit10);
+        EXPECT_EQ(Coluna(numero_, "Campo3"), "1177776666");
+        prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE " + numero_ + "?", true);
+        prompter_.EsperarMensagem(
+            "O CT-e " + numero_ + " está sendo enviado à SEFAZ pela estação ana em fiscal-2 desde " + inicio +
+            " e não pode ser excluído do banco de dados enquanto a SEFAZ não responder sobre a chave " + chave +
+            ". Nada foi excluído. Clique em GERAR CTE neste CT-e, naquela estação ou em outra a partir de " + aPartir +
+            ": a SEFAZ é consultada, e nada é enviado nesse clique; se ela não o recebeu, o CT-e é liberado e pode ser "
+            "excluído.");
+        ClicarComMouse(J().BtExcluir);
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "");
+        prompter_.EsperarErro("GERAR CTE: " + emEnvio + ": nada foi enviado. " + proximo);
+        ClicarEmGerar();
+        EXPECT_EQ(Pedidos(autoridade_, "enviCTe", chave), 0);
+        EXPECT_EQ(Pedidos(autoridade_, "consSitCTe", chave), 0);
 
-    Executar("UPDATE envio_cte SET inicio = NOW() - INTERVAL 20 MINUTE");
-    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
-    ClicarEmGerar();
-    EXPECT_EQ(Pedidos(autoridade_, "consSitCTe", chave), 1);
-    EXPECT_EQ(Pedidos(autoridade_, "enviCTe", chave), 1);
-    EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
-    EXPECT_EQ(Contar("SELECT COUNT(*) FROM envio_cte"), "0");
+        Executar("UPDATE envio_cte SET inicio = NOW() - INTERVAL 20 MINUTE");
+        prompter_.EsperarConfirmacao(
+            "A SEFAZ não recebeu o CT-e " + numero_ + " (chave " + chave +
+                "): o envio dele terminou sem chegar a ela, e o registro está liberado para ser alterado. Se o "
+                "serviço dele já foi emitido em outro CT-e, não envie este por aquele serviço. Enviar agora o CT-e " +
+                numero_ + " como está gravado, com o valor total de R$ 45,50?",
+            enviar);
+        if (enviar) prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        ClicarEmGerar();
+        EXPECT_EQ(Pedidos(autoridade_, "consSitCTe", chave), 1);
+        EXPECT_EQ(Pedidos(autoridade_, "enviCTe", chave), enviar ? 1 : 0);
+        EXPECT_EQ(Coluna(numero_, "Enviada"), enviar ? "1" : "");
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM envio_cte"), "0");
+        if (enviar) {
+            EXPECT_EQ(NoUltimoEnviado("vTPrest"), "45.50");
+            continue;
+        }
+        DigitarFrete("99,00");
+        ClicarComMouse(J().BitBtn12);
+        EXPECT_EQ(Linhas(), "99");
+        EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), "99");
+    }
+}
+
+// A's "GERAR CTE" of a CT-e at 45,50 is authorized, and A is ended before the answer reaches it. The next "GERAR CTE"
+// fails before anything goes (the certificate missing): at A, and at station B, twenty minutes later, whose company row
+// now differs from the one A's document was made with. The failure leaves the mark as it was (A's, its start, the
+// digest sent) and the kept document as A wrote it, sends nothing and records nothing. With the certificate back, that
+// station's "GERAR CTE" asks the authority first: the authorization of the kept document is recorded, nothing sent
+// again, the record, kept file and DACTE at 45,50, and the mark ends. An answer carrying another document's digest is
+// recorded as the authority's fact alone (key, protocol, sent): the record keeps its values, the kept file stays as
+// sent, nothing is printed or mailed, and the clerk is told by key and protocol.
+TEST_F(RegistroGravado, EnvioInterrompidoTerminaSoComARespostaDaSefaz) {
+    const struct {
+        const char* Caso;
+        bool OutraEstacao, OutroDigest;
+    } casos[] = {{"the same station", false, false},
+                 {"station B, its company row changed", true, false},
+                 {"the authority's answer carrying another document's digest", false, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const bool outraEstacao = c.OutraEstacao;
+        NovoRegistro();
+        const std::string chave = ChaveDoRegistro();
+        EnvioInterrompido(autoridade_);
+        const std::string marca = Marca();
+        ASSERT_TRUE(marca.starts_with(chave + "|"));
+        ASSERT_FALSE(marca.ends_with("|")) << "the digest sent is kept";
+        const std::string guardado = ArquivoProcessado();
+        const std::string enviado = LerArquivoBytes(guardado);
+        ASSERT_EQ(TextoDaTagXml(enviado, "vTPrest"), "45.50");
+        ASSERT_EQ(Pedidos(autoridade_, "enviCTe", chave), 1);
+
+        std::optional<TEstacaoComJanela> b;
+        if (outraEstacao) {
+            Executar("UPDATE envio_cte SET inicio = inicio - INTERVAL 20 MINUTE");
+            J().Modulo().zconection_talviemp.Executar(
+                "UPDATE empresa SET Endereco = 'Rua Nova da Filial' WHERE Codigo = ?",
+                {J().Modulo().DataSet("tblempresa").FieldByName("Codigo").Value()});
+            b.emplace(J().Modulo(), numero_);
+        }
+        Tfrmnota& janela = outraEstacao ? b->J() : J();
+        const std::string antes = Marca();
+        // The certificate's token not plugged in.
+        ConfigurarJanela(janela, autoridade_, estacao_.Base() + "/token-ausente.pfx");
+        prompter_.EsperarMensagemIniciada("A SEFAZ não pôde ser alcançada ou não respondeu sobre o CT-e " + numero_);
+        GerarNa(janela);
+        EXPECT_EQ(Marca(), antes);
+        EXPECT_EQ(LerArquivoBytes(guardado), enviado);
+        EXPECT_EQ(Pedidos(autoridade_, "enviCTe", chave), 1);
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "");
+
+        ConfigurarJanela(janela, autoridade_, CertificadoTeste("a1.pfx"));
+        if (c.OutroDigest) {
+            // Recorded as the authority's fact alone: nothing of this station's document is kept, printed or mailed.
+            autoridade_.DefinirRegras(nlohmann::json::array({RegraDaAcao(
+                "cteConsultaCT", {{"protocolo", {{"cStat", 100}, {"digVal", "b3V0cm8gZG9jdW1lbnRvIGF1dG8="}}}})}));
+            prompter_.EsperarMensagemIniciada("A SEFAZ autorizou o CT-e " + numero_ + " com a chave " + chave +
+                                              " e o protocolo ");
+            GerarNa(janela);
+            autoridade_.DefinirRegras(nlohmann::json::array());
+            const std::string protocolo = Coluna(numero_, "Protocolo");
+            EXPECT_EQ(protocolo.size(), 15u);
+            EXPECT_NE(prompter_.Registro.back().find(
+                          "e o protocolo " + protocolo +
+                          ", e o documento autorizado não é o que esta estação guarda nem o que a janela mostra"),
+                      std::string::npos);
+            EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+            EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
+            EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), "45.5");
+            EXPECT_EQ(LerArquivoBytes(guardado), enviado);
+            EXPECT_FALSE(ArquivoExiste(PastaCTe() + numero_ + ".PDF"));
+            EXPECT_EQ(Pedidos(autoridade_, "enviCTe", chave), 1);
+            EXPECT_EQ(Marca(), "");
+            continue;
+        }
+        prompter_.EsperarMensagemIniciada("O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo ");
+        prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        GerarNa(janela);
+        EXPECT_EQ(Pedidos(autoridade_, "enviCTe", chave), 1);
+        EXPECT_GE(Pedidos(autoridade_, "consSitCTe", chave), 1);
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+        EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
+        EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), "45.5");
+        const std::string processado = LerArquivoBytes(guardado);
+        EXPECT_EQ(Coluna(numero_, "Protocolo"), TextoDaTagXml(processado, "nProt"));
+        EXPECT_EQ(TextoDaTagXml(processado, "vTPrest"), "45.50");
+        EXPECT_EQ(TextoDaTagXml(processado, "DigestValue"), TextoDaTagXml(enviado, "DigestValue"));
+        EXPECT_NE(TextoPdf(PastaCTe() + numero_ + ".PDF").find("45,50"), std::string::npos);
+        EXPECT_EQ(Marca(), "");
+    }
+}
+
+// A's send of a CT-e at 45,50 is interrupted, and the authority then stops. "GERAR CTE" at A, also in SVC
+// contingency, and at station B twenty minutes later tells in words that the authority could not be reached, that the
+// CT-e stays as sent until it answers about its key and what can be done meanwhile; nothing is asked or sent, and the
+// mark stays A's, from its start. A phone, outside the document, is saved meanwhile. Once the authority answers,
+// A's "GERAR CTE" queries it: the CT-e authorized, it is recorded and the clerk is told to cancel it if a CT-e in
+// contingency covered the service; not received, the record is freed and the clerk told not to send it for that
+// service (declining to send it now).
+TEST_F(RegistroGravado, SefazForaDoArMantemOEnvioEDizOQueFazer) {
+    for (const bool autorizado : {true, false}) {
+        SCOPED_TRACE(autorizado ? "authorized" : "not received");
+        auto sefaz = std::make_unique<TFakeAuthority>();
+        NovoRegistro();
+        ConfigurarJanela(J(), *sefaz, CertificadoTeste("a1.pfx"));
+        const std::string chave = ChaveDoRegistro();
+        EnvioInterrompido(*sefaz);
+        ASSERT_NE(Marca(), "");
+        Executar("UPDATE envio_cte SET inicio = inicio - INTERVAL 20 MINUTE");
+        const std::string marca = Marca();
+        TEstacaoComJanela b(J().Modulo(), numero_);
+        ConfigurarJanela(b.J(), *sefaz, CertificadoTeste("a1.pfx"));
+        sefaz.reset();
+
+        const std::string inicio = "A SEFAZ não pôde ser alcançada ou não respondeu sobre o CT-e " + numero_ + " (";
+        const std::string fim =
+            "). O CT-e " + numero_ + " fica como enviado até que a SEFAZ responda sobre a chave " + chave +
+            ": até lá ele não pode ser alterado no que o documento leva, excluído nem inutilizado, e o número dele não "
+            "é emitido com outra chave. Enquanto isso, o serviço pode ser emitido agora como um novo CT-e, com outro "
+            "número, em contingência SVC (caixa \"Forma de Emissão\") se a SEFAZ estiver fora do ar. Quando ela "
+            "voltar, clique em GERAR CTE neste CT-e: a SEFAZ é consultada e nada é enviado nesse clique. Se ela o "
+            "autorizou e o serviço foi emitido em outro CT-e, cancele este (CANCELAR CTE); se ela não o recebeu, ele é "
+            "liberado, e não deve ser enviado por um serviço emitido em outro CT-e.";
+        for (const char* estacao : {"A", "A in SVC contingency", "B"}) {
+            SCOPED_TRACE(estacao);
+            const bool emB = std::string(estacao) == "B";
+            J().cbFormaEmissao->setCurrentIndex(std::string(estacao).find("SVC") != std::string::npos ? 1 : 0);
+            prompter_.EsperarMensagemIniciada(inicio);
+            GerarNa(emB ? b.J() : J());
+            ASSERT_FALSE(prompter_.Registro.empty());
+            EXPECT_TRUE(prompter_.Registro.back().ends_with(fim)) << prompter_.Registro.back();
+            EXPECT_EQ(Marca(), marca);
+            EXPECT_EQ(Coluna(numero_, "Enviada"), "");
+        }
+        J().cbFormaEmissao->setCurrentIndex(0);
+        DigitarNaCaixa(J().DBEdit10, "1177776666");
+        SairDoControle(J().DBEdit10);
+        EXPECT_EQ(Coluna(numero_, "Campo3"), "1177776666");
+        EXPECT_EQ(Marca(), marca);
+
+        TFakeAuthority volta;
+        if (autorizado)
+            volta.DefinirRegras(nlohmann::json::array(
+                {RegraDaAcao("cteConsultaCT",
+                             {{"protocolo",
+                               {{"cStat", 100},
+                                {"digVal", TextoDaTagXml(LerArquivoBytes(ArquivoProcessado()), "DigestValue")}}}})}));
+        ConfigurarJanela(J(), volta, CertificadoTeste("a1.pfx"));
+        if (autorizado) {
+            prompter_.EsperarMensagemIniciada("O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo ");
+            prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        } else {
+            prompter_.EsperarConfirmacao(
+                "A SEFAZ não recebeu o CT-e " + numero_ + " (chave " + chave +
+                    "): o envio dele terminou sem chegar a ela, e o registro está liberado para ser alterado. Se o "
+                    "serviço dele já foi emitido em outro CT-e, não envie este por aquele serviço. Enviar agora o "
+                    "CT-e " +
+                    numero_ + " como está gravado, com o valor total de R$ 45,50?",
+                false);
+        }
+        GerarNa(J());
+        if (autorizado)
+            EXPECT_TRUE(prompter_.Registro.at(prompter_.Registro.size() - 2)
+                            .ends_with("Se o serviço dele foi emitido em outro CT-e enquanto a SEFAZ não respondia, "
+                                       "cancele este CT-e (CANCELAR CTE)."));
+        EXPECT_GE(Pedidos(volta, "consSitCTe", chave), 1);
+        EXPECT_EQ(Pedidos(volta, "enviCTe"), 0);
+        EXPECT_EQ(Coluna(numero_, "Enviada"), autorizado ? "1" : "");
+        EXPECT_EQ(Marca(), "");
+    }
+}
+
+// The authority authorizes the CT-e and the COMMIT that records it never arrives (the link relay). The record, still
+// marked as being sent, is completed by another road that records the authorization, "REIMPRIMIR" of the kept file or
+// "Pegar chave de acesso no xml": the mark ends with it, and a phone is then saved. A mark left on a CT-e the server
+// holds authorized refuses nothing, and the next save ends it.
+TEST_F(RegistroGravado, AutorizacaoGravadaEncerraAMarca) {
+    constexpr int Recusa = 3;
+    const struct {
+        const char* Caso;
+        QPushButton* Tfrmnota::*Botao;
+        bool Averbacao;  // asks whether the XML goes to the insurer again, and leaves the window as it was
+    } casos[] = {{"REIMPRIMIR", &Tfrmnota::BitBtn14, true},
+                 {"Pegar chave de acesso no xml", &Tfrmnota::BitBtn48, false}};
+    for (const auto& c : casos) {
+        for (const TCommitPerdido& perda : CommitsPerdidos(Recusa)) {
+            if (perda.Gravou) continue;
+            SCOPED_TRACE(std::string(c.Caso) + ", " + perda.Descricao);
+            NovoRegistro();
+            EmitirSemGravar(perda);
+            ASSERT_EQ(Coluna(numero_, "Enviada"), "");
+            ASSERT_NE(Marca(), "");
+            QTest::qWait(Recusa * 1000 + 500);
+            prompter_.EsperarArquivo("Selecione a CTE", ArquivoProcessado());
+            if (c.Averbacao) prompter_.EsperarConfirmacao("DESEJA REENVIAR XML PARA AVERBACAO?", false);
+            ClicarComMouse(J().*c.Botao);
+            J().ExecutorFiscal().AguardarTermino();
+            EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+            EXPECT_EQ(Marca(), "");
+            if (c.Averbacao) {
+                // The window, still showing the record unsent, is told so at the first store and reads it again.
+                prompter_.EsperarErroIniciado("Tel Contato: O CT-e " + numero_ + " foi autorizado pela SEFAZ");
+                DigitarNaCaixa(J().DBEdit10, "1100000000");
+                SairDoControle(J().DBEdit10);
+            }
+            DigitarNaCaixa(J().DBEdit10, "1177776666");
+            SairDoControle(J().DBEdit10);
+            EXPECT_EQ(Coluna(numero_, "Campo3"), "1177776666");
+        }
+    }
+    Executar("INSERT INTO envio_cte (registro, chave, estacao, inicio) VALUES (" +
+             Nota().FieldByName("INDEX").AsString() + ", '" + ChaveDoRegistro() + "', 'ana em fiscal-2', NOW())");
+    DigitarNaCaixa(J().DBEdit10, "1133334444");
+    SairDoControle(J().DBEdit10);
+    EXPECT_EQ(Coluna(numero_, "Campo3"), "1133334444");
+    EXPECT_EQ(Marca(), "");
 }
 
 }  // namespace

@@ -11,17 +11,23 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
 #include "Schemas.h"
+#include "ServicosCTeTeste.h"
 #include "ServicosFiscaisFixture.h"
+#include "app/CliqueMouse.h"
 #include "app/JanelasTeste.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/NavegadorSistema.h"
+#include "app/base/RadioGroup.h"
 #include "app/base/TarefaFiscal.h"
 #include "platform/rtl/Arquivos.h"
 
@@ -100,7 +106,8 @@ TEST_F(ServicosJanela, DistribuicaoPorUltimoNSU) {
     EXPECT_EQ(ArquivosAbaixo(estacao_.Instalacao()), arquivos);
 }
 
-// Six boxes under one caption; a year that is no whole number ends the handler before anything is sent.
+// Six boxes under one caption, and the range confirmed with its environment; a year that is no whole number ends the
+// handler before anything is sent.
 TEST_F(ServicosJanela, Inutilizacao) {
     const char* titulo = "WebServices Inutilização ";
     const char* rotulos[] = {"Ano", "Modelo", "Serie", "Número Inicial", "Número Final", "Justificativa"};
@@ -112,7 +119,13 @@ TEST_F(ServicosJanela, Inutilizacao) {
         SCOPED_TRACE(c.Ano);
         const std::string respostas[] = {c.Ano, "57", "1", "10", "12", "Numeração pulada por falha Ação"};
         for (size_t i = 0; i < std::size(rotulos); ++i) prompter_.EsperarPergunta(titulo, rotulos[i], "", respostas[i]);
-        if (!c.Enviado) prompter_.EsperarErro("Inutilizar CTE: 'abc' não é um número inteiro válido");
+        if (!c.Enviado)
+            prompter_.EsperarErro("Inutilizar CTE: 'abc' não é um número inteiro válido");
+        else
+            prompter_.EsperarConfirmacao(
+                "Inutilizar na SEFAZ de homologação os números 10 a 12 da série 1 do modelo "
+                "57 (ano 2030)? Um número inutilizado não pode mais ser emitido.",
+                true);
         Clicar(J().btnInutilizar);
         if (!c.Enviado) {
             EXPECT_TRUE(Acoes().empty());
@@ -126,6 +139,120 @@ TEST_F(ServicosJanela, Inutilizacao) {
             EXPECT_TRUE(Contem(linhas, l));
         }
     }
+}
+
+// Shows the page of every tab and stack that holds Controle, as the clerk brings it to the screen.
+void MostrarPagina(QWidget* Controle) {
+    for (QWidget* w = Controle; w && w->parentWidget(); w = w->parentWidget())
+        if (auto* pilha = qobject_cast<QStackedWidget*>(w->parentWidget())) {
+            if (auto* abas = qobject_cast<QTabWidget*>(pilha->parentWidget()))
+                abas->setCurrentWidget(w);
+            else
+                pilha->setCurrentWidget(w);
+        }
+    QApplication::processEvents();
+    ASSERT_TRUE(Controle->isVisible()) << Controle->objectName().toStdString();
+}
+
+// "Produção" or "Homologação" of the settings tab chosen with the mouse, not saved.
+void EscolherAmbiente(TRadioGroup* Grupo, int Indice) {
+    for (QRadioButton* r : Grupo->findChildren<QRadioButton*>())
+        if (r->text() == Grupo->Item(Indice)) {
+            MostrarPagina(r);
+            // On its round mark: the button's width runs past its caption, where a click does nothing.
+            QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(r->height() / 2, r->height() / 2));
+        }
+    ASSERT_EQ(Grupo->ItemIndex(), Indice);
+}
+
+// The CT-e component was last given one environment and the settings tab shows the other, chosen with the mouse and
+// not saved: every request the tab sends goes to the one it shows, at its address in the services table and with its
+// tpAmb; the inutilization asks first, naming it, and a "Não" sends nothing.
+TEST_F(ServicosJanela, PedidosVaoAoAmbienteDaAba) {
+    const std::string servicos = J().ROZuCTe1().Configuracoes().Arquivos().IniServicos();
+    GravarArquivoTexto(servicos, LerArquivoBytes(servicos) + TextoServicosCTeTesteProducao(autoridade_.Url("")));
+    const char* inutilizacao = "WebServices Inutilização ";
+    const char* cadastro = "WebServices Consulta Cadastro ";
+    const char* distribuicao = "WebServices Distribuição Documentos Fiscais";
+    const auto perguntasInutilizacao = [&] {
+        const char* rotulos[] = {"Ano", "Modelo", "Serie", "Número Inicial", "Número Final", "Justificativa"};
+        const char* respostas[] = {"2030", "57", "1", "10", "12", "Numeração pulada por falha Ação"};
+        for (size_t i = 0; i < std::size(rotulos); ++i)
+            prompter_.EsperarPergunta(inutilizacao, rotulos[i], "", respostas[i]);
+    };
+    const struct {
+        const char* Caso;
+        QPushButton* Botao;
+        const char* Acao;  // the SOAP action the request goes with
+        std::function<void(const std::string& Ambiente)> Perguntas;
+        bool Enviado;
+    } pedidos[] = {
+        {"Status Serviço", J().btnStatusServ, "cteStatusServicoCT", [](const std::string&) {}, true},
+        {"Inutilizar CTE", J().btnInutilizar, "cteInutilizacaoCT",
+         [&](const std::string& Ambiente) {
+             perguntasInutilizacao();
+             prompter_.EsperarConfirmacao("Inutilizar na SEFAZ de " + Ambiente +
+                                              " os números 10 a 12 da série 1 do modelo 57 (ano 2030)? Um número "
+                                              "inutilizado não pode mais ser emitido.",
+                                          true);
+         },
+         true},
+        {"Inutilizar CTE, declined", J().btnInutilizar, "cteInutilizacaoCT",
+         [&](const std::string& Ambiente) {
+             perguntasInutilizacao();
+             prompter_.EsperarConfirmacao("Inutilizar na SEFAZ de " + Ambiente +
+                                              " os números 10 a 12 da série 1 do modelo 57 (ano 2030)? Um número "
+                                              "inutilizado não pode mais ser emitido.",
+                                          false);
+         },
+         false},
+        {"Consultar Documentos", J().BitBtn21, "consultaCadastro",
+         [&](const std::string&) {
+             prompter_.EsperarPergunta(cadastro, "UF do Documento a ser Consultado:", "", "MG");
+             prompter_.EsperarPergunta(cadastro, "Documento(CPF/CNPJ)", "", CnpjEmpresa);
+         },
+         true},
+        {"Distribuicao de documentos fiscais", J().BitBtn19, "cteDistDFeInteresse",
+         [&](const std::string&) {
+             prompter_.EsperarPergunta(distribuicao, "Código da UF do Autor", "31", "31");
+             prompter_.EsperarPergunta(distribuicao, "CNPJ/CPF do interessado no DF-e", CnpjEmpresa, CnpjEmpresa);
+             prompter_.EsperarPergunta(distribuicao, "Último NSU recebido pelo ator", "", "0");
+             prompter_.EsperarPergunta(distribuicao, "NSU específico", "", "");
+         },
+         true},
+    };
+    const struct {
+        const char* Caso;
+        int Aplicado, Mostrado;
+        std::string Nome, Secao, tpAmb;
+    } ambientes[] = {
+        {"homologação applied, produção shown", 1, 0, "produção", "_P/", "<tpAmb>1</tpAmb>"},
+        {"produção applied, homologação shown", 0, 1, "homologação", "_H/", "<tpAmb>2</tpAmb>"},
+    };
+    for (const auto& a : ambientes)
+        for (const auto& p : pedidos) {
+            SCOPED_TRACE(std::string(a.Caso) + ": " + p.Caso);
+            J().rgTipoAmb->SetItemIndex(a.Aplicado);
+            J().AplicarConfiguracao();
+            EscolherAmbiente(J().rgTipoAmb, a.Mostrado);
+            const size_t antes = autoridade_.Requisicoes().size();
+            p.Perguntas(a.Nome);
+            MostrarPagina(p.Botao);
+            ClicarComMouse(p.Botao);
+            J().ExecutorFiscal().AguardarTermino();
+            const std::vector<TFakeAuthority::Requisicao> requisicoes = autoridade_.Requisicoes();
+            if (!p.Enviado) {
+                EXPECT_EQ(requisicoes.size(), antes);
+                continue;
+            }
+            ASSERT_EQ(requisicoes.size(), antes + 1);
+            EXPECT_EQ(Acoes().back(), p.Acao);
+            EXPECT_NE(requisicoes.back().Caminho.find(a.Secao), std::string::npos) << requisicoes.back().Caminho;
+            const std::string pedido = UltimoPedido(p.Acao);
+            if (pedido.find("<tpAmb>") != std::string::npos) EXPECT_NE(pedido.find(a.tpAmb), std::string::npos);
+            EXPECT_EQ(J().ROZuCTe1().Configuracoes().WebServices().Ambiente,
+                      a.Mostrado == 0 ? taProducao : taHomologacao);
+        }
 }
 
 // The business rules of a valid file: "Tudo OK" with the elapsed time (the test's clock stands still).

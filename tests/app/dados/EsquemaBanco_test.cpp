@@ -49,7 +49,7 @@ TEST(EsquemaBanco, ColunasQueAsRegrasCitam) {
         bool obrigatorio;
     };
     const Caso casos[] = {
-        {"notassai", "NaturezaOp", "varchar(200)", TTipoCampo::ftString, 50, false},
+        {"notassai", "NaturezaOp", "varchar(200)", TTipoCampo::ftString, 60, false},
         {"notassai", "Cancelada", "tinyint(3) UNSIGNED", TTipoCampo::ftSmallint, 0, false},
         {"notassai", "INDEX", "int(11)", TTipoCampo::ftInteger, 0, true},
         {"notassai", "OPCIONAL", "mediumtext", TTipoCampo::ftMemo, 0, false},

@@ -25,9 +25,9 @@ void Executar(TConexaoBanco& Conexao, const std::vector<std::string>& Instrucoes
     }
 }
 
-TEST(InstrucoesEsquema, AsTrintaESeteInstrucoes) {
+TEST(InstrucoesEsquema, AsTrintaEOitoInstrucoes) {
     const auto& instrucoes = InstrucoesEsquema();
-    ASSERT_EQ(instrucoes.size(), 37u);
+    ASSERT_EQ(instrucoes.size(), 38u);
     std::set<std::string> nomes;
     int noBancoDeEmpresas = 0;
     for (const auto& i : instrucoes) {
@@ -112,6 +112,7 @@ TEST(InstrucoesEsquema, BancoDeInstalacaoAntiga) {
          {"obs", "setor", "funcao", "cond", "cond2", "cond3", "data", "mes", "ano"}},
         {"mdfeencerrados", {"motorista", "uf"}, {"ZQencerrados"}, {"situacao", "motorista", "uf"}},
         {"mdfe_nfs", {"averbacao"}, {"qalteramdfenfs"}, {"seguro", "averbacao"}},
+        {"lancbanco", {"ParcelasDoFinanceiro"}, {"qalteralancbanco"}, {"codred", "parcelasdofinanceiro"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tabela);

@@ -52,6 +52,9 @@ const TColunaAntiga Antigas[] = {
     {"notassai", "Marca", "varchar(20)", "ACAO"},
     {"notassai", "Fantasia", "varchar(50)", "Ação Cargas"},
     {"notassai", "Recebedor", "varchar(50)", "fiscal@acao.com.br"},
+    // the nature of operation, cut to 50 characters before its column took the CT-e's 60
+    {"notassai", "NaturezaOp", "varchar(50)", "5351 Prestação de serviço de transporte para execu"},
+    {"notassaitemp", "NaturezaOp", "varchar(50)", "5351 Prestação de serviço de transporte para execu"},
     {"notatemp", "Recebedor", "varchar(50)", "fiscal@acao.com.br"},
     {"notatemp", "Municipio", "varchar(40)", "Contagem"},
     {"notassaitemp", "Municipio", "varchar(40)", "Contagem"},
@@ -149,8 +152,9 @@ TEST(LargurasColunas, BancoDasEmpresasAntigoGanhaAsLargurasDoEmitente) {
     EXPECT_EQ(banco.Conexao().Consultar("SELECT `Nome` FROM `empresa`")[0][0].toString().toStdString(), longo);
 }
 
-// The columns of the documents' parties hold the 60 characters of the fiscal layouts; a product description or
-// name 120, a product code 60, a unit 6 and a product's additional text 500.
+// The columns of the documents' parties hold the 60 characters of the fiscal layouts (a CT-e record's street the
+// CT-e's 255, its nature of operation the CT-e's 60); a product description or name 120, a product code 60, a unit 6
+// and a product's additional text 500.
 TEST(LargurasColunas, ColunasDasPartesGuardamOsTamanhosDosDocumentos) {
     const struct {
         const char* tabela;
@@ -165,7 +169,10 @@ TEST(LargurasColunas, ColunasDasPartesGuardamOsTamanhosDosDocumentos) {
         {"transp", "Nome", 60},
         {"transp", "Cidade", 60},
         {"notassai", "RazaoSocial", 60},
-        {"notassai", "Endereco", 60},
+        {"notassai", "Endereco", 255},
+        {"notassaitemp", "Endereco", 255},
+        {"notassai", "NaturezaOp", 60},
+        {"notassaitemp", "NaturezaOp", 60},
         {"notassai", "Bairro/Distrito", 60},
         {"notassai", "Municipio", 60},
         {"notassai", "Complemento", 60},

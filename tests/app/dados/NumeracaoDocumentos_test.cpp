@@ -139,4 +139,21 @@ INSTANTIATE_TEST_SUITE_P(Documentos, Numeracao, ::testing::ValuesIn(Tipos), [](c
     return Info.param.Documento == TDocumentoProprio::CTe ? "CTe" : "MDFe";
 });
 
+// A send-mark table made before the digest of the document sent was kept gets its column at start, its marks kept
+// with an empty digest; a second start changes nothing.
+TEST(EnviosCTe, TabelaAntigaGanhaODigestNaPartida) {
+    TBancoTemporario banco;
+    TConexaoBanco& c = banco.Conexao();
+    CriarBancoDoEsquema(c, TBancoEsquema::Empresa, banco.Nome());
+    c.Executar("ALTER TABLE envio_cte DROP COLUMN digest");
+    c.Executar("INSERT INTO envio_cte (registro, chave, estacao, inicio) VALUES (7, 'K', 'ana em fiscal-2', NOW())");
+    PrepararContadores(c);
+    PrepararContadores(c);
+    const auto linhas = c.Consultar("SELECT registro, estacao, digest FROM envio_cte");
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0][0].toInt(), 7);
+    EXPECT_EQ(linhas[0][1].toString().toStdString(), "ana em fiscal-2");
+    EXPECT_EQ(linhas[0][2].toString().toStdString(), "");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include "BuscasMdfeFixture.h"
@@ -137,6 +138,62 @@ TEST_F(Buscas, JanelaDeTransportadoras) {
     delete feita.data();
 }
 
+// A carrier's plate stored as people write it ("abc-1d23") reaches the manifest's vehicle row and the CT-e record
+// as the MDF-e carries it, by a click on the carrier window's grid, and so does the plate of the first CT-e picked;
+// the stored rows keep theirs. A stored plate the MDF-e cannot carry is refused by name of the carriers window's box,
+// and nothing is copied.
+TEST_F(Buscas, PlacaGuardadaChegaNormalizada) {
+    Transportadora("11222333000181", "TRANSPORTES D'OESTE LTDA", "abc-1d23");
+    Transportadora("44555666000199", "RODOVIARIO CENTRAL", "KLM-78901");
+    const std::string recusa =
+        " copia a caixa \"PLACA\" da janela TRANSPORTADORAS da transportadora RODOVIARIO "
+        "CENTRAL (CNPJ 44555666000199): \"KLM78901\" tem 8 caracteres, e a placa do "
+        "MDF-e leva no máximo 7 letras e algarismos, como ABC1234 ou ABC1D23. Corrija a caixa \"PLACA\" da janela "
+        "TRANSPORTADORAS e tente de novo.";
+    NovoCte({{"NotaFiscal", "1"}}, {});
+    QPointer<QWidget> feita = CriarJanela("Tfrmregtransp", "Transportadores", &J());
+    auto* transp = dynamic_cast<Tfrmregtransp*>(feita.data());
+    ASSERT_TRUE(transp);
+    const struct {
+        const char* Modo;
+        const char* Nome;
+        const char* Placa;  // copied; null when refused
+    } casos[] = {{"MDFE", "d'oeste", "ABC1D23"},
+                 {"MDFE", "CENTRAL", nullptr},
+                 {"", "d'oeste", "ABC1D23"},
+                 {"", "CENTRAL", nullptr}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.Modo) + " " + c.Nome);
+        const bool mdfe = *c.Modo != '\0';
+        banco_.Conexao().Executar("DELETE FROM `mdfe_veiculo`");
+        DS("tblmdfe_veiculo").Refresh();
+        transp->motorista = c.Modo;
+        transp->show();
+        Digitar(transp->edtNome, c.Nome);
+        QTableView* grade = transp->DBGrid1;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grade->model()->rowCount() == 1; }));
+        if (!c.Placa) prompter_.EsperarErro((mdfe ? "O MDF-e" : "O CT-e") + recusa);
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grade->visualRect(grade->model()->index(0, 2)).center());
+        EXPECT_EQ(transp->isVisible(), !c.Placa);
+        if (mdfe)
+            EXPECT_EQ(Consultar("SELECT `placa` FROM `mdfe_veiculo`"), c.Placa ? TTabela{{c.Placa}} : TTabela{});
+        else
+            EXPECT_EQ(DS("tblnota").FieldByName("PlacaVeiculo").AsString(), c.Placa ? c.Placa : "");
+        DS("tblnota").Cancel();
+        transp->hide();
+    }
+    EXPECT_EQ(Consultar("SELECT `Usuario` FROM `transp` ORDER BY `CNPJ`"), (TTabela{{"abc-1d23"}, {"KLM-78901"}}));
+
+    banco_.Conexao().Executar("DELETE FROM `mdfe_veiculo`");
+    DS("tblmdfe_veiculo").Refresh();
+    Cte("20", "K20", {{"PlacaVeiculo", "abc-1d23"}});
+    Escolher("20");
+    EXPECT_EQ(Consultar("SELECT `placa` FROM `mdfe_veiculo` WHERE `num_mdfe` = '5'"), (TTabela{{"ABC1D23"}}));
+    EXPECT_EQ(Consultar("SELECT `PlacaVeiculo` FROM `notassai` WHERE `NotaFiscal` = '20'"), (TTabela{{"abc-1d23"}}));
+    delete feita.data();
+}
+
 // The vehicle grid of the desk shown, a row begun with "+" and typed into: the plate with Enter, the state and the
 // RNTRC typed and left open in their cells.
 class VeiculoDigitado : public Buscas {
@@ -207,6 +264,41 @@ TEST_F(VeiculoDigitado, MotoristaGravadoDepoisDoDigitado) {
     EXPECT_EQ(Veiculo(), (TTabela{{"5", "ABC1D23", "MG", "12345678", "TRANSPORTES D'OESTE LTDA"}}));
     EXPECT_EQ(M().gradeVeiculo->model()->index(0, 0).data().toString().toStdString(), "ABC1D23");
     EXPECT_EQ(M().gradeVeiculo->model()->index(0, 5).data().toString().toStdString(), "TRANSPORTES D'OESTE LTDA");
+}
+
+// The desk's "Placa" boxes, the vehicle grid's column and the trailer's box: a plate typed as people write it is
+// stored as the MDF-e carries it; one that still does not fit is refused as the box is left, naming it, and the row
+// keeps what it held.
+TEST_F(VeiculoDigitado, PlacasDigitadasNaMesa) {
+    const std::string limite =
+        " caracteres, e a placa do MDF-e leva no máximo 7 letras e algarismos, como ABC1234 ou ABC1D23.";
+    QTableView* grade = M().gradeVeiculo;
+    TDataSet& veiculo = DS("tblmdfe_veiculo");
+    Clicar("navVeiculoIncluir");
+    const QModelIndex placa = grade->model()->index(veiculo.RecNo() - 1, 0);
+    DigitarNaCelula(grade, placa, "abc-1d23");
+    QApplication::processEvents();
+    EXPECT_EQ(veiculo.FieldByName("placa").AsString(), "ABC1D23");
+    prompter_.EsperarErro("\"Placa\" do veículo: \"ABC12345\" tem 8" + limite);
+    DigitarNaCelula(grade, placa, "ABC-12345");
+    QApplication::processEvents();
+    EXPECT_EQ(veiculo.FieldByName("placa").AsString(), "ABC1D23");
+    Clicar("navVeiculoGravar");
+    EXPECT_EQ(Veiculo(), (TTabela{{"5", "ABC1D23", "", "", ""}}));
+
+    TDataSet& reboque = DS("TBLMDFE_REBOQUE");
+    QLineEdit* caixa = M().edtreboqueplaca;
+    if (!reboque.Editando()) Clicar("navReboqueIncluir");
+    ::Digitar(caixa, "xyz 9876");
+    SairDoControle(caixa);
+    EXPECT_EQ(caixa->text().toStdString(), "XYZ9876");
+    EXPECT_EQ(reboque.FieldByName("op1").AsString(), "XYZ9876");
+    ::Digitar(caixa, "XYZ-98765");
+    prompter_.EsperarErro("\"Placa\" do reboque: \"XYZ98765\" tem 8" + limite);
+    SairDoControle(caixa);
+    EXPECT_EQ(caixa->text().toStdString(), "XYZ-98765");
+    EXPECT_EQ(reboque.FieldByName("op1").AsString(), "XYZ9876");
+    reboque.Cancel();
 }
 
 // "Localizar MDFE": the number box, a click that moves the desk, and the three re-marking buttons.

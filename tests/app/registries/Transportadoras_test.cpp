@@ -12,8 +12,10 @@
 #include "PeerConsulta.h"
 #include "RelogioFixo.h"
 #include "RetransmissorBanco.h"
+#include "app/CliqueMouse.h"
 #include "app/ExclusaoAposFalha.h"
 #include "app/GravacaoExcluida.h"
+#include "app/JanelasTeste.h"
 #include "app/base/JanelaComModo.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/SeletoresCte.h"
@@ -125,6 +127,57 @@ TEST_F(Transportadoras, GravarAplicaAsAtualizacoes) {
     EXPECT_FALSE(Transp().UpdatesPending());
     EXPECT_TRUE(Transp().Active());
     EXPECT_EQ(ValorNoBanco("SELECT Usuario FROM transp WHERE CNPJ = '77.888.999/0001-81'"), "ABC1D23");
+}
+
+// A plate typed into "PLACA" is stored in capitals without hyphen, blank or dot. One that still is no plate the MDF-e
+// carries is refused as the box is left, for any carrier (the company's, which every CT-e copies, and another):
+// the typing stays in the box, the field keeps what it held, and "&Gravar" refuses the same and stores nothing.
+TEST_F(Transportadoras, PlacaGuardadaComoOMdfeALeva) {
+    empresas_.Conexao().Executar("INSERT INTO empresa (CNPJ, Nome) VALUES ('12345678000195', 'EMPRESA')");
+    DataSet("tblempresa").AbrirOuReler();
+    const std::string longa =
+        "\"PLACA\": \"ABC12345\" tem 8 caracteres, e a placa do MDF-e leva no máximo "
+        "7 letras e algarismos, como ABC1234 ou ABC1D23.";
+    const struct {
+        const char* Cnpj;
+        const char* Digitada;
+        const char* Guardada;  // null when refused
+        std::string Recusa;
+    } casos[] = {
+        {"77.888.999/0001-81", "abc-1d23", "ABC1D23", ""},
+        {"12345678000195", "abc-1d23", "ABC1D23", ""},
+        {"77.888.999/0001-81", "abc 1234", "ABC1234", ""},
+        {"77.888.999/0001-81", "a.b.c-1.2.3", "ABC123", ""},
+        {"77.888.999/0001-81", "ABC-12345", nullptr, longa},
+        {"12345678000195", "ABC-12345", nullptr, longa},
+        {"77.888.999/0001-81", "AB-12", nullptr,
+         "\"PLACA\": \"AB12\" não é uma placa que o MDF-e leve: a placa tem 7 letras e algarismos, como ABC1234 ou "
+         "ABC1D23."},
+        {"12345678000195", "ABÇ1D23", nullptr,
+         "\"PLACA\": \"ABÇ1D23\" não é uma placa que o MDF-e leve: a placa tem 7 letras e algarismos, como ABC1234 "
+         "ou ABC1D23."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.Cnpj) + " " + c.Digitada);
+        const std::string guardada = "SELECT Usuario FROM transp WHERE CNPJ = '" + std::string(c.Cnpj) + "'";
+        Clicar("btnIncluir");
+        Digitar(Edit("edtCNPJ"), c.Cnpj);
+        Digitar(Edit("edtNome"), "TRANSPORTES NOVOS");
+        Digitar(Edit("edtUsuario"), c.Digitada);
+        if (c.Guardada == nullptr) prompter_.EsperarErro(c.Recusa);
+        SairDoControle(Edit("edtUsuario"));
+        EXPECT_EQ(Edit("edtUsuario")->text().toStdString(), c.Guardada ? c.Guardada : c.Digitada);
+        EXPECT_EQ(Transp().FieldByName("Usuario").AsString(), c.Guardada ? c.Guardada : "");
+        if (c.Guardada == nullptr) GravarImagem(janela_, "TRANSPORTADORAS-placa-recusada");
+        if (c.Guardada == nullptr) prompter_.EsperarErro(c.Recusa);
+        ClicarComMouse(janela_->findChild<QPushButton*>("btnGravar"));
+        EXPECT_EQ(ValorNoBanco(guardada), c.Guardada ? c.Guardada : "");
+        EXPECT_EQ(Edit("edtUsuario")->text().toStdString(), c.Guardada ? c.Guardada : c.Digitada);
+        Transp().Cancel();
+        Transp().CancelUpdates();
+        Banco().Executar("DELETE FROM transp WHERE CNPJ = '" + std::string(c.Cnpj) + "'");
+        Clicar("btnAtualizar");
+    }
 }
 
 // "&Excluir" on SUL CARGAS, run by ExcluirAposFalhaDoEnlace: the window keeps it after the lost COMMIT, and no delete

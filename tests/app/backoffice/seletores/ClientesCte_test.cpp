@@ -131,6 +131,19 @@ TEST_F(SeletoresClientes, ItensDaODestinatarioAUmaLinhaNova) {
     EXPECT_EQ(Contar("SELECT Descprod FROM itensnota WHERE NumNota = '700'"), "MINAS CARGAS LTDA");
 }
 
+// Both client pickers store the nature box's text whole, a nature of its list as long as the CT-e takes included.
+TEST_F(SeletoresClientes, NaturezaDaListaChegaInteiraAoRegistro) {
+    const std::string natureza = "5359 Prest. serv. transp. de merc. dispensada de nota fiscal";
+    J().combobox1->setEditText(QString::fromStdString(natureza));
+    PegarSimples("CLI", "MINAS");
+    EXPECT_EQ(Salvo("NaturezaOp"), natureza);
+    Executar("UPDATE notassai SET NaturezaOp = 'Frete' WHERE NotaFiscal = '700'");
+    Nota().Cancel();
+    Nota().Refresh();
+    PegarPresumido(natureza, "MINAS");
+    EXPECT_EQ(Salvo("NaturezaOp"), natureza);
+}
+
 // "CLI": the client becomes the sender of the record, stored and left editable, and the editor's sender and start
 // city follow; the mode stays and the boxes show the rates.
 TEST_F(SeletoresClientes, CliFazDoClienteORemetente) {
@@ -265,12 +278,14 @@ TEST_F(SeletoresClientes, NotaComplementarAcrescentaALinha) {
     EXPECT_EQ(Salvo("Cfop"), "5353");
 }
 
-// A cancelled amount ends the pick: the line unsaved, the record in editing, the window still shown.
+// A cancelled amount ends the pick with nothing of it: no line, the record as it was and not in editing, the window
+// still shown.
 TEST_F(SeletoresClientes, ComplementoCanceladoParaAEscolha) {
     prompter_.EsperarPergunta("VALOR UNITARIO ITEM", "ITEM", "", std::nullopt);
     PegarPresumido("Nota Complementar", "MINAS");
     EXPECT_TRUE(presumido_->isVisible());
-    EXPECT_TRUE(Nota().Editando());
+    EXPECT_FALSE(Nota().Editando());
+    EXPECT_EQ(Atual("RazaoSocial"), "Ação Cliente Ltda");
     EXPECT_EQ(Salvo("Cfop"), "5353");
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota"), "0");
 }

@@ -83,6 +83,15 @@ protected:
     QPointer<TFRMLOCPED> janela_locped_;
 };
 
+// The nature box's text goes into the record whole, a nature of its list as long as the CT-e takes included.
+TEST_F(ImportacaoPedido, NaturezaDaListaChegaInteiraAoRegistro) {
+    const char* natureza = "5359 Prest. serv. transp. de merc. dispensada de nota fiscal";
+    Casas("Casas=6");
+    Item("ABCDEF01", 1, 10);
+    Importar("SIMPLES", natureza);
+    EXPECT_EQ(Coluna("NaturezaOp"), natureza);
+}
+
 // Items whose codes share the first Casas characters make one line with the summed quantity; amounts keep their
 // precision; "SIMPLES" takes the rates of nota.ini and no ICMS nor IPI value. The client goes into the party and
 // carrier columns.

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <iostream>
 #include <map>
+#include <utility>
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -11,6 +12,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringDecoder>
+
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -114,6 +117,10 @@ bool ErroDoCliente(const QSqlError& Erro) {
     return codigo >= 2000 && codigo < 3000;
 }
 
+// A statement that sets the session up (the wait for locked rows): it stores nothing, and runs even when the
+// transaction was undone.
+bool AjusteDaSessao(const std::string& Sql) { return StartsText("SET SESSION ", Sql); }
+
 // Statements prepared on the server are kept up to this many per connection; then they are all let go.
 constexpr size_t MaximoPreparadas = 128;
 
@@ -180,6 +187,7 @@ void TConexaoBanco::Conectar() {
         throw EBancoDados(SemConexao(TextoDoErro(erro)));
     }
     emTransacao_ = false;
+    desfeita_ = nullptr;
     if (parametros_.LeituraConfirmada) AjustarSessao("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
     if (parametros_.TransacaoOciosaSegundos > 0)
         AjustarSessao("SET SESSION idle_transaction_timeout = " + std::to_string(parametros_.TransacaoOciosaSegundos));
@@ -214,9 +222,9 @@ void TConexaoBanco::DefinirParametros(TParametrosConexao Parametros) {
 
 void TConexaoBanco::StartTransaction() {
     if (emTransacao_) throw EBancoDados("Já há uma transação aberta nesta conexão");
+    aoConfirmar_.clear();
     Rodar("START TRANSACTION", {}, TTipoInstrucao::Leitura);
     emTransacao_ = true;
-    aoConfirmar_.clear();
     if (!AoIniciarTransacao) return;
     try {
         AoIniciarTransacao();
@@ -255,7 +263,15 @@ void TConexaoBanco::Rollback() {
     if (!emTransacao_) throw EBancoDados("Não há transação aberta nesta conexão");
     emTransacao_ = false;
     aoConfirmar_.clear();
+    // Undone already, by the server or with the session that held it: nothing is left to send.
+    if (std::exchange(desfeita_, nullptr)) return;
     Rodar("ROLLBACK", {}, TTipoInstrucao::Leitura);  // a lost session took its transaction with it
+}
+
+void TConexaoBanco::Desfazer(std::exception_ptr Motivo) {
+    emTransacao_ = true;
+    aoConfirmar_.clear();
+    desfeita_ = std::move(Motivo);
 }
 
 void TConexaoBanco::Desconectar() {
@@ -269,6 +285,7 @@ void TConexaoBanco::Fechar() {
     banco.close();
     emTransacao_ = false;
     aoConfirmar_.clear();
+    desfeita_ = nullptr;
 }
 
 bool TConexaoBanco::Conectado() const { return QSqlDatabase::database(nomeQt_, false).isOpen(); }
@@ -295,7 +312,37 @@ void TConexaoBanco::ConectarDeNovo() {
     Registrar("Conexão com o servidor de banco de dados " + parametros_.Servidor() + " refeita.");
 }
 
+// A transaction the server undid, or lost with its session, stays open on this side until the caller rolls it back:
+// run outside it, what its caller does next would be stored statement by statement, and a COMMIT would find nothing
+// to store and still run the steps arranged for after it.
 QSqlQuery& TConexaoBanco::Rodar(const std::string& Sql, const std::vector<QVariant>& Valores, TTipoInstrucao Tipo) {
+    if (desfeita_ && !AjusteDaSessao(Sql)) std::rethrow_exception(desfeita_);
+    const bool emTransacao = emTransacao_;
+    try {
+        return RodarReconectando(Sql, Valores, Tipo);
+    } catch (const ELinhaPresa&) {
+        if (!emTransacao) throw;
+        // A deadlock has undone the transaction already; a lock wait given up, only the statement: the rest goes
+        // too, as the message says.
+        try {
+            RodarNoServidor("ROLLBACK", {}).finish();
+        } catch (const TSessaoPerdida&) {
+            Fechar();
+            sessaoPerdida_ = true;
+        } catch (const EBancoDados&) {
+        }
+        Desfazer(std::current_exception());
+        throw;
+    } catch (const EResultadoIncerto&) {
+        throw;  // a COMMIT sent: the transaction is over, stored or not
+    } catch (const EBancoDados&) {
+        if (emTransacao && !emTransacao_) Desfazer(std::current_exception());  // lost with its session
+        throw;
+    }
+}
+
+QSqlQuery& TConexaoBanco::RodarReconectando(const std::string& Sql, const std::vector<QVariant>& Valores,
+                                            TTipoInstrucao Tipo) {
     // The link may be back since connecting again failed: one more try, whose failure ends the statement.
     if (sessaoPerdida_) ConectarDeNovo();
     try {

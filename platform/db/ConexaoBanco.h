@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -36,7 +37,7 @@ public:
 };
 
 // The server gave up waiting for a row another session holds, or undid this transaction to end two sessions waiting
-// for each other's rows: nothing of the statement was done.
+// for each other's rows: nothing of the statement was done, nor of the transaction it ran in (TConexaoBanco).
 class ELinhaPresa : public EBancoDados {
 public:
     using EBancoDados::EBancoDados;
@@ -91,6 +92,11 @@ struct TResultadoConsulta {
 // the loss is still told as of unknown outcome, and the next statement first tries once to connect (its failure is
 // the login's). A link that goes silent counts as lost after EsperaMaximaSegundos. The statement a lost connection cut
 // off goes to Registro only, never into the message.
+// A transaction that ends without its COMMIT by the server's doing (a deadlock; a lock wait given up, after which the
+// connection rolls the rest back itself) or with its lost session counts as undone: the failure goes to the caller
+// and the transaction stays open on this side, undone, until the caller's Rollback, which sends nothing. Meanwhile
+// every statement but a session setting (SET SESSION) and the COMMIT fail again with that same failure: nothing the
+// caller does after it is stored on its own, outside the transaction.
 class TConexaoBanco {
 public:
     explicit TConexaoBanco(TParametrosConexao Parametros);
@@ -107,14 +113,18 @@ public:
     void DefinirParametros(TParametrosConexao Parametros);
 
     // An explicit transaction: until Commit or Rollback the statements of this connection are not committed.
-    // Raises EBancoDados with the server's message, and when one is already open (or none is, for the others).
+    // Raises EBancoDados with the server's message, and when one is already open (or none is, for the others). The
+    // Rollback of an undone transaction (above) raises nothing.
     void StartTransaction();
     void Commit();
     void Rollback();
     bool EmTransacao() const { return emTransacao_; }
     // Work that follows what the open transaction stores (windows taking values the server derived in it): run in
-    // order right after its COMMIT succeeds, and dropped when it rolls back, its COMMIT fails or its outcome is
-    // unknown. Outside a transaction it runs at once. A failure of Passo goes to Registro only: the COMMIT was done.
+    // order right after its COMMIT succeeds, and dropped at once when the transaction ends otherwise: rolled back
+    // by the caller, undone by the server or with its lost session, its COMMIT failed or of unknown outcome. A
+    // later transaction never runs it. Outside a transaction it runs at once. Passo holds by value what it needs:
+    // it runs after the caller's code that arranged it has returned. A failure of Passo goes to Registro only: the
+    // COMMIT was done.
     void AoConfirmar(std::function<void()> Passo);
 
     // Runs one statement with Valores bound to its "?" marks in order and returns the rows it matched (found, even
@@ -161,6 +171,10 @@ private:
     enum class TTipoInstrucao { Leitura, Escrita, Confirmacao };
     // The statement run with Valores bound: prepared once per text, or sent as it is when there are no values.
     QSqlQuery& Rodar(const std::string& Sql, const std::vector<QVariant>& Valores, TTipoInstrucao Tipo);
+    QSqlQuery& RodarReconectando(const std::string& Sql, const std::vector<QVariant>& Valores, TTipoInstrucao Tipo);
+    // The open transaction is undone, for the reason Motivo: its steps dropped, every statement refused until the
+    // caller's Rollback.
+    void Desfazer(std::exception_ptr Motivo);
     QSqlQuery& RodarNoServidor(const std::string& Sql, const std::vector<QVariant>& Valores);
     // Connects again after the server lost the session that ran Sql (its text goes to Registro); raises EBancoDados
     // in Portuguese when connecting fails, and the next statement then tries once more.
@@ -184,6 +198,7 @@ private:
     int64_t ultimoId_ = 0;
     std::unique_ptr<TPreparadas> preparadas_;
     std::vector<std::function<void()>> aoConfirmar_;
+    std::exception_ptr desfeita_;  // why the open transaction was undone; null while it lives
     std::span<const TChaveUnica> chavesUnicas_;
 };
 

@@ -1,5 +1,6 @@
 #include "app/cte/registro/DerivacaoCTe.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -42,11 +43,12 @@ void DerivarRegistroCTe(Tfrmmodule& Modulo, const QVariant& Registro, const TDat
     std::vector<std::pair<std::string, QVariant>> gravados;
     for (int i = 0; i < nota->FieldCount(); ++i)
         gravados.emplace_back(nota->Fields(i).FieldName(), nota->Fields(i).Value());
-    // The windows show it once it is stored: a rollback leaves them as they were.
-    Modulo.zconection_talvi.AoConfirmar([&Modulo, Registro, gravados, Escrito] {
-        for (const char* nome : {"tblnota", "qnotassai"}) {
-            TDataSet& janela = Modulo.DataSet(nome);
-            janela.TomarGravados({Registro}, gravados, &janela == Escrito);
-        }
+    // The windows show it once it is stored: a rollback leaves them as they were. The step runs after the write's
+    // caller has moved on: it holds by value what it takes, and finds the record in each window by its key then (the
+    // module owns the connection whose COMMIT runs it).
+    std::vector<std::pair<std::string, bool>> janelas;  // the dataset, and whether it is the one written
+    for (const char* nome : {"tblnota", "qnotassai"}) janelas.emplace_back(nome, &Modulo.DataSet(nome) == Escrito);
+    Modulo.zconection_talvi.AoConfirmar([&Modulo, Registro, gravados = std::move(gravados), janelas] {
+        for (const auto& [nome, escrito] : janelas) Modulo.DataSet(nome).TomarGravados({Registro}, gravados, escrito);
     });
 }

@@ -621,3 +621,151 @@ TEST(ConexaoBanco, ReconexaoRecusadaTentaDeNovo) {
         EXPECT_EQ(LinhasDeT(banco.Conexao()), gravadas + 1);
     }
 }
+
+namespace {
+
+// The ways an open transaction of C ends without its COMMIT storing it, C having written row 1 of `t` in it and
+// holding row 1 of `p` (rows 1 and 2, both 0). Outro: another connection to the same database.
+struct TFimSemCommit {
+    const char* Descricao;
+    std::function<void(TConexaoBanco& C, const std::function<std::unique_ptr<TConexaoBanco>()>& Outro)> Terminar;
+    TFalhaEnlace Falha;  // what the link between C and the server loses
+    bool Desfeita;       // the server or a lost session undid it: the caller's next statements and COMMIT fail too
+};
+
+// C waits for row 2, which another session holds; that session, having written more rows (the server keeps the
+// larger transaction), then asks for row 1, which C holds: the server undoes C's transaction.
+void Impasse(TConexaoBanco& C, const std::function<std::unique_ptr<TConexaoBanco>()>& Outro) {
+    std::atomic<bool> pronto = false, terminada = false;
+    std::string falha;
+    std::thread segundo([&] {  // a connection is used by the thread that made it
+        try {
+            const auto outro = Outro();
+            outro->StartTransaction();
+            for (int i = 0; i < 20; ++i) outro->Executar("INSERT INTO `peso` VALUES (?)", {i});
+            outro->Executar("UPDATE `p` SET `a` = 2 WHERE `id` = 2");
+            pronto = true;
+            EsperarSessaoBloqueada(*outro, outro->Parametros().Banco, [&] { return terminada.load(); });
+            outro->Executar("UPDATE `p` SET `a` = 2 WHERE `id` = 1");
+            outro->Rollback();
+        } catch (const std::exception& e) {
+            falha = e.what();
+        }
+        pronto = true;
+    });
+    while (!pronto) std::this_thread::yield();
+    try {
+        C.Executar("UPDATE `p` SET `a` = 1 WHERE `id` = 2");
+    } catch (...) {
+        terminada = true;
+        segundo.join();
+        EXPECT_EQ(falha, "") << "the other transaction was kept";
+        throw;
+    }
+    terminada = true;
+    segundo.join();
+}
+
+// C waits for row 2, which another session holds, longer than the session lets it wait.
+void EsperaVencida(TConexaoBanco& C, const std::function<std::unique_ptr<TConexaoBanco>()>& Outro) {
+    const auto outro = Outro();
+    outro->StartTransaction();
+    outro->Executar("UPDATE `p` SET `a` = 2 WHERE `id` = 2");
+    try {
+        C.Executar("UPDATE `p` SET `a` = 1 WHERE `id` = 2");
+    } catch (...) {
+        outro->Rollback();
+        throw;
+    }
+}
+
+}  // namespace
+
+// What a transaction arranged for after its COMMIT (AoConfirmar) runs only once its COMMIT stores it: however else it
+// ends, the step is dropped, and the next transaction's COMMIT does not run it. A transaction the server undid or
+// lost with its session stores nothing of what its caller goes on to do, were the failure caught and the COMMIT
+// asked for: they fail with the same message, and the Rollback that ends it needs no server. The connection then
+// works as before, its next transaction's step run once.
+TEST(ConexaoBanco, PassoAposCommitSoComOCommit) {
+    const TFimSemCommit casos[] = {
+        {"rolled back by its caller", [](TConexaoBanco& C, const auto&) { C.Rollback(); }, {}, false},
+        {"undone by the server to end a deadlock", Impasse, {}, true},
+        {"a lock wait given up", EsperaVencida, {}, true},
+        {"its session lost",
+         [](TConexaoBanco& C, const auto&) {
+             DerrubarSessao(C);
+             C.Executar("DO 1");
+         },
+         {},
+         true},
+        {"its session lost before its COMMIT",
+         [](TConexaoBanco& C, const auto&) {
+             DerrubarSessao(C);
+             C.Commit();
+         },
+         {},
+         true},
+        {"its COMMIT never delivered",
+         [](TConexaoBanco& C, const auto&) { C.Commit(); },
+         {.Marca = "COMMIT", .Inteira = true, .PerderPedido = true},
+         false},
+    };
+    for (const TFimSemCommit& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        TBancoTemporario banco;
+        banco.Conexao().Executar("CREATE TABLE `t` (`a` int) ENGINE=InnoDB");
+        banco.Conexao().Executar("CREATE TABLE `peso` (`a` int) ENGINE=InnoDB");
+        banco.Conexao().Executar("CREATE TABLE `p` (`id` int PRIMARY KEY, `a` int) ENGINE=InnoDB");
+        banco.Conexao().Executar("INSERT INTO `p` VALUES (1, 0), (2, 0)");
+        TParametrosConexao parametros = banco.Conexao().Parametros();
+        parametros.Banco = banco.Nome();
+        const auto outro = [&] {
+            auto o = std::make_unique<TConexaoBanco>(parametros);
+            o->Conectar();
+            return o;
+        };
+        TRetransmissor retransmissor(c.Falha);
+        TConexaoBanco conexao(c.Falha.Marca.empty() ? parametros : retransmissor.Atraves(parametros));
+        conexao.Registro = [](const std::string&) {};
+        conexao.Conectar();
+        conexao.Executar("SET SESSION innodb_lock_wait_timeout = 1");
+        int passos = 0;
+
+        conexao.StartTransaction();
+        conexao.Executar("INSERT INTO `t` VALUES (1)");
+        conexao.Executar("UPDATE `p` SET `a` = 1 WHERE `id` = 1");
+        conexao.AoConfirmar([&] { ++passos; });
+        std::string falha;
+        try {
+            c.Terminar(conexao, outro);
+        } catch (const EBancoDados& e) {
+            falha = e.what();
+        }
+        EXPECT_EQ(falha.empty(), c.Descricao == std::string("rolled back by its caller")) << falha;
+        // A caller that catches the failure and goes on as if its transaction were open.
+        for (const auto& depois : std::vector<std::function<void()>>{
+                 [&] { conexao.Executar("INSERT INTO `t` VALUES (2)"); }, [&] { conexao.Commit(); }}) {
+            if (!c.Desfeita) break;
+            try {
+                depois();
+                ADD_FAILURE() << "went on in an undone transaction";
+            } catch (const EBancoDados& e) {
+                EXPECT_EQ(std::string(e.what()), falha);
+            }
+        }
+        if (conexao.EmTransacao()) conexao.Rollback();
+        EXPECT_FALSE(conexao.EmTransacao());
+        EXPECT_EQ(passos, 0);
+        EXPECT_EQ(LinhasDeT(banco.Conexao()), 0);
+        EXPECT_EQ(banco.Conexao().Consultar("SELECT SUM(`a`) FROM `p`")[0][0].toInt(), 0);
+
+        int proximos = 0;
+        EmTransacao(conexao, [&] {
+            conexao.Executar("INSERT INTO `t` VALUES (3)");
+            conexao.AoConfirmar([&] { ++proximos; });
+        });
+        EXPECT_EQ(passos, 0);
+        EXPECT_EQ(proximos, 1);
+        EXPECT_EQ(LinhasDeT(banco.Conexao()), 1);
+    }
+}

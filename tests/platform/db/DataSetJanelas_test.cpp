@@ -247,4 +247,28 @@ TEST_F(DataSetJanelas, IncluirAlterarApagarERelerComLinhasPendentes) {
     EXPECT_EQ(c().Consultar("SELECT COUNT(*) FROM `grande`").at(0).at(0).toInt(), Linhas);
 }
 
+// Values a write stored, taken by the rows read (TomarGravados): a row of the first window takes them; a row not read
+// yet takes nothing and, reached, shows what the server holds.
+TEST_F(DataSetJanelas, GravadosSoNasLinhasLidas) {
+    TTable t("tbl", c(), "grande");
+    t.Open();
+    ASSERT_EQ(t.RecordCount(), Linhas);  // counted: the rows after the first window wait to be read
+    const struct {
+        int Id;
+        const char* Alcancado;  // what the row holds when reached
+    } casos[] = {
+        {10, "tomado10"},
+        {5000, "servidor5000"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Id);
+        const std::string noServidor = "servidor" + std::to_string(caso.Id);
+        c().Executar("UPDATE `grande` SET `nome` = ? WHERE `id` = ?", {Q(noServidor), caso.Id});
+        t.TomarGravados({caso.Id}, {{"nome", Q("tomado" + std::to_string(caso.Id))}});
+        ASSERT_TRUE(t.Locate("id", {caso.Id}));
+        EXPECT_EQ(t.FieldByName("nome").AsString(), caso.Alcancado);
+        EXPECT_FALSE(t.Alterado());
+    }
+}
+
 }  // namespace

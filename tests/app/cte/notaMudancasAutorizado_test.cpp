@@ -136,7 +136,8 @@ TEST_F(MudancasNoAutorizado, CargaDuranteOEnvioRecusadaNoClique) {
                                       ": O CT-e 700 está sendo enviado à SEFAZ pela estação ana em fiscal-2 desde ");
         ClicarComMouse(botao);
         EXPECT_EQ(Tela(), antes);
-        EXPECT_NE(prompter_.Registro.back().find(": nada foi mudado. Se o envio foi interrompido, clique em GERAR CTE"),
+        EXPECT_NE(prompter_.Registro.back().find(": nada foi mudado. Aguarde a resposta da SEFAZ naquela estação. Se "
+                                                 "aquele envio foi interrompido, clique em GERAR CTE a partir de "),
                   std::string::npos);
     }
 }

@@ -150,7 +150,7 @@ TEST_F(RelCtes, PorDatasListaCadaCteEnviadoUmaVez) {
     Clicar("BitBtn3");
     EXPECT_EQ(Listados(), std::vector<std::string>{"7"});
     EXPECT_EQ(DS("qnotastemp").FieldByName("NaturezaOp").AsString(),
-              "DESTINATÁRIO COM UM NOME BEM MAIS LONGO DO QUE O R");
+              "DESTINATÁRIO COM UM NOME BEM MAIS LONGO DO QUE O RELATÓRIO G");
     EXPECT_EQ(DS("qnotastemp").FieldByName("Transportador").AsString(), "TRANSPORTES ALFA");
     EXPECT_EQ(Consultar("SELECT Entradas, Saidas FROM saldo"), (TLinhas{{"10000", "1234.5"}}));
     EXPECT_EQ(Consultar("SELECT COUNT(*) FROM notassaitemp"), tabela);

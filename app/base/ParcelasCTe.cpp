@@ -80,12 +80,15 @@ TConferenciaParcelasCTe ConferirParcelasCTe(TConexaoBanco& Conexao, const QVaria
     if (aPrazo && !valores.empty() && soma != total) {
         conferencia.Soma =
             "as duplicatas dele (DUPLICATAS) somam " + Reais(soma) + ", e o total dele é " + Reais(total);
-        std::string quitadas;
+        // A slot may be settled in parts (REPARCELAR): what each slot has settled, added up.
+        std::map<int, int64_t> quitadoPorSlot;
         for (const TParcela& p : parcelas)
-            if (p.Slot && Quitada(p.Quitado) && valores.contains(p.Slot))
-                quitadas += std::string(quitadas.empty() ? "" : ", ") + "a duplicata " + std::to_string(p.Slot) +
-                            ", de " + Reais(p.Valor);
-        if (!quitadas.empty()) conferencia.Soma += " (" + quitadas + ", já quitada no financeiro)";
+            if (p.Slot && Quitada(p.Quitado) && valores.contains(p.Slot)) quitadoPorSlot[p.Slot] += p.Valor;
+        std::string quitadas;
+        for (const auto& [slot, valor] : quitadoPorSlot)
+            quitadas +=
+                std::string(quitadas.empty() ? "" : ", ") + Reais(valor) + " da duplicata " + std::to_string(slot);
+        if (!quitadas.empty()) conferencia.Soma += " (já quitados no financeiro: " + quitadas + ")";
     }
 
     if (!doFinanceiro) return conferencia;

@@ -14,7 +14,7 @@ class TConexaoBanco;
 struct TConferenciaParcelasCTe {
     std::string Numero;
     // "A PRAZO" with filled slots that do not add up to the total in cents: "as duplicatas dele (DUPLICATAS) somam
-    // 200,00, e o total dele é 300,00 (a duplicata 1, de 100,00, já foi quitada no financeiro)"; empty otherwise.
+    // 200,00, e o total dele é 300,00 (já quitados no financeiro: 30,00 da duplicata 1)"; empty otherwise.
     std::string Soma;
     bool SemParcelas = false;  // "A PRAZO" with no slot value
     // The instalments the finance desk holds, where what the record would write differs from them; empty otherwise.

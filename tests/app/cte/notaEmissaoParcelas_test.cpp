@@ -107,7 +107,7 @@ TEST_F(EmissaoParcelas, DuplicatasQueNaoSomamOTotalNaoSaoEnviadas) {
         std::string quitada;
         if (c.QuitarPrimeira) {
             Executar("UPDATE lancpag SET Quitado = 'RECEBIDA' WHERE Historico LIKE 'DUPLICATA NFe" + numero_ + "/1 %'");
-            quitada = " (a duplicata 1, de " + Reais(valores[0]) + ", já quitada no financeiro)";
+            quitada = " (já quitados no financeiro: " + Reais(valores[0]) + " da duplicata 1)";
         }
 
         prompter_.EsperarErro("GERAR CTE: O CT-e " + numero_ + " não foi enviado: ele é \"A PRAZO\", e " + somas +

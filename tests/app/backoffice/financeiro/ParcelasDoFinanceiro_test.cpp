@@ -379,6 +379,38 @@ TEST_F(ParcelasDoFinanceiro, DuplicatasQueNaoSomamOTotal) {
     }
 }
 
+// CT-e 7 of 200 in 2 x 100; at the finance desk the first is settled whole ("Baixar Duplicata") or 30 of it
+// ("REPARCELAR CONTA"); then the freight is changed to 300 in the grid. "Gravar" tells the slots' sum against the total
+// and what each slot has settled at the desk, its parts added up.
+TEST_F(ParcelasDoFinanceiro, SomaDasDuplicatasNomeiaOQuitadoDeCadaUma) {
+    const struct {
+        const char* Caso;
+        std::function<void()> Fazer;
+        const char* Quitado;
+    } casos[] = {
+        {"settled whole", [&] { BaixarAPrimeira(*lanca_); }, "100,00"},
+        {"30 received (REPARCELAR)", [&] { Reparcelar(); }, "30,00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        Limpar();
+        Cte(true);
+        Desk();
+        c.Fazer();
+        J().activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &J(); }));
+        DigitarNaGradeItens(J(), 0, "Valor Frete", "300");
+        prompter_.EsperarMensagem(
+            std::string("O CT-e 7 é \"A PRAZO\", e as duplicatas dele (DUPLICATAS) somam 200,00, e o "
+                        "total dele é 300,00 (já quitados no financeiro: ") +
+            c.Quitado +
+            " da duplicata 1): ele não será enviado assim. Acerte os valores em "
+            "DUPLICATAS.");
+        ClicarComMouse(J().BitBtn12);
+        EXPECT_EQ(ColunaNota("7", "ValorTotalNOTA").toDouble(), 300);
+    }
+}
+
 // The freight typed in the grid and confirmed with Enter, not stored yet: a count chosen in DUPLICATAS stores the
 // line first and splits the total of the stored lines.
 TEST_F(ParcelasDoFinanceiro, EscolhaDivideOTotalDasLinhasGravadas) {

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,6 +27,7 @@
 #include "app/backoffice/financeiro/DATA.h"
 #include "app/backoffice/financeiro/DuplicatasDoCte.h"
 #include "app/backoffice/financeiro/LANCA1.h"
+#include "app/backoffice/financeiro/PassosLancamento.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/cte/nota.h"
 #include "platform/rtl/Decimal.h"
@@ -162,21 +162,17 @@ TEST_F(EmissaoParcelas, EmissaoNaoDesfazOFinanceiro) {
     const std::string movimento = Coluna(numero_, "movimento");
     ASSERT_EQ(lanca->edtMovimento->text().toStdString(), movimento);
     NoDialogo([&](QWidget* Dialogo) {
-        auto* baixa = dynamic_cast<TFRMBAIXA*>(Dialogo);
-        ASSERT_NE(baixa, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(baixa));
-        QTableView* grade = baixa->grdAbertas;
-        QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          grade->visualRect(grade->model()->index(0, 0)).center());
-        QTest::mouseClick(baixa->btnAlterar, Qt::LeftButton);
-        TFRMDATA* data = nullptr;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* d = dynamic_cast<TFRMDATA*>(w); d && d->isVisible()) data = d;
-        ASSERT_NE(data, nullptr);
-        Digitar(data->edtValor, "80");
-        Digitar(data->edtData, "20/11/2030");
-        QTest::mouseClick(data->btnConcluir, Qt::LeftButton);
-        QTest::mouseClick(baixa->btnSair, Qt::LeftButton);
+        NaPrimeiraAberta(Dialogo, [&](TFRMBAIXA& Baixa) {
+            QTest::mouseClick(Baixa.btnAlterar, Qt::LeftButton);
+            TFRMDATA* data = nullptr;
+            for (QWidget* w : QApplication::allWidgets())
+                if (auto* d = dynamic_cast<TFRMDATA*>(w); d && d->isVisible()) data = d;
+            ASSERT_NE(data, nullptr);
+            Digitar(data->edtValor, "80");
+            Digitar(data->edtData, "20/11/2030");
+            QTest::mouseClick(data->btnConcluir, Qt::LeftButton);
+            QTest::mouseClick(Baixa.btnSair, Qt::LeftButton);
+        });
     });
     QTest::mouseClick(lanca->btnBaixar, Qt::LeftButton);
     const auto parcelas = [&] {

@@ -121,14 +121,10 @@ protected:
     // "&Baixar Duplicatas", the first open instalment clicked, and Passos in the settlement window before "SAIR".
     void NaBaixa(const std::function<void(TFRMBAIXA&)>& Passos) {
         NoDialogo([&](QWidget* Dialogo) {
-            auto* baixa = dynamic_cast<TFRMBAIXA*>(Dialogo);
-            ASSERT_NE(baixa, nullptr);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(baixa));
-            QTableView* grade = baixa->grdAbertas;
-            QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              grade->visualRect(grade->model()->index(0, 0)).center());
-            Passos(*baixa);
-            if (baixa->isVisible()) QTest::mouseClick(baixa->btnSair, Qt::LeftButton);
+            NaPrimeiraAberta(Dialogo, [&](TFRMBAIXA& Baixa) {
+                Passos(Baixa);
+                if (Baixa.isVisible()) QTest::mouseClick(Baixa.btnSair, Qt::LeftButton);
+            });
         });
         QTest::mouseClick(lanca_->btnBaixar, Qt::LeftButton);
         QApplication::processEvents();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <QApplication>
@@ -51,20 +52,27 @@ inline void PassarPeloVencimento(Tfrmlanca1& Janela, const std::string& Data, bo
     EXPECT_FALSE(Janela.edtVencimento->hasFocus());
 }
 
+// In the settlement window "&Baixar Duplicatas" opened (Dialogo), a click on the first open instalment, then Passos.
+inline void NaPrimeiraAberta(QWidget* Dialogo, const std::function<void(TFRMBAIXA&)>& Passos) {
+    auto* baixa = dynamic_cast<TFRMBAIXA*>(Dialogo);
+    ASSERT_NE(baixa, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(baixa));
+    QTableView* grade = baixa->grdAbertas;
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grade->visualRect(grade->model()->index(0, 0)).center());
+    Passos(*baixa);
+}
+
 // "&Baixar Duplicatas", a click on the first open instalment in the settlement window and its "&Baixar Duplicata",
 // then the entry window in front again.
 inline void BaixarAPrimeira(Tfrmlanca1& Janela) {
     bool baixou = false;
     NoDialogo([&](QWidget* Dialogo) {
-        auto* baixa = dynamic_cast<TFRMBAIXA*>(Dialogo);
-        ASSERT_NE(baixa, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(baixa));
-        QTableView* grade = baixa->grdAbertas;
-        QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          grade->visualRect(grade->model()->index(0, 0)).center());
-        QTest::mouseClick(baixa->btnBaixar, Qt::LeftButton);
-        baixou = !baixa->isVisible();
-        if (!baixou) baixa->reject();
+        NaPrimeiraAberta(Dialogo, [&](TFRMBAIXA& Baixa) {
+            QTest::mouseClick(Baixa.btnBaixar, Qt::LeftButton);
+            baixou = !Baixa.isVisible();
+            if (!baixou) Baixa.reject();
+        });
     });
     QTest::mouseClick(Janela.btnBaixar, Qt::LeftButton);
     EXPECT_TRUE(baixou);

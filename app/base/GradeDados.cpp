@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMetaProperty>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -156,13 +158,17 @@ bool TModeloDataSet::setData(const QModelIndex& Indice, const QVariant& Valor, i
     if (campo < 0) return false;
     const bool recebendo = std::exchange(recebendo_, true);
     const auto fim = qScopeGuard([&] { recebendo_ = recebendo; });
+    bool regraRecusou = false;
     try {
         std::string texto = Valor.toString().toStdString();
         // A cell left as it was shown is no change: a row stored before the rule keeps its value.
         const bool mudou = texto != ds->ValorNaLinha(Indice.row(), campo).toString().toStdString();
         if (mudou && coluna.Regra.Ajustar) texto = coluna.Regra.Ajustar(texto);
         if (mudou && coluna.Regra.Recusa)
-            if (const std::string recusa = coluna.Regra.Recusa(texto); !recusa.empty()) throw EROZuException(recusa);
+            if (const std::string recusa = coluna.Regra.Recusa(texto); !recusa.empty()) {
+                regraRecusou = true;
+                throw EROZuException(recusa);
+            }
         if (ds->RecNo() != Indice.row() + 1) ds->SetRecNo(Indice.row() + 1);
         if (ds->State() == TDataSetState::dsBrowse) {
             if (!fonte_->AutoEdit) return false;
@@ -182,14 +188,31 @@ bool TModeloDataSet::setData(const QModelIndex& Indice, const QVariant& Valor, i
             return false;
         }
         // The view is still inside its commit of the cell's editor: a modal box here would run the events that
-        // close and delete that editor under the commit. The refusal is shown once the edit has ended.
+        // close and delete that editor under the commit. The refusal is shown once the edit has ended; a text its
+        // column's rule refused then goes back into the cell's editor, for the clerk to mend.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [texto = std::string(e.what())] { Prompter().Erro(texto); },
+            QCoreApplication::instance(),
+            [texto = std::string(e.what()), modelo = QPointer<TModeloDataSet>(this),
+             celula = QPersistentModelIndex(Indice), digitado = regraRecusou ? Valor : QVariant()] {
+                Prompter().Erro(texto);
+                if (modelo && digitado.isValid()) modelo->ReabrirRecusado(celula, digitado);
+            },
             Qt::QueuedConnection);
         return false;
     }
     dataChanged(Indice, Indice);
     return true;
+}
+
+void TModeloDataSet::ReabrirRecusado(const QPersistentModelIndex& Celula, const QVariant& Digitado) {
+    QAbstractItemView* grade = Grade();
+    if (!grade || !Celula.isValid()) return;
+    grade->setCurrentIndex(Celula);
+    grade->edit(Celula);
+    QWidget* editor = grade->indexWidget(Celula);
+    if (!editor) return;
+    if (const QMetaProperty valor = editor->metaObject()->userProperty(); valor.isValid())
+        valor.write(editor, Digitado);
 }
 
 bool TModeloDataSet::EntregarAoSair(QWidget* Editor) {

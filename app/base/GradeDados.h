@@ -11,6 +11,7 @@
 #include "platform/db/DataSet.h"
 
 class QAbstractItemView;
+class QPersistentModelIndex;
 class QTableView;
 
 // One column of a data-aware grid: the field it shows, its title (the field's name when empty) and, for a number
@@ -29,7 +30,8 @@ struct TColunaGrade {
 // order (a column whose field the dataset lacks shows nothing). Values show as the data-aware controls show them.
 // A cell typed into moves the dataset to that row, puts it into editing (unless the data source's automatic
 // editing is off) and sets the field; a value that cannot be read is refused: the cell keeps its value and the
-// dataset's message is shown from the event loop, once the edit has ended. A value refused as the focus leaves the
+// dataset's message is shown from the event loop, once the edit has ended (a text the column's rule refused then
+// goes back into the cell's editor, as typed). A value refused as the focus leaves the
 // grid for another control of its window (a click on a button, a box) is not shown then: its editor stays open with
 // the text, which the next action of the dataset receives first, as below. The text of a cell's editor still open
 // when the dataset is about to post, move, read again or apply is handed to its row first (a refused one stops that
@@ -69,6 +71,8 @@ private:
     QWidget* EditorAberto() const;
     void EntregarEditor();
     void FecharEditor(QWidget* Editor);
+    // Opens the cell's editor again with the text its column's rule refused.
+    void ReabrirRecusado(const QPersistentModelIndex& Celula, const QVariant& Digitado);
     TDataSet* DataSet() const { return fonte_->DataSet; }
 
     std::vector<TColunaGrade> colunas_;

@@ -279,10 +279,18 @@ TEST_F(VeiculoDigitado, PlacasDigitadasNaMesa) {
     DigitarNaCelula(grade, placa, "abc-1d23");
     QApplication::processEvents();
     EXPECT_EQ(veiculo.FieldByName("placa").AsString(), "ABC1D23");
+    // Left by Enter, the refused text goes back into the cell's editor, as typed, until it is mended.
     prompter_.EsperarErro("\"Placa\" do veículo: \"ABC12345\" tem 8" + limite);
     DigitarNaCelula(grade, placa, "ABC-12345");
-    QApplication::processEvents();
+    QApplication::processEvents();  // the view's commit of the cell
+    QApplication::processEvents();  // the refusal shown
     EXPECT_EQ(veiculo.FieldByName("placa").AsString(), "ABC1D23");
+    auto* reaberto = qobject_cast<QLineEdit*>(grade->indexWidget(placa));
+    ASSERT_NE(reaberto, nullptr) << "the cell's editor is closed";
+    EXPECT_EQ(reaberto->text().toStdString(), "ABC-12345");
+    DigitarNaCelula(grade, placa, "abc-1d23");
+    QApplication::processEvents();
+    EXPECT_EQ(grade->indexWidget(placa), nullptr);
     Clicar("navVeiculoGravar");
     EXPECT_EQ(Veiculo(), (TTabela{{"5", "ABC1D23", "", "", ""}}));
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "RegistroCTeFixture.h"
+#include "app/backoffice/seletores/ClientesDeTeste.h"
 #include "app/backoffice/seletores/Registro1.h"
 #include "app/backoffice/seletores/Registropresumido1.h"
 #include "app/base/SeletoresCte.h"
@@ -56,23 +57,7 @@ protected:
 
     void Cliente(const char* Codigo, const char* Nome, const char* Cnpj, const char* IE, const char* Cidade,
                  const char* Uf, const char* Area) {
-        Inserir("clientes", {{"Codigo", Codigo},
-                             {"Nome", Nome},
-                             {"FANTASIA", QString(Nome).left(10)},
-                             {"CNPJ", Cnpj},
-                             {"InscEstadual", IE},
-                             {"Endereco", "RUA UM"},
-                             {"NUM", "10"},
-                             {"Bairro", "CENTRO"},
-                             {"Cidade", Cidade},
-                             {"Estado", Uf},
-                             {"Cep", "30100-000"},
-                             {"Telefone", "3133334444"},
-                             {"@mail", QString("cliente%1@exemplo.com.br").arg(Codigo)},
-                             {"Area", Area},
-                             {"CDFISCAL", QString(Area).left(2)},
-                             {"Cliente", std::string(Codigo) != "4" ? 1 : 0},
-                             {"Fornecedor", std::string(Codigo) == "4" ? 1 : 0}});
+        Inserir("clientes", ColunasCliente(Codigo, Nome, Cnpj, IE, Cidade, Uf, Area, std::string(Codigo) == "4"));
     }
     // The picker shown for the record, the client found by its name and picked.
     void PegarSimples(const std::string& Modo, const std::string& Nome) {

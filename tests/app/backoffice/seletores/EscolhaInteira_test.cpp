@@ -23,6 +23,7 @@
 #include "RegistroCTeFixture.h"
 #include "app/CliqueMouse.h"
 #include "app/DialogosEmTransacao.h"
+#include "app/backoffice/seletores/ClientesDeTeste.h"
 #include "app/backoffice/seletores/LOCPED.h"
 #include "app/backoffice/seletores/Registro1.h"
 #include "app/backoffice/seletores/Registropresumido1.h"
@@ -75,22 +76,7 @@ protected:
 
     void Cliente(const char* Codigo, const char* Nome, const char* Cnpj, const char* IE, const char* Cidade,
                  const char* Uf, const char* Area) {
-        Inserir("clientes", {{"Codigo", Codigo},
-                             {"Nome", Nome},
-                             {"FANTASIA", QString(Nome).left(10)},
-                             {"CNPJ", Cnpj},
-                             {"InscEstadual", IE},
-                             {"Endereco", "RUA UM"},
-                             {"NUM", "10"},
-                             {"Bairro", "CENTRO"},
-                             {"Cidade", Cidade},
-                             {"Estado", Uf},
-                             {"Cep", "30100-000"},
-                             {"Telefone", "3133334444"},
-                             {"@mail", QString("cliente%1@exemplo.com.br").arg(Codigo)},
-                             {"Area", Area},
-                             {"CDFISCAL", QString(Area).left(2)},
-                             {"Cliente", 1}});
+        Inserir("clientes", ColunasCliente(Codigo, Nome, Cnpj, IE, Cidade, Uf, Area));
     }
     // The record 700 anew, the clerk's typing in it, the editor's values and the pickers as at the start.
     void Recomecar(const std::vector<TColunas>& Linhas = {}) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,17 @@
 #include "platform/rtl/Excecoes.h"
 
 namespace {
+
+// The text of a worker's failure; none for a task the clerk cancelled.
+std::optional<std::string> TextoDaFalha(std::exception_ptr Erro) {
+    try {
+        std::rethrow_exception(Erro);
+    } catch (const EAbort&) {
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
 
 void LinhasNoMemo(QPlainTextEdit* Memo, const std::vector<std::string>& Textos) {
     for (const std::string& t : Textos) Memo->appendPlainText(Q(t));
@@ -354,18 +366,14 @@ void TEmissaoCTe::ConcluirEnvio(std::exception_ptr Erro) {
             break;
     }
     if (Erro) {
-        try {
-            std::rethrow_exception(Erro);
-        } catch (const EAbort&) {
-            return;
-        } catch (const std::exception& e) {
-            // Without the authority's rejection, the answer is unknown: the record stays marked as being sent.
-            const std::string texto = envio_.Rejeitado ? std::string(" Enviar: ") + e.what()
-                                                       : TextoSemRespostaDaSefaz(numero_, chave_, e.what());
-            Prompter().Mensagem(texto);
-            MostrarRetorno(texto);
-            return;
-        }
+        const std::optional<std::string> falha = TextoDaFalha(Erro);
+        if (!falha) return;
+        // Without the authority's rejection, the answer is unknown: the record stays marked as being sent.
+        const std::string texto =
+            envio_.Rejeitado ? " Enviar: " + *falha : TextoSemRespostaDaSefaz(numero_, chave_, *falha);
+        Prompter().Mensagem(texto);
+        MostrarRetorno(texto);
+        return;
     }
     if (!envio_.Enviado) return;
 
@@ -396,16 +404,12 @@ void TEmissaoCTe::ConcluirEnvio(std::exception_ptr Erro) {
 // it was, and the clerk is told what the next step is.
 void TEmissaoCTe::ConcluirConsulta(std::exception_ptr Erro) {
     if (Erro) {
-        try {
-            std::rethrow_exception(Erro);
-        } catch (const EAbort&) {
-            return;
-        } catch (const std::exception& e) {
-            const std::string texto = TextoSemRespostaDaSefaz(numero_, marca_.Chave, e.what());
-            LinhasNoMemo(J.MemoResp, {"", texto});
-            Prompter().Mensagem(texto);
-            return;
-        }
+        const std::optional<std::string> falha = TextoDaFalha(Erro);
+        if (!falha) return;
+        const std::string texto = TextoSemRespostaDaSefaz(numero_, marca_.Chave, *falha);
+        LinhasNoMemo(J.MemoResp, {"", texto});
+        Prompter().Mensagem(texto);
+        return;
     }
     const TConsultaEnvio& c = consulta_;
     const std::string resposta = std::to_string(c.cStat) + " - " + c.xMotivo;

@@ -217,7 +217,10 @@ TEST_F(EmissaoEnvio, EmailClienteInvalidoNaoEnviado) {
 // settings ask; the DACTE prints them).
 TEST_F(EmissaoEnvio, CadaNaturezaDaListaChegaInteiraAoCTeEAoDacte) {
     if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
-    TFakeAuthority autoridade;
+    // Twenty-nine sends in a row outlast the authority's usual life on a loaded machine.
+    TFakeAuthority::Opcoes opcoes;
+    opcoes.VidaSegundos = 900;
+    TFakeAuthority autoridade(opcoes);
     TPeerSmtp smtp({"--auth", "accept", "--lifetime", "900"});
     const auto semEspacos = [](std::string Texto) {
         std::erase_if(Texto, [](char c) { return c == ' ' || c == '\n'; });

@@ -4,7 +4,6 @@
 
 #include "app/base/PlacaVeiculo.h"
 #include "app/dados/EsquemaBanco.h"
-#include "app/dados/module.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -12,8 +11,6 @@
 namespace {
 
 int Largura(const char* Tabela, const char* Coluna) { return TabelaEsquema(Tabela).Coluna(Coluna)->Tamanho; }
-
-constexpr const char* CaixaUf = "UF VEICULO";
 
 // The most characters the CT-e record and the MDF-e vehicle both take from "UF VEICULO".
 int MaximoUf() { return std::min(Largura("notassai", "UFveiculo"), Largura("mdfe_veiculo", "uf")); }
@@ -32,26 +29,27 @@ std::string Uf(TDataSet& Transp) { return Transp.FieldByName("Ultacesso").AsStri
 
 }  // namespace
 
-std::string RecusaVeiculoDaEmpresa(Tfrmmodule& Modulo, TDataSet& Transp) {
-    TDataSet& empresa = Modulo.DataSet("tblempresa");
-    if (!empresa.Active() || empresa.IsEmpty()) return {};
-    const std::string cnpj = empresa.FieldByName("CNPJ").AsString();
-    if (cnpj.empty() || Transp.FieldByName("CNPJ").AsString() != cnpj) return {};
-    const size_t tamanho = Utf8Length(Uf(Transp));
+std::string UfVeiculoQueNaoCabe(const std::string& Uf) {
+    const size_t tamanho = Utf8Length(Uf);
     if (tamanho <= static_cast<size_t>(MaximoUf())) return {};
-    return "\"" + std::string(CaixaUf) + "\" aceita no máximo " + std::to_string(MaximoUf()) + " caracteres (recebeu " +
-           std::to_string(tamanho) + ")" +
-           ": esta é a transportadora da empresa, que todo CT-e copia, e o CT-e e o MDF-e não levam mais do que isso.";
+    return "\"" + Uf + "\" tem " + std::to_string(tamanho) + " caracteres, e o CT-e e o MDF-e aceitam no máximo " +
+           std::to_string(MaximoUf());
 }
+
+TRegraTexto RegraUfVeiculo() {
+    return {nullptr, [](const std::string& Uf) {
+                const std::string porque = UfVeiculoQueNaoCabe(Uf);
+                return porque.empty() ? porque : "\"" + std::string(CaixaUfVeiculo) + "\": " + porque + ".";
+            }};
+}
+
+std::string RecusaUfVeiculo(TDataSet& Transp) { return RegraUfVeiculo().Recusa(Uf(Transp)); }
 
 void ConferirVeiculoCopiado(TDataSet& Transp, const std::string& Documento) {
     const std::string placa = PlacaNormalizada(Transp.FieldByName("Usuario").AsString());
     if (!placa.empty())
         if (const std::string porque = PlacaQueNaoCabe(placa); !porque.empty())
             RecusarCopia(Transp, Documento, CaixaPlaca, porque);
-    const std::string uf = Uf(Transp);
-    if (const size_t tamanho = Utf8Length(uf); tamanho > static_cast<size_t>(MaximoUf()))
-        RecusarCopia(Transp, Documento, CaixaUf,
-                     "\"" + uf + "\" tem " + std::to_string(tamanho) +
-                         " caracteres, e o CT-e e o MDF-e aceitam no máximo " + std::to_string(MaximoUf()));
+    if (const std::string porque = UfVeiculoQueNaoCabe(Uf(Transp)); !porque.empty())
+        RecusarCopia(Transp, Documento, CaixaUfVeiculo, porque);
 }

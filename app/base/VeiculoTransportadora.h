@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "app/base/RegraTexto.h"
+
 class TDataSet;
-class Tfrmmodule;
 
 // The vehicle of a carrier row (transp) as the CT-e and the MDF-e copy it: the plate of the box "PLACA" (Usuario)
 // and the state of "UF VEICULO" (Ultacesso) of the window TRANSPORTADORAS, whose boxes take 30 characters. The plate
@@ -17,11 +18,19 @@ inline constexpr const char* JanelaTransportadoras = "TRANSPORTADORAS";
 // The caption of the carriers window's plate box, with its rule (PlacaVeiculo.h).
 inline constexpr const char* CaixaPlaca = "PLACA";
 
-// Why the current carrier row, when its CNPJ is the company's (tblempresa: the carrier every CT-e save copies), has
-// a vehicle state the documents cannot take, as the carriers window tells it at its save, naming the box; empty when
-// it fits or the row is another carrier's. (A plate that does not fit is refused at its box, for every carrier.)
-std::string RecusaVeiculoDaEmpresa(Tfrmmodule& Modulo, TDataSet& Transp);
+// The caption of the carriers window's vehicle state box.
+inline constexpr const char* CaixaUfVeiculo = "UF VEICULO";
 
-// The same, plate included, for a document that copies the current carrier row (Documento: "O CT-e", "O MDF-e"):
-// raises EROZuException naming the carrier, the window and the box where the clerk changes it; nothing when it fits.
+// Why Uf is no vehicle state the documents take, as a clause ("\"SP/MG\" tem 5 caracteres, e o CT-e e o MDF-e
+// aceitam no máximo 2"); empty when it fits.
+std::string UfVeiculoQueNaoCabe(const std::string& Uf);
+// The rule of the box "UF VEICULO", for every carrier: a state that does not fit is refused as "\"UF VEICULO\": " +
+// UfVeiculoQueNaoCabe + ".".
+TRegraTexto RegraUfVeiculo();
+// The same refusal for the state the current carrier row holds, as the carriers window's "&Gravar" tells it (a row
+// stored before the box refused it); empty when it fits.
+std::string RecusaUfVeiculo(TDataSet& Transp);
+
+// For a document that copies the current carrier row (Documento: "O CT-e", "O MDF-e"), its plate and its vehicle state:
+// raises EROZuException naming the carrier, the window and the box where the clerk changes it; nothing when both fit.
 void ConferirVeiculoCopiado(TDataSet& Transp, const std::string& Documento);

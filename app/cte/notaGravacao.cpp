@@ -18,6 +18,7 @@
 #include "app/cte/notaGravacao.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
 #include "app/cte/registro/DerivacaoCTe.h"
+#include "app/cte/registro/ObservacaoVeiculo.h"
 #include "app/cte/registro/TotaisCTe.h"
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/module.h"
@@ -94,13 +95,12 @@ void MarcarParaMdfe(TDataSet& Nota) {
     Texto(Nota, "mdfeenviado", "0");
 }
 
-// The vehicle goes into the observation text once: a record saved again keeps the text it has.
-void AcrescentarPlaca(TDataSet& Nota) {
-    const std::string placa = Nota.FieldByName("PlacaVeiculo").AsString();
-    if (placa.empty()) return;
-    const std::string texto = " Placa Veiculo " + placa + " " + Nota.FieldByName("UFveiculo").AsString();
+// The observation text names the vehicle the record holds, once: a text an earlier save added for another plate goes.
+void NomearVeiculo(TDataSet& Nota) {
     const std::string observacao = Nota.FieldByName("OPCIONAL").AsString();
-    if (observacao.find(texto) == std::string::npos) Texto(Nota, "OPCIONAL", observacao + texto);
+    const std::string nomeado = ObservacaoComVeiculo(observacao, Nota.FieldByName("PlacaVeiculo").AsString(),
+                                                     Nota.FieldByName("UFveiculo").AsString());
+    if (nomeado != observacao) Texto(Nota, "OPCIONAL", nomeado);
 }
 
 // The refusal of a purchase, after which what was typed on it is not put back.
@@ -216,7 +216,7 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         progresso(60);
 
         nota.Edit();
-        if (!autorizado) AcrescentarPlaca(nota);
+        if (!autorizado) NomearVeiculo(nota);
         if (Lidas.Tipo.Ler(chave::FINANCEIRO) == "NF") aviso = GravarFinanceiroCTe(nota, financeiro, progresso);
 
         itens.CheckBrowseMode();

@@ -98,12 +98,14 @@ void AbrirTransportadoras(TDataSet& Ds) {
     if (!Ds.Active()) Ds.Open();
 }
 
-// "&Gravar": the registration date stays as stored; only a carrier without one takes today's. A plate typed that does
-// not fit stops the post at its box.
+// "&Gravar": the registration date stays as stored; only a carrier without one takes today's. What the boxes hold is
+// handed over first: a plate or vehicle state that does not fit stops the save at its box, and so does a vehicle state
+// no document takes stored before the box refused it.
 void GravarTransportadora(Tfrmmodule& Modulo) {
     TDataSet& T = Modulo.DataSet("qtransp");
     if (!T.Editando()) T.Edit();
-    if (const std::string recusa = RecusaVeiculoDaEmpresa(Modulo, T); !recusa.empty()) throw EROZuException(recusa);
+    T.EntregarPendentes();
+    if (const std::string recusa = RecusaUfVeiculo(T); !recusa.empty()) throw EROZuException(recusa);
     if (T.FieldByName("Data de Cadastro").IsNull()) T.FieldByName("Data de Cadastro").SetAsDateTime(Date());
     GravarComCodigoNovo(T, "CodEmp");
     AbrirTransportadoras(T);
@@ -146,6 +148,8 @@ QWidget* TFRMTRANSPORTADORAS::CriarPrincipal() {
         auto* edit = controles::Edit(("edt" + std::string(campo)).c_str(), "", pagina);
         if (std::string_view(rotulo) == CaixaPlaca)
             LigarEdit(edit, fonte, campo, RegraPlaca("\"" + std::string(CaixaPlaca) + "\""));
+        else if (std::string_view(rotulo) == CaixaUfVeiculo)
+            LigarEdit(edit, fonte, campo, RegraUfVeiculo());
         else
             LigarEdit(edit, fonte, campo);
         colocar(rotulo, edit);

@@ -189,12 +189,6 @@ TEST_F(CopiasCTe, CadaCaminhoGuardaOuRecusaNaCaixa) {
                "\" da janela TRANSPORTADORAS da transportadora Transportes Ação (CNPJ 12345678000195): " + Porque +
                ". Corrija a caixa \"" + Caixa + "\" da janela TRANSPORTADORAS e tente de novo.";
     };
-    const auto recusaJanela = [](const char* Caixa, const std::string& Digitado, int Maximo) {
-        return "\"" + std::string(Caixa) + "\" aceita no máximo " + std::to_string(Maximo) + " caracteres (recebeu " +
-               std::to_string(Utf8Length(Digitado)) +
-               "): esta é a transportadora da empresa, que todo CT-e copia, e o CT-e e o MDF-e não levam mais do que "
-               "isso.";
-    };
     const auto veiculoNoCte = [&](const char* Caixa, const char* Coluna, const std::string& Porque,
                                   const std::string& Placa, const std::string& Uf, const std::string& Digitado) {
         TransportadoraDaEmpresa(Placa, Uf);
@@ -316,7 +310,8 @@ TEST_F(CopiasCTe, CadaCaminhoGuardaOuRecusaNaCaixa) {
          }},
         {"TRANSPORTADORAS, &Gravar: a UF VEICULO da transportadora da empresa", "SP/MG", "MG",
          [&](const std::string& Uf) {
-             GravarNaJanelaTransportadoras("edtUltacesso", Uf, Uf.size() > 2 ? recusaJanela("UF VEICULO", Uf, 2) : "");
+             const std::string porque = porqueUf(Uf);
+             GravarNaJanelaTransportadoras("edtUltacesso", Uf, porque.empty() ? "" : "\"UF VEICULO\": " + porque + ".");
          }},
         {"Incluir CTE, o Cpf da empresa na PlacaVeiculo (10)", "12345678000195", "ABC1D23",
          [&](const std::string& Cpf) { incluirComDaEmpresa("Cpf", "PlacaVeiculo", "PlacaVeiculo", 10, Cpf); }},

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -29,6 +30,7 @@
 #include "TestCertificates.h"
 #include "app/CliqueMouse.h"
 #include "app/JanelasTeste.h"
+#include "app/base/ArquivosEstacao.h"
 #include "app/base/Prompter.h"
 #include "app/base/RadioGroup.h"
 #include "app/base/TarefaFiscal.h"

@@ -180,6 +180,62 @@ TEST_F(Transportadoras, PlacaGuardadaComoOMdfeALeva) {
     }
 }
 
+// A vehicle state typed into "UF VEICULO" that the CT-e and the MDF-e do not take is refused as the box is left, for
+// any carrier (the company's, which every CT-e copies, and another), naming the box and its limit: the typing stays in
+// the box, the field keeps what it held, and "&Gravar" refuses the same and stores nothing. A state that fits is
+// stored.
+TEST_F(Transportadoras, UfVeiculoQueOsDocumentosLevam) {
+    empresas_.Conexao().Executar("INSERT INTO empresa (CNPJ, Nome) VALUES ('12345678000195', 'EMPRESA')");
+    DataSet("tblempresa").AbrirOuReler();
+    const std::string recusa = "\"UF VEICULO\": \"SP/MG\" tem 5 caracteres, e o CT-e e o MDF-e aceitam no máximo 2.";
+    const struct {
+        const char* Cnpj;
+        const char* Digitada;
+        bool Guardada;
+    } casos[] = {
+        {"77.888.999/0001-81", "SP/MG", false},
+        {"12345678000195", "SP/MG", false},
+        {"77.888.999/0001-81", "MG", true},
+        {"12345678000195", "SP", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.Cnpj) + " " + c.Digitada);
+        const std::string guardada = "SELECT Ultacesso FROM transp WHERE CNPJ = '" + std::string(c.Cnpj) + "'";
+        ClicarComMouse(janela_->findChild<QPushButton*>("btnIncluir"));
+        Digitar(Edit("edtCNPJ"), c.Cnpj);
+        Digitar(Edit("edtNome"), "TRANSPORTES NOVOS");
+        Digitar(Edit("edtUltacesso"), c.Digitada);
+        if (!c.Guardada) prompter_.EsperarErro(recusa);
+        SairDoControle(Edit("edtUltacesso"));
+        EXPECT_EQ(Edit("edtUltacesso")->text().toStdString(), c.Digitada);
+        EXPECT_EQ(Transp().FieldByName("Ultacesso").AsString(), c.Guardada ? c.Digitada : "");
+        if (!c.Guardada) prompter_.EsperarErro(recusa);
+        ClicarComMouse(janela_->findChild<QPushButton*>("btnGravar"));
+        EXPECT_EQ(ValorNoBanco(guardada), c.Guardada ? c.Digitada : "");
+        EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM transp WHERE CNPJ = '" + std::string(c.Cnpj) + "'"),
+                  c.Guardada ? "1" : "0");
+        EXPECT_EQ(Edit("edtUltacesso")->text().toStdString(), c.Digitada);
+        Transp().Cancel();
+        Transp().CancelUpdates();
+        Banco().Executar("DELETE FROM transp WHERE CNPJ = '" + std::string(c.Cnpj) + "'");
+        Clicar("btnAtualizar");
+    }
+    // A carrier stored with such a state before the box refused it: "&Gravar" refuses any change of it the same way
+    // until the box holds a state that fits.
+    Banco().Executar(
+        "INSERT INTO transp (CodEmp, CNPJ, Nome, Ultacesso) VALUES (9, '77.888.999/0001-81', 'ANTIGA', "
+        "'SP/MG')");
+    Clicar("btnAtualizar");
+    ASSERT_TRUE(Transp().Locate("CNPJ", {"77.888.999/0001-81"}));
+    Digitar(Edit("edtNome"), "ANTIGA RENOMEADA");
+    prompter_.EsperarErro(recusa);
+    ClicarComMouse(janela_->findChild<QPushButton*>("btnGravar"));
+    EXPECT_EQ(ValorNoBanco("SELECT Nome FROM transp WHERE CodEmp = 9"), "ANTIGA");
+    Digitar(Edit("edtUltacesso"), "MG");
+    ClicarComMouse(janela_->findChild<QPushButton*>("btnGravar"));
+    EXPECT_EQ(ValorNoBanco("SELECT CONCAT(Nome, ' ', Ultacesso) FROM transp WHERE CodEmp = 9"), "ANTIGA RENOMEADA MG");
+}
+
 // "&Excluir" on SUL CARGAS, run by ExcluirAposFalhaDoEnlace: the window keeps it after the lost COMMIT, and no delete
 // stays pending to fall with the next one on another carrier.
 TEST_F(Transportadoras, ExcluirDeNovoAposFalhaDoEnlace) {

@@ -4,6 +4,7 @@
 
 #include "app/base/PlacaVeiculo.h"
 #include "app/dados/EsquemaBanco.h"
+#include "fiscal/xml/pcnAuxiliar.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -15,7 +16,7 @@ int Largura(const char* Tabela, const char* Coluna) { return TabelaEsquema(Tabel
 // The most characters the CT-e record and the MDF-e vehicle both take from "UF VEICULO".
 int MaximoUf() { return std::min(Largura("notassai", "UFveiculo"), Largura("mdfe_veiculo", "uf")); }
 
-std::string Uf(TDataSet& Transp) { return Transp.FieldByName("Ultacesso").AsString(); }
+std::string Uf(TDataSet& Transp) { return UfVeiculoNormalizada(Transp.FieldByName("Ultacesso").AsString()); }
 
 // What a document copying the carrier raises: Caixa is the box of the carriers window, Porque why its value does not
 // fit.
@@ -29,15 +30,21 @@ std::string Uf(TDataSet& Transp) { return Transp.FieldByName("Ultacesso").AsStri
 
 }  // namespace
 
+std::string UfVeiculoNormalizada(const std::string& Texto) { return UpperCase(Trim(Texto)); }
+
 std::string UfVeiculoQueNaoCabe(const std::string& Uf) {
     const size_t tamanho = Utf8Length(Uf);
-    if (tamanho <= static_cast<size_t>(MaximoUf())) return {};
-    return "\"" + Uf + "\" tem " + std::to_string(tamanho) + " caracteres, e o CT-e e o MDF-e aceitam no máximo " +
-           std::to_string(MaximoUf());
+    if (tamanho > static_cast<size_t>(MaximoUf()))
+        return "\"" + Uf + "\" tem " + std::to_string(tamanho) + " caracteres, e o CT-e e o MDF-e aceitam no máximo " +
+               std::to_string(MaximoUf());
+    if (Uf.empty() || UFValida(Uf)) return {};
+    return "\"" + Uf +
+           "\" não é a sigla de um estado, e o CT-e e o MDF-e levam a de um dos 27 estados, como SP ou MG, ou EX "
+           "(exterior)";
 }
 
 TRegraTexto RegraUfVeiculo() {
-    return {nullptr, [](const std::string& Uf) {
+    return {UfVeiculoNormalizada, [](const std::string& Uf) {
                 const std::string porque = UfVeiculoQueNaoCabe(Uf);
                 return porque.empty() ? porque : "\"" + std::string(CaixaUfVeiculo) + "\": " + porque + ".";
             }};

@@ -72,21 +72,27 @@ void RelerTransportadoras(TDataSet& Transp) {
         Transp.Open();
 }
 
-// The carrier whose CNPJ is the issuing company's fills the carrier and vehicle, its plate normalised; without one,
-// a carrier chosen earlier stays.
+// The carrier whose CNPJ is the issuing company's fills the carrier and vehicle, its plate and state normalised;
+// without one, a carrier chosen earlier stays.
 void PreencherTransportador(TDataSet& Nota, TDataSet& Transp, const std::string& CnpjEmpresa) {
     if (CnpjEmpresa.empty()) return;
     if (!Transp.Locate("CNPJ", {QString::fromStdString(CnpjEmpresa)})) return;
     ConferirVeiculoCopiado(Transp, "O CT-e");
     const std::pair<const char*, const char*> colunas[] = {
-        {"Cnpj/CpfTRANSP", "CNPJ"}, {"Transportador", "Nome"}, {"UFveiculo", "Ultacesso"}, {"Campo2", "Contato"}};
+        {"Cnpj/CpfTRANSP", "CNPJ"}, {"Transportador", "Nome"}, {"Campo2", "Contato"}};
     for (const auto& [destino, origem] : colunas)
         Nota.FieldByName(destino).SetValue(Transp.FieldByName(origem).Value());
-    TField placa = Transp.FieldByName("Usuario");
-    if (placa.IsNull())
-        Nota.FieldByName("PlacaVeiculo").Clear();
-    else
-        Nota.FieldByName("PlacaVeiculo").SetAsString(PlacaNormalizada(placa.AsString()));
+    const struct {
+        const char *Destino, *Origem;
+        std::string (*Normalizar)(const std::string&);
+    } veiculo[] = {{"PlacaVeiculo", "Usuario", PlacaNormalizada}, {"UFveiculo", "Ultacesso", UfVeiculoNormalizada}};
+    for (const auto& v : veiculo) {
+        TField valor = Transp.FieldByName(v.Origem);
+        if (valor.IsNull())
+            Nota.FieldByName(v.Destino).Clear();
+        else
+            Nota.FieldByName(v.Destino).SetAsString(v.Normalizar(valor.AsString()));
+    }
 }
 
 // A saved record is offered to the manifests again.

@@ -32,11 +32,12 @@ struct TCopia {
 constexpr TCopia ParaCte[] = {{"Cnpj/CpfTRANSP", "CNPJ"},
                               {"Transportador", "Nome"},
                               {"PlacaVeiculo", "Usuario", PlacaNormalizada},
-                              {"UFveiculo", "Ultacesso"},
+                              {"UFveiculo", "Ultacesso", UfVeiculoNormalizada},
                               {"Campo2", "Contato"}};
 constexpr TCopia MotoristaDoVeiculo[] = {{"nomecondutor", "Nome"}, {"cpfcondutor", "CNPJ"}};
 // What the clerk may have typed into the vehicle's row already: the carrier's value only fills an empty one.
-constexpr TCopia DadosDoVeiculo[] = {{"rntrc", "Contato"}, {"uf", "Ultacesso"}, {"placa", "Usuario", PlacaNormalizada}};
+constexpr TCopia DadosDoVeiculo[] = {
+    {"rntrc", "Contato"}, {"uf", "Ultacesso", UfVeiculoNormalizada}, {"placa", "Usuario", PlacaNormalizada}};
 
 template <size_t N>
 void Copiar(TDataSet& Destino, TDataSet& Origem, const TCopia (&Campos)[N], bool SoVazios = false) {

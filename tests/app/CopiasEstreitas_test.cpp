@@ -168,9 +168,13 @@ const std::string Email60 = "faturamento.transportes.distribuidora.mineira.sa1@e
 
 TEST_F(CopiasCTe, CadaCaminhoGuardaOuRecusaNaCaixa) {
     const std::string placaLonga = "ABC1D23 / DEF4G56";
-    // Why a value copied from the carriers window does not fit: the state by the columns' width, the plate by the
-    // MDF-e's (empty when it fits).
+    // Why a value copied from the carriers window does not fit: the state by the columns' width or, "XX" standing
+    // for two letters that are no state's, by the documents' states; the plate by the MDF-e's (empty when it fits).
     const auto porqueUf = [](const std::string& Uf) {
+        if (Uf == "XX")
+            return "\"" + Uf +
+                   "\" não é a sigla de um estado, e o CT-e e o MDF-e levam a de um dos 27 estados, como SP ou MG, ou "
+                   "EX (exterior)";
         return Uf.size() <= 2 ? std::string()
                               : "\"" + Uf + "\" tem " + std::to_string(Utf8Length(Uf)) +
                                     " caracteres, e o CT-e e o MDF-e aceitam no máximo 2";
@@ -281,6 +285,10 @@ TEST_F(CopiasCTe, CadaCaminhoGuardaOuRecusaNaCaixa) {
          }},
         {"GRAVAR, a UF VEICULO da transportadora da empresa", "SP/MG", "SP",
          [&](const std::string& Uf) { veiculoNoCte("UF VEICULO", "UFveiculo", porqueUf(Uf), "ABC1D23", Uf, Uf); }},
+        {"GRAVAR, a UF VEICULO da transportadora da empresa que não é de um estado", "XX", "sp",
+         [&](const std::string& Uf) {
+             veiculoNoCte("UF VEICULO", "UFveiculo", porqueUf(UpperCase(Uf)), "ABC1D23", Uf, UpperCase(Uf));
+         }},
         {"MDF-e, a transportadora escolhida para o veículo: a PLACA", placaLonga, "ABC1D23",
          [&](const std::string& Placa) {
              TransportadoraDaEmpresa(Placa, "MG");

@@ -194,6 +194,52 @@ TEST_F(Buscas, PlacaGuardadaChegaNormalizada) {
     delete feita.data();
 }
 
+// A carrier's vehicle state stored in small letters ("sp") reaches the manifest's vehicle row and the CT-e record in
+// capitals, by a click on the carrier window's grid; the stored row keeps it. A stored state that is no state's
+// abbreviation ("xx") is refused by name of the carriers window's box, and nothing is copied.
+TEST_F(Buscas, UfVeiculoGuardadaChegaEmMaiusculas) {
+    Transportadora("11222333000181", "TRANSPORTES D'OESTE LTDA", "ABC1D23");
+    Transportadora("44555666000199", "RODOVIARIO CENTRAL", "DEF4G56");
+    banco_.Conexao().Executar("UPDATE `transp` SET `Ultacesso` = IF(`CNPJ` = '11222333000181', 'sp', 'xx')");
+    const std::string recusa =
+        " copia a caixa \"UF VEICULO\" da janela TRANSPORTADORAS da transportadora RODOVIARIO CENTRAL (CNPJ "
+        "44555666000199): \"XX\" não é a sigla de um estado, e o CT-e e o MDF-e levam a de um dos 27 estados, como SP "
+        "ou MG, ou EX (exterior). Corrija a caixa \"UF VEICULO\" da janela TRANSPORTADORAS e tente de novo.";
+    NovoCte({{"NotaFiscal", "1"}}, {});
+    QPointer<QWidget> feita = CriarJanela("Tfrmregtransp", "Transportadores", &J());
+    auto* transp = dynamic_cast<Tfrmregtransp*>(feita.data());
+    ASSERT_TRUE(transp);
+    const struct {
+        const char* Modo;
+        const char* Nome;
+        const char* Uf;  // copied; null when refused
+    } casos[] = {
+        {"MDFE", "d'oeste", "SP"}, {"MDFE", "CENTRAL", nullptr}, {"", "d'oeste", "SP"}, {"", "CENTRAL", nullptr}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.Modo) + " " + c.Nome);
+        const bool mdfe = *c.Modo != '\0';
+        banco_.Conexao().Executar("DELETE FROM `mdfe_veiculo`");
+        DS("tblmdfe_veiculo").Refresh();
+        transp->motorista = c.Modo;
+        transp->show();
+        Digitar(transp->edtNome, c.Nome);
+        QTableView* grade = transp->DBGrid1;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grade->model()->rowCount() == 1; }));
+        if (!c.Uf) prompter_.EsperarErro((mdfe ? "O MDF-e" : "O CT-e") + recusa);
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grade->visualRect(grade->model()->index(0, 2)).center());
+        EXPECT_EQ(transp->isVisible(), !c.Uf);
+        if (mdfe)
+            EXPECT_EQ(Consultar("SELECT `uf` FROM `mdfe_veiculo`"), c.Uf ? TTabela{{c.Uf}} : TTabela{});
+        else
+            EXPECT_EQ(DS("tblnota").FieldByName("UFveiculo").AsString(), c.Uf ? c.Uf : "");
+        DS("tblnota").Cancel();
+        transp->hide();
+    }
+    EXPECT_EQ(Consultar("SELECT `Ultacesso` FROM `transp` ORDER BY `CNPJ`"), (TTabela{{"sp"}, {"xx"}}));
+    delete feita.data();
+}
+
 // The vehicle grid of the desk shown, a row begun with "+" and typed into: the plate with Enter, the state and the
 // RNTRC typed and left open in their cells.
 class VeiculoDigitado : public Buscas {

@@ -181,22 +181,35 @@ TEST_F(Transportadoras, PlacaGuardadaComoOMdfeALeva) {
 }
 
 // A vehicle state typed into "UF VEICULO" that the CT-e and the MDF-e do not take is refused as the box is left, for
-// any carrier (the company's, which every CT-e copies, and another), naming the box and its limit: the typing stays in
-// the box, the field keeps what it held, and "&Gravar" refuses the same and stores nothing. A state that fits is
-// stored.
+// any carrier (the company's, which every CT-e copies, and another), naming the box and its limit, or saying that it
+// is no state's abbreviation: the typing stays in the box, the field keeps what it held, and "&Gravar" refuses the
+// same and stores nothing. A state they take is stored in capitals.
 TEST_F(Transportadoras, UfVeiculoQueOsDocumentosLevam) {
     empresas_.Conexao().Executar("INSERT INTO empresa (CNPJ, Nome) VALUES ('12345678000195', 'EMPRESA')");
     DataSet("tblempresa").AbrirOuReler();
     const std::string recusa = "\"UF VEICULO\": \"SP/MG\" tem 5 caracteres, e o CT-e e o MDF-e aceitam no máximo 2.";
+    const auto semEstado = [](const std::string& Uf) {
+        return "\"UF VEICULO\": \"" + Uf +
+               "\" não é a sigla de um estado, e o CT-e e o MDF-e levam a de um dos 27 estados, como SP ou MG, ou EX "
+               "(exterior).";
+    };
     const struct {
         const char* Cnpj;
         const char* Digitada;
-        bool Guardada;
+        const char* Guardada;  // null when refused
+        std::string Recusa;
     } casos[] = {
-        {"77.888.999/0001-81", "SP/MG", false},
-        {"12345678000195", "SP/MG", false},
-        {"77.888.999/0001-81", "MG", true},
-        {"12345678000195", "SP", true},
+        {"77.888.999/0001-81", "SP/MG", nullptr, recusa},
+        {"12345678000195", "SP/MG", nullptr, recusa},
+        {"77.888.999/0001-81", "XX", nullptr, semEstado("XX")},
+        {"12345678000195", "xx", nullptr, semEstado("XX")},
+        {"77.888.999/0001-81", "S", nullptr, semEstado("S")},
+        {"12345678000195", "S1", nullptr, semEstado("S1")},
+        {"77.888.999/0001-81", "MG", "MG", ""},
+        {"12345678000195", "SP", "SP", ""},
+        {"77.888.999/0001-81", "sp", "SP", ""},
+        {"12345678000195", " mg", "MG", ""},
+        {"77.888.999/0001-81", "ex", "EX", ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.Cnpj) + " " + c.Digitada);
@@ -205,16 +218,16 @@ TEST_F(Transportadoras, UfVeiculoQueOsDocumentosLevam) {
         Digitar(Edit("edtCNPJ"), c.Cnpj);
         Digitar(Edit("edtNome"), "TRANSPORTES NOVOS");
         Digitar(Edit("edtUltacesso"), c.Digitada);
-        if (!c.Guardada) prompter_.EsperarErro(recusa);
+        if (c.Guardada == nullptr) prompter_.EsperarErro(c.Recusa);
         SairDoControle(Edit("edtUltacesso"));
-        EXPECT_EQ(Edit("edtUltacesso")->text().toStdString(), c.Digitada);
-        EXPECT_EQ(Transp().FieldByName("Ultacesso").AsString(), c.Guardada ? c.Digitada : "");
-        if (!c.Guardada) prompter_.EsperarErro(recusa);
+        EXPECT_EQ(Edit("edtUltacesso")->text().toStdString(), c.Guardada ? c.Guardada : c.Digitada);
+        EXPECT_EQ(Transp().FieldByName("Ultacesso").AsString(), c.Guardada ? c.Guardada : "");
+        if (c.Guardada == nullptr) prompter_.EsperarErro(c.Recusa);
         ClicarComMouse(janela_->findChild<QPushButton*>("btnGravar"));
-        EXPECT_EQ(ValorNoBanco(guardada), c.Guardada ? c.Digitada : "");
+        EXPECT_EQ(ValorNoBanco(guardada), c.Guardada ? c.Guardada : "");
         EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM transp WHERE CNPJ = '" + std::string(c.Cnpj) + "'"),
                   c.Guardada ? "1" : "0");
-        EXPECT_EQ(Edit("edtUltacesso")->text().toStdString(), c.Digitada);
+        EXPECT_EQ(Edit("edtUltacesso")->text().toStdString(), c.Guardada ? c.Guardada : c.Digitada);
         Transp().Cancel();
         Transp().CancelUpdates();
         Banco().Executar("DELETE FROM transp WHERE CNPJ = '" + std::string(c.Cnpj) + "'");

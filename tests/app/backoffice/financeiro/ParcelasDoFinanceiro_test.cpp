@@ -585,19 +585,41 @@ TEST_F(ParcelasDoFinanceiro, ReceberDoFinanceiroContraOTotal) {
 
 // CT-e 7 of 200 in 2 x 100, authorized or being sent (marked by another station); in DUPLICATAS the slots are typed
 // 10 + 10 + 10, with an e-mail typed beside them, and the record is stored by "Gravar", by leaving "Email Cliente",
-// by the closing of DUPLICATAS or by its button. The slots are neither stored nor written; the e-mail is; "Gravar",
-// the closing and the button tell both sums, the slots not stored and DUPLICATAS, for a CT-e already sent; leaving a
-// box says nothing. Slots that add up to the total (150 + 50) are stored and written.
+// by the closing of DUPLICATAS, by its button, or so typed and saved at another station. The slots are neither stored
+// nor written; the e-mail is; "Gravar", the closing and the button tell both sums, the slots not stored and
+// DUPLICATAS, for a CT-e already sent; leaving a box says nothing. Slots that add up to the total (150 + 50) are stored
+// and written.
 TEST_F(ParcelasDoFinanceiro, DuplicatasDoEnviadoQueNaoSomamOTotal) {
+    const auto digitar = [&](Tfrmnota& Janela, Tfrmdupli& D) {
+        for (int k = 0; k < 3; ++k) {
+            Digitar(D.edtBoleto[k], "00" + std::to_string(k + 1));
+            Digitar(D.edtValor[k], "10");
+        }
+        Janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Janela; }));
+        Digitar(Janela.DBEdit17, "financeiro@cliente.test");
+    };
     const struct {
         const char* Nome;
         bool Avisa;
+        bool Outra;  // typed and saved at another station
         std::function<void()> Gravar;
     } caminhos[] = {
-        {"Gravar", true, [&] { ClicarComMouse(J().BitBtn12); }},
-        {"leaving a box", false, [&] { SairDoControle(J().DBEdit17); }},
-        {"closing DUPLICATAS", true, [&] { Duplicatas().close(); }},
-        {"Gerar Financeiro", true, [&] { QTest::mouseClick(Duplicatas().btnGerar, Qt::LeftButton); }},
+        {"Gravar", true, false, [&] { ClicarComMouse(J().BitBtn12); }},
+        {"leaving a box", false, false, [&] { SairDoControle(J().DBEdit17); }},
+        {"closing DUPLICATAS", true, false, [&] { Duplicatas().close(); }},
+        {"Gerar Financeiro", true, false, [&] { QTest::mouseClick(Duplicatas().btnGerar, Qt::LeftButton); }},
+        {"other station", true, true,
+         [&] {
+             const std::unique_ptr<TEstacaoCTe> b = OutraEstacao("7");
+             b->Janela->PageControl->setCurrentIndex(1);
+             auto* d = new Tfrmdupli(b->Modulo, b->Janela.get());
+             d->show();
+             digitar(*b->Janela, *d);
+             ClicarComMouse(b->Janela->BitBtn12);
+             delete d;
+             IrPara("7");
+         }},
     };
     for (const bool marcado : {false, true})
         for (const auto& c : caminhos) {
@@ -614,13 +636,7 @@ TEST_F(ParcelasDoFinanceiro, DuplicatasDoEnviadoQueNaoSomamOTotal) {
             }
             const std::string parcelas = Parcelas();
             Tfrmdupli& d = Duplicatas();
-            for (int k = 0; k < 3; ++k) {
-                Digitar(d.edtBoleto[k], "00" + std::to_string(k + 1));
-                Digitar(d.edtValor[k], "10");
-            }
-            J().activateWindow();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &J(); }));
-            Digitar(J().DBEdit17, "financeiro@cliente.test");
+            if (!c.Outra) digitar(J(), d);
             if (c.Avisa)
                 prompter_.EsperarMensagem(
                     std::string("O CT-e 7 ") + (marcado ? "está sendo enviado à SEFAZ" : "foi autorizado pela SEFAZ") +

@@ -583,6 +583,47 @@ TEST_F(ParcelasDoFinanceiro, ReceberDoFinanceiroContraOTotal) {
         }
 }
 
+// CT-e 7 of 200 in 2 x 100, planned at the desk ("30/60/90": 66,67 + 66,67 + 66,66). "Gravar" of an e-mail says nothing
+// of the desk's instalments; slots typed in DUPLICATAS as the desk holds them say nothing at its closing; slots that
+// differ (150 + 50) are told once, the desk's instalments listed, with one instruction, and none is written.
+TEST_F(ParcelasDoFinanceiro, InstalmentsDoFinanceiroSoQuandoOCliqueMudaOQueDifere) {
+    Cte(true);
+    Desk();
+    TrocarForma(*lanca_, "30/60/90");
+    J().activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &J(); }));
+    const std::string parcelas = Parcelas();
+    Digitar(J().DBEdit17, "financeiro@cliente.test");
+    ClicarComMouse(J().BitBtn12);
+
+    Tfrmdupli& d = Duplicatas();
+    const char* iguais[] = {"66,67", "66,67", "66,66"};
+    for (int k = 0; k < 3; ++k) {
+        Digitar(d.edtBoleto[k], "00" + std::to_string(k + 1));
+        Digitar(d.edtVenc[k], "30/1" + std::to_string(k) + "/2030");
+        Digitar(d.edtValor[k], iguais[k]);
+    }
+    d.close();
+    EXPECT_EQ(ColunaNota("7", "VALOR3").toDouble(), 66.66);
+
+    Duplicatas();
+    QTest::mouseClick(d.btnLimpar, Qt::LeftButton);
+    for (int k = 0; k < 2; ++k) {
+        Digitar(d.edtBoleto[k], "00" + std::to_string(k + 1));
+        Digitar(d.edtVenc[k], "30/1" + std::to_string(k) + "/2030");
+        Digitar(d.edtValor[k], k == 0 ? "150" : "50");
+    }
+    prompter_.EsperarMensagem(
+        "As duplicatas do CT-e 7 foram alteradas no financeiro (CONTROLE FINANCEIRO), e só lá são alteradas agora. O "
+        "que mudou no CT-e não foi levado a elas: o movimento " +
+        Movimento() +
+        " tem \"DUPLICATA(S) DA NFe7\" (66,67, A RECEBER); \"DUPLICATA(S) DA NFe7\" (66,67, A RECEBER); "
+        "\"DUPLICATA(S) DA NFe7\" (66,66, A RECEBER). Acerte-as no financeiro (CONTROLE FINANCEIRO, \"&Baixar "
+        "Duplicatas\", \"ALTERAR VALOR E DATA\"), se for o caso.");
+    d.close();
+    EXPECT_EQ(Parcelas(), parcelas);
+}
+
 // CT-e 7 of 200 in 2 x 100, authorized or being sent (marked by another station); in DUPLICATAS the slots are typed
 // 10 + 10 + 10, with an e-mail typed beside them, and the record is stored by "Gravar", by leaving "Email Cliente",
 // by the closing of DUPLICATAS, by its button, or so typed and saved at another station. The slots are neither stored

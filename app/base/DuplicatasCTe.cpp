@@ -32,6 +32,14 @@ TSlotsDuplicatas SlotsDasColunas(const std::vector<QVariant>& Linha, size_t Inic
     return vagas;
 }
 
+bool ColunaDasDuplicatas(const std::string& Coluna) {
+    const QString coluna = QString::fromStdString(Coluna).toUpper();
+    for (const char* campo : {"BOLETO", "VENC", "VALOR"})
+        for (int k = 1; k <= 4; ++k)
+            if (coluna == campo + QString::number(k)) return true;
+    return false;
+}
+
 TDuplicatasCTe DuplicatasCTe(const TSlotsDuplicatas& Slots) {
     std::string boletos[4];
     for (int k = 0; k < 4; ++k) boletos[k] = Slots[k].Boleto.toString().trimmed().toStdString();

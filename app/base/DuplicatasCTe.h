@@ -26,6 +26,8 @@ TSlotsDuplicatas SlotsDoRegistro(TDataSet& Nota);
 inline constexpr const char* ColunasSlots =
     "BOLETO1, VENC1, VALOR1, BOLETO2, VENC2, VALOR2, BOLETO3, VENC3, VALOR3, BOLETO4, VENC4, VALOR4";
 TSlotsDuplicatas SlotsDasColunas(const std::vector<QVariant>& Linha, size_t Inicio);
+// Whether Coluna (any case) is one of the slot columns.
+bool ColunaDasDuplicatas(const std::string& Coluna);
 
 // What the slots make: slots 1 to the last with a boleto number (PrazoDosBoletos) are written, one inside them with
 // no value or date written empty; the others are not written.

@@ -232,9 +232,7 @@ std::string DescartarDuplicatasDoEnviadoCTe(TDataSet& Nota) {
     if (Nota.State() != TDataSetState::dsEdit || Nota.IndiceCampo("VALOR1") < 0) return {};
     std::vector<std::string> colunas;
     for (const std::string& coluna : Nota.CamposDigitados())
-        for (const char* campo : {"BOLETO", "VENC", "VALOR"})
-            if (coluna.size() == std::string(campo).size() + 1 && SameText(coluna.substr(0, coluna.size() - 1), campo))
-                colunas.push_back(coluna);
+        if (ColunaDasDuplicatas(coluna)) colunas.push_back(coluna);
     if (colunas.empty() || Nota.FieldByName("CondicaoPag").AsString() != "A PRAZO") return {};
     const std::optional<std::vector<QVariant>> gravado = TravarNotaGravada(Nota, {"Enviada", "ValorTotalNOTA"});
     if (!gravado) return {};

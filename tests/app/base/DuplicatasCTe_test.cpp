@@ -79,4 +79,11 @@ TEST(DuplicatasCTe, SlotsAteOUltimoBoleto) {
     }
 }
 
+// The twelve slot columns, in any case, and no other.
+TEST(DuplicatasCTe, ColunasDasDuplicatas) {
+    for (const char* c : {"BOLETO1", "venc4", "Valor2"}) EXPECT_TRUE(ColunaDasDuplicatas(c)) << c;
+    for (const char* c : {"VALOR5", "VALORPIS", "VENC", "BOLETO", "CondicaoPag"})
+        EXPECT_FALSE(ColunaDasDuplicatas(c)) << c;
+}
+
 }  // namespace

@@ -586,7 +586,7 @@ TEST_F(ParcelasDoFinanceiro, ReceberDoFinanceiroContraOTotal) {
 // CT-e 7 of 200 in 2 x 100, planned at the desk ("30/60/90": 66,67 + 66,67 + 66,66). "Gravar" of an e-mail says nothing
 // of the desk's instalments; slots typed in DUPLICATAS as the desk holds them say nothing at its closing; slots that
 // differ (150 + 50) are told once, the desk's instalments listed, with one instruction, and none is written.
-TEST_F(ParcelasDoFinanceiro, InstalmentsDoFinanceiroSoQuandoOCliqueMudaOQueDifere) {
+TEST_F(ParcelasDoFinanceiro, ListaDoFinanceiroSoQuandoOCliqueMudaOQueDifere) {
     Cte(true);
     Desk();
     TrocarForma(*lanca_, "30/60/90");

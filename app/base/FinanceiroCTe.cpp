@@ -9,6 +9,7 @@
 #include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/CodigoSequencial.h"
+#include "app/base/DuplicatasCTe.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/base/TravasFinanceiro.h"
@@ -350,12 +351,7 @@ std::string GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& F,
     TravarParcelas(Nota);
     Reler(F);
     const bool tomadas = ParcelasTomadas(Nota);
-    TPrazo prazo;
-    if (condicao == APrazo) {
-        std::string boletos[4];
-        for (int k = 0; k < 4; ++k) boletos[k] = Nota.FieldByName("BOLETO" + std::to_string(k + 1)).AsString();
-        prazo = PrazoDosBoletos(boletos);
-    }
+    const TPrazo prazo = condicao == APrazo ? DuplicatasCTe(SlotsDoRegistro(Nota)).Prazo : TPrazo();
     if (tomadas) {
         GravarMovimento(Nota, F.Movimentos, std::nullopt, Recebido());
         Progresso(80);
@@ -371,10 +367,11 @@ std::string GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& F,
     return {};
 }
 
-std::string GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, const TPrazo& Prazo) {
-    if (Prazo.Parcelas == 0) return {};
+std::string GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& F) {
     TSituacaoCTe situacao;
     if (std::string recusa = SemFinanceiro(Nota, situacao); !recusa.empty()) return recusa;
+    const TPrazo prazo = DuplicatasCTe(SlotsDoRegistro(Nota)).Prazo;
+    if (prazo.Parcelas == 0) return {};
     const TEscritaSemTomarParcelas propria;
     LerMovimentoGravado(Nota);
     TravarParcelas(Nota);
@@ -384,8 +381,8 @@ std::string GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, cons
         GravarMovimento(Nota, F.Movimentos, std::nullopt, lado);
         return {};
     }
-    GravarMovimento(Nota, F.Movimentos, Prazo.Texto, lado);
-    ParcelasAPrazo(Nota, F, Prazo, lado);
+    GravarMovimento(Nota, F.Movimentos, prazo.Texto, lado);
+    ParcelasAPrazo(Nota, F, prazo, lado);
     return {};
 }
 

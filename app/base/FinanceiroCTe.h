@@ -77,22 +77,22 @@ TLadoFinanceiro LadoDaNota(const std::string& Entrada, const std::string& Saida)
 // as the server holds them, so that a settlement at another workstation is never undone. "A VISTA" drops the open
 // instalments and writes one settled "RECEBIDA" cash instalment for the total less what instalments the clerk settled
 // at the finance desk hold (they stay; none when they hold it all); "A PRAZO" drops the cash instalment an earlier save
-// wrote and writes the record's BOLETO/VENC/VALOR slots (n from PrazoDosBoletos) over the open instalments of those
-// slots, in their own rows, drops the open ones of other slots and keeps those already settled, never writing their
-// slot again. Instalments the finance desk took over (ParcelasDoFinanceiro, TravasFinanceiro.h) are its own: a live
-// record's save then writes its movement but not its Formpag, and none of its instalments (ParcelasCTe.h tells the
-// clerk). Raises EBancoDados for a failing read or post (a NotaFiscal that is no number included), and TravarNota's
-// refusal for a record deleted meanwhile, leaving the work part done for the caller's rollback. Progresso receives the
-// gauge values of the steps.
+// wrote and writes the record's BOLETO/VENC/VALOR slots (the slots DuplicatasCTe writes, DuplicatasCTe.h) over the open
+// instalments of those slots, in their own rows, drops the open ones of other slots and keeps those already settled,
+// never writing their slot again. Instalments the finance desk took over (ParcelasDoFinanceiro, TravasFinanceiro.h) are
+// its own: a live record's save then writes its movement but not its Formpag, and none of its instalments
+// (ParcelasCTe.h tells the clerk). Raises EBancoDados for a failing read or post (a NotaFiscal that is no number
+// included), and TravarNota's refusal for a record deleted meanwhile, leaving the work part done for the caller's
+// rollback. Progresso receives the gauge values of the steps.
 [[nodiscard]] std::string GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& Financeiro,
                                               const std::function<void(int)>& Progresso);
 
-// The instalment window's generation: the movement and open instalments of an "A PRAZO" record, as above, with
-// n and the term given and the side of the record (LadoDaNota), none over instalments the finance desk took over.
-// n = 0 writes nothing. A record the server holds as
-// cancelled, denied or inutilized gets nothing, as on the save, and the sentence returned tells the clerk so ("O CT-e
-// 5 está cancelado: nenhum financeiro foi gerado para ele."); empty otherwise. Raises as above.
-[[nodiscard]] std::string GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& Financeiro, const TPrazo& Prazo);
+// The instalment window's generation: the movement and open instalments of an "A PRAZO" record, as above, from the
+// slots DuplicatasCTe writes and with the side of the record (LadoDaNota), none over instalments the finance desk took
+// over; no slot to write writes nothing. A record the server holds as cancelled, denied or inutilized gets nothing, as
+// on the save, and the sentence returned tells the clerk so ("O CT-e 5 está cancelado: nenhum financeiro foi gerado
+// para ele."); empty otherwise. Raises as above.
+[[nodiscard]] std::string GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& Financeiro);
 
 // The column Coluna of the record current in Nota as the server holds it (notassai, by its key INDEX), the row
 // locked until the caller's transaction ends: the first lock of every writer of a CT-e record and its finance

@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include "app/base/AutorizacaoGuardadaCTe.h"
+#include "app/base/DuplicatasCTe.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
@@ -220,10 +221,35 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
             throw ECTeAutorizadoInalterado(TextoAutorizado(numero, (*gravado)[1], mudanca, nada) + naoGravado +
                                            CorrecaoDoAutorizado);
     }
+    if (!itens && Escrito.Editando()) (void)DescartarDuplicatasDoEnviadoCTe(Nota);
     // A write of the record stores what the window made of the record and its lines; a write of a line, that line.
     // The record's derived values may still show what they were before a write of this transaction derived them.
     if (!Nota.TravarComoLido(!itens, ColunasDerivadasCTe) || (itens && !itens->TravarComoLido(false)))
         throw ECTeAlteradoEmOutraEstacao(TextoAlteradoAoGravar(Nota, linhaDigitada, !Escrito.Editando()));
+}
+
+std::string DescartarDuplicatasDoEnviadoCTe(TDataSet& Nota) {
+    if (Nota.State() != TDataSetState::dsEdit || Nota.IndiceCampo("VALOR1") < 0) return {};
+    std::vector<std::string> colunas;
+    for (const std::string& coluna : Nota.CamposDigitados())
+        if (ColunaDasDuplicatas(coluna)) colunas.push_back(coluna);
+    if (colunas.empty() || Nota.FieldByName("CondicaoPag").AsString() != "A PRAZO") return {};
+    const std::optional<std::vector<QVariant>> gravado = TravarNotaGravada(Nota, {"Enviada", "ValorTotalNOTA"});
+    if (!gravado) return {};
+    const bool autorizado = (*gravado)[0].toInt() == 1;
+    if (!autorizado && !TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value())) return {};
+    const TDuplicatasCTe duplicatas = DuplicatasCTe(SlotsDoRegistro(Nota));
+    const int64_t total = Centavos((*gravado)[1].toDouble());
+    if (SomamOTotal(duplicatas, total)) return {};
+    std::vector<std::string> caixas;
+    for (const std::string& coluna : colunas) {
+        caixas.push_back(NomeDaCaixa(Nota, coluna) + ": " + ValorDigitado(Nota, coluna));
+        Nota.FieldByName(coluna).SetValue(Nota.ValorGravado(coluna));
+    }
+    return "O CT-e " + NumeroCTe(Nota) + (autorizado ? " foi autorizado pela SEFAZ" : " está sendo enviado à SEFAZ") +
+           " com o total de " + Reais(total) + ", e as duplicatas digitadas em DUPLICATAS somam " +
+           Reais(duplicatas.Soma) + ": elas não foram gravadas, e as parcelas a receber dele ficaram como estavam (" +
+           Juntar(caixas, "; ") + "). Para mudá-las, digite em DUPLICATAS duplicatas que somem " + Reais(total) + ".";
 }
 
 bool EnvioEmCursoEmOutraEstacao(const TEnvioCTe& Envio, const std::string& Estacao) {

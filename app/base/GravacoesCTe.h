@@ -99,6 +99,13 @@ std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao
 void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, TpcnTipoAmbiente Ambiente,
                          const std::string& Estacao);
 
+// Inside the caller's transaction, before a write of the stored CT-e record current in Nota that the server holds
+// authorized or being sent: when the slots of DUPLICATAS it would store do not add up to its total (DuplicatasCTe.h),
+// the slots typed go back to what the window read, neither stored nor written, while what else is typed stays. The
+// sentence for the clerk (both sums, the slots not stored, DUPLICATAS), empty when nothing went back. The record's
+// writes run it (ConferirGravacaoCTe) and say nothing; the roads that tell run it first.
+std::string DescartarDuplicatasDoEnviadoCTe(TDataSet& Nota);
+
 // Before a pick or a load changes the stored CT-e record current in Nota (tblnota of Modulo) in what its document
 // carries (Mudanca), and before it asks anything: its row read under lock in a transaction of its own, ended before
 // this returns. Refused, nothing changed, when the server holds the record authorized (EMudancaDocumentoRecusada

@@ -1,20 +1,17 @@
 #include "app/base/ParcelasCTe.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <vector>
 
+#include "app/base/DuplicatasCTe.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/base/TravasFinanceiro.h"
+#include "app/dados/EnviosCTe.h"
 #include "platform/db/ConexaoBanco.h"
-#include "platform/rtl/Decimal.h"
 
 namespace {
-
-int64_t Centavos(double Valor) { return std::llround(Valor * 100); }
-
-std::string Reais(int64_t Centavos) { return FormatarDecimalBR("", static_cast<double>(Centavos) / 100); }
 
 bool Quitada(const std::string& Quitado) { return Quitado == "RECEBIDA" || Quitado == "PAGA"; }
 bool Aberta(const std::string& Quitado) { return Quitado == "A RECEBER" || Quitado == "A PAGAR"; }
@@ -44,96 +41,136 @@ std::string Lista(const std::vector<TParcela>& Parcelas) {
     return texto;
 }
 
+// The desk's instalments as amounts to compare with what the record would write: a slot's parts (a settled part and
+// its rest) together, every other instalment alone; in order of value.
+std::vector<int64_t> Montantes(const std::vector<TParcela>& Parcelas) {
+    std::map<int, int64_t> porSlot;
+    std::vector<int64_t> montantes;
+    for (const TParcela& p : Parcelas)
+        if (p.Slot)
+            porSlot[p.Slot] += p.Valor;
+        else
+            montantes.push_back(p.Valor);
+    for (const auto& [slot, valor] : porSlot) montantes.push_back(valor);
+    std::ranges::sort(montantes);
+    return montantes;
+}
+
+// What each written slot has settled at the desk, its parts added up: " (já quitados no financeiro: 30,00 da
+// duplicata 1)", empty when none.
+std::string QuitadosPorSlot(const std::vector<TParcela>& Parcelas, int Escritas) {
+    std::map<int, int64_t> quitado;
+    for (const TParcela& p : Parcelas)
+        if (p.Slot && p.Slot <= Escritas && Quitada(p.Quitado)) quitado[p.Slot] += p.Valor;
+    std::string texto;
+    for (const auto& [slot, valor] : quitado)
+        texto += std::string(texto.empty() ? "" : ", ") + Reais(valor) + " da duplicata " + std::to_string(slot);
+    return texto.empty() ? "" : " (já quitados no financeiro: " + texto + ")";
+}
+
+constexpr const char* OndeNoFinanceiro = "CONTROLE FINANCEIRO, \"&Baixar Duplicatas\", \"ALTERAR VALOR E DATA\"";
+
+// The desk's sentences: its sum against the total, its instalments where the click changed what the record would
+// write, and one instruction.
+std::string TextoDoFinanceiro(const TConferenciaParcelasCTe& C, bool ComLista) {
+    std::string texto = "As duplicatas do CT-e " + C.Numero +
+                        " foram alteradas no financeiro (CONTROLE FINANCEIRO), e só lá são alteradas agora.";
+    if (!C.Soma.empty())
+        texto += " No CT-e " + C.Numero + ", " + C.Soma + (C.Enviado ? "." : ": ele não será enviado assim.");
+    if (ComLista) texto += " O que mudou no CT-e não foi levado a elas: " + C.Lista + ".";
+    return texto + " Acerte-as no financeiro (" + OndeNoFinanceiro + ")" + (C.Soma.empty() ? ", se for o caso." : ".");
+}
+
+bool ListaDoClique(const TConferenciaParcelasCTe& Antes, const TConferenciaParcelasCTe& Depois) {
+    return !Depois.Lista.empty() && Antes.Escreveria != Depois.Escreveria;
+}
+
 }  // namespace
 
 TConferenciaParcelasCTe ConferirParcelasCTe(TConexaoBanco& Conexao, const QVariant& Registro) {
     TConferenciaParcelasCTe conferencia;
     if (Registro.isNull()) return conferencia;
-    const auto notas = Conexao.Consultar(
-        "SELECT NotaFiscal, CondicaoPag, ValorTotalNOTA, movimento, Cancelada, denegada, Inutilizada, VALOR1, VALOR2, "
-        "VALOR3, VALOR4 FROM notassai WHERE `INDEX` = ? FOR UPDATE",
-        {Registro});
+    const auto notas = Conexao.Consultar(std::string("SELECT NotaFiscal, CondicaoPag, ValorTotalNOTA, movimento, "
+                                                     "Cancelada, denegada, Inutilizada, Enviada, ") +
+                                             ColunasSlots + " FROM notassai WHERE `INDEX` = ? FOR UPDATE",
+                                         {Registro});
     if (notas.empty()) return conferencia;
     const std::vector<QVariant>& nota = notas[0];
     const std::string condicao = Texto(nota[1]);
-    const TSituacaoCTe situacao = SituacaoDasColunas(QVariant(), nota[4], nota[5], nota[6]);
+    const TSituacaoCTe situacao = SituacaoDasColunas(nota[7], nota[4], nota[5], nota[6]);
     if (situacao.Cancelada || situacao.Denegada || situacao.Inutilizada) return conferencia;
     if (condicao != "A VISTA" && condicao != "A PRAZO") return conferencia;
     const bool aPrazo = condicao == "A PRAZO";
     conferencia.Numero = Texto(nota[0]);
+    conferencia.Enviado = situacao.Enviada || TravarEnvioCTe(Conexao, Registro).has_value();
     const int64_t total = Centavos(nota[2].toDouble());
-    std::map<int, int64_t> valores;
-    int64_t soma = 0;
-    for (int k = 1; k <= 4; ++k)
-        if (!nota[6 + k].isNull()) soma += valores[k] = Centavos(nota[6 + k].toDouble());
+    const TDuplicatasCTe duplicatas = DuplicatasCTe(SlotsDasColunas(nota, 8));
 
-    std::vector<TParcela> parcelas;
+    // What a store writes: "A VISTA" the total, "A PRAZO" the slots written.
+    std::vector<int64_t> escreveria = aPrazo ? duplicatas.Valores : std::vector<int64_t>{total};
+    conferencia.Escreveria = condicao;
+    for (int64_t v : escreveria) conferencia.Escreveria += " " + std::to_string(v);
+    std::ranges::sort(escreveria);
+
+    std::vector<TParcela> parcelas;  // those holding or owing money
     const QVariant movimento = nota[3];
-    const bool doFinanceiro = ParcelasDoFinanceiro(Conexao, movimento);
+    conferencia.DoFinanceiro = ParcelasDoFinanceiro(Conexao, movimento);
     if (!movimento.isNull())
         for (const auto& l : Conexao.Consultar(
                  "SELECT Historico, Quitado, Valor FROM lancpag WHERE Numnota = ? ORDER BY Documento", {movimento}))
-            parcelas.push_back({Texto(l[0]), Texto(l[1]), Centavos(l[2].toDouble()),
-                                SlotDoHistorico(Texto(l[0]), conferencia.Numero)});
+            if (Quitada(Texto(l[1])) || Aberta(Texto(l[1])))
+                parcelas.push_back({Texto(l[0]), Texto(l[1]), Centavos(l[2].toDouble()),
+                                    SlotDoHistorico(Texto(l[0]), conferencia.Numero)});
 
-    if (aPrazo && valores.empty()) conferencia.SemParcelas = true;
-    if (aPrazo && !valores.empty() && soma != total) {
-        conferencia.Soma =
-            "as duplicatas dele (DUPLICATAS) somam " + Reais(soma) + ", e o total dele é " + Reais(total);
-        // A slot may be settled in parts (REPARCELAR): what each slot has settled, added up.
-        std::map<int, int64_t> quitadoPorSlot;
-        for (const TParcela& p : parcelas)
-            if (p.Slot && Quitada(p.Quitado) && valores.contains(p.Slot)) quitadoPorSlot[p.Slot] += p.Valor;
-        std::string quitadas;
-        for (const auto& [slot, valor] : quitadoPorSlot)
-            quitadas +=
-                std::string(quitadas.empty() ? "" : ", ") + Reais(valor) + " da duplicata " + std::to_string(slot);
-        if (!quitadas.empty()) conferencia.Soma += " (já quitados no financeiro: " + quitadas + ")";
+    if (!conferencia.DoFinanceiro) {
+        if (!aPrazo) return conferencia;
+        conferencia.SemParcelas = !duplicatas.ComValor;
+        conferencia.Fora = TextoForaDasDuplicatas(duplicatas);
+        if (!SomamOTotal(duplicatas, total))
+            conferencia.Soma = "as duplicatas dele (DUPLICATAS) somam " + Reais(duplicatas.Soma) +
+                               ", e o total dele é " + Reais(total) +
+                               QuitadosPorSlot(parcelas, duplicatas.Prazo.Parcelas);
+        return conferencia;
     }
-
-    if (!doFinanceiro) return conferencia;
-    // What a store would leave: "A VISTA", no open instalment and all of them the total; "A PRAZO", each slot's
-    // instalments (a settled part and its rest together) its value, and no other open one.
-    std::vector<TParcela> validas;
-    for (const TParcela& p : parcelas)
-        if (Quitada(p.Quitado) || Aberta(p.Quitado)) validas.push_back(p);
-    int64_t guardado = 0;
-    std::map<int, int64_t> porSlot;
-    bool outraAberta = false;
-    for (const TParcela& p : validas) {
-        guardado += p.Valor;
-        porSlot[p.Slot] += p.Valor;
-        if (Aberta(p.Quitado) && (!aPrazo || !p.Slot || !valores.contains(p.Slot))) outraAberta = true;
-    }
-    bool difere = outraAberta || guardado != (aPrazo ? soma : total);
-    if (aPrazo)
-        for (const auto& [k, valor] : valores) difere = difere || porSlot[k] != valor;
-    if (!difere) return conferencia;
-    conferencia.DoFinanceiro = "As duplicatas do CT-e " + conferencia.Numero +
-                               " foram alteradas no financeiro (CONTROLE FINANCEIRO), e só lá são alteradas agora: o "
-                               "que mudou no CT-e não foi levado a elas. O movimento " +
-                               Texto(movimento) + " tem " + (validas.empty() ? "nenhuma" : Lista(validas)) +
-                               ". Acerte-as no financeiro, se for o caso.";
+    int64_t doFinanceiro = 0;
+    for (const TParcela& p : parcelas) doFinanceiro += p.Valor;
+    if (doFinanceiro != total)
+        conferencia.Soma = "as duplicatas dele no financeiro (movimento " + Texto(movimento) + ") somam " +
+                           Reais(doFinanceiro) + ", e o total dele é " + Reais(total);
+    if (Montantes(parcelas) != escreveria)
+        conferencia.Lista =
+            "o movimento " + Texto(movimento) + " tem " + (parcelas.empty() ? "nenhuma" : Lista(parcelas));
     return conferencia;
 }
 
-std::string AvisoParcelasCTe(const TConferenciaParcelasCTe& C, bool ComSemParcelas) {
-    std::vector<std::string> frases;
-    if (!C.Soma.empty())
-        frases.push_back("O CT-e " + C.Numero + " é \"A PRAZO\", e " + C.Soma +
-                         ": ele não será enviado assim. Acerte os valores em DUPLICATAS.");
-    if (ComSemParcelas && C.SemParcelas)
-        frases.push_back("O CT-e " + C.Numero +
-                         " é \"A PRAZO\" e não tem duplicatas: nenhum valor foi digitado em DUPLICATAS, e nenhuma "
-                         "parcela a receber foi lançada para ele.");
-    if (!C.DoFinanceiro.empty()) frases.push_back(C.DoFinanceiro);
+std::string AvisoParcelasCTe(const TConferenciaParcelasCTe& Antes, const TConferenciaParcelasCTe& C,
+                             bool ComSemParcelas) {
+    if (C.DoFinanceiro) {
+        const bool lista = ListaDoClique(Antes, C);
+        return C.Soma.empty() && !lista ? std::string() : TextoDoFinanceiro(C, lista);
+    }
     std::string texto;
-    for (const std::string& f : frases) texto += (texto.empty() ? "" : " ") + f;
+    if (!C.Soma.empty())
+        texto =
+            "O CT-e " + C.Numero + " é \"A PRAZO\", e " + C.Soma + (C.Enviado ? "." : ": ele não será enviado assim.");
+    if (!C.Fora.empty()) texto += (texto.empty() ? "No CT-e " + C.Numero + ": " : " ") + C.Fora;
+    if (!texto.empty()) texto += " Acerte os valores em DUPLICATAS.";
+    if (ComSemParcelas && C.SemParcelas)
+        texto += std::string(texto.empty() ? "" : " ") + "O CT-e " + C.Numero +
+                 " é \"A PRAZO\" e não tem duplicatas: nenhum valor foi digitado em DUPLICATAS, e nenhuma parcela a "
+                 "receber foi lançada para ele.";
     return texto;
 }
 
 std::string RecusaEmissaoParcelasCTe(const TConferenciaParcelasCTe& C) {
-    if (C.Soma.empty()) return {};
-    return "O CT-e " + C.Numero + " não foi enviado: ele é \"A PRAZO\", e " + C.Soma +
-           ". Acerte os valores em DUPLICATAS e clique em GERAR CTE de novo.";
+    if (C.Soma.empty() || C.Enviado) return {};
+    if (C.DoFinanceiro)
+        return "O CT-e " + C.Numero + " não foi enviado: " + C.Soma + ". Acerte-as no financeiro (" + OndeNoFinanceiro +
+               ") e clique em GERAR CTE de novo.";
+    return "O CT-e " + C.Numero + " não foi enviado: ele é \"A PRAZO\", e " + C.Soma + "." +
+           (C.Fora.empty() ? "" : " " + C.Fora) + " Acerte os valores em DUPLICATAS e clique em GERAR CTE de novo.";
+}
+
+std::string AvisoEmissaoParcelasCTe(const TConferenciaParcelasCTe& Antes, const TConferenciaParcelasCTe& Depois) {
+    return Depois.DoFinanceiro && ListaDoClique(Antes, Depois) ? TextoDoFinanceiro(Depois, true) : std::string();
 }

@@ -6,25 +6,39 @@
 
 class TConexaoBanco;
 
-// What the clerk is told of a CT-e's instalments, with finance on, from what the server holds of the stored record
-// Registro (notassai.INDEX) and its movement: the slots of DUPLICATAS ("VL1" ... "VL4") against the record's total, and
-// the instalments the finance desk took over (ParcelasDoFinanceiro, TravasFinanceiro.h) against what a store of the
-// record would write. A record not stored, no longer stored, cancelled, denied or inutilized, or neither "A VISTA" nor
-// "A PRAZO", gives nothing to say.
+// What the clerk is told of a CT-e's receivable, with finance on, from what the server holds of the stored record
+// Registro (notassai.INDEX) and its movement. The receivable that will stand is the slots of DUPLICATAS a store writes
+// (DuplicatasCTe.h) or, on a movement the finance desk holds (ParcelasDoFinanceiro, TravasFinanceiro.h), the desk's
+// instalments, settled and open; each is checked against the record's total. A record not stored, no longer stored,
+// cancelled, denied or inutilized, or neither "A VISTA" nor "A PRAZO", gives nothing to say.
 struct TConferenciaParcelasCTe {
     std::string Numero;
-    // "A PRAZO" with filled slots that do not add up to the total in cents: "as duplicatas dele (DUPLICATAS) somam
-    // 200,00, e o total dele é 300,00 (já quitados no financeiro: 30,00 da duplicata 1)"; empty otherwise.
+    bool Enviado = false;       // the server holds it authorized or being sent
+    bool DoFinanceiro = false;  // the desk holds the movement's instalments
+    // The receivable does not add up to the total in cents: "as duplicatas dele (DUPLICATAS) somam 200,00, e o total
+    // dele é 300,00 (já quitados no financeiro: 30,00 da duplicata 1)", or on the desk's movement "as duplicatas dele
+    // no financeiro (movimento 12) somam 200,00, e o total dele é 250,00"; empty otherwise.
     std::string Soma;
-    bool SemParcelas = false;  // "A PRAZO" with no slot value
-    // The instalments the finance desk holds, where what the record would write differs from them; empty otherwise.
-    std::string DoFinanceiro;
+    std::string Fora;          // what typed in DUPLICATAS is not written (TextoForaDasDuplicatas); not the desk's
+    bool SemParcelas = false;  // "A PRAZO", not the desk's, with no slot value
+    // What a store of the record would write of its receivable (its condition, the slots written or the total), to
+    // tell apart a click that changed it.
+    std::string Escreveria;
+    // The desk's instalments, where what the record would write differs from them; empty otherwise.
+    std::string Lista;
 };
 // Reads the record's row FOR UPDATE, in the caller's transaction when it has one. Raises EBancoDados.
 TConferenciaParcelasCTe ConferirParcelasCTe(TConexaoBanco& Conexao, const QVariant& Registro);
 
-// After "Gravar" (with SemParcelas) or the closing of DUPLICATAS: the sentences to show once, empty when all is well.
-std::string AvisoParcelasCTe(const TConferenciaParcelasCTe& Conferencia, bool ComSemParcelas);
-// Before "GERAR CTE" marks its send: the refusal of an "A PRAZO" record whose slots do not add up to its total,
-// naming both sums, the slots settled at the finance desk and DUPLICATAS; empty when it may go.
+// After a click that stores the record ("Gravar" with SemParcelas, the closing of DUPLICATAS and its button), Antes
+// and Depois read before and after it: the sentences to show once, empty when all is well. On the desk's movement
+// they name the desk's sum and where to change it, never DUPLICATAS, and list the desk's instalments only when the
+// click changed what the record would write.
+std::string AvisoParcelasCTe(const TConferenciaParcelasCTe& Antes, const TConferenciaParcelasCTe& Depois,
+                             bool ComSemParcelas);
+// Before "GERAR CTE" marks its send: the refusal of a record whose receivable does not add up to its total, naming
+// both sums and where to change it; empty when it may go.
 std::string RecusaEmissaoParcelasCTe(const TConferenciaParcelasCTe& Conferencia);
+// What "GERAR CTE" says of a record that goes: the desk's instalments, when its click changed what the record would
+// write; empty otherwise.
+std::string AvisoEmissaoParcelasCTe(const TConferenciaParcelasCTe& Antes, const TConferenciaParcelasCTe& Depois);

@@ -629,19 +629,25 @@ void DerivarParaEnvio(Tfrmnota& J) {
     });
 }
 
-// With finance on, an "A PRAZO" record whose slots do not add up to its total is not sent, decided from the record as
-// stored, under its lock; one sent, an answer to query, is not stopped here. The instalments the finance desk holds
-// are told once.
-void ConferirParcelasParaEnvio(Tfrmnota& J) {
-    if (!J.LerParaDerivacaoCTe().Financeiro) return;
-    TDataSet& nota = J.Modulo().DataSet("tblnota");
+// With finance on, what the server holds of the record's receivable (ParcelasCTe.h), under its lock; none without.
+TConferenciaParcelasCTe ConferenciaParaEnvio(Tfrmnota& J) {
     TConferenciaParcelasCTe conferencia;
+    if (!J.LerParaDerivacaoCTe().Financeiro) return conferencia;
+    TDataSet& nota = J.Modulo().DataSet("tblnota");
     EmTransacao(J.Modulo().zconection_talvi, [&] {
         conferencia = ConferirParcelasCTe(J.Modulo().zconection_talvi, nota.FieldByName("INDEX").Value());
     });
-    if (const std::string recusa = RecusaEmissaoParcelasCTe(conferencia); !recusa.empty())
-        throw EROZuException(recusa + (conferencia.DoFinanceiro.empty() ? "" : " " + conferencia.DoFinanceiro));
-    if (!conferencia.DoFinanceiro.empty()) Prompter().Mensagem(conferencia.DoFinanceiro);
+    return conferencia;
+}
+
+// A record whose receivable does not add up to its total is not sent, decided from the record as stored; one sent,
+// an answer to query, is not stopped here. The instalments the finance desk holds are told where the click changed
+// what the record would write (Antes: read before it).
+void ConferirParcelasParaEnvio(Tfrmnota& J, const TConferenciaParcelasCTe& Antes) {
+    const TConferenciaParcelasCTe conferencia = ConferenciaParaEnvio(J);
+    if (const std::string recusa = RecusaEmissaoParcelasCTe(conferencia); !recusa.empty()) throw EROZuException(recusa);
+    if (const std::string aviso = AvisoEmissaoParcelasCTe(Antes, conferencia); !aviso.empty())
+        Prompter().Mensagem(aviso);
 }
 
 }  // namespace
@@ -675,6 +681,7 @@ void Tfrmnota::GerarCTeDoRegistro() {
     if (!respostas || !seguir()) return;
     itens.EntregarPendentes();
     nota.EntregarPendentes();
+    const TConferenciaParcelasCTe parcelas = ConferenciaParaEnvio(*this);
     if (nota.Alterado() || itens.Alterado())
         GravarCTe(LerParaGravacaoCTe(), true);
     else
@@ -685,7 +692,7 @@ void Tfrmnota::GerarCTeDoRegistro() {
     cte::Conhecimento& documento = ROZuCTe1().Conhecimentos().Items(0);
     documento.GerarXML();
     const std::string chave = documento.NumID();
-    ConferirParcelasParaEnvio(*this);
+    ConferirParcelasParaEnvio(*this, parcelas);
     MarcarEnvioDoRegistro(nota, chave, estacao);
     // The payer's side the model wrote goes into the record with the authorization.
     std::make_shared<TEmissaoCTe>(*this, nota.FieldByName("FretePorConta").AsString())->Iniciar(chave);

@@ -143,13 +143,21 @@ TLeiturasDerivacaoCTe Tfrmnota::LerParaDerivacaoCTe() {
     return {regime, TIniEstacao(TArquivoEstacao::Tipo).Ler(chave::FINANCEIRO) == "NF"};
 }
 
-// "Gravar" tells the clerk, once the save committed, what the instalments say of the record as stored.
+// "Gravar" tells the clerk, once the save committed, what the instalments say of the record as stored, and of the
+// desk's instalments what the click changed.
 void Tfrmnota::GravarCTe() {
     const TLeiturasGravacaoCTe lidas = LerParaGravacaoCTe();
+    const bool financeiro = lidas.Tipo.Ler(chave::FINANCEIRO) == "NF";
+    TDataSet& nota = modulo_.DataSet("tblnota");
+    const auto conferir = [&] {
+        return nota.Active() && !nota.IsEmpty()
+                   ? ConferirParcelasCTe(modulo_.zconection_talvi, nota.FieldByName("INDEX").Value())
+                   : TConferenciaParcelasCTe();
+    };
+    const TConferenciaParcelasCTe antes = financeiro ? conferir() : TConferenciaParcelasCTe();
     GravarCTe(lidas);
-    if (lidas.Tipo.Ler(chave::FINANCEIRO) != "NF") return;
-    const std::string aviso = AvisoParcelasCTe(
-        ConferirParcelasCTe(modulo_.zconection_talvi, modulo_.DataSet("tblnota").FieldByName("INDEX").Value()), true);
+    if (!financeiro) return;
+    const std::string aviso = AvisoParcelasCTe(antes, conferir(), true);
     if (!aviso.empty()) Prompter().Mensagem(aviso);
 }
 
@@ -176,7 +184,7 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     const std::string mostrado = nota.IsEmpty() ? "" : nota.FieldByName("NotaFiscal").AsString();
     const bool mostradoEnviado = MostradoEnviado(nota);
     const TDerivacaoPeloChamador derivadosAoFim;  // this save completes the record itself
-    std::string aviso;
+    std::string aviso, descartadas;
     conexao.StartTransaction();
     try {
         // Before anything is read again or written: a record the authority authorized keeps what it authorized, and
@@ -200,6 +208,8 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         const bool autorizado = !TDocumentoAutorizadoGravado::Ativo() &&
                                 (TravarNota(nota, "Enviada", "nada foi gravado.").toInt() == 1 ||
                                  TravarEnvioCTe(conexao, nota.FieldByName("INDEX").Value()).has_value());
+        // Its slots are stored only when they add up to the total it went with.
+        if (autorizado) descartadas = DescartarDuplicatasDoEnviadoCTe(nota);
         // A pending line is stored with the record; a record without lines gets no empty one.
         itens.CheckBrowseMode();
         nota.Edit();
@@ -269,5 +279,6 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     GravarNoLog(Lidas.ArquivoLog, "CTE Gravado " + numero + CarimboUsuario());
     memousers->appendPlainText(QString::fromStdString("CTE Gravado " + numero + " " + usuario));
     progresso(100);
+    if (!descartadas.empty()) aviso = descartadas + (aviso.empty() ? "" : " " + aviso);
     if (!aviso.empty()) Prompter().Mensagem(aviso);
 }

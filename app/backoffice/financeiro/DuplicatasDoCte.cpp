@@ -18,6 +18,7 @@
 #include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/ControlesDados.h"
+#include "app/base/DuplicatasCTe.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/GravacoesCTe.h"
@@ -98,21 +99,17 @@ Tfrmdupli::Tfrmdupli(Tfrmmodule& Modulo, QWidget* Dono) : QWidget(Dono, Qt::Wind
 
 Tfrmdupli::~Tfrmdupli() { Nota().DeixarDeObservar(observador_); }
 
+// The sum is of the slots a store writes (DuplicatasCTe), shown once a slot holds a value or a boleto number.
 void Tfrmdupli::MostrarSomas() {
     TDataSet& nota = Nota();
     const bool comNota = nota.Active() && !nota.IsEmpty();
-    double soma = 0;
-    bool alguma = false;
-    for (int k = 1; comNota && k <= 4; ++k) {
-        const TField valor = nota.FieldByName(Slot("VALOR", k));
-        if (valor.IsNull()) continue;
-        alguma = true;
-        soma = ArredondaR2(soma + valor.AsFloat());
-    }
+    const TDuplicatasCTe duplicatas = comNota ? DuplicatasCTe(SlotsDoRegistro(nota)) : TDuplicatasCTe();
     edtTotalCTe->setText(
         comNota ? QString::fromStdString(FormatarDecimalBR("", nota.FieldByName("ValorTotalNOTA").AsFloat()))
                 : QString());
-    edtSomaDuplicatas->setText(alguma ? QString::fromStdString(FormatarDecimalBR("", soma)) : QString());
+    edtSomaDuplicatas->setText(duplicatas.ComValor || duplicatas.Prazo.Parcelas > 0
+                                   ? QString::fromStdString(Reais(duplicatas.Soma))
+                                   : QString());
 }
 
 QWidget* Tfrmdupli::MontarFaturas() {
@@ -236,45 +233,64 @@ void Tfrmdupli::CopiarVencimento(int K) {
 void Tfrmdupli::GerarFinanceiro(bool Avisar) {
     ExecutarMostrandoErro([this, Avisar] {
         if (TIniEstacao(TArquivoEstacao::Tipo).Ler(chave::FINANCEIRO) != "NF") return;
-        const TPrazo prazo = PrazoDaOpcao(cbForma->currentText().toStdString());
         TDataSet& nota = Nota();
         if (!nota.Active() || nota.IsEmpty()) return;
-        std::string recusa;
-        if (prazo.Parcelas > 0 || nota.Alterado()) recusa = Gravar(prazo);
-        const std::string aviso =
-            AvisoParcelasCTe(ConferirParcelasCTe(modulo_.zconection_talvi, nota.FieldByName("INDEX").Value()), false);
-        const std::string texto = Avisar && !recusa.empty() ? recusa + (aviso.empty() ? "" : " " + aviso) : aviso;
+        const auto conferir = [&] {
+            return ConferirParcelasCTe(modulo_.zconection_talvi, nota.FieldByName("INDEX").Value());
+        };
+        const TConferenciaParcelasCTe antes = conferir();
+        // The closing writes what was typed; the button writes the finance again in any case.
+        nota.EntregarPendentes();
+        const TGeracao geracao = Avisar || nota.Alterado() ? Gravar() : TGeracao();
+        std::vector<std::string> frases{geracao.Descartadas};
+        if (Avisar) frases.push_back(geracao.Recusa);
+        frases.push_back(AvisoParcelasCTe(antes, conferir(), false));
+        std::string texto;
+        for (const std::string& f : frases)
+            if (!f.empty()) texto += (texto.empty() ? "" : " ") + f;
         if (!texto.empty()) Prompter().Mensagem(texto);
     });
 }
 
-std::string Tfrmdupli::Gravar(const TPrazo& Prazo) {
-    TDataSet& nota = EditarNota();
+Tfrmdupli::TGeracao Tfrmdupli::Gravar() {
+    TDataSet& nota = Nota();
+    if (!nota.Editando()) nota.Edit();
     const QVariant movimento = nota.FieldByName("movimento").Value();
     const TSessaoFiscal sessao = SessaoDaJanela(this);
-    std::string recusa;
+    TDataSet::TMemoria memoria = nota.GuardarMemoria();
+    TGeracao geracao;
     try {
         EmTransacaoFinanceira(modulo_, [&] {
             // Decided from what the server holds, and made from the record as stored: what is typed in it (the
-            // slots) is stored first.
+            // slots) is stored first, and its store writes the finance from them.
+            geracao.Descartadas = DescartarDuplicatasDoEnviadoCTe(nota);
             ConferirGravacaoCTe(modulo_, nota, nota, sessao.Ambiente(), sessao.Estacao ? sessao.Estacao() : "");
             if (nota.Alterado()) nota.Post();
-            if (Prazo.Parcelas == 0) return;
             if (!nota.Editando()) nota.Edit();
-            recusa = GravarParcelasCTe(nota, DataSetsFinanceiro(modulo_), Prazo);
+            geracao.Recusa = GravarParcelasCTe(nota, DataSetsFinanceiro(modulo_));
+            // The movement made is the record's: stored with it, so that the window holds what the server does.
+            if (nota.Alterado())
+                nota.Post();
+            else
+                nota.Cancel();
         });
     } catch (const std::exception& Falha) {
-        // A write the record's state refused: the window shows the record as the server holds it.
+        // A write the record's state refused: the window shows the record as the server holds it. Any other failure
+        // rolled the record's store back: the window goes back to what it showed, the typing pending, read again
+        // before its next write.
         if (RecusaDeCTeAutorizado(Falha) || dynamic_cast<const EGravacaoRecusada*>(&Falha))
             Tentar([&] {
                 nota.Cancel();
                 nota.Refresh();
             });
         else
-            Tentar([&] { nota.FieldByName("movimento").SetValue(movimento); });
+            Tentar([&] {
+                nota.VoltarSemReler(std::move(memoria));
+                if (nota.Editando()) nota.FieldByName("movimento").SetValue(movimento);
+            });
         throw;
     }
-    return recusa;
+    return geracao;
 }
 
 void Tfrmdupli::closeEvent(QCloseEvent* Evento) {

@@ -18,16 +18,18 @@ class Tfrmmodule;
 // (BOLETOk, VENCk, VALORk, bound through dtsnota) and turns them into the record's finance movement. Choosing a
 // count in "Forma de Pag Pre Definida" stores a line still being typed in the CT-e's grid first (as leaving it does),
 // then splits the total of the stored lines (the record's ValorTotalNOTA as that store derived it) into n values to
-// the cent, due today + 30 x k days, and clears the slots above n; "Total do CT-e" and "Soma das duplicatas" show the
-// record's total and what its filled slots add up to; "Limpar tudo" clears all twelve fields; a double click on the
+// the cent, due today + 30 x k days, and clears the slots above n: the count only fills slots, and is read nowhere
+// else. "Total do CT-e" and "Soma das duplicatas" show the record's total and what the slots a store writes add up to
+// (DuplicatasCTe.h); "Limpar tudo" clears all twelve fields; a double click on the
 // first boleto fills slot 1 with the whole total, on the second and third only the boleto number. A small calculator
 // gives today + "Dias" as a date that "Venc1" ... "Venc4" store into the slot. Every filler puts the record in edit
 // mode; none posts it: the main window saves the record.
 //
-// Made at start-up and resident: closing hides it, and every close generates the finance entries as "Gerar
-// Financeiro" does, with the count still chosen, and stores what was typed in the slots. With finance on, the button
-// and the closing then tell the clerk once when the slots do not add up to the CT-e's total, and which instalments the
-// finance desk holds where it took them over (ParcelasCTe.h). Handlers show their failures in the error box.
+// Made at start-up and resident: closing hides it, and a close with something typed stores it and generates the
+// finance entries as "Gerar Financeiro" does. With finance on, the button and the closing then tell the clerk
+// once what the receivable says (ParcelasCTe.h): slots typed and not written, slots that do not add up to the CT-e's
+// total, and the instalments the finance desk holds where it took them over. Handlers show their failures in the error
+// box.
 class Tfrmdupli : public QWidget {
 public:
     Tfrmdupli(Tfrmmodule& Modulo, QWidget* Dono);
@@ -43,11 +45,14 @@ public:
     void Calcular();
     // "Venc1" ... "Venc4": the date of "Resultado" into VENCk.
     void CopiarVencimento(int K);
-    // With Tipo.ini FINANCEIRO "NF", in one transaction: stores what was typed in the record, and with a count chosen
-    // writes the record's movement and open instalments (GravarParcelasCTe), leaving the movement's number in the
-    // record's movimento. A failure rolls back, reads the finance datasets again, restores movimento and is shown;
-    // with no count and nothing typed nothing is written. A record the server holds as cancelled or denied gets
-    // nothing; Avisar (the button, not the closing) tells why. Then what the slots and the desk's instalments say.
+    // With Tipo.ini FINANCEIRO "NF", in one transaction: stores what was typed in the record (on one the server holds
+    // authorized or being sent, slots that do not add up to its total go back, DescartarDuplicatasDoEnviadoCTe, and
+    // the clerk is told), and writes the record's movement and open instalments from the slots (GravarParcelasCTe),
+    // the movement's number stored in the record's movimento; the closing (not Avisar) only when something is typed.
+    // A failure rolls back, reads the finance datasets again,
+    // leaves the record as the window showed it before, the typing pending, and is shown. A record the server holds
+    // as cancelled or denied gets nothing; Avisar (the button, not the closing) tells why. Then what the slots and the
+    // desk's instalments say.
     void GerarFinanceiro(bool Avisar);
 
     QComboBox* cbForma;
@@ -66,8 +71,12 @@ private:
     QWidget* MontarCalculadora();
     TDataSet& Nota() const;
     TDataSet& EditarNota() const;
-    // GerarFinanceiro's transaction; what the generation refused to write, for the clerk.
-    std::string Gravar(const TPrazo& Prazo);
+    // GerarFinanceiro's transaction: what it did not store of the slots (DescartarDuplicatasDoEnviadoCTe) and what
+    // the generation refused to write, for the clerk.
+    struct TGeracao {
+        std::string Descartadas, Recusa;
+    };
+    TGeracao Gravar();
     void MostrarSomas();
 
     Tfrmmodule& modulo_;

@@ -586,7 +586,8 @@ TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhAlteradoAteConcluido) {
             ClicarComMouse(J().BitBtn5);
             EXPECT_EQ(Coluna(numero_, "emailcli"), "cliente@cliente.test");
 
-            // "A PRAZO" opens the instalments window, whose "Gerar Financeiro" (and its closing) writes nothing.
+            // "A PRAZO" opens the instalments window, whose "Gerar Financeiro" writes nothing; its closing then, with
+            // nothing left typed and its count applied nowhere, neither.
             QTest::keyClick(J().DBComboBox1, Qt::Key_Down);
             ASSERT_EQ(J().DBComboBox1->currentText(), "A PRAZO");
             SairDoControle(J().DBComboBox1);
@@ -600,7 +601,6 @@ TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhAlteradoAteConcluido) {
                                        "antes de alterá-lo. Nada foi gravado.";
             prompter_.EsperarErro(recusa);
             ClicarComMouse(duplicatas->findChild<QPushButton*>("btnGerar"));
-            prompter_.EsperarErro(recusa);
             duplicatas->close();
             EXPECT_EQ(financeiro(), "45.5|45.5");
         }

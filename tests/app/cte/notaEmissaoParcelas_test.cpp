@@ -2,9 +2,11 @@
 // refusal naming both sums, the valores settled at the finance desk and DUPLICATAS; one with no slot value goes as
 // before. Driven through the main window and DUPLICATAS, against the fake authority.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -23,6 +26,7 @@
 #include "TestCertificates.h"
 #include "app/JanelasTeste.h"
 #include "app/backoffice/JanelasRetaguarda.h"
+#include "app/backoffice/financeiro/ALTERAVALOR.h"
 #include "app/backoffice/financeiro/BAIXA.h"
 #include "app/backoffice/financeiro/DATA.h"
 #include "app/backoffice/financeiro/DuplicatasDoCte.h"
@@ -38,21 +42,85 @@ class EmissaoParcelas : public EmissaoEnvio {
 protected:
     ~EmissaoParcelas() override { delete duplicatas_.data(); }
 
-    // "Forma de Pagamento" set to "A PRAZO" by keys, and the valores typed in DUPLICATAS (boleto k, value).
-    void APrazo(const std::vector<double>& Valores) {
+    // "Forma de Pagamento" set to "A PRAZO" by keys, and the valores typed in DUPLICATAS (boleto k, due date, value),
+    // in a new DUPLICATAS unless Mesma; Boletos, when given, are typed in place of "001", "002"...
+    void APrazo(const std::vector<double>& Valores, const std::vector<std::string>& Boletos = {}, bool Mesma = false) {
         QTest::mouseClick(J().DBComboBox1, Qt::LeftButton);
         J().DBComboBox1->hidePopup();
         QTest::keyClick(J().DBComboBox1, Qt::Key_Down);
         ASSERT_EQ(J().DBComboBox1->currentText().toStdString(), "A PRAZO");
-        delete duplicatas_.data();
-        duplicatas_ = new Tfrmdupli(J().Modulo(), &J());
+        if (!Mesma || !duplicatas_) {
+            delete duplicatas_.data();
+            duplicatas_ = new Tfrmdupli(J().Modulo(), &J());
+        }
         duplicatas_->show();
         for (size_t k = 0; k < Valores.size(); ++k) {
-            Digitar(duplicatas_->edtBoleto[k], "00" + std::to_string(k + 1));
+            const std::string boleto = Boletos.empty() ? "00" + std::to_string(k + 1) : Boletos[k];
+            if (!boleto.empty()) Digitar(duplicatas_->edtBoleto[k], boleto);
+            Digitar(duplicatas_->edtVenc[k], Vencimento(k));
             Digitar(duplicatas_->edtValor[k], FormatarDecimalBR("0.00", Valores[k]));
         }
     }
+    static std::string Vencimento(size_t K) { return "30/1" + std::to_string(K) + "/2030"; }
     double Total() { return std::stod(Coluna(numero_, "ValorTotalNOTA")); }
+    // The instalments of the record's movement: value and state, in the order stored.
+    std::string Parcelas() {
+        std::string texto;
+        for (const auto& l : Consultar("SELECT Valor, Quitado FROM lancpag WHERE Numnota = '" +
+                                       Coluna(numero_, "movimento") + "' ORDER BY Documento"))
+            texto += (texto.empty() ? "" : "; ") + l[0].toString().toStdString() + " " + l[1].toString().toStdString();
+        return texto;
+    }
+    // "CONTROLE FINANCEIRO" opened from the main window, active and on the record's movement.
+    Tfrmlanca1* Desk() {
+        auto* financeiro = J().findChild<QPushButton*>("btnFinanceiro");
+        if (!financeiro) return nullptr;
+        financeiro->click();
+        Tfrmlanca1* lanca = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* l = dynamic_cast<Tfrmlanca1*>(w); l && l->isVisible()) lanca = l;
+        if (!lanca) return nullptr;
+        lanca->activateWindow();
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == lanca; })) return nullptr;
+        QTest::mouseClick(lanca->btnAtualizar, Qt::LeftButton);
+        EXPECT_EQ(lanca->edtMovimento->text().toStdString(), Coluna(numero_, "movimento"));
+        return lanca;
+    }
+    // At the desk, "&Baixar Duplicatas", a click on open instalment Linha (0-based; -1 the last shown) and Passos in
+    // the settlement window before "SAIR".
+    void NaAberta(Tfrmlanca1& Lanca, int Linha, const std::function<void(TFRMBAIXA&)>& Passos) {
+        NoDialogo([&](QWidget* Dialogo) {
+            auto* baixa = dynamic_cast<TFRMBAIXA*>(Dialogo);
+            ASSERT_NE(baixa, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(baixa));
+            QTableView* grade = baixa->grdAbertas;
+            const int linha = Linha < 0 ? grade->model()->rowCount() - 1 : Linha;
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              grade->visualRect(grade->model()->index(linha, 0)).center());
+            Passos(*baixa);
+            if (baixa->isVisible()) QTest::mouseClick(baixa->btnSair, Qt::LeftButton);
+        });
+        QTest::mouseClick(Lanca.btnBaixar, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // "ALTERAR VALOR E DATA" of open instalment Linha: the value Valor makes of the one shown, due 20/11/2030.
+    void AlterarValorEData(Tfrmlanca1& Lanca, int Linha, const std::function<double(double)>& Valor) {
+        NaAberta(Lanca, Linha, [&](TFRMBAIXA& Baixa) {
+            QTest::mouseClick(Baixa.btnAlterar, Qt::LeftButton);
+            TFRMDATA* data = Visivel<TFRMDATA>();
+            ASSERT_NE(data, nullptr);
+            const double atual = data->edtValor->text().remove('.').replace(',', '.').toDouble();
+            Digitar(data->edtValor, FormatarDecimalBR("0.00", Valor(atual)));
+            Digitar(data->edtData, "20/11/2030");
+            QTest::mouseClick(data->btnConcluir, Qt::LeftButton);
+        });
+    }
+    template <class T>
+    static T* Visivel() {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* j = dynamic_cast<T*>(w); j && j->isVisible()) return j;
+        return nullptr;
+    }
 
     QPointer<Tfrmdupli> duplicatas_;
 };
@@ -133,65 +201,216 @@ TEST_F(EmissaoParcelas, DuplicatasQueNaoSomamOTotalNaoSaoEnviadas) {
     EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
 }
 
-// CT-e "A PRAZO" in two slots that add up to its total; at the finance desk ("CONTROLE FINANCEIRO", "&Baixar
-// Duplicatas", "ALTERAR VALOR E DATA") the first becomes 80 due 20/11/2030. "GERAR CTE" issues the CT-e, says once
-// which instalments the desk holds, and leaves every one of them as the desk left it.
-TEST_F(EmissaoParcelas, EmissaoNaoDesfazOFinanceiro) {
+// Slots of DUPLICATAS typed with their due dates: with no boleto number, with BOLETO1 only, with BOLETO2 only, and
+// slot 1 whole with the count left on "2 vezes" by the CT-e before. Only slots 1 to the last with a boleto number are
+// written: "GERAR CTE" sends nothing, marks nothing and leaves the record unsent where those do not add up to the
+// total, naming what was typed outside them; it issues the others, with the instalments written. With finance off,
+// slots that do not add up are issued as before.
+TEST_F(EmissaoParcelas, SoAsDuplicatasAteOUltimoBoletoSaoConferidas) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    const auto fora = [](double Valor, size_t K) {
+        const std::string n = std::to_string(K + 1);
+        return "VL" + n + ": " + Reais(Valor) + " sem número de boleto; Venc " + n + ": " + Vencimento(K) +
+               " sem número de boleto";
+    };
+    const struct {
+        const char* Caso;
+        std::vector<std::string> Boletos;
+        bool Contagem;    // "2 vezes" chosen in DUPLICATAS for the CT-e before
+        bool Financeiro;  // Tipo.ini FINANCEIRO "NF"
+        std::function<std::vector<double>(double)> Valores;
+        // The sum written and what is outside it, for a record not sent; nothing for one issued.
+        std::function<std::pair<double, std::string>(double)> Recusa;
+        int Parcelas;  // written, for one issued
+    } casos[] = {
+        {"no boleto number",
+         {"", ""},
+         false,
+         true,
+         [](double T) {
+             return std::vector<double>{T / 2, T / 2};
+         },
+         [&](double T) {
+             return std::pair{0.0, fora(T / 2, 0) + "; " + fora(T / 2, 1)};
+         },
+         0},
+        {"BOLETO1 only",
+         {"001", ""},
+         false,
+         true,
+         [](double T) {
+             return std::vector<double>{T / 2, T / 2};
+         },
+         [&](double T) {
+             return std::pair{T / 2, fora(T / 2, 1)};
+         },
+         0},
+        {"BOLETO2 only",
+         {"", "002"},
+         false,
+         true,
+         [](double T) {
+             return std::vector<double>{T / 2, T / 2};
+         },
+         {},
+         2},
+        {"count left by the CT-e before", {"001"}, true, true, [](double T) { return std::vector<double>{T}; }, {}, 1},
+        {"finance off",
+         {"001", "002", "003"},
+         false,
+         false,
+         [](double) {
+             return std::vector<double>{10, 10, 10};
+         },
+         {},
+         0},
+    };
+    int nfe = 300;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, c.Financeiro ? "NF" : "");
+        if (c.Contagem) {
+            RegistroPeloEditor(++nfe);
+            APrazo({});
+            QTest::mouseClick(duplicatas_->cbForma, Qt::LeftButton);
+            duplicatas_->cbForma->hidePopup();
+            QTest::keyClick(duplicatas_->cbForma, Qt::Key_Down);
+            QTest::keyClick(duplicatas_->cbForma, Qt::Key_Down);
+            ASSERT_EQ(duplicatas_->cbForma->currentText().toStdString(), "2 vezes");
+            duplicatas_->close();
+        }
+        RegistroPeloEditor(++nfe);
+        Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+        RelogioNoPresente();
+        const double total = Total();
+        APrazo(c.Valores(total), c.Boletos, c.Contagem);
+        if (c.Contagem) {
+            duplicatas_->close();
+            EXPECT_EQ(duplicatas_->cbForma->currentText().toStdString(), "2 vezes");
+        }
+        if (c.Recusa) {
+            const auto [soma, digitado] = c.Recusa(total);
+            const std::string somas =
+                "as duplicatas dele (DUPLICATAS) somam " + Reais(soma) + ", e o total dele é " + Reais(total);
+            const std::string foraDasDuplicatas =
+                "Em DUPLICATAS, só são lançadas as duplicatas de 1 até a última com número de boleto: " + digitado +
+                ".";
+            prompter_.EsperarMensagem("O CT-e " + numero_ + " é \"A PRAZO\", e " + somas +
+                                      ": ele não será enviado assim. " + foraDasDuplicatas +
+                                      " Acerte os valores em DUPLICATAS.");
+            J().BitBtn12->click();
+            prompter_.EsperarErro("GERAR CTE: O CT-e " + numero_ + " não foi enviado: ele é \"A PRAZO\", e " + somas +
+                                  ". " + foraDasDuplicatas +
+                                  " Acerte os valores em DUPLICATAS e clique em GERAR CTE de novo.");
+            Emitir();
+            EXPECT_EQ(Coluna(numero_, "Enviada"), "");
+            EXPECT_TRUE(Consultar("SELECT 1 FROM envio_cte").empty());
+            continue;
+        }
+        if (!c.Contagem) J().BitBtn12->click();
+        prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        Emitir();
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+        const std::string parcelas = c.Parcelas ? Parcelas() : "";
+        EXPECT_EQ(std::count(parcelas.begin(), parcelas.end(), ';') + (parcelas.empty() ? 0 : 1), c.Parcelas)
+            << parcelas;
+    }
+}
+
+// CT-e "A PRAZO" in two slots that add up to its total, made the desk's ("CONTROLE FINANCEIRO", "&Baixar
+// Duplicatas") by "REPARCELAR CONTA" (30 received of the first), by "ALTERAR VALOR E DATA" (the first 80), or by the
+// desk's plan ("30/60/90"); the freight is then raised by 50 and saved. "Gravar" and "GERAR CTE" tell the desk's sum
+// against the total and where to change it, never DUPLICATAS, and nothing is sent nor marked. Once the desk's last
+// open instalment makes them add up ("ALTERAR VALOR E DATA"), "GERAR CTE" issues the CT-e and leaves every instalment
+// as the desk left it, saying nothing of them.
+TEST_F(EmissaoParcelas, ReceberDoFinanceiroConferidoNaEmissao) {
     if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
     TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, "NF");
     TFakeAuthority autoridade;
     TPeerSmtp smtp({"--auth", "accept"});
     RegistrarJanelasRetaguarda();  // the finance desk
-    RegistroPeloEditor();
-    Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
-    RelogioNoPresente();
-    const double total = Total();
-    APrazo({total / 2, total / 2});
-    J().BitBtn12->click();
-
-    auto* financeiro = J().findChild<QPushButton*>("btnFinanceiro");
-    ASSERT_NE(financeiro, nullptr);
-    financeiro->click();
-    Tfrmlanca1* lanca = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* l = dynamic_cast<Tfrmlanca1*>(w); l && l->isVisible()) lanca = l;
-    ASSERT_NE(lanca, nullptr);
-    lanca->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == lanca; }));
-    QTest::mouseClick(lanca->btnAtualizar, Qt::LeftButton);
-    const std::string movimento = Coluna(numero_, "movimento");
-    ASSERT_EQ(lanca->edtMovimento->text().toStdString(), movimento);
-    NoDialogo([&](QWidget* Dialogo) {
-        NaPrimeiraAberta(Dialogo, [&](TFRMBAIXA& Baixa) {
-            QTest::mouseClick(Baixa.btnAlterar, Qt::LeftButton);
-            TFRMDATA* data = nullptr;
-            for (QWidget* w : QApplication::allWidgets())
-                if (auto* d = dynamic_cast<TFRMDATA*>(w); d && d->isVisible()) data = d;
-            ASSERT_NE(data, nullptr);
-            Digitar(data->edtValor, "80");
-            Digitar(data->edtData, "20/11/2030");
-            QTest::mouseClick(data->btnConcluir, Qt::LeftButton);
-            QTest::mouseClick(Baixa.btnSair, Qt::LeftButton);
-        });
-    });
-    QTest::mouseClick(lanca->btnBaixar, Qt::LeftButton);
-    const auto parcelas = [&] {
-        std::string texto;
-        for (const auto& l : Consultar("SELECT Documento, Valor, Quitado, DATE_FORMAT(DataVencimento, '%d/%m/%Y') "
-                                       "FROM lancpag WHERE Numnota = " +
-                                       movimento + " ORDER BY Documento"))
-            for (const QVariant& v : l) texto += v.toString().toStdString() + " ";
-        return texto;
+    const struct {
+        const char* Nome;
+        std::function<void(Tfrmlanca1&)> Fazer;
+    } operacoes[] = {
+        {"REPARCELAR",
+         [&](Tfrmlanca1& Lanca) {
+             NaAberta(Lanca, 0, [&](TFRMBAIXA& Baixa) {
+                 QTest::mouseClick(Baixa.btnReparcelar, Qt::LeftButton);
+                 auto* reparcelar = Visivel<TFRMALTERAVALOR>();
+                 ASSERT_NE(reparcelar, nullptr);
+                 Digitar(reparcelar->edtRecebido, "30");
+                 Digitar(reparcelar->edtProximaParcela, "15/11/2030");
+                 QTest::mouseClick(reparcelar->btnConcluir, Qt::LeftButton);
+             });
+         }},
+        {"ALTERAR VALOR E DATA", [&](Tfrmlanca1& Lanca) { AlterarValorEData(Lanca, 0, [](double) { return 80; }); }},
+        {"plan", [&](Tfrmlanca1& Lanca) { TrocarForma(Lanca, "30/60/90"); }},
     };
-    const std::string antes = parcelas();
-    ASSERT_NE(antes.find(" 80 A RECEBER 20/11/2030 "), std::string::npos) << antes;
+    int nfe = 400;
+    RegistroPeloEditor(nfe);
+    Executar("DELETE FROM formapag");
+    Executar("INSERT INTO formapag (Descricao, QtdParcelas, IntervaloDias, PrimVenc) VALUES ('30/60/90', 3, 30, 1)");
+    for (const auto& o : operacoes) {
+        SCOPED_TRACE(o.Nome);
+        RegistroPeloEditor(++nfe);
+        Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+        RelogioNoPresente();
+        const double total = Total();
+        APrazo({total / 2, total / 2});
+        J().BitBtn12->click();
+        Tfrmlanca1* lanca = Desk();
+        ASSERT_NE(lanca, nullptr);
+        o.Fazer(*lanca);
+        const std::string movimento = Coluna(numero_, "movimento");
+        const auto doFinanceiro = [&] {
+            double soma = 0;
+            for (const auto& l : Consultar("SELECT Valor FROM lancpag WHERE Numnota = '" + movimento +
+                                           "' AND Quitado IN ('A RECEBER', 'RECEBIDA')"))
+                soma += l[0].toDouble();
+            return soma;
+        };
+        const std::string onde = "(CONTROLE FINANCEIRO, \"&Baixar Duplicatas\", \"ALTERAR VALOR E DATA\")";
 
-    J().activateWindow();
-    prompter_.EsperarMensagemIniciada("As duplicatas do CT-e " + numero_ + " foram alteradas no financeiro");
-    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
-    Emitir();
-    EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
-    EXPECT_EQ(parcelas(), antes);
+        J().activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &J(); }));
+        const double frete =
+            QString::fromStdString(CelulaGrade(0, "Valor Frete")).remove('.').replace(',', '.').toDouble();
+        DigitarNaGrade(0, "Valor Frete", FormatarDecimalBR("0.00", frete + 50));
+        const std::string somas = "as duplicatas dele no financeiro (movimento " + movimento + ") somam " +
+                                  Reais(doFinanceiro()) + ", e o total dele é " + Reais(total + 50);
+        prompter_.EsperarMensagem("As duplicatas do CT-e " + numero_ +
+                                  " foram alteradas no financeiro (CONTROLE FINANCEIRO), e só lá são alteradas agora. "
+                                  "No CT-e " +
+                                  numero_ + ", " + somas + ": ele não será enviado assim. Acerte-as no financeiro " +
+                                  onde + ".");
+        J().BitBtn12->click();
+        ASSERT_EQ(Total(), total + 50);
+        const std::string antes = Parcelas();
+        prompter_.EsperarErro("GERAR CTE: O CT-e " + numero_ + " não foi enviado: " + somas +
+                              ". Acerte-as no financeiro " + onde + " e clique em GERAR CTE de novo.");
+        Emitir();
+        EXPECT_EQ(Pedidos(autoridade, "enviCTe", ChaveDoRegistro()), 0);
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "");
+        EXPECT_TRUE(Consultar("SELECT 1 FROM envio_cte").empty());
+        EXPECT_EQ(Parcelas(), antes);
+
+        // The desk's last open instalment takes what is missing.
+        lanca = Desk();
+        ASSERT_NE(lanca, nullptr);
+        const double falta = total + 50 - doFinanceiro();
+        AlterarValorEData(*lanca, -1, [&](double Atual) { return Atual + falta; });
+        ASSERT_EQ(Reais(doFinanceiro()), Reais(total + 50));
+        const std::string depois = Parcelas();
+        J().activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &J(); }));
+        prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        Emitir();
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+        EXPECT_EQ(Parcelas(), depois);
+    }
 }
 
 }  // namespace

@@ -101,6 +101,15 @@ protected:
         }
         return texto;
     }
+    // The instalments of CT-e Numero's slots, by slot, their values ("vazio" for none).
+    std::string AReceber(const std::string& Numero) {
+        std::string texto;
+        for (const auto& l : Consultar("SELECT COALESCE(Valor, 'vazio') FROM lancpag WHERE Historico LIKE ? ORDER BY "
+                                       "Historico, Documento",
+                                       {QString::fromStdString("DUPLICATA NFe" + Numero + "/%")}))
+            texto += (texto.empty() ? "" : " ") + l[0].toString().toStdString();
+        return texto;
+    }
     std::string Formpag() {
         return Consultar("SELECT COALESCE(Formpag, '') FROM lancbanco WHERE Movimento = ?",
                          {QString::fromStdString(Movimento())})[0][0]
@@ -202,27 +211,28 @@ protected:
 // of DUPLICATAS with a due date typed there, by a change of the payment condition and "Gravar", and by "Gravar" at
 // another station. After a whole settlement the CT-e's stores follow their rules; after anything else every
 // instalment of the movement and its form stay as the desk left them, and "Gravar", the closing of DUPLICATAS and the
-// other station's "Gravar" say which instalments the desk holds where the CT-e's differ from them (leaving a box says
-// nothing). The rest of a split keeps the history and kind of its instalment.
+// other station's "Gravar" tell the desk's sum where it is not the CT-e's total, and which instalments the desk holds
+// where the click changed what the CT-e would write and it differs from them (leaving a box says nothing). The rest
+// of a split keeps the history and kind of its instalment.
 TEST_F(ParcelasDoFinanceiro, OperacoesDoFinanceiroContraAsGravacoesDoCTe) {
     struct TOperacao {
         const char* Nome;
         bool APrazo;
         bool DoFinanceiro;  // the desk took the instalments over
-        bool Difere;        // what the CT-e would write differs from them
+        bool Soma;          // they do not add up to the CT-e's total
         std::function<void()> Fazer;
     };
     const TOperacao operacoes[] = {
         {"Baixar", true, false, false, [&] { BaixarAPrimeira(*lanca_); }},
         {"REPARCELAR", true, true, false, [&] { Reparcelar(); }},
-        {"ALTERAR VALOR E DATA", true, true, true, [&] { AlterarValorEData(); }},
+        {"ALTERAR VALOR E DATA", true, true, true, [&] { AlterarValorEData(); }},  // 80 + 100
         {"Cancelar Baixas of a slot", true, true, false,
          [&] {
              BaixarAPrimeira(*lanca_);
              CancelarBaixa();
          }},
-        {"Cancelar Baixas of the cash instalment", false, true, true, [&] { CancelarBaixa(); }},
-        {"Forma de Pagamento", true, true, true, [&] { TrocarForma(*lanca_, "30/60/90"); }},
+        {"Cancelar Baixas of the cash instalment", false, true, false, [&] { CancelarBaixa(); }},
+        {"Forma de Pagamento", true, true, false, [&] { TrocarForma(*lanca_, "30/60/90"); }},
     };
     struct TCaminho {
         const char* Nome;
@@ -271,10 +281,8 @@ TEST_F(ParcelasDoFinanceiro, OperacoesDoFinanceiroContraAsGravacoesDoCTe) {
                 if (autorizado) Autorizado();
                 const std::string parcelas = Parcelas();
                 const std::string formpag = Formpag();
-                if (o.DoFinanceiro && c.Avisa && (o.Difere || c.Condicao))
-                    prompter_.EsperarMensagemIniciada(!o.APrazo && c.Condicao ? "O CT-e 7 é \"A PRAZO\" e não tem "
-                                                                                "duplicatas"
-                                                                              : DoFinanceiro);
+                if (o.DoFinanceiro && c.Avisa && (o.Soma || c.Condicao))
+                    prompter_.EsperarMensagemIniciada(DoFinanceiro);
                 c.Gravar(o.APrazo);
                 QApplication::processEvents();
                 // The clerk goes back to the CT-e window.
@@ -313,6 +321,7 @@ TEST_F(ParcelasDoFinanceiro, DuplicatasQueNaoSomamOTotal) {
         Tfrmdupli& d = Duplicatas();
         for (size_t k = 0; k < Valores.size(); ++k) {
             Digitar(d.edtBoleto[k], "00" + std::to_string(k + 1));
+            Digitar(d.edtVenc[k], "30/1" + std::to_string(k) + "/2030");
             Digitar(d.edtValor[k], Valores[k]);
         }
     };
@@ -376,16 +385,31 @@ TEST_F(ParcelasDoFinanceiro, DuplicatasQueNaoSomamOTotal) {
 }
 
 // CT-e 7 of 200 in 2 x 100; at the finance desk the first is settled whole ("Baixar Duplicata") or 30 of it
-// ("REPARCELAR CONTA"); then the freight is changed to 300 in the grid. "Gravar" tells the slots' sum against the total
-// and what each slot has settled at the desk, its parts added up.
+// ("REPARCELAR CONTA", which makes the instalments the desk's); then the freight is changed to 300 in the grid.
+// "Gravar" tells the slots' sum against the total and what each slot has settled at the desk, or, on the desk's
+// instalments, their sum and where to change them.
 TEST_F(ParcelasDoFinanceiro, SomaDasDuplicatasNomeiaOQuitadoDeCadaUma) {
     const struct {
         const char* Caso;
         std::function<void()> Fazer;
-        const char* Quitado;
+        std::function<std::string()> Aviso;
     } casos[] = {
-        {"settled whole", [&] { BaixarAPrimeira(*lanca_); }, "100,00"},
-        {"30 received (REPARCELAR)", [&] { Reparcelar(); }, "30,00"},
+        {"settled whole", [&] { BaixarAPrimeira(*lanca_); },
+         [] {
+             return std::string(
+                 "O CT-e 7 é \"A PRAZO\", e as duplicatas dele (DUPLICATAS) somam 200,00, e o total dele "
+                 "é 300,00 (já quitados no financeiro: 100,00 da duplicata 1): ele não será enviado "
+                 "assim. Acerte os valores em DUPLICATAS.");
+         }},
+        {"30 received (REPARCELAR)", [&] { Reparcelar(); },
+         [&] {
+             return "As duplicatas do CT-e 7 foram alteradas no financeiro (CONTROLE FINANCEIRO), e só lá são "
+                    "alteradas "
+                    "agora. No CT-e 7, as duplicatas dele no financeiro (movimento " +
+                    Movimento() +
+                    ") somam 200,00, e o total dele é 300,00: ele não será enviado assim. Acerte-as no financeiro "
+                    "(CONTROLE FINANCEIRO, \"&Baixar Duplicatas\", \"ALTERAR VALOR E DATA\").";
+         }},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Caso);
@@ -396,12 +420,7 @@ TEST_F(ParcelasDoFinanceiro, SomaDasDuplicatasNomeiaOQuitadoDeCadaUma) {
         J().activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &J(); }));
         DigitarNaGradeItens(J(), 0, "Valor Frete", "300");
-        prompter_.EsperarMensagem(
-            std::string("O CT-e 7 é \"A PRAZO\", e as duplicatas dele (DUPLICATAS) somam 200,00, e o "
-                        "total dele é 300,00 (já quitados no financeiro: ") +
-            c.Quitado +
-            " da duplicata 1): ele não será enviado assim. Acerte os valores em "
-            "DUPLICATAS.");
+        prompter_.EsperarMensagem(c.Aviso());
         ClicarComMouse(J().BitBtn12);
         EXPECT_EQ(ColunaNota("7", "ValorTotalNOTA").toDouble(), 300);
     }
@@ -420,6 +439,299 @@ TEST_F(ParcelasDoFinanceiro, EscolhaDivideOTotalDasLinhasGravadas) {
     EXPECT_EQ(d.edtSomaDuplicatas->text().toStdString(), "300,00");
     EXPECT_EQ(Consultar("SELECT ValorUnit FROM itensnota WHERE NumNota = '4'")[0][0].toDouble(), 300);
     EXPECT_EQ(ColunaNota("4", "ValorTotalNOTA").toDouble(), 300);
+}
+
+// CT-e 4 of 200, "A PRAZO", its slots typed in DUPLICATAS: values and due dates with no boleto number, with BOLETO1
+// only, with BOLETO2 only and slot 1 without its due date, and slot 1 whole with the count left on "2 vezes" by CT-e 3.
+// Slots 1 to the last with a boleto number are the instalments: "Soma das duplicatas" adds them up; "Gravar" and the
+// closing of DUPLICATAS write them, name what is typed outside them or missing inside them, and tell their sum
+// against the total; the count chosen for another CT-e is not applied.
+TEST_F(ParcelasDoFinanceiro, SoAsDuplicatasAteOUltimoBoletoSaoLancadas) {
+    const std::string somam = "O CT-e 4 é \"A PRAZO\", e as duplicatas dele (DUPLICATAS) somam ";
+    const std::string fora = "Em DUPLICATAS, só são lançadas as duplicatas de 1 até a última com número de boleto: ";
+    const std::string acerte = ". Acerte os valores em DUPLICATAS.";
+    const struct {
+        const char* Caso;
+        bool Contagem;  // CT-e 3 chose "2 vezes" before
+        const char* Boleto[2];
+        const char* Venc[2];
+        const char* Valor[2];
+        const char* Soma;
+        std::string Aviso;
+        const char* Parcelas;
+    } casos[] = {
+        {"no boleto number",
+         false,
+         {"", ""},
+         {"30/10/2030", "29/11/2030"},
+         {"100", "100"},
+         "0,00",
+         somam + "0,00, e o total dele é 200,00: ele não será enviado assim. " + fora +
+             "VL1: 100,00 sem número de boleto; Venc 1: 30/10/2030 sem número de boleto; VL2: 100,00 sem número de "
+             "boleto; Venc 2: 29/11/2030 sem número de boleto" +
+             acerte,
+         ""},
+        {"BOLETO1 only",
+         false,
+         {"001", ""},
+         {"30/10/2030", "29/11/2030"},
+         {"100", "100"},
+         "100,00",
+         somam + "100,00, e o total dele é 200,00: ele não será enviado assim. " + fora +
+             "VL2: 100,00 sem número de boleto; Venc 2: 29/11/2030 sem número de boleto" + acerte,
+         "100"},
+        {"BOLETO2 only",
+         false,
+         {"", "002"},
+         {"", "29/11/2030"},
+         {"100", "100"},
+         "200,00",
+         "No CT-e 4: " + fora + "Venc 1 vazio" + acerte,
+         "100 100"},
+        {"count left by another CT-e", true, {"001", ""}, {"30/10/2030", ""}, {"200", ""}, "200,00", "", "200"},
+    };
+    for (const bool fechando : {false, true})
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.Caso) + (fechando ? ", closing DUPLICATAS" : ", Gravar"));
+            Limpar();
+            delete duplicatas_.data();
+            if (c.Contagem) {
+                NovoRegistro("3", {{"CondicaoPag", "A PRAZO"}, {"ValorTotalNOTA", 100.0}}, {{{"ValorUnit", 100.0}}});
+                Escolher(2).close();
+                ASSERT_EQ(AReceber("3"), "50 50");
+            }
+            NovoRegistro("4", {{"CondicaoPag", "A PRAZO"}, {"ValorTotalNOTA", 200.0}}, {{{"ValorUnit", 200.0}}});
+            Tfrmdupli& d = Duplicatas();
+            for (int k = 0; k < 2; ++k) {
+                if (*c.Boleto[k]) Digitar(d.edtBoleto[k], c.Boleto[k]);
+                if (*c.Venc[k]) Digitar(d.edtVenc[k], c.Venc[k]);
+                if (*c.Valor[k]) Digitar(d.edtValor[k], c.Valor[k]);
+            }
+            EXPECT_EQ(d.edtSomaDuplicatas->text().toStdString(), c.Soma);
+            if (!c.Aviso.empty()) prompter_.EsperarMensagem(c.Aviso);
+            if (fechando)
+                d.close();
+            else
+                ClicarComMouse(J().BitBtn12);
+            EXPECT_EQ(AReceber("4"), c.Parcelas);
+            EXPECT_EQ(ColunaNota("4", "VALOR2").isNull(), !*c.Valor[1]);
+            J().activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &J(); }));
+        }
+}
+
+// CT-e 7 of 200 in 2 x 100, made the desk's by "REPARCELAR CONTA" (30 of the first received), by the desk's plan
+// ("30/60/90") or by "ALTERAR VALOR E DATA" (the first 80); the freight then goes to 250 in the grid, at this station
+// or at another. Its "Gravar" tells the desk's sum against the total and where to change it, never DUPLICATAS; raising
+// a slot in DUPLICATAS so that they sum 250 changes nothing of the desk's and its closing says the same once, listing
+// the desk's instalments, with one instruction; "Gravar" of a phone then says the sum alone.
+TEST_F(ParcelasDoFinanceiro, ReceberDoFinanceiroContraOTotal) {
+    const struct {
+        const char* Nome;
+        std::function<void()> Fazer;
+        const char* Soma;
+    } operacoes[] = {
+        {"REPARCELAR", [&] { Reparcelar(); }, "200,00"},
+        {"plan", [&] { TrocarForma(*lanca_, "30/60/90"); }, "200,00"},
+        {"ALTERAR VALOR E DATA", [&] { AlterarValorEData(); }, "180,00"},
+    };
+    for (const bool outra : {false, true})
+        for (const auto& o : operacoes) {
+            SCOPED_TRACE(std::string(o.Nome) + (outra ? ", other station" : ", this station"));
+            Limpar();
+            Cte(true);
+            Desk();
+            o.Fazer();
+            J().activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &J(); }));
+            const std::string parcelas = Parcelas();
+            const std::string inicio =
+                "As duplicatas do CT-e 7 foram alteradas no financeiro (CONTROLE FINANCEIRO), e "
+                "só lá são alteradas agora. No CT-e 7, as duplicatas dele no financeiro "
+                "(movimento " +
+                Movimento() + ") somam " + o.Soma + ", e o total dele é 250,00: ele não será enviado assim.";
+            const std::string instrucao =
+                " Acerte-as no financeiro (CONTROLE FINANCEIRO, \"&Baixar Duplicatas\", \"ALTERAR VALOR E DATA\").";
+            prompter_.EsperarMensagem(inicio + instrucao);
+            if (outra) {
+                const std::unique_ptr<TEstacaoCTe> b = OutraEstacao("7");
+                DigitarNaGradeItens(*b->Janela, 0, "Valor Frete", "250");
+                ClicarComMouse(b->Janela->BitBtn12);
+                IrPara("7");
+            } else {
+                DigitarNaGradeItens(J(), 0, "Valor Frete", "250");
+                ClicarComMouse(J().BitBtn12);
+            }
+            EXPECT_EQ(ColunaNota("7", "ValorTotalNOTA").toDouble(), 250);
+            EXPECT_EQ(Parcelas(), parcelas);
+
+            Tfrmdupli& d = Duplicatas();
+            Digitar(d.edtValor[1], "150");
+            prompter_.EsperarMensagemIniciada(inicio + " O que mudou no CT-e não foi levado a elas: o movimento " +
+                                              Movimento() + " tem \"");
+            d.close();
+            EXPECT_EQ(prompter_.Registro.back().find("DUPLICATAS"), std::string::npos) << prompter_.Registro.back();
+            EXPECT_TRUE(prompter_.Registro.back().ends_with(instrucao)) << prompter_.Registro.back();
+            EXPECT_EQ(Parcelas(), parcelas);
+
+            J().activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &J(); }));
+            prompter_.EsperarMensagem(inicio + instrucao);
+            Digitar(J().DBEdit17, "financeiro@cliente.test");
+            ClicarComMouse(J().BitBtn12);
+            EXPECT_EQ(Parcelas(), parcelas);
+        }
+}
+
+// CT-e 7 of 200 in 2 x 100, planned at the desk ("30/60/90": 66,67 + 66,67 + 66,66). "Gravar" of an e-mail says nothing
+// of the desk's instalments; slots typed in DUPLICATAS as the desk holds them say nothing at its closing; slots that
+// differ (150 + 50) are told once, the desk's instalments listed, with one instruction, and none is written.
+TEST_F(ParcelasDoFinanceiro, ListaDoFinanceiroSoQuandoOCliqueMudaOQueDifere) {
+    Cte(true);
+    Desk();
+    TrocarForma(*lanca_, "30/60/90");
+    J().activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &J(); }));
+    const std::string parcelas = Parcelas();
+    Digitar(J().DBEdit17, "financeiro@cliente.test");
+    ClicarComMouse(J().BitBtn12);
+
+    Tfrmdupli& d = Duplicatas();
+    const char* iguais[] = {"66,67", "66,67", "66,66"};
+    for (int k = 0; k < 3; ++k) {
+        Digitar(d.edtBoleto[k], "00" + std::to_string(k + 1));
+        Digitar(d.edtVenc[k], "30/1" + std::to_string(k) + "/2030");
+        Digitar(d.edtValor[k], iguais[k]);
+    }
+    d.close();
+    EXPECT_EQ(ColunaNota("7", "VALOR3").toDouble(), 66.66);
+
+    Duplicatas();
+    QTest::mouseClick(d.btnLimpar, Qt::LeftButton);
+    for (int k = 0; k < 2; ++k) {
+        Digitar(d.edtBoleto[k], "00" + std::to_string(k + 1));
+        Digitar(d.edtVenc[k], "30/1" + std::to_string(k) + "/2030");
+        Digitar(d.edtValor[k], k == 0 ? "150" : "50");
+    }
+    prompter_.EsperarMensagem(
+        "As duplicatas do CT-e 7 foram alteradas no financeiro (CONTROLE FINANCEIRO), e só lá são alteradas agora. O "
+        "que mudou no CT-e não foi levado a elas: o movimento " +
+        Movimento() +
+        " tem \"DUPLICATA(S) DA NFe7\" (66,67, A RECEBER); \"DUPLICATA(S) DA NFe7\" (66,67, A RECEBER); "
+        "\"DUPLICATA(S) DA NFe7\" (66,66, A RECEBER). Acerte-as no financeiro (CONTROLE FINANCEIRO, \"&Baixar "
+        "Duplicatas\", \"ALTERAR VALOR E DATA\"), se for o caso.");
+    d.close();
+    EXPECT_EQ(Parcelas(), parcelas);
+}
+
+// CT-e 7 of 200 in 2 x 100, authorized or being sent (marked by another station); in DUPLICATAS the slots are typed
+// 10 + 10 + 10, with an e-mail typed beside them, and the record is stored by "Gravar", by leaving "Email Cliente",
+// by the closing of DUPLICATAS, by its button, or so typed and saved at another station. The slots are neither stored
+// nor written; the e-mail is; "Gravar", the closing and the button tell both sums, the slots not stored and
+// DUPLICATAS, for a CT-e already sent; leaving a box says nothing. Slots that add up to the total (150 + 50) are stored
+// and written.
+TEST_F(ParcelasDoFinanceiro, DuplicatasDoEnviadoQueNaoSomamOTotal) {
+    const auto digitar = [&](Tfrmnota& Janela, Tfrmdupli& D) {
+        for (int k = 0; k < 3; ++k) {
+            Digitar(D.edtBoleto[k], "00" + std::to_string(k + 1));
+            Digitar(D.edtValor[k], "10");
+        }
+        Janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Janela; }));
+        Digitar(Janela.DBEdit17, "financeiro@cliente.test");
+    };
+    const struct {
+        const char* Nome;
+        bool Avisa;
+        bool Outra;  // typed and saved at another station
+        std::function<void()> Gravar;
+    } caminhos[] = {
+        {"Gravar", true, false, [&] { ClicarComMouse(J().BitBtn12); }},
+        {"leaving a box", false, false, [&] { SairDoControle(J().DBEdit17); }},
+        {"closing DUPLICATAS", true, false, [&] { Duplicatas().close(); }},
+        {"Gerar Financeiro", true, false, [&] { QTest::mouseClick(Duplicatas().btnGerar, Qt::LeftButton); }},
+        {"other station", true, true,
+         [&] {
+             const std::unique_ptr<TEstacaoCTe> b = OutraEstacao("7");
+             b->Janela->PageControl->setCurrentIndex(1);
+             auto* d = new Tfrmdupli(b->Modulo, b->Janela.get());
+             d->show();
+             digitar(*b->Janela, *d);
+             ClicarComMouse(b->Janela->BitBtn12);
+             delete d;
+             IrPara("7");
+         }},
+    };
+    for (const bool marcado : {false, true})
+        for (const auto& c : caminhos) {
+            SCOPED_TRACE(std::string(marcado ? "being sent, " : "authorized, ") + c.Nome);
+            Executar("DELETE FROM envio_cte");
+            Limpar();
+            Cte(true);
+            if (marcado) {
+                Executar("INSERT INTO envio_cte (registro, chave, estacao, inicio) VALUES (" +
+                         ColunaNota("7", "INDEX").toString().toStdString() + ", '', 'ana em fiscal-2', NOW())");
+                IrPara("7");
+            } else {
+                Autorizado();
+            }
+            const std::string parcelas = Parcelas();
+            Tfrmdupli& d = Duplicatas();
+            if (!c.Outra) digitar(J(), d);
+            if (c.Avisa)
+                prompter_.EsperarMensagem(
+                    std::string("O CT-e 7 ") + (marcado ? "está sendo enviado à SEFAZ" : "foi autorizado pela SEFAZ") +
+                    " com o total de 200,00, e as duplicatas digitadas em DUPLICATAS somam 30,00: elas não foram "
+                    "gravadas, e as parcelas a receber dele ficaram como estavam (\"Boleto 3\": 003; \"VL1\": 10; "
+                    "\"VL2\": 10; \"VL3\": 10). Para mudá-las, digite em DUPLICATAS duplicatas que somem 200,00.");
+            c.Gravar();
+            QApplication::processEvents();
+            EXPECT_EQ(ColunaNota("7", "emailcli").toString().toStdString(), "financeiro@cliente.test");
+            EXPECT_EQ(ColunaNota("7", "VALOR1").toDouble(), 100);
+            EXPECT_EQ(ColunaNota("7", "VALOR2").toDouble(), 100);
+            EXPECT_TRUE(ColunaNota("7", "VALOR3").isNull());
+            EXPECT_TRUE(ColunaNota("7", "BOLETO3").isNull());
+            EXPECT_EQ(Parcelas(), parcelas);
+            EXPECT_EQ(d.edtValor[0]->text().toStdString(), "100");
+            J().activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &J(); }));
+        }
+
+    SCOPED_TRACE("adding up to the total");
+    Limpar();
+    Cte(true);
+    Autorizado();
+    Tfrmdupli& d = Duplicatas();
+    Digitar(d.edtValor[0], "150");
+    Digitar(d.edtValor[1], "50");
+    ClicarComMouse(J().BitBtn12);
+    EXPECT_EQ(ColunaNota("7", "VALOR1").toDouble(), 150);
+    EXPECT_EQ(AReceber("7"), "150 50");
+}
+
+// CT-e 8 "A VISTA" saved; DUPLICATAS' count left on "3 vezes" by CT-e 3. "Forma de Pagamento" set to "A PRAZO" and
+// left, DUPLICATAS closed with nothing typed, then "Gravar": no refusal names another station, "A PRAZO" is stored and
+// the clerk told it has no instalments; the count is not applied.
+TEST_F(ParcelasDoFinanceiro, APrazoSemDuplicatasComContagemDeOutroCTe) {
+    NovoRegistro("3", {{"CondicaoPag", "A PRAZO"}, {"ValorTotalNOTA", 90.0}}, {{{"ValorUnit", 90.0}}});
+    Escolher(3).close();
+    ASSERT_EQ(AReceber("3"), "30 30 30");
+    NovoRegistro("8", {}, {{{"ValorUnit", 200.0}}});
+    ClicarComMouse(J().BitBtn12);
+    Condicao("A PRAZO");
+    SairDoControle(J().DBComboBox1);
+    Tfrmdupli& d = Duplicatas();
+    EXPECT_EQ(d.cbForma->currentText().toStdString(), "3 vezes");
+    d.close();
+    J().activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &J(); }));
+    prompter_.EsperarMensagem(
+        "O CT-e 8 é \"A PRAZO\" e não tem duplicatas: nenhum valor foi digitado em DUPLICATAS, e nenhuma parcela a "
+        "receber foi lançada para ele.");
+    ClicarComMouse(J().BitBtn12);
+    EXPECT_EQ(ColunaNota("8", "CondicaoPag").toString().toStdString(), "A PRAZO");
+    EXPECT_EQ(J().DBComboBox1->currentText().toStdString(), "A PRAZO");
+    EXPECT_EQ(AReceber("8"), "");
 }
 
 }  // namespace

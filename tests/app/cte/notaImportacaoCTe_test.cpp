@@ -277,7 +277,7 @@ TEST_F(ImportacaoLote, RuaLongaEPesoGrandeCarregadosERegravados) {
 
     Executar("DELETE FROM `itensnota`");
     Executar("DELETE FROM `notassai`");
-    Inserir("notassai", {{"NotaFiscal", "102"}, {"Saida", "X"}});
+    Inserir("notassai", {{"NotaFiscal", "102"}, {"Serie", "1"}, {"Saida", "X"}});
     Reler();
     prompter_.EsperarArquivo("Selecione o CT-e", PastaCTe() + "002-cte.xml");
     ClicarComMouse(J().BitBtn42);
@@ -459,9 +459,9 @@ class ReparosImportacao : public ImportacaoLote {};
 // The key reload finds the record by number and emission date, the document's time of day notwithstanding; a
 // record of another date, or a document without protocol, changes nothing. The record filter is left off.
 TEST_F(ReparosImportacao, RecarregarAsChaves) {
-    Inserir("notassai", {{"NotaFiscal", "55"}, {"Saida", "X"}, {"DataEmissao", QDate(2023, 3, 9)}});
-    Inserir("notassai", {{"NotaFiscal", "56"}, {"Saida", "X"}, {"DataEmissao", QDate(2023, 3, 8)}});
-    Inserir("notassai", {{"NotaFiscal", "57"}, {"Saida", "X"}, {"DataEmissao", QDate(2023, 3, 9)}});
+    Inserir("notassai", {{"NotaFiscal", "55"}, {"Serie", "1"}, {"Saida", "X"}, {"DataEmissao", QDate(2023, 3, 9)}});
+    Inserir("notassai", {{"NotaFiscal", "56"}, {"Serie", "1"}, {"Saida", "X"}, {"DataEmissao", QDate(2023, 3, 8)}});
+    Inserir("notassai", {{"NotaFiscal", "57"}, {"Serie", "1"}, {"Saida", "X"}, {"DataEmissao", QDate(2023, 3, 9)}});
     std::string chave55;
     GravarCTe("055-cte.xml", 55, {}, true, &chave55);
     GravarCTe("056-cte.xml", 56);

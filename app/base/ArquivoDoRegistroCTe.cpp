@@ -60,8 +60,11 @@ TRegistroDoArquivo TravarRegistroDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, T
     registro.Chave = TextoAparado(linha[2]);
     registro.Protocolo = TextoAparado(linha[3]);
     registro.Ambiente = AmbienteAba;
-    if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), indice))
+    if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), indice)) {
         registro.ChaveEnvio = envio->Chave;
+        // A mark written before it kept its environment counts in the tab's.
+        registro.Ambiente = envio->Ambiente.value_or(AmbienteAba);
+    }
     return registro;
 }
 

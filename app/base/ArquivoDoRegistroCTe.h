@@ -18,7 +18,9 @@ struct TRegistroDoArquivo {
     std::string Numero, Serie, Chave, Protocolo;  // NotaFiscal, Serie, Chave_acesso and Protocolo, trimmed
     std::string CNPJ;                             // the company's, cleaned (CNPJCPFLimpo)
     std::optional<std::string> ChaveEnvio;        // the key of the record's standing mark of a send (EnviosCTe.h)
-    TpcnTipoAmbiente Ambiente = taHomologacao;    // the mark's environment; the settings tab's when no mark stands
+    // The environment the standing send went to; the settings tab's when no mark stands, or its mark was written
+    // before marks kept it.
+    TpcnTipoAmbiente Ambiente = taHomologacao;
 };
 
 // What a file tells of the authorization it carries.

@@ -36,6 +36,7 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/ListasArquivos.h"
+#include "app/base/RadioGroup.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
@@ -659,11 +660,12 @@ TEST_F(RegistroGravado, AutorizacaoGravadaEncerraAMarca) {
 
 // The authority authorizes the CT-e and the COMMIT that records it never arrives: the mark stands with the key sent.
 // Processed files of the same number that are not that send's document (another series, another issuer, the send's
-// own key authorized in production, the key of an SVC send) go through every road that records an authorization from
-// a file: the editor's and the MDF-e search window's "Pegar chave de acesso no xml", "REIMPRIMIR" (the authority
-// answering any key as authorized) and "Recarregar as chaves". Each names both keys and leaves the record's key,
-// protocol and sent mark and the mark of the send as they were; the batch lists the file. Then another station holds
-// the record and the loader's wait is given up: said, nothing written. The record's own file then completes it.
+// own key authorized in production, with the settings tab switched to production meanwhile, the key of an SVC send) go
+// through every road that records an authorization from a file: the editor's and the MDF-e search window's "Pegar chave
+// de acesso no xml", "REIMPRIMIR" (the authority answering any key as authorized) and "Recarregar as chaves". Each
+// names both keys and leaves the record's key, protocol and sent mark and the mark of the send as they were; the batch
+// lists the file. Then another station holds the record and the loader's wait is given up: said, nothing written. The
+// record's own file then completes it.
 TEST_F(RegistroGravado, SoOArquivoDaChaveEnviadaConcluiOEnvio) {
     RegistrarJanelasMdfe();
     const std::string chave = AutorizadoSemGravar();
@@ -706,6 +708,7 @@ TEST_F(RegistroGravado, SoOArquivoDaChaveEnviadaConcluiOEnvio) {
         const char* Caso;
         std::string Arquivo, Recusa;
         bool Reimprimir;
+        bool TelaEmProducao = false;  // the settings tab switched to production meanwhile
     } casos[] = {
         {"another series", serie2,
          "O arquivo escolhido é o CT-e " + numero_ + " (série 2, chave " + chaveSerie2 + "), não " + registro +
@@ -725,7 +728,7 @@ TEST_F(RegistroGravado, SoOArquivoDaChaveEnviadaConcluiOEnvio) {
          "O arquivo escolhido traz a autorização de produção do CT-e " + numero_ + " de chave " + chave + ", e " +
              registro + " foi enviado à SEFAZ de homologação: o arquivo não é o documento do CT-e " + numero_ +
              " desta janela",
-         false},
+         false, true},
     };
     std::unique_ptr<QWidget> busca(CriarJanela("Tfrmlocnotas", "Localizar Notas", &J()));
     auto* localizar = dynamic_cast<Tfrmlocnotas*>(busca.get());
@@ -741,6 +744,7 @@ TEST_F(RegistroGravado, SoOArquivoDaChaveEnviadaConcluiOEnvio) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Caso);
+        J().rgTipoAmb->SetItemIndex(c.TelaEmProducao ? 0 : 1);
         {
             SCOPED_TRACE("the editor's Pegar chave");
             prompter_.EsperarArquivo("Selecione a CTE", c.Arquivo);
@@ -778,6 +782,7 @@ TEST_F(RegistroGravado, SoOArquivoDaChaveEnviadaConcluiOEnvio) {
             J().PageControl->setCurrentIndex(1);
             intacto();
         }
+        J().rgTipoAmb->SetItemIndex(1);
     }
 
     // Another station holds the record: the loader gives its wait up and says so.

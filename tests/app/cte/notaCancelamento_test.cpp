@@ -13,6 +13,7 @@
 #include "Schemas.h"
 #include "app/JanelasTeste.h"
 #include "app/cte/registro/EventosCTe.h"
+#include "fiscal/cte/pcteCTe.h"
 #include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "platform/rtl/Arquivos.h"
@@ -425,7 +426,9 @@ TEST_F(CancelamentoCTe, CanceladoPelaChaveEProtocoloDoRegistro) {
         const double movimento = comArquivo ? 5.0 : 6.0;
         const std::string chave = CTeComReceber(nCT, movimento);
         std::string assinado;
-        GravarCTe("assinado.xml", nCT, {}, false, &assinado);
+        // Signed for the environment the window sends in, as the station's own issue is.
+        GravarCTe(
+            "assinado.xml", nCT, [](cte::TCTe& C) { C.ide.tpAmb = taHomologacao; }, false, &assinado);
         ASSERT_EQ(assinado, chave);
         const std::string arquivo = PastaCTe() + chave + "-cte.xml";
         fs::rename(PastaCTe() + "assinado.xml", arquivo);

@@ -450,9 +450,11 @@ TEST_F(CancelamentoCTe, CanceladoPelaChaveEProtocoloDoRegistro) {
 
         for (const auto& r : autoridade_.Requisicoes()) EXPECT_EQ(r.Corpo.find("consSitCTe"), std::string::npos);
         const auto eventos = Eventos();
-        ASSERT_EQ(eventos.size(), eventosAntes + 1);
-        EXPECT_EQ(Campo(eventos.back().Corpo, "chCTe"), chave);
-        EXPECT_EQ(Campo(eventos.back().Corpo, "nProt"), ProtocoloDe(nCT));
+        EXPECT_EQ(eventos.size(), eventosAntes + 1);
+        if (eventos.size() == eventosAntes + 1) {
+            EXPECT_EQ(Campo(eventos.back().Corpo, "chCTe"), chave);
+            EXPECT_EQ(Campo(eventos.back().Corpo, "nProt"), ProtocoloDe(nCT));
+        }
         ConferirCancelado(numero, movimento);
     }
 }

@@ -185,32 +185,6 @@ protected:
             Nota().FieldByName("INDEX").AsString() + "), '')");
     }
 
-    // A record whose authorization the authority gave and whose COMMIT never arrived (the link relay), the link
-    // back and new logins taken again: the mark of its send stands. Returns its key.
-    std::string AutorizadoSemGravar() {
-        constexpr int Recusa = 3;
-        NovoRegistro();
-        const std::string chave = ChaveDoRegistro();
-        for (const TCommitPerdido& perda : CommitsPerdidos(Recusa))
-            if (!perda.Gravou) {
-                EmitirSemGravar(perda);
-                break;
-            }
-        QTest::qWait(Recusa * 1000 + 500);
-        EXPECT_EQ(Coluna(numero_, "Enviada"), "");
-        EXPECT_TRUE(Marca().starts_with(chave + "|"));
-        return chave;
-    }
-    // The key, protocol and sent mark the server holds for the record.
-    std::string Autorizacao() {
-        return Coluna(numero_, "Chave_acesso") + "|" + Coluna(numero_, "Protocolo") + "|" + Coluna(numero_, "Enviada");
-    }
-    // "REIMPRIMIR" clicked with the mouse, its query and print waited for.
-    void Reimprimir() {
-        ClicarComMouse(J().BitBtn14);
-        J().ExecutorFiscal().AguardarTermino();
-    }
-
     TFakeAuthority autoridade_;
     TPeerSmtp smtp_{{"--auth", "accept"}};
     int numeroNFe_ = 701;
@@ -658,6 +632,36 @@ TEST_F(RegistroGravado, AutorizacaoGravadaEncerraAMarca) {
     EXPECT_EQ(Marca(), "");
 }
 
+// Files that would record the authorization of a record whose send is unanswered.
+class ArquivoDoRegistro : public RegistroGravado {
+protected:
+    // A record whose authorization the authority gave and whose COMMIT never arrived (the link relay), the link
+    // back and new logins taken again: the mark of its send stands. Returns its key.
+    std::string AutorizadoSemGravar() {
+        constexpr int Recusa = 3;
+        NovoRegistro();
+        const std::string chave = ChaveDoRegistro();
+        for (const TCommitPerdido& perda : CommitsPerdidos(Recusa))
+            if (!perda.Gravou) {
+                EmitirSemGravar(perda);
+                break;
+            }
+        QTest::qWait(Recusa * 1000 + 500);
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "");
+        EXPECT_TRUE(Marca().starts_with(chave + "|"));
+        return chave;
+    }
+    // The key, protocol and sent mark the server holds for the record.
+    std::string Autorizacao() {
+        return Coluna(numero_, "Chave_acesso") + "|" + Coluna(numero_, "Protocolo") + "|" + Coluna(numero_, "Enviada");
+    }
+    // "REIMPRIMIR" clicked with the mouse, its query and print waited for.
+    void Reimprimir() {
+        ClicarComMouse(J().BitBtn14);
+        J().ExecutorFiscal().AguardarTermino();
+    }
+};
+
 // The authority authorizes the CT-e and the COMMIT that records it never arrives: the mark stands with the key sent.
 // Processed files of the same number that are not that send's document (another series, another issuer, the send's
 // own key authorized in production, with the settings tab switched to production meanwhile, the key of an SVC send) go
@@ -666,7 +670,7 @@ TEST_F(RegistroGravado, AutorizacaoGravadaEncerraAMarca) {
 // names both keys and leaves the record's key, protocol and sent mark and the mark of the send as they were; the batch
 // lists the file. Then another station holds the record and the loader's wait is given up: said, nothing written. The
 // record's own file then completes it.
-TEST_F(RegistroGravado, SoOArquivoDaChaveEnviadaConcluiOEnvio) {
+TEST_F(ArquivoDoRegistro, SoOArquivoDaChaveEnviadaConcluiOEnvio) {
     RegistrarJanelasMdfe();
     const std::string chave = AutorizadoSemGravar();
     const std::string marca = Marca();
@@ -813,7 +817,7 @@ TEST_F(RegistroGravado, SoOArquivoDaChaveEnviadaConcluiOEnvio) {
 // left pending when the record's own file is taken by "Pegar chave de acesso no xml" or "REIMPRIMIR": the key, the
 // protocol and the sent mark alone are stored, the name stays typed in the window and unstored, and the next save
 // refuses it, naming the box, as for any authorized CT-e.
-TEST_F(RegistroGravado, ChaveDoArquivoNaoGravaODigitado) {
+TEST_F(ArquivoDoRegistro, ChaveDoArquivoNaoGravaODigitado) {
     const std::string digitado = "Remetente Trocado Antes da Chave";
     const struct {
         const char* Caso;

@@ -3,11 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "app/base/ArquivoDoRegistroCTe.h"
 #include "app/base/Prompter.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
+#include "platform/db/ConexaoBanco.h"
 #include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 void LerChaveCteProcessado(const TSessaoFiscal& Sessao, const std::function<void(int)>& Progresso) {
     Progresso(1);
@@ -26,34 +29,25 @@ void LerChaveCteProcessado(const TSessaoFiscal& Sessao, const std::function<void
     lista.Clear();
     if (!lista.LoadFromFile(*arquivo, false, 1)) throw EROZuException("Nenhum CT-e foi lido de " + *arquivo);
     Progresso(3);
-    const auto& lido = lista.Items(0).CTe;
-    const std::string chave = lido.procCTe.chCTe;
-    const std::string protocolo = lido.procCTe.nProt;
-    const std::string numero = std::to_string(lido.ide.nCT);
+    const cte::TProcCTe& lido = lista.Items(0).CTe.procCTe;
+    const TAutorizacaoDoArquivo autorizacao{SomenteDigitos(lido.chCTe), lido.tpAmb, Trim(lido.nProt)};
     lista.Clear();
     // Marking the record as sent with an empty key and protocol would hide that it never was.
-    if (protocolo.empty()) {
+    if (autorizacao.Protocolo.empty()) {
         Prompter().Mensagem("O arquivo " + *arquivo +
                             " não tem o protocolo de autorização do CT-e; o registro não foi alterado.");
         return;
     }
-    // Another CT-e's key would mark this record as sent when it was not.
-    const std::string doRegistro = nota.FieldByName("NotaFiscal").AsString();
-    if (numero != doRegistro) {
-        Prompter().Mensagem("O arquivo " + *arquivo + " é do CT-e " + numero + ", e o registro atual é o CT-e " +
-                            doRegistro + "; o registro não foi alterado.");
+    // Only the authorization's columns are written: what is typed in the window stays there, unstored.
+    std::string recusa;
+    EmTransacao(nota.Conexao(), [&] {
+        recusa = GravarAutorizacaoDoArquivo(Sessao.Modulo, nota, Sessao.Ambiente(), autorizacao,
+                                            "O registro não foi alterado.");
+    });
+    if (!recusa.empty()) {
+        Prompter().Mensagem(recusa + ". O registro não foi alterado.");
         return;
     }
-    nota.Edit();
-    nota.FieldByName("Chave_acesso").SetAsString(chave);
-    nota.FieldByName("Protocolo").SetAsString(protocolo);
-    nota.FieldByName("Enviada").SetAsString("1");
-    try {
-        nota.Post();
-    } catch (const std::exception&) {
-        nota.Cancel();
-    }
-    // Read again on the same record, which stays the one shown and edited.
-    nota.Refresh();
-    nota.Edit();
+    MostrarColunasGravadas(nota, ColunasAutorizacaoDoArquivo);
+    if (!nota.Editando()) nota.Edit();
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/base/ConferenciaChave.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
@@ -206,20 +207,32 @@ void ConcluirCancelamento(Tfrmnota& J, const TPedidoCancelamento& Pedido, std::e
 
 }  // namespace
 
+// The event goes for the key and protocol the record holds, as the server holds them: the file picked only has to be
+// that key's, and a record whose file is not at hand is cancelled all the same once the clerk agrees.
 void Tfrmnota::btnCancNFClick() {
     LerEmpresaConectada(modulo_);
+    TDataSet& nota = modulo_.DataSet("tblnota");
     // A record the server holds cancelled passes: its cancellation is finished below without a send.
-    const TSituacaoCTe situacao =
-        ExigirCTeAutorizado(modulo_, modulo_.DataSet("tblnota"), AmbienteEscolhido(), NomeCancelamento, true);
-    const eventos_cte::TRegistroEvento registro = eventos_cte::RegistroAtual(*this);
+    const TSituacaoCTe situacao = ExigirCTeAutorizado(modulo_, nota, AmbienteEscolhido(), NomeCancelamento, true);
+    const eventos_cte::TRegistroEvento registro{nota.FieldByName("NotaFiscal").AsString(), situacao.Chave};
     const TPastasEmpresa pastas = Sessao().Pastas();
     const TPedidoCancelamento pedido{registro, CaminhoComBarra(pastas.CTe), pastas.Cancelamento,
                                      ROZuCTe1().Configuracoes().WebServices().Ambiente};
     if (ConcluirSemEnviar(*this, pedido, situacao.Cancelada)) return;
     if (!Prompter().Confirmar("Tem Certeza Que VAI CANCELAR ESTE CTE " + registro.NotaFiscal + " ?")) return;
     eventos_cte::UsarPastaEventos(*this, pastas.Cancelamento);
-    if (!eventos_cte::CarregarCTeEscolhido(*this, "Selecione a CTe", pastas.CTe, Filtro, "xml")) return;
-    eventos_cte::ConferirComRegistro(*this);
+    if (eventos_cte::CarregarCTeEscolhido(*this, "Selecione a CTe", pastas.CTe, Filtro, "xml")) {
+        ConferirChave(eventos_cte::ChaveCarregada(*this), situacao.Chave);
+    } else {
+        ROZuCTe1().Conhecimentos().Clear();
+        if (Trim(situacao.Protocolo).empty())
+            throw EROZuException("O CT-e " + registro.NotaFiscal +
+                                 " não guarda o protocolo de autorização: escolha o arquivo dele. Nada foi enviado.");
+        if (!Prompter().Confirmar("Nenhum arquivo foi escolhido. Cancelar o CT-e " + registro.NotaFiscal +
+                                  " com a chave " + situacao.Chave + " e o protocolo " + situacao.Protocolo +
+                                  " que o registro guarda?"))
+            return;
+    }
 
     const auto lote =
         Prompter().PerguntarTexto(TituloPerguntas, "Identificador de controle do Lote de envio do Evento", "1");
@@ -228,8 +241,8 @@ void Tfrmnota::btnCancNFClick() {
     if (!justificativa) return;
     const int64_t idLote = TextoParaInteiro(*lote);
     // The record as the server holds it once the clerk answered: one cancelled meanwhile gets nothing sent.
-    ExigirCTeAutorizadoAoEnviar(modulo_, modulo_.DataSet("tblnota"), AmbienteEscolhido(), NomeCancelamento,
-                                eventos_cte::ChaveCarregada(*this), true);
+    const TSituacaoCTe agora =
+        ExigirCTeAutorizadoAoEnviar(modulo_, nota, AmbienteEscolhido(), NomeCancelamento, situacao.Chave, true);
 
     cte::TEventoCTe& eventos = ROZuCTe1().EventoCTe();
     eventos.Evento.Clear();
@@ -237,6 +250,10 @@ void Tfrmnota::btnCancNFClick() {
     cte::TInfEvento& evento = eventos.Evento.New().InfEvento;
     evento.dhEvento = Now();
     evento.tpEvento = teCancelamento;
+    evento.chCTe = SomenteDigitos(agora.Chave);
+    evento.CNPJ = CNPJDaChave(evento.chCTe);
+    // Given here, the protocol is not asked of the authority again: no digest of a file stops the cancellation.
+    evento.detEvento.nProt = Trim(agora.Protocolo);
     evento.detEvento.xJust = *justificativa;
 
     eventos_cte::EnviarEventos(*this, idLote, BotaoCancelamento,

@@ -693,7 +693,7 @@ void Tfrmnota::GerarCTeDoRegistro() {
     documento.GerarXML();
     const std::string chave = documento.NumID();
     ConferirParcelasParaEnvio(*this, parcelas);
-    MarcarEnvioDoRegistro(nota, chave, estacao);
+    MarcarEnvioDoRegistro(nota, chave, documento.CTe.ide.tpAmb, estacao);
     // The payer's side the model wrote goes into the record with the authorization.
     std::make_shared<TEmissaoCTe>(*this, nota.FieldByName("FretePorConta").AsString())->Iniciar(chave);
 }

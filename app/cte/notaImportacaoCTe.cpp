@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "app/base/ArquivoDoRegistroCTe.h"
 #include "app/base/EdicoesPendentes.h"
 #include "app/base/GravacoesCTe.h"
 #include "app/base/ListasArquivos.h"
@@ -24,10 +25,16 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/dfe/ListaDocumentos.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/TextUtil.h"
 
 using cte::TCTe;
 
 namespace {
+
+// The authorization the document's protocol gives.
+TAutorizacaoDoArquivo AutorizacaoDoDocumento(const TCTe& CTe) {
+    return {SomenteDigitos(CTe.procCTe.chCTe), CTe.procCTe.tpAmb, Trim(CTe.procCTe.nProt)};
+}
 
 // What the import operations share: the record and line datasets, the CT-e component's document list and the
 // CTES tab's progress gauge. What they write is the authorized document itself, read from its file.
@@ -122,12 +129,17 @@ public:
     }
 
     // Writes the document as Carregador does: into the record shown (RegistroAtual), into the record of the same
-    // number or else a new one (LoteComConsulta), or into a new record; then its new invoice line, unless the record
+    // number and series or else a new one (LoteComConsulta), or into a new record; an authorized document only into a
+    // stored record that is its own (ConferirDoRegistro); then its new invoice line, unless the record
     // found by its number holds a line of the document's NF-e already (a batch loaded again after a run cut short):
     // that one is counted in JaPresentes. Returns the record's key and adds its number to ListBox1.
     QVariant Gravar(const TCTe& CTe, TCarregadorCTe Carregador) {
-        const bool existente = Carregador == TCarregadorCTe::LoteComConsulta &&
-                               nota_.Locate("NotaFiscal", {QString::fromStdString(NumeroCTe(CTe))});
+        const bool existente =
+            Carregador == TCarregadorCTe::LoteComConsulta &&
+            nota_.Locate("NotaFiscal;Serie", {QString::fromStdString(NumeroCTe(CTe)), QString::number(CTe.ide.serie)});
+        const bool atualGravado = Carregador == TCarregadorCTe::RegistroAtual && nota_.Active() && !nota_.IsEmpty() &&
+                                  nota_.State() != TDataSetState::dsInsert;
+        if (CTeAutorizado(CTe) && (existente || atualGravado)) ConferirDoRegistro(CTe);
         if (existente)
             nota_.Edit();
         else if (Carregador == TCarregadorCTe::RegistroAtual)
@@ -153,6 +165,17 @@ public:
                    ": o XML não traz quantidade em unidades (infQ de unidade 03): \"Volumes\" ficou vazio");
         for (const std::string& aviso : avisos) Listar("CT-e " + numero + ": " + aviso);
         return nota_.FieldByName("INDEX").Value();
+    }
+
+    // Inside the document's transaction: an authorized document goes into a stored record only when it is that
+    // record's own (ArquivoDoRegistroCTe.h); EImportacaoCTe names both keys otherwise.
+    void ConferirDoRegistro(const TCTe& CTe) {
+        const std::string recusa = RecusaDoArquivo(
+            TravarRegistroDoArquivo(janela_.Modulo(), nota_, janela_.AmbienteEscolhido(), "nada foi gravado."),
+            AutorizacaoDoDocumento(CTe));
+        if (!recusa.empty())
+            throw EImportacaoCTe(recusa + ". Nada foi gravado no CT-e " + nota_.FieldByName("NotaFiscal").AsString() +
+                                 ".");
     }
 
     // The phone of a client registered under a CNPJ, asked of the server once per CNPJ and import run (the
@@ -285,26 +308,37 @@ void Tfrmnota::BitBtn51Click() { CarregarArquivo(*this, BitBtn51, TCarregadorCTe
 void Tfrmnota::BitBtn42Click() { CarregarArquivo(*this, BitBtn42, TCarregadorCTe::RegistroAtual); }
 
 // Only a document with its protocol has a key and protocol to give; the record must carry the document's number
-// and the date of its emission (the date column holds no time of day).
+// and the date of its emission (the date column holds no time of day), of its series when one does. A document that
+// is not that record's own (ArquivoDoRegistroCTe.h) is listed naming both keys, and the others go on; only the key,
+// the protocol and Enviada are written.
 void Tfrmnota::BitBtn54Click() {
     if (!ResolverAntes(*this, BitBtn54)) return;
     TImportacao importacao(*this);
     TDataSet& nota = importacao.Nota();
     nota.SetFiltered(false);
+    ListBox1->clear();
     importacao.Abrir();
-    importacao.CadaArquivo([&](const TCTe& CTe) {
+    const int recusados = importacao.CadaArquivoListando([&](const TCTe& CTe) {
         if (!CTeAutorizado(CTe)) return;
         int a, m, d;
         DecodeDate(CTe.ide.dhEmi, a, m, d);
-        if (!nota.Locate("NotaFiscal;DataEmissao", {QString::fromStdString(NumeroCTe(CTe)), QDate(a, m, d)})) return;
-        nota.Edit();
-        nota.FieldByName("Enviada").SetAsInteger(1);
-        nota.FieldByName("Chave_acesso").SetAsString(CTe.procCTe.chCTe);
-        nota.FieldByName("Protocolo").SetAsString(CTe.procCTe.nProt);
-        nota.Post();
+        const QString numero = QString::fromStdString(NumeroCTe(CTe));
+        if (!nota.Locate("NotaFiscal;DataEmissao;Serie", {numero, QDate(a, m, d), QString::number(CTe.ide.serie)}) &&
+            !nota.Locate("NotaFiscal;DataEmissao", {numero, QDate(a, m, d)}))
+            return;
+        const std::string recusa = GravarAutorizacaoDoArquivo(modulo_, nota, AmbienteEscolhido(),
+                                                              AutorizacaoDoDocumento(CTe), "nada foi gravado.");
+        if (!recusa.empty())
+            throw EImportacaoCTe(recusa + ". Nada foi gravado no CT-e " + nota.FieldByName("NotaFiscal").AsString() +
+                                 ".");
+        importacao.Listar(nota.FieldByName("NotaFiscal").AsString());
     });
     nota.Refresh();
     ROZuCTe1().Conhecimentos().Clear();
+    if (recusados > 0)
+        Prompter().Erro(BitBtn54->text().toStdString() + ": " +
+                        NaoCarregados(recusados, static_cast<int>(FileListBox1->Itens().size())) +
+                        ". O motivo está na lista.");
 }
 
 void Tfrmnota::BitBtn13Click() {

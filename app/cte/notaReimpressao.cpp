@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "app/base/ArquivoDoRegistroCTe.h"
 #include "app/base/ArquivosCTeEmitido.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/AutorizacaoGuardadaCTe.h"
@@ -117,7 +118,8 @@ void Tfrmnota::ConcluirReimpressao(const TPastasEmpresa& Pastas) {
     const TReimpressaoDecidida decisao =
         ConcluirRegistroReimpresso(modulo_, nota, AmbienteEscolhido(), DocumentoConsultado(ROZuCTe1(), pasta),
                                    [&lista] { GuardarCTeProcessado(lista.Items(0)); });
-    if (decisao.DoRegistro && !nota.Editando()) Tentar([&] { nota.Refresh(); });
+    // What is typed stays in the window, checked at its save against the record as now stored.
+    if (decisao.DoRegistro) MostrarColunasGravadas(nota, ColunasReimpressas);
 
     const std::string pastaPDF = decisao.DoRegistro ? Pastas.DACTE : pasta + "REIMPRESSAO";
     std::error_code erro;

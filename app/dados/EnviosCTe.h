@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QVariant>
 
+#include "fiscal/xml/pcnConversao.h"
+
 class TConexaoBanco;
 
 // The CT-e being sent to the authority: a row of the company database's table `envio_cte` per record (by its INDEX),
@@ -19,14 +21,16 @@ class TConexaoBanco;
 // receive the key, or a first attempt failed before anything was sent.
 
 // What the mark holds: the key the document was sent with, the station that sends it and since when (the server's
-// clock), with the whole minutes gone since then, and the digest of the signed document sent (empty until it is
-// signed, and in marks older than the column).
+// clock), with the whole minutes gone since then, the digest of the signed document sent (empty until it is
+// signed, and in marks older than the column), and the environment the send went to (none in marks older than that
+// column). The key names the rest of where it went: the state and the emission form.
 struct TEnvioCTe {
     std::string Chave;
     std::string Estacao;
     QDateTime Inicio;
     int Minutos = 0;
     std::string Digest;
+    std::optional<TpcnTipoAmbiente> Ambiente;
 };
 
 // Minutes a send is taken as still under way at the station that began it: until then no other station queries it.
@@ -34,16 +38,16 @@ inline constexpr int MinutosEnvioEmCurso = 10;
 
 // The statement that makes the table when missing, in the database Banco (empty: the connection's).
 std::string InstrucaoEnviosCTe(const std::string& Banco);
-// A table made before the digest was kept gets its column.
+// A table made before the digest, or the environment, was kept gets its column.
 void AtualizarEnviosCTe(TConexaoBanco& Conexao);
 
 // The mark of the record Registro (notassai.INDEX), read under a lock until the caller's transaction ends; nullopt
 // when the record is not being sent.
 std::optional<TEnvioCTe> TravarEnvioCTe(TConexaoBanco& Conexao, const QVariant& Registro);
-// Inside the caller's transaction: the record Registro, holding no mark, marked as being sent with the key Chave by
-// the station Estacao from now on.
+// Inside the caller's transaction: the record Registro, holding no mark, marked as being sent with the key Chave to
+// the environment Ambiente by the station Estacao from now on.
 void MarcarEnvioCTe(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Chave,
-                    const std::string& Estacao);
+                    TpcnTipoAmbiente Ambiente, const std::string& Estacao);
 // The digest of the signed document the mark of Registro with key Chave is about to send; false when no such mark
 // stands.
 bool GuardarDigestEnvioCTe(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Chave,

@@ -18,7 +18,7 @@ struct TCTe;
 
 // The operations that write a document into the records; each writes its own set of columns.
 enum class TCarregadorCTe {
-    LoteComConsulta,  // "Carregar CTE em lote": the record of the same number, or a new one
+    LoteComConsulta,  // "Carregar CTE em lote": the record of the same number and series, or a new one
     LoteSemConsulta,  // "Carregar sem consulta": always a new record
     UmArquivo,        // "Carregar um CTE": a new record with the reduced set of columns
     RegistroAtual,    // "Carregar CT-eletronico": the record the editor shows

@@ -167,7 +167,8 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
     return decisao;
 }
 
-void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, const std::string& Estacao) {
+void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, TpcnTipoAmbiente Ambiente,
+                           const std::string& Estacao) {
     const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
     const QVariant registro = Nota.FieldByName("INDEX").Value();
     EmTransacao(Nota.Conexao(), [&] {
@@ -178,7 +179,7 @@ void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, const std::
         if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), registro))
             throw EROZuException(TextoEnvioEmCurso(numero, *envio, Estacao));
         if (!Nota.TravarComoLido()) throw ECTeAlteradoEmOutraEstacao(TextoAlteradoEmOutraEstacao(numero));
-        MarcarEnvioCTe(Nota.Conexao(), registro, Chave, Estacao);
+        MarcarEnvioCTe(Nota.Conexao(), registro, Chave, Ambiente, Estacao);
     });
 }
 

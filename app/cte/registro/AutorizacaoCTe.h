@@ -63,11 +63,13 @@ struct TEmissaoDecidida {
 TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente, bool MostradoEnviado,
                                    const std::string& Estacao);
 
-// Once "GERAR CTE" made the document of the record current in Nota (key Chave), just before it goes: in a transaction
-// of its own under the record's lock, the record marked as being sent by Estacao (EnviosCTe.h), unless the server holds
-// it sent, marked by any send, or, with its lines, otherwise than the window read them; those raise EROZuException,
-// nothing sent (ECTeAlteradoEmOutraEstacao for the last, the window to read it again).
-void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, const std::string& Estacao);
+// Once "GERAR CTE" made the document of the record current in Nota (key Chave, for the environment Ambiente), just
+// before it goes: in a transaction of its own under the record's lock, the record marked as being sent by Estacao to
+// that environment (EnviosCTe.h), unless the server holds it sent, marked by any send, or, with its lines, otherwise
+// than the window read them; those raise EROZuException, nothing sent (ECTeAlteradoEmOutraEstacao for the last, the
+// window to read it again).
+void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, TpcnTipoAmbiente Ambiente,
+                           const std::string& Estacao);
 // A failure before anything of a first attempt was sent, or a rejection shown: the mark of the record Registro
 // removed, in a transaction of its own; a failure leaves it for the next click to decide.
 void EncerrarEnvioDoRegistro(Tfrmmodule& Modulo, const QVariant& Registro);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "fiscal/xml/pcnConversao.h"
 
@@ -18,6 +19,10 @@ struct TDocumentoReimpresso {
     std::string Recibo;     // the lot's receipt, from the replies kept on disk; may be empty
 };
 
+// The columns ConcluirRegistroReimpresso writes.
+inline const std::vector<std::string> ColunasReimpressas = {"Enviada", "Inutilizada", "Chave_acesso", "Protocolo",
+                                                            "Recibo"};
+
 // What came of the record: completed from its own document, or left as it was.
 struct TReimpressaoDecidida {
     bool DoRegistro = false;
@@ -26,15 +31,15 @@ struct TReimpressaoDecidida {
     std::string Recusa;  // !DoRegistro: the sentence for the clerk, ending "nada foi gravado no CT-e N."
 };
 
-// In one transaction of Nota's connection, the record current in Nota locked and read as the server holds it
-// (TravarNota), with the company's CNPJ read again just before (LerEmpresaConectada): the record takes Documento
-// only when it is that record's document, the key's issuer, model (57), series and number the record's, and, when
-// the record holds a key, that key; and only with what the authority's answer says: an authorization, given in
-// Ambiente (the record's environment), of the protocol the record holds when it holds one. Then Guardar runs (it keeps
-// the document on disk) and the record is stored Enviada 1 and Inutilizada 0, its empty key, protocol and receipt
-// filled from Documento, its mark of a send ended (EnviosCTe.h); no other column is written, whatever the window
-// shows. Any other document writes nothing,
-// and Recusa names it ("O arquivo escolhido é o CT-e 1 (série 1, chave …), não o CT-e 2 desta janela: …").
+// In one transaction of Nota's connection, the record current in Nota locked and read as the server holds it, with its
+// mark of a send and the company's CNPJ (TravarRegistroDoArquivo): the record takes Documento only when it is that
+// record's document (RecusaDoArquivo, ArquivoDoRegistroCTe.h: the key's issuer, model, series and number the record's,
+// the key the record holds and its standing send's, in the send's environment, else Ambiente, the settings tab's), and
+// only with what the authority's answer says: an authorization of the protocol the record holds when it holds one.
+// Then Guardar runs (it keeps the document on disk) and the record is stored Enviada 1 and Inutilizada 0, its empty
+// key, protocol and receipt filled from Documento, its mark of a send ended (EnviosCTe.h); no other column is written,
+// whatever the window shows (ColunasReimpressas). Any other document writes nothing, and Recusa names it ("O arquivo
+// escolhido é o CT-e 1 (série 1, chave …), não o CT-e 2 desta janela (série 1): …").
 // A record not stored yet raises EROZuException, one gone TravarNota's refusal; database failures are raised, the
 // transaction rolled back. The window's copy is not read again here.
 TReimpressaoDecidida ConcluirRegistroReimpresso(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,

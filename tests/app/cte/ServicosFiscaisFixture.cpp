@@ -86,9 +86,11 @@ std::vector<std::string> ServicosFiscais::Linhas(const QPlainTextEdit* Memo) {
     return linhas;
 }
 
-std::string ServicosFiscais::GravarCTe(const std::string& Arquivo, int nCT, const std::string& Protocolo,
-                                       const std::function<void(cte::TCTe&)>& Ajuste) {
-    cte_teste::ComponenteCTeTeste gerador(cte::moCTe, estacao_.Base() + "/gerador");
+std::string GravarCTeDeTeste(const std::string& Gerador, const std::string& Arquivo, int nCT,
+                             const std::string& Protocolo, const std::function<void(cte::TCTe&)>& Ajuste,
+                             const std::string& Certificado) {
+    cte_teste::ComponenteCTeTeste gerador(cte::moCTe, Gerador);
+    if (!Certificado.empty()) gerador.Config().Certificados().SetArquivoPFX(CertificadoTeste(Certificado));
     gerador.Config().WebServices().Ambiente = taHomologacao;
     gerador.Config().WebServices().SetUF("MG");
     cte::Conhecimento& documento = gerador.NovoDocumento(nCT);
@@ -113,6 +115,11 @@ std::string ServicosFiscais::GravarCTe(const std::string& Arquivo, int nCT, cons
             "<cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe></cteProc>";
     GravarArquivoTexto(Arquivo, xml);
     return chave;
+}
+
+std::string ServicosFiscais::GravarCTe(const std::string& Arquivo, int nCT, const std::string& Protocolo,
+                                       const std::function<void(cte::TCTe&)>& Ajuste) {
+    return GravarCTeDeTeste(estacao_.Base() + "/gerador", Arquivo, nCT, Protocolo, Ajuste);
 }
 
 std::string ServicosFiscais::PastaEmpresa() const { return estacao_.Instalacao() + "/EMPRESA/"; }

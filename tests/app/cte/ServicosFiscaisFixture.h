@@ -11,6 +11,14 @@
 class QAbstractButton;
 class QPlainTextEdit;
 
+// A CT-e of the test certificate's company, number nCT, issued in Belo Horizonte-MG for homologation by a test
+// component keeping its files under Gerador, signed with the test certificate (Ajuste changes the model first) and
+// written to Arquivo; with Protocolo, as the processed document authorized under that protocol number. Certificado
+// names another test certificate to sign with ("a1-outra.pfx", for a document of its company). Returns its key.
+std::string GravarCTeDeTeste(const std::string& Gerador, const std::string& Arquivo, int nCT,
+                             const std::string& Protocolo = "", const std::function<void(cte::TCTe&)>& Ajuste = {},
+                             const std::string& Certificado = "");
+
 // The record window of RegistroCTe with its settings controls pointing the CT-e component at the fake authority
 // (homologation in MG, the A1 test certificate taken whatever the fixture's date, the test CA, OpenSSL back-ends,
 // request and reply files saved in the company's CT-e folder) and applied; the company folders made. The authority
@@ -27,9 +35,7 @@ protected:
     void Clicar(QAbstractButton* Botao);
     static std::vector<std::string> Linhas(const QPlainTextEdit* Memo);
 
-    // A CT-e of the company, number nCT, issued in Belo Horizonte-MG for homologation, signed with the test
-    // certificate (Ajuste changes the model first) and written to Arquivo; with Protocolo, as the processed
-    // document authorized under that protocol number. Returns its key.
+    // GravarCTeDeTeste, its component's files under the station's base folder.
     std::string GravarCTe(const std::string& Arquivo, int nCT, const std::string& Protocolo = "",
                           const std::function<void(cte::TCTe&)>& Ajuste = {});
 

@@ -13,6 +13,7 @@
 #include "Schemas.h"
 #include "app/JanelasTeste.h"
 #include "app/cte/registro/EventosCTe.h"
+#include "fiscal/cte/pcteCTe.h"
 #include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "platform/rtl/Arquivos.h"
@@ -382,6 +383,9 @@ TEST_F(CancelamentoCTe, DesistirNaoEnviaNada) {
         [&] {
             prompter_.EsperarConfirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE 8 ?", true);
             prompter_.EsperarArquivo("Selecione a CTe", std::nullopt);
+            prompter_.EsperarConfirmacao("Nenhum arquivo foi escolhido. Cancelar o CT-e 8 com a chave " + chave +
+                                             " e o protocolo " + ProtocoloDe(8) + " que o registro guarda?",
+                                         false);
         },
         [&] {
             prompter_.EsperarConfirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE 8 ?", true);
@@ -404,6 +408,54 @@ TEST_F(CancelamentoCTe, DesistirNaoEnviaNada) {
         EXPECT_EQ(autoridade_.Requisicoes().size(), 0u);
         EXPECT_EQ(Conteudo("notassai"), registroAntes);
         EXPECT_TRUE(fs::exists(arquivo));
+    }
+}
+
+// A CT-e recorded as the authority's fact alone: the record holds the key and protocol the authority gave, and the
+// file kept under the key is the document this station signed, whose digest is not the one the authority's query
+// answers. "CANCELAR CTE" with that file, and with none picked (the clerk agreeing to the record's key and protocol),
+// sends the cancellation of the record's key and protocol, asks the authority nothing else, and on its 135 the record
+// is recorded cancelled.
+TEST_F(CancelamentoCTe, CanceladoPelaChaveEProtocoloDoRegistro) {
+    autoridade_.DefinirRegras(nlohmann::json::array(
+        {RegraDaAcao("cteConsultaCT", {{"protocolo", {{"cStat", 100}, {"digVal", "b3V0cm8gZG9jdW1lbnRvIGF1dG8="}}}})}));
+    for (const bool comArquivo : {true, false}) {
+        SCOPED_TRACE(comArquivo ? "the file kept" : "no file");
+        const int nCT = comArquivo ? 8 : 9;
+        const std::string numero = std::to_string(nCT);
+        const double movimento = comArquivo ? 5.0 : 6.0;
+        const std::string chave = CTeComReceber(nCT, movimento);
+        std::string assinado;
+        // Signed for the environment the window sends in, as the station's own issue is.
+        GravarCTe(
+            "assinado.xml", nCT, [](cte::TCTe& C) { C.ide.tpAmb = taHomologacao; }, false, &assinado);
+        ASSERT_EQ(assinado, chave);
+        const std::string arquivo = PastaCTe() + chave + "-cte.xml";
+        fs::rename(PastaCTe() + "assinado.xml", arquivo);
+        const size_t eventosAntes = Eventos().size();
+        prompter_.EsperarConfirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE " + numero + " ?", true);
+        if (comArquivo) {
+            prompter_.EsperarArquivo("Selecione a CTe", arquivo);
+        } else {
+            prompter_.EsperarArquivo("Selecione a CTe", std::nullopt);
+            prompter_.EsperarConfirmacao("Nenhum arquivo foi escolhido. Cancelar o CT-e " + numero + " com a chave " +
+                                             chave + " e o protocolo " + ProtocoloDe(nCT) + " que o registro guarda?",
+                                         true);
+        }
+        prompter_.EsperarPergunta(Titulo, RotuloLote, "1", "1");
+        prompter_.EsperarPergunta(Titulo, "Justificativa", "", Justificativa);
+        prompter_.EsperarMensagem("13500000000000" + std::to_string(eventosAntes + 1));
+        prompter_.EsperarMensagem("CTE " + numero + " CANCELADA COM SUCESSO.");
+        Clicar(J().btnCancNF);
+
+        for (const auto& r : autoridade_.Requisicoes()) EXPECT_EQ(r.Corpo.find("consSitCTe"), std::string::npos);
+        const auto eventos = Eventos();
+        EXPECT_EQ(eventos.size(), eventosAntes + 1);
+        if (eventos.size() == eventosAntes + 1) {
+            EXPECT_EQ(Campo(eventos.back().Corpo, "chCTe"), chave);
+            EXPECT_EQ(Campo(eventos.back().Corpo, "nProt"), ProtocoloDe(nCT));
+        }
+        ConferirCancelado(numero, movimento);
     }
 }
 

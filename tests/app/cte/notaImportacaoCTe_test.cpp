@@ -277,7 +277,7 @@ TEST_F(ImportacaoLote, RuaLongaEPesoGrandeCarregadosERegravados) {
 
     Executar("DELETE FROM `itensnota`");
     Executar("DELETE FROM `notassai`");
-    Inserir("notassai", {{"NotaFiscal", "102"}, {"Saida", "X"}});
+    Inserir("notassai", {{"NotaFiscal", "102"}, {"Serie", "1"}, {"Saida", "X"}});
     Reler();
     prompter_.EsperarArquivo("Selecione o CT-e", PastaCTe() + "002-cte.xml");
     ClicarComMouse(J().BitBtn42);
@@ -434,6 +434,42 @@ TEST_F(ImportacaoLote, ArquivoEmUTF16Recusado) {
 }
 
 // Without the authorization protocol the record is imported but not marked as sent, and gets no key.
+// An authorized file goes into a stored record only when it is that record's own: "Carregar CTE em lote" lists the file
+// of CT-e 101 whose record holds another key, naming both, writes nothing of it and loads the others;
+// "Carregar CT-eletronico" refuses it over the record shown, CT-e 101 or another one.
+TEST_F(ImportacaoLote, ArquivoDeOutraChaveNaoEntraNoRegistro) {
+    const std::string guardada = "35230312345678000195570010000001011000001010";
+    Inserir(
+        "notassai",
+        {{"NotaFiscal", "101"}, {"Serie", "1"}, {"Saida", "X"}, {"Chave_acesso", QString::fromStdString(guardada)}});
+    TresArquivos();
+    Reler();
+    const std::string antes = Listagem("SELECT * FROM `notassai` WHERE `NotaFiscal` = '101'");
+    const std::string recusa = "O arquivo escolhido é o CT-e 101 de chave " + chaves_[0] +
+                               ", e o CT-e 101 desta janela guarda a chave " + guardada +
+                               ". Nada foi gravado no CT-e 101.";
+    prompter_.EsperarErro(
+        "Carregar CTE em lote: 1 dos 3 arquivos não foi carregado; os outros foram. O motivo está na "
+        "lista.");
+    ClicarComMouse(J().BitBtn64);
+    EXPECT_EQ(Lista(), (std::vector<std::string>{NaoCarregado("001-cte.xml", recusa), "102", "103"}));
+    EXPECT_EQ(Listagem("SELECT * FROM `notassai` WHERE `NotaFiscal` = '101'"), antes);
+    EXPECT_EQ(Texto("102", "Chave_acesso"), chaves_[1]);
+
+    for (const char* numero : {"101", "102"}) {
+        SCOPED_TRACE(numero);
+        ASSERT_TRUE(Nota().Locate("NotaFiscal", {QString(numero)}));
+        const std::string registro =
+            Listagem("SELECT * FROM `notassai` WHERE `NotaFiscal` = '" + std::string(numero) + "'");
+        prompter_.EsperarArquivo("Selecione o CT-e", PastaCTe() + "001-cte.xml");
+        prompter_.EsperarErroIniciado("Carregar CT-eletronico: Arquivo " + PastaCTe() +
+                                      "001-cte.xml: O arquivo "
+                                      "escolhido é o CT-e 101");
+        ClicarComMouse(J().BitBtn42);
+        EXPECT_EQ(Listagem("SELECT * FROM `notassai` WHERE `NotaFiscal` = '" + std::string(numero) + "'"), registro);
+    }
+}
+
 TEST_F(ImportacaoLote, SemProtocoloNaoMarcaEnviada) {
     GravarCTe("001-cte.xml", 101, {}, false);
     MostrarAba();
@@ -459,9 +495,9 @@ class ReparosImportacao : public ImportacaoLote {};
 // The key reload finds the record by number and emission date, the document's time of day notwithstanding; a
 // record of another date, or a document without protocol, changes nothing. The record filter is left off.
 TEST_F(ReparosImportacao, RecarregarAsChaves) {
-    Inserir("notassai", {{"NotaFiscal", "55"}, {"Saida", "X"}, {"DataEmissao", QDate(2023, 3, 9)}});
-    Inserir("notassai", {{"NotaFiscal", "56"}, {"Saida", "X"}, {"DataEmissao", QDate(2023, 3, 8)}});
-    Inserir("notassai", {{"NotaFiscal", "57"}, {"Saida", "X"}, {"DataEmissao", QDate(2023, 3, 9)}});
+    Inserir("notassai", {{"NotaFiscal", "55"}, {"Serie", "1"}, {"Saida", "X"}, {"DataEmissao", QDate(2023, 3, 9)}});
+    Inserir("notassai", {{"NotaFiscal", "56"}, {"Serie", "1"}, {"Saida", "X"}, {"DataEmissao", QDate(2023, 3, 8)}});
+    Inserir("notassai", {{"NotaFiscal", "57"}, {"Serie", "1"}, {"Saida", "X"}, {"DataEmissao", QDate(2023, 3, 9)}});
     std::string chave55;
     GravarCTe("055-cte.xml", 55, {}, true, &chave55);
     GravarCTe("056-cte.xml", 56);

@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -26,18 +28,26 @@
 #include "RetransmissorBanco.h"
 #include "Schemas.h"
 #include "ServicosCTeTeste.h"
+#include "ServicosFiscaisFixture.h"
 #include "SmtpPeerFixture.h"
 #include "TestCertificates.h"
 #include "app/CliqueMouse.h"
 #include "app/JanelasTeste.h"
 #include "app/base/ArquivosEstacao.h"
+#include "app/base/JanelasVizinhas.h"
+#include "app/base/ListasArquivos.h"
+#include "app/base/RadioGroup.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
+#include "app/mdfe/JanelasMdfe.h"
+#include "app/mdfe/locnotas.h"
 #include "fiscal/cte/ROZuCTe.h"
+#include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Arquivos.h"
+#include "platform/rtl/DateTime.h"
 #include "print/FerramentasPdf.h"
 
 namespace {
@@ -584,14 +594,14 @@ TEST_F(RegistroGravado, SefazForaDoArMantemOEnvioEDizOQueFazer) {
 
 // The authority authorizes the CT-e and the COMMIT that records it never arrives (the link relay). The record, still
 // marked as being sent, is completed by another road that records the authorization, "REIMPRIMIR" of the kept file or
-// "Pegar chave de acesso no xml": the mark ends with it, and a phone is then saved. A mark left on a CT-e the server
-// holds authorized refuses nothing, and the next save ends it.
+// "Pegar chave de acesso no xml": the mark ends with it, the window shows the record authorized, and a phone is then
+// saved. A mark left on a CT-e the server holds authorized refuses nothing, and the next save ends it.
 TEST_F(RegistroGravado, AutorizacaoGravadaEncerraAMarca) {
     constexpr int Recusa = 3;
     const struct {
         const char* Caso;
         QPushButton* Tfrmnota::*Botao;
-        bool Averbacao;  // asks whether the XML goes to the insurer again, and leaves the window as it was
+        bool Averbacao;  // asks whether the XML goes to the insurer again
     } casos[] = {{"REIMPRIMIR", &Tfrmnota::BitBtn14, true},
                  {"Pegar chave de acesso no xml", &Tfrmnota::BitBtn48, false}};
     for (const auto& c : casos) {
@@ -609,12 +619,6 @@ TEST_F(RegistroGravado, AutorizacaoGravadaEncerraAMarca) {
             J().ExecutorFiscal().AguardarTermino();
             EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
             EXPECT_EQ(Marca(), "");
-            if (c.Averbacao) {
-                // The window, still showing the record unsent, is told so at the first store and reads it again.
-                prompter_.EsperarErroIniciado("Tel Contato: O CT-e " + numero_ + " foi autorizado pela SEFAZ");
-                DigitarNaCaixa(J().DBEdit10, "1100000000");
-                SairDoControle(J().DBEdit10);
-            }
             DigitarNaCaixa(J().DBEdit10, "1177776666");
             SairDoControle(J().DBEdit10);
             EXPECT_EQ(Coluna(numero_, "Campo3"), "1177776666");
@@ -626,6 +630,226 @@ TEST_F(RegistroGravado, AutorizacaoGravadaEncerraAMarca) {
     SairDoControle(J().DBEdit10);
     EXPECT_EQ(Coluna(numero_, "Campo3"), "1133334444");
     EXPECT_EQ(Marca(), "");
+}
+
+// Files that would record the authorization of a record whose send is unanswered.
+class ArquivoDoRegistro : public RegistroGravado {
+protected:
+    // A record whose authorization the authority gave and whose COMMIT never arrived (the link relay), the link
+    // back and new logins taken again: the mark of its send stands. Returns its key.
+    std::string AutorizadoSemGravar() {
+        constexpr int Recusa = 3;
+        NovoRegistro();
+        const std::string chave = ChaveDoRegistro();
+        for (const TCommitPerdido& perda : CommitsPerdidos(Recusa))
+            if (!perda.Gravou) {
+                EmitirSemGravar(perda);
+                break;
+            }
+        QTest::qWait(Recusa * 1000 + 500);
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "");
+        EXPECT_TRUE(Marca().starts_with(chave + "|"));
+        return chave;
+    }
+    // The key, protocol and sent mark the server holds for the record.
+    std::string Autorizacao() {
+        return Coluna(numero_, "Chave_acesso") + "|" + Coluna(numero_, "Protocolo") + "|" + Coluna(numero_, "Enviada");
+    }
+    // "REIMPRIMIR" clicked with the mouse, its query and print waited for.
+    void Reimprimir() {
+        ClicarComMouse(J().BitBtn14);
+        J().ExecutorFiscal().AguardarTermino();
+    }
+};
+
+// The authority authorizes the CT-e and the COMMIT that records it never arrives: the mark stands with the key sent.
+// Processed files of the same number that are not that send's document (another series, another issuer, the send's
+// own key authorized in production, with the settings tab switched to production meanwhile, the key of an SVC send) go
+// through every road that records an authorization from a file: the editor's and the MDF-e search window's "Pegar chave
+// de acesso no xml", "REIMPRIMIR" (the authority answering any key as authorized) and "Recarregar as chaves". Each
+// names both keys and leaves the record's key, protocol and sent mark and the mark of the send as they were; the batch
+// lists the file. Then another station holds the record and the loader's wait is given up: said, nothing written. The
+// record's own file then completes it.
+TEST_F(ArquivoDoRegistro, SoOArquivoDaChaveEnviadaConcluiOEnvio) {
+    RegistrarJanelasMdfe();
+    const std::string chave = AutorizadoSemGravar();
+    const std::string marca = Marca();
+    const std::string antes = Autorizacao();
+    const int numero = std::stoi(numero_);
+    const int serie = std::stoi(Coluna(numero_, "Serie"));
+    const std::string registro = "o CT-e " + numero_ + " desta janela";
+    const QDate data = QDate::fromString(QString::fromStdString(Coluna(numero_, "DataEmissao")), Qt::ISODate);
+    const TDateTime emissao = EncodeDate(data.year(), data.month(), data.day());
+    const std::string pasta = estacao_.Base() + "/outros/";
+    const auto assinado = [&](const std::string& Caso, const std::function<void(cte::TCTe&)>& Ajuste,
+                              const std::string& Certificado = "") {
+        std::filesystem::create_directories(pasta + Caso);
+        const std::string arquivo = pasta + Caso + "/" + Caso + "-cte.xml";
+        const std::string outra = GravarCTeDeTeste(
+            estacao_.Base() + "/gerador", arquivo, numero, "131300000000777",
+            [&](cte::TCTe& C) {
+                C.ide.serie = serie;
+                C.ide.dhEmi = emissao;
+                Ajuste(C);
+            },
+            Certificado);
+        return std::pair{arquivo, outra};
+    };
+    const auto [serie2, chaveSerie2] = assinado("serie", [](cte::TCTe& C) { C.ide.serie = 2; });
+    const auto [emitente, chaveEmitente] = assinado(
+        "emitente", [](cte::TCTe& C) { C.emit.CNPJ = "11222333000181"; }, "a1-outra.pfx");
+    const auto [svc, chaveSvc] = assinado("svc", [](cte::TCTe& C) { C.ide.tpEmis = teSVCSP; });
+    // The send's own document, its authorization given in production.
+    std::filesystem::create_directories(pasta + "producao");
+    const std::string producao = pasta + "producao/producao-cte.xml";
+    std::string texto = LerArquivoBytes(ArquivoProcessado());
+    const size_t ambiente = texto.find("<tpAmb>2</tpAmb>", texto.find("<infProt"));
+    ASSERT_NE(ambiente, std::string::npos);
+    GravarArquivoTexto(producao, texto.replace(ambiente, 16, "<tpAmb>1</tpAmb>"));
+    ASSERT_NE(chaveSvc, chave);
+
+    const struct {
+        const char* Caso;
+        std::string Arquivo, Recusa;
+        bool Reimprimir;
+        bool TelaEmProducao = false;  // the settings tab switched to production meanwhile
+    } casos[] = {
+        {"another series", serie2,
+         "O arquivo escolhido é o CT-e " + numero_ + " (série 2, chave " + chaveSerie2 + "), não " + registro +
+             " (série " + std::to_string(serie) + ", chave " + chave + ")",
+         true},
+        {"another issuer", emitente,
+         "O arquivo escolhido é o CT-e " + numero_ + " (série " + std::to_string(serie) + ", chave " + chaveEmitente +
+             ") do emitente de CNPJ 11222333000181, não " + registro + " (série " + std::to_string(serie) + ", chave " +
+             chave + ")",
+         true},
+        {"the SVC key", svc,
+         "O arquivo escolhido é o CT-e " + numero_ + " de chave " + chaveSvc + ", e " + registro +
+             " está sendo enviado à SEFAZ com a chave " + chave +
+             ", sobre a qual ela ainda não respondeu: o arquivo não é o documento desse envio",
+         true},
+        {"another environment", producao,
+         "O arquivo escolhido traz a autorização de produção do CT-e " + numero_ + " de chave " + chave + ", e " +
+             registro + " foi enviado à SEFAZ de homologação: o arquivo não é o documento do CT-e " + numero_ +
+             " desta janela",
+         false, true},
+    };
+    std::unique_ptr<QWidget> busca(CriarJanela("Tfrmlocnotas", "Localizar Notas", &J()));
+    auto* localizar = dynamic_cast<Tfrmlocnotas*>(busca.get());
+    ASSERT_NE(localizar, nullptr);
+    QWidget* importar = nullptr;
+    for (int i = 0; i < J().PageControl->count(); ++i)
+        if (J().PageControl->widget(i)->isAncestorOf(J().BitBtn54)) importar = J().PageControl->widget(i);
+    ASSERT_NE(importar, nullptr);
+    autoridade_.DefinirRegras(nlohmann::json::array({RegraDaAcao("cteConsultaCT", {{"protocolo", {{"cStat", 100}}}})}));
+    const auto intacto = [&] {
+        EXPECT_EQ(Autorizacao(), antes);
+        EXPECT_EQ(Marca(), marca);
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        J().rgTipoAmb->SetItemIndex(c.TelaEmProducao ? 0 : 1);
+        {
+            SCOPED_TRACE("the editor's Pegar chave");
+            prompter_.EsperarArquivo("Selecione a CTE", c.Arquivo);
+            prompter_.EsperarMensagem(c.Recusa + ". O registro não foi alterado.");
+            ClicarComMouse(J().BitBtn48);
+            intacto();
+        }
+        {
+            SCOPED_TRACE("the MDF-e search window's Pegar chave");
+            localizar->show();
+            prompter_.EsperarArquivo("Selecione a CTE", c.Arquivo);
+            prompter_.EsperarMensagem(c.Recusa + ". O registro não foi alterado.");
+            ClicarComMouse(localizar->btnPegarChave);
+            localizar->hide();
+            intacto();
+        }
+        if (c.Reimprimir) {
+            SCOPED_TRACE("REIMPRIMIR");
+            prompter_.EsperarArquivo("Selecione a CTE", c.Arquivo);
+            prompter_.EsperarMensagemIniciada(c.Recusa + ". O DACTE foi impresso, e nada foi gravado no CT-e " +
+                                              numero_ + ".");
+            Reimprimir();
+            intacto();
+        }
+        {
+            SCOPED_TRACE("Recarregar as chaves");
+            J().PageControl->setCurrentWidget(importar);
+            J().DirectoryListBox1->DefinirPasta(std::filesystem::path(c.Arquivo).parent_path().string());
+            prompter_.EsperarErro("Recarregar as chaves: o arquivo não foi carregado. O motivo está na lista.");
+            ClicarComMouse(J().BitBtn54);
+            ASSERT_EQ(J().ListBox1->count(), 1);
+            EXPECT_EQ(J().ListBox1->item(0)->text().toStdString(),
+                      "Arquivo " + std::filesystem::path(c.Arquivo).filename().string() +
+                          " não foi carregado: " + c.Recusa + ". Nada foi gravado no CT-e " + numero_ + ".");
+            J().PageControl->setCurrentIndex(1);
+            intacto();
+        }
+        J().rgTipoAmb->SetItemIndex(1);
+    }
+
+    // Another station holds the record: the loader gives its wait up and says so.
+    J().Modulo().zconection_talvi.Executar("SET SESSION innodb_lock_wait_timeout = 1");
+    TConexaoBanco outra(J().Modulo().zconection_talvi.Parametros());
+    outra.Conectar();
+    outra.StartTransaction();
+    outra.Consultar("SELECT 1 FROM `notassai` WHERE `NotaFiscal` = ? FOR UPDATE", {QString::fromStdString(numero_)});
+    prompter_.EsperarArquivo("Selecione a CTE", ArquivoProcessado());
+    // The editor's button is its "..." beside the key.
+    prompter_.EsperarErroIniciado(
+        "...: Os dados estão presos por outra conexão com o servidor, e ele desistiu de esperar por eles; nada foi "
+        "gravado.");
+    ClicarComMouse(J().BitBtn48);
+    outra.Rollback();
+    J().Modulo().zconection_talvi.Executar("SET SESSION innodb_lock_wait_timeout = DEFAULT");
+    intacto();
+
+    prompter_.EsperarArquivo("Selecione a CTE", ArquivoProcessado());
+    ClicarComMouse(J().BitBtn48);
+    EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+    EXPECT_EQ(Coluna(numero_, "Protocolo"), TextoDaTagXml(LerArquivoBytes(ArquivoProcessado()), "nProt"));
+    EXPECT_EQ(Marca(), "");
+}
+
+// The authority authorizes the CT-e and the COMMIT that records it never arrives. Another sender's name is typed and
+// left pending when the record's own file is taken by "Pegar chave de acesso no xml" or "REIMPRIMIR": the key, the
+// protocol and the sent mark alone are stored, the name stays typed in the window and unstored, and the next save
+// refuses it, naming the box, as for any authorized CT-e.
+TEST_F(ArquivoDoRegistro, ChaveDoArquivoNaoGravaODigitado) {
+    const std::string digitado = "Remetente Trocado Antes da Chave";
+    const struct {
+        const char* Caso;
+        QPushButton* Tfrmnota::*Botao;
+        bool Reimprime;
+    } casos[] = {{"Pegar chave de acesso no xml", &Tfrmnota::BitBtn48, false},
+                 {"REIMPRIMIR", &Tfrmnota::BitBtn14, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const std::string chave = AutorizadoSemGravar();
+        const std::string remetente = Coluna(numero_, "RazaoSocial");
+        ASSERT_NE(remetente, digitado);
+        DigitarNaCaixa(J().EditRazaoSocial, digitado);
+        prompter_.EsperarArquivo("Selecione a CTE", ArquivoProcessado());
+        if (c.Reimprime) prompter_.EsperarConfirmacao("DESEJA REENVIAR XML PARA AVERBACAO?", false);
+        ClicarComMouse(J().*c.Botao);
+        J().ExecutorFiscal().AguardarTermino();
+        EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+        EXPECT_EQ(Coluna(numero_, "RazaoSocial"), remetente);
+        EXPECT_EQ(Marca(), "");
+        EXPECT_EQ(J().EditRazaoSocial->text().toStdString(), digitado);
+
+        prompter_.EsperarErroIniciado("");
+        ClicarComMouse(J().BitBtn12);
+        ASSERT_FALSE(prompter_.Registro.empty());
+        const std::string recusa = prompter_.Registro.back();
+        EXPECT_NE(recusa.find("faz parte do documento autorizado"), std::string::npos) << recusa;
+        EXPECT_NE(recusa.find(digitado), std::string::npos) << recusa;
+        EXPECT_EQ(Coluna(numero_, "RazaoSocial"), remetente);
+        Nota().Cancel();
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "BancoTeste.h"
 #include "app/dados/CriacaoBanco.h"
+#include "app/dados/EnviosCTe.h"
 #include "platform/db/EscritorDDL.h"
 
 namespace {
@@ -139,21 +140,34 @@ INSTANTIATE_TEST_SUITE_P(Documentos, Numeracao, ::testing::ValuesIn(Tipos), [](c
     return Info.param.Documento == TDocumentoProprio::CTe ? "CTe" : "MDFe";
 });
 
-// A send-mark table made before the digest of the document sent was kept gets its column at start, its marks kept
-// with an empty digest; a second start changes nothing.
-TEST(EnviosCTe, TabelaAntigaGanhaODigestNaPartida) {
-    TBancoTemporario banco;
-    TConexaoBanco& c = banco.Conexao();
-    CriarBancoDoEsquema(c, TBancoEsquema::Empresa, banco.Nome());
-    c.Executar("ALTER TABLE envio_cte DROP COLUMN digest");
-    c.Executar("INSERT INTO envio_cte (registro, chave, estacao, inicio) VALUES (7, 'K', 'ana em fiscal-2', NOW())");
-    PrepararContadores(c);
-    PrepararContadores(c);
-    const auto linhas = c.Consultar("SELECT registro, estacao, digest FROM envio_cte");
-    ASSERT_EQ(linhas.size(), 1u);
-    EXPECT_EQ(linhas[0][0].toInt(), 7);
-    EXPECT_EQ(linhas[0][1].toString().toStdString(), "ana em fiscal-2");
-    EXPECT_EQ(linhas[0][2].toString().toStdString(), "");
+// A send-mark table made before the digest of the document sent, or the environment it went to, was kept gets the
+// missing columns at start, its marks kept with an empty digest and no environment; a second start changes nothing.
+// A mark written since keeps its environment.
+TEST(EnviosCTe, TabelaAntigaGanhaODigestEOAmbienteNaPartida) {
+    for (const bool semDigest : {true, false}) {
+        SCOPED_TRACE(semDigest ? "without digest nor environment" : "without environment");
+        TBancoTemporario banco;
+        TConexaoBanco& c = banco.Conexao();
+        CriarBancoDoEsquema(c, TBancoEsquema::Empresa, banco.Nome());
+        c.Executar("ALTER TABLE envio_cte DROP COLUMN tpamb");
+        if (semDigest) c.Executar("ALTER TABLE envio_cte DROP COLUMN digest");
+        c.Executar(
+            "INSERT INTO envio_cte (registro, chave, estacao, inicio) VALUES (7, 'K', 'ana em fiscal-2', NOW())");
+        PrepararContadores(c);
+        PrepararContadores(c);
+        const auto linhas = c.Consultar("SELECT registro, estacao, digest, tpamb FROM envio_cte");
+        ASSERT_EQ(linhas.size(), 1u);
+        EXPECT_EQ(linhas[0][0].toInt(), 7);
+        EXPECT_EQ(linhas[0][1].toString().toStdString(), "ana em fiscal-2");
+        EXPECT_EQ(linhas[0][2].toString().toStdString(), "");
+        EmTransacao(c, [&] {
+            EXPECT_EQ(TravarEnvioCTe(c, 7)->Ambiente, std::nullopt);
+            MarcarEnvioCTe(c, 8, "K8", taProducao, "ana em fiscal-2");
+            MarcarEnvioCTe(c, 9, "K9", taHomologacao, "ana em fiscal-2");
+            EXPECT_EQ(TravarEnvioCTe(c, 8)->Ambiente, taProducao);
+            EXPECT_EQ(TravarEnvioCTe(c, 9)->Ambiente, taHomologacao);
+        });
+    }
 }
 
 }  // namespace

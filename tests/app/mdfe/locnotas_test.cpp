@@ -18,6 +18,7 @@
 #include "BuscasMdfeFixture.h"
 #include "TestPaths.h"
 #include "app/JanelasTeste.h"
+#include "app/base/RadioGroup.h"
 #include "app/cte/nota.h"
 
 namespace locnotas_test {
@@ -303,17 +304,21 @@ TEST_F(Notas, ChavesDeAcesso) {
 }
 
 // "Pegar chave de acesso no xml" of the pick window and the editor's "..." run one loader: the record's own
-// processed CT-e stores key, protocol and Enviada; another CT-e's file or one without protocol changes nothing.
+// processed CT-e (the company's, in the environment the settings choose) stores key, protocol and Enviada; another
+// CT-e's file or one without protocol changes nothing.
 TEST_F(Notas, ChaveDoXml) {
     const std::string processado = ArquivoDadosTeste("cte/cteProc_rodoviario.xml");
     const std::string semProtocolo = ArquivoDadosTeste("cte/cte57.xml");
+    const std::string chave = "35230312345678000199570010000000011000000010";
+    empresas_.Conexao().Executar("UPDATE `empresa` SET `CNPJ` = '12345678000199'");
+    J().rgTipoAmb->SetItemIndex(1);
     const std::function<void()> botoes[] = {[&] { L().btnPegarChave->click(); }, [&] { J().BitBtn48->click(); }};
     for (const auto& botao : botoes) {
         banco_.Conexao().Executar("DELETE FROM notassai");
-        NovoCte({{"NotaFiscal", "2"}, {"Enviada", 0}}, {});
+        NovoCte({{"NotaFiscal", "2"}, {"Serie", "1"}, {"Enviada", 0}}, {});
         prompter_.EsperarArquivo("Selecione a CTE", processado);
-        prompter_.EsperarMensagem("O arquivo " + processado +
-                                  " é do CT-e 1, e o registro atual é o CT-e 2; o registro não foi alterado.");
+        prompter_.EsperarMensagem("O arquivo escolhido é o CT-e 1 (série 1, chave " + chave +
+                                  "), não o CT-e 2 desta janela (série 1). O registro não foi alterado.");
         botao();
         EXPECT_EQ(Consultar("SELECT `Chave_acesso`, `Protocolo`, `Enviada` FROM `notassai`"), (TTabela{{"", "", "0"}}));
 
@@ -328,7 +333,7 @@ TEST_F(Notas, ChaveDoXml) {
         prompter_.EsperarArquivo("Selecione a CTE", processado);
         botao();
         EXPECT_EQ(Consultar("SELECT `Chave_acesso`, `Protocolo`, `Enviada` FROM `notassai`"),
-                  (TTabela{{"35230312345678000199570010000000011000000010", "135230000000001", "1"}}));
+                  (TTabela{{chave, "135230000000001", "1"}}));
         EXPECT_EQ(DS("tblnota").State(), TDataSetState::dsEdit);
         DS("tblnota").Cancel();
     }

@@ -1,0 +1,131 @@
+#include "app/base/ArquivoDoRegistroCTe.h"
+
+#include <QVariant>
+
+#include "app/base/FinanceiroCTe.h"
+#include "app/base/SessaoFiscal.h"
+#include "app/dados/EmpresaConectada.h"
+#include "app/dados/EnviosCTe.h"
+#include "app/dados/module.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
+#include "platform/db/ConexaoBanco.h"
+#include "platform/db/DataSet.h"
+#include "platform/rtl/Decimal.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+constexpr const char* ModeloDoCTe = "57";
+
+std::string TextoAparado(const QVariant& Valor) { return Trim(Valor.toString().toStdString()); }
+
+// A number as its digits say it, without leading zeros ("001" and "1" are one series); the text as it is otherwise.
+std::string NumeroSemZeros(const std::string& Texto) {
+    int32_t numero = 0;
+    return TentarTextoParaInteiro(Texto, numero) ? std::to_string(numero) : Texto;
+}
+
+// The key the record is known by: the one it holds, else the one its standing send went with; empty for none.
+std::string ChaveConhecida(const TRegistroDoArquivo& R) {
+    return !R.Chave.empty() ? R.Chave : R.ChaveEnvio.value_or("");
+}
+
+// "A SEFAZ de homologação respondeu pelo CT-e 1 do arquivo escolhido" and the like: the file's side of a refusal by
+// environment or protocol.
+std::string LadoDoArquivo(const TAutorizacaoDoArquivo& A, const std::string& Numero) {
+    if (A.Consultada)
+        return "A SEFAZ de " + std::string(NomeAmbiente(A.Ambiente)) + " respondeu pelo CT-e " + Numero +
+               " do arquivo escolhido";
+    return "O arquivo escolhido traz a autorização de " + std::string(NomeAmbiente(A.Ambiente)) + " do CT-e " + Numero +
+           " de chave " + A.Chave;
+}
+
+}  // namespace
+
+TRegistroDoArquivo TravarRegistroDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente AmbienteAba,
+                                           const std::string& Efeito) {
+    const QVariant indice = Nota.FieldByName("INDEX").Value();
+    if (indice.isNull())
+        throw EROZuException("O CT-e " + Nota.FieldByName("NotaFiscal").AsString() +
+                             " desta janela ainda não foi gravado: clique em Gravar e depois de novo neste botão. " +
+                             Efeito);
+    TRegistroDoArquivo registro;
+    registro.CNPJ = CNPJCPFLimpo(LerEmpresaConectada(Modulo).FieldByName("CNPJ").AsString());
+    const std::vector<QVariant> linha =
+        TravarNota(Nota, std::vector<std::string>{"NotaFiscal", "Serie", "Chave_acesso", "Protocolo"}, Efeito);
+    registro.Numero = TextoAparado(linha[0]);
+    registro.Serie = TextoAparado(linha[1]);
+    registro.Chave = TextoAparado(linha[2]);
+    registro.Protocolo = TextoAparado(linha[3]);
+    registro.Ambiente = AmbienteAba;
+    if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), indice)) {
+        registro.ChaveEnvio = envio->Chave;
+        // A mark written before it kept its environment counts in the tab's.
+        registro.Ambiente = envio->Ambiente.value_or(AmbienteAba);
+    }
+    return registro;
+}
+
+std::string RecusaDoArquivo(const TRegistroDoArquivo& R, const TAutorizacaoDoArquivo& A) {
+    const std::string numero = NumeroSemZeros(A.Chave.size() == 44 ? A.Chave.substr(25, 9) : "");
+    const std::string serie = std::to_string(SerieDaChave(A.Chave));
+    const std::string emitente = DocumentoEmitenteDaChave(A.Chave);
+    const std::string modelo = ModeloDaChave(A.Chave);
+    const std::string registro = "o CT-e " + R.Numero + " desta janela";
+    const std::string chave = ChaveConhecida(R);
+    if (emitente != R.CNPJ || modelo != ModeloDoCTe || serie != NumeroSemZeros(R.Serie) ||
+        numero != NumeroSemZeros(R.Numero))
+        return "O arquivo escolhido é o " +
+               std::string(modelo == ModeloDoCTe ? "CT-e" : "documento de modelo " + modelo) + " " + numero +
+               " (série " + serie + ", chave " + A.Chave + ")" +
+               (emitente != R.CNPJ ? " do emitente de CNPJ " + emitente : "") + ", não " + registro + " (série " +
+               NumeroSemZeros(R.Serie) + (chave.empty() ? "" : ", chave " + chave) + ")";
+    if (!R.Chave.empty() && R.Chave != A.Chave)
+        return "O arquivo escolhido é o CT-e " + numero + " de chave " + A.Chave + ", e " + registro +
+               " guarda a chave " + R.Chave;
+    if (R.ChaveEnvio && *R.ChaveEnvio != A.Chave)
+        return "O arquivo escolhido é o CT-e " + numero + " de chave " + A.Chave + ", e " + registro +
+               " está sendo enviado à SEFAZ com a chave " + *R.ChaveEnvio +
+               ", sobre a qual ela ainda não respondeu: o arquivo não é o documento desse envio";
+    if (A.Ambiente != R.Ambiente)
+        return LadoDoArquivo(A, numero) + ", e " +
+               (R.ChaveEnvio ? registro + " foi enviado à SEFAZ de " + NomeAmbiente(R.Ambiente)
+                             : std::string("esta janela emite em ") + NomeAmbiente(R.Ambiente)) +
+               ": o arquivo não é o documento do CT-e " + R.Numero + " desta janela";
+    if (!A.Protocolo.empty() && !R.Protocolo.empty() && A.Protocolo != R.Protocolo)
+        return (A.Consultada ? "A SEFAZ autorizou o CT-e " + numero + " do arquivo escolhido com o protocolo "
+                             : "O arquivo escolhido traz o protocolo ") +
+               A.Protocolo + ", e " + registro + " guarda o protocolo " + R.Protocolo +
+               ": o arquivo não é o documento dele";
+    return "";
+}
+
+std::string GravarAutorizacaoDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente AmbienteAba,
+                                       const TAutorizacaoDoArquivo& Arquivo, const std::string& Efeito) {
+    const TRegistroDoArquivo registro = TravarRegistroDoArquivo(Modulo, Nota, AmbienteAba, Efeito);
+    if (std::string recusa = RecusaDoArquivo(registro, Arquivo); !recusa.empty()) return recusa;
+    const QVariant indice = Nota.FieldByName("INDEX").Value();
+    Nota.Conexao().Executar(
+        "UPDATE `notassai` SET `Enviada` = 1, `Chave_acesso` = ?, `Protocolo` = ? WHERE `INDEX` = ?",
+        {QString::fromStdString(Arquivo.Chave), QString::fromStdString(Arquivo.Protocolo), indice});
+    // The authority's answer recorded, the record is no longer being sent.
+    EncerrarEnvioCTe(Nota.Conexao(), indice);
+    return "";
+}
+
+void MostrarColunasGravadas(TDataSet& Nota, const std::vector<std::string>& Colunas) {
+    try {
+        if (!Nota.Editando()) return Nota.Refresh();
+        std::string lista;
+        for (const std::string& c : Colunas) lista += (lista.empty() ? "`" : ", `") + c + "`";
+        const auto linhas = Nota.Conexao().Consultar("SELECT " + lista + " FROM `notassai` WHERE `INDEX` = ?",
+                                                     {Nota.FieldByName("INDEX").Value()});
+        if (linhas.empty()) return;
+        std::vector<std::pair<std::string, QVariant>> gravadas;
+        for (size_t i = 0; i < Colunas.size(); ++i) gravadas.emplace_back(Colunas[i], linhas[0][i]);
+        Nota.TomarGravados({Nota.FieldByName("INDEX").Value()}, gravadas);
+    } catch (const std::exception&) {
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fiscal/xml/pcnConversao.h"
+
+class TDataSet;
+class Tfrmmodule;
+
+// A processed CT-e file (the document joined with the authority's authorization) counts only for its own record: the
+// one rule of every road that records an authorization from a file ("Pegar chave de acesso no xml" of the CT-e editor
+// and of the MDF-e search window, "REIMPRIMIR", "Recarregar as chaves" and the CT-e loaders).
+
+// A CT-e record as the server holds it, read under its lock, for the file that would record its authorization.
+struct TRegistroDoArquivo {
+    std::string Numero, Serie, Chave, Protocolo;  // NotaFiscal, Serie, Chave_acesso and Protocolo, trimmed
+    std::string CNPJ;                             // the company's, cleaned (CNPJCPFLimpo)
+    std::optional<std::string> ChaveEnvio;        // the key of the record's standing mark of a send (EnviosCTe.h)
+    // The environment the standing send went to; the settings tab's when no mark stands, or its mark was written
+    // before marks kept it.
+    TpcnTipoAmbiente Ambiente = taHomologacao;
+};
+
+// What a file tells of the authorization it carries.
+struct TAutorizacaoDoArquivo {
+    std::string Chave;  // the document's key (its Id's digits)
+    TpcnTipoAmbiente Ambiente = taHomologacao;
+    std::string Protocolo;    // the authorization's protocol; empty when the file carries none
+    bool Consultada = false;  // Ambiente and Protocolo are those of the authority's answer to a query of the key
+};
+
+// Inside the caller's transaction: the stored record current in Nota (tblnota or qnotassai of Modulo) locked and read
+// (TravarNota, whose refusal of a record gone ends with Efeito), its mark of a send locked (TravarEnvioCTe) and the
+// company's CNPJ read again (LerEmpresaConectada). AmbienteAba: the environment the settings tab chooses. A record not
+// stored yet raises EROZuException, asking for "Gravar" first.
+TRegistroDoArquivo TravarRegistroDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente AmbienteAba,
+                                           const std::string& Efeito);
+
+// Empty when Arquivo is the record's own: its key's issuer, model (57), series and number the record's (numbers
+// compared without leading zeros, the CNPJ cleaned), the key the record holds when it holds one and the mark's while
+// one stands, given in the record's environment, and, when the file carries a protocol and the record holds one, that
+// protocol. Otherwise the sentence naming the file's key and the record's, without a final period: "O arquivo
+// escolhido é o CT-e 1 (série 2, chave …), não o CT-e 1 desta janela (série 1, chave …)".
+std::string RecusaDoArquivo(const TRegistroDoArquivo& Registro, const TAutorizacaoDoArquivo& Arquivo);
+
+// The columns GravarAutorizacaoDoArquivo writes.
+inline const std::vector<std::string> ColunasAutorizacaoDoArquivo = {"Enviada", "Chave_acesso", "Protocolo"};
+
+// Inside the caller's transaction (TravarRegistroDoArquivo first): the record current in Nota takes Arquivo's
+// authorization when it is its own (RecusaDoArquivo): its key and protocol and Enviada 1, no other column, and its mark
+// of a send ends. Returns the refusal, empty when recorded; nothing is written then.
+std::string GravarAutorizacaoDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente AmbienteAba,
+                                       const TAutorizacaoDoArquivo& Arquivo, const std::string& Efeito);
+
+// After the transaction that wrote Colunas of the record current in Nota committed: the window shows the record as
+// the server holds it, or, while it is being typed into, keeps the typing and takes those columns as the server holds
+// them (TDataSet::TomarGravados), so that the next save checks what was typed against the record as stored. A record
+// that cannot be read again is read at its next read.
+void MostrarColunasGravadas(TDataSet& Nota, const std::vector<std::string>& Colunas);

@@ -83,6 +83,13 @@ protected:
             "INSERT INTO itensnota (NumNota, LocalEstoque, incluidomdfe, mdfeenviado) VALUES "
             "('1', '101', '1', '1'), ('1', '102', '1', '1')");
     }
+    // Opens the window on record 1 as the processed test file's CT-e: the company's, series 1, in homologation.
+    void AbrirComORegistroDoArquivoProcessado() {
+        DefinirEmpresa(empresa_, "CNPJ", "12345678000199");
+        Executar("UPDATE notassai SET Serie = '1'");
+        Abrir();
+        J().rgTipoAmb->SetItemIndex(1);
+    }
     std::vector<std::string> FlagsLinhas() {
         std::vector<std::string> r;
         for (const auto& l : Consultar("SELECT CONCAT(incluidomdfe, mdfeenviado) FROM itensnota ORDER BY ITEM"))
@@ -323,7 +330,7 @@ TEST_F(CamposEditor, AtualizarGrava) {
 
 // The processed CT-e loader stores key, protocol and the sent flag; a file without a protocol changes nothing.
 TEST_F(CamposEditor, CarregarCteProcessado) {
-    Abrir();
+    AbrirComORegistroDoArquivoProcessado();
     prompter_.EsperarArquivo("Selecione a CTE", ArquivoDadosTeste("cte/cteProc_rodoviario.xml"));
     J().BitBtn48->click();
     EXPECT_EQ(Coluna("1", "Chave_acesso"), "35230312345678000199570010000000011000000010");
@@ -356,7 +363,7 @@ TEST_F(CamposEditor, CarregarCteProcessado) {
 
 // A file of several CT-e: its first one gives the key and the protocol, and no other is read.
 TEST_F(CamposEditor, CarregarCteProcessadoDeArquivoDeVarios) {
-    Abrir();
+    AbrirComORegistroDoArquivoProcessado();
     const std::string arquivo = PastaTemporariaTeste() + "/varios-cte.xml";
     GravarArquivoTexto(arquivo, ComCTeIlegivelDepois(LerArquivoBytes(ArquivoDadosTeste("cte/cteProc_rodoviario.xml"))));
     prompter_.EsperarArquivo("Selecione a CTE", arquivo);

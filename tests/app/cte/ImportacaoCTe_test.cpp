@@ -131,7 +131,7 @@ protected:
         MostrarAba();
         if (Caso.Carregador == C::RegistroAtual || !Caso.Existente.empty()) {
             TColunas colunas = Caso.Existente;
-            colunas.insert(colunas.begin(), {{"NotaFiscal", "7"}, {"Saida", "X"}});
+            colunas.insert(colunas.begin(), {{"NotaFiscal", "7"}, {"Serie", "1"}, {"Saida", "X"}});
             Inserir("notassai", colunas);
         }
         Reler();

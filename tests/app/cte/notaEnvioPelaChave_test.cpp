@@ -38,6 +38,7 @@ protected:
     // The emission form chosen in "Forma de Emissão" with the keyboard, as the clerk picks it.
     static void EscolherForma(Tfrmnota& Janela, TpcnTipoEmissao Forma) {
         QComboBox* lista = Janela.cbFormaEmissao;
+        ASSERT_GT(lista->count(), Forma);
         while (lista->currentIndex() < Forma) QTest::keyClick(lista, Qt::Key_Down);
         while (lista->currentIndex() > Forma) QTest::keyClick(lista, Qt::Key_Up);
         ASSERT_EQ(lista->currentIndex(), Forma);
@@ -201,6 +202,7 @@ TEST_F(EnvioPelaChave, MarcaAntigaTomaOAmbienteDoArquivoGuardado) {
         const std::string marca = MarcaComAmbiente();
         ASSERT_EQ(marca.substr(0, 46), chave + "||");
         if (!comArquivo) ASSERT_TRUE(std::filesystem::remove(ArquivoProcessado()));
+        ApontarServicos(J(), autoridade_);
         EscolherAmbiente(J(), taProducao);
         if (comArquivo) {
             prompter_.EsperarMensagemIniciada("O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo ");
@@ -226,8 +228,8 @@ TEST_F(EnvioPelaChave, MarcaAntigaTomaOAmbienteDoArquivoGuardado) {
     }
 }
 
-// Station A's send is interrupted; station B, whose settings show SVC-SP and production, clicks "GERAR CTE" twenty
-// minutes later: B asks the state's authority in homologation, where A sent it, and records the authorization.
+// Station A's send is interrupted; station B, on SVC-SP and with its settings tab on production, clicks "GERAR CTE"
+// twenty minutes later: B asks the state's authority in homologation, where A sent it, and records the authorization.
 TEST_F(EnvioPelaChave, OutraEstacaoConsultaOndeAChaveFoi) {
     NovoRegistro();
     const std::string chave = ChaveDoRegistro();
@@ -235,7 +237,8 @@ TEST_F(EnvioPelaChave, OutraEstacaoConsultaOndeAChaveFoi) {
     Executar("UPDATE envio_cte SET inicio = inicio - INTERVAL 20 MINUTE");
     TEstacaoComJanela b(J().Modulo(), numero_);
     ConfigurarJanela(b.J(), autoridade_, CertificadoTeste("a1.pfx"));
-    EscolherForma(b.J(), teSVCSP);
+    // B's window makes no lists of its own: its component on SVC-SP as its last issue in contingency left it.
+    b.J().ROZuCTe1().Configuracoes().Geral().FormaEmissao = teSVCSP;
     EscolherAmbiente(b.J(), taProducao);
     prompter_.EsperarMensagemIniciada("O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo ");
     prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");

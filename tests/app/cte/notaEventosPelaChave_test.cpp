@@ -48,8 +48,8 @@ TEST_F(CancelamentoPelaChave, CancelamentoVaiAoServicoDaChave) {
     FormaSVCSP(J());
     prompter_.EsperarConfirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE 41 ?", true);
     prompter_.EsperarArquivo("Selecione a CTe", PastaCTe() + chave + "-cte.xml");
-    prompter_.EsperarPergunta("WebServices Eventos: Cancelamento", "Identificador de controle do Lote de envio do Evento",
-                              "1", "1");
+    prompter_.EsperarPergunta("WebServices Eventos: Cancelamento",
+                              "Identificador de controle do Lote de envio do Evento", "1", "1");
     prompter_.EsperarPergunta("WebServices Eventos: Cancelamento", "Justificativa", "", Justificativa);
     prompter_.EsperarMensagem("135000000000001");
     prompter_.EsperarMensagem("CTE 41 CANCELADA COM SUCESSO.");

@@ -4,10 +4,11 @@
 // disk (the processed file) before the record is written: when the database fails, the next "GERAR CTE" of the
 // record finishes it from that file without sending the document again, and a document the authority refuses as
 // one it already holds is finished from the authority's situation query. A record marked with an earlier send whose
-// answer is unknown (EnviosCTe.h) is not built nor sent: the authority is asked about that send's key, and its answer
-// finishes, records or frees the record. The worker touches only the CT-e component and the mail sender; every
-// dataset, widget and message box stays on the GUI thread.
+// answer is unknown (EnviosCTe.h) is not built nor sent: the service its key names is asked about that key, in the
+// environment that send went to, and its answer finishes, records or frees the record. The worker touches only the CT-e
+// component and the mail sender; every dataset, widget and message box stays on the GUI thread.
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/AutorizacaoGuardadaCTe.h"
 #include "app/base/EmailsEmissaoCTe.h"
+#include "app/base/FalhaSefaz.h"
 #include "app/base/GravacoesCTe.h"
 #include "app/base/ListasArquivos.h"
 #include "app/base/ParcelasCTe.h"
@@ -33,6 +35,8 @@
 #include "app/base/Prompter.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
+#include "app/base/ServicoChaveCTe.h"
+#include "app/base/SessaoFiscal.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/base/TextoQt.h"
@@ -57,17 +61,6 @@
 
 namespace {
 
-// The text of a worker's failure; none for a task the clerk cancelled.
-std::optional<std::string> TextoDaFalha(std::exception_ptr Erro) {
-    try {
-        std::rethrow_exception(Erro);
-    } catch (const EAbort&) {
-        return std::nullopt;
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-}
-
 void LinhasNoMemo(QPlainTextEdit* Memo, const std::vector<std::string>& Textos) {
     for (const std::string& t : Textos) Memo->appendPlainText(Q(t));
 }
@@ -84,10 +77,11 @@ struct TEnvio {
     bool Rejeitado = false;
 };
 
-// The authority's answer about the key of an earlier send whose answer was unknown: its status and reason, the
-// protocol it gives, and whether the document this station kept of that send is the one it authorized (loaded into
-// the component with the protocol, its processed file written).
+// The authority's answer about the key of an earlier send whose answer was unknown: the service that answered, its
+// status and reason, the protocol it gives, and whether the document this station kept of that send is the one it
+// authorized (loaded into the component with the protocol, its processed file written).
 struct TConsultaEnvio {
+    TServicoCTe Servico;
     int cStat = 0;
     std::string xMotivo;
     cte::TProcCTe Protocolo;
@@ -206,18 +200,39 @@ void AssinarGravarEnviar(cte::TROZuCTe& CTe, TContextoTarefa& Contexto, TEnvio& 
     Contexto.Progresso(97);
 }
 
-// The authority's situation of the key of the mark Envio, nothing built, signed or written before it answers. An
-// authorization is this station's document when the document kept in Arquivo (the file the send wrote) is the one
-// authorized: its digest the answer's digVal or, without one, the digest the mark holds; it is then loaded into the
-// component and queried again, which joins the protocol to it, and kept as the processed file. A query that fails
-// raises.
-TConsultaEnvio ConsultarEnvioAnterior(cte::TROZuCTe& CTe, const TEnvioCTe& Envio, const std::string& Arquivo) {
+// The environment the send of key Chave went to, read from the document of that send this station keeps: Arquivo
+// (the file the send wrote) or an authorization of the key kept for either environment (ArquivoCTeAutorizado);
+// none when there is none. The component's list is left empty.
+std::optional<TpcnTipoAmbiente> AmbienteDoDocumentoGuardado(cte::TROZuCTe& CTe, const std::string& PastaCTe,
+                                                            const std::string& Arquivo, const std::string& Chave) {
     cte::TConhecimentos& lista = CTe.Conhecimentos();
     lista.Clear();
+    std::optional<TpcnTipoAmbiente> ambiente;
+    if (CarregarCTeGuardado(lista, Arquivo, Chave)) ambiente = lista.Items(0).CTe.ide.tpAmb;
+    lista.Clear();
+    for (const TpcnTipoAmbiente a : {taProducao, taHomologacao})
+        if (!ambiente && !ArquivoCTeAutorizado(PastaCTe, Chave, a).empty()) ambiente = a;
+    return ambiente;
+}
+
+// The situation of the key of the mark Envio, asked of the service its key names in Ambiente (the environment that
+// send went to), nothing built, signed or written before it answers. An authorization is this station's document
+// when the document kept in Arquivo (the file the send wrote) is the one authorized: its digest the answer's digVal
+// or, without one, the digest the mark holds; it is then loaded into the component and queried again, which joins
+// the protocol to it, and kept as the processed file. A query that fails raises.
+TConsultaEnvio ConsultarEnvioAnterior(cte::TROZuCTe& CTe, const TEnvioCTe& Envio, TpcnTipoAmbiente Ambiente,
+                                      const std::string& Arquivo) {
+    cte::TConhecimentos& lista = CTe.Conhecimentos();
+    lista.Clear();
+    TRotaPelaChave rota(CTe, Envio.Chave, Ambiente);
     const cte::TCTeConsulta& consulta = CTe.WebServices().Consulta();
-    if (!CTe.Consultar(Envio.Chave) && consulta.cStat() == 0)
-        throw EROZuException(consulta.Msg.empty() ? "a consulta não foi respondida" : consulta.Msg);
-    TConsultaEnvio resposta{consulta.cStat(), consulta.XMotivo(), consulta.protCTe(), false};
+    const auto perguntar = [&] {
+        if (!CTe.Consultar(Envio.Chave) && consulta.cStat() == 0)
+            throw EROZuException(consulta.Msg.empty() ? "a consulta não foi respondida" : consulta.Msg);
+    };
+    perguntar();
+    if (rota.TrocarSeEncerrada(consulta.cStat())) perguntar();
+    TConsultaEnvio resposta{rota.Servico(), consulta.cStat(), consulta.XMotivo(), consulta.protCTe(), false};
     if (!cte::TROZuCTe::cStatConfirmado(resposta.cStat) || resposta.Protocolo.nProt.empty()) return resposta;
     if (!CarregarCTeGuardado(lista, Arquivo, Envio.Chave)) return resposta;
     cte::Conhecimento& documento = lista.Items(0);
@@ -246,7 +261,8 @@ public:
     explicit TEmissaoCTe(Tfrmnota& Janela, std::string FretePorConta = "");
     // The send, the record marked as being sent (MarcarEnvioDoRegistro, key Chave) until the answer is recorded.
     void Iniciar(const std::string& Chave);
-    // The query of the earlier send the mark Envio holds, whose answer is unknown; nothing is sent.
+    // The query of the earlier send the mark Envio holds, whose answer is unknown, in the environment that send went
+    // to (the mark's, else its kept document's; with neither, nothing is asked); nothing is sent.
     void Consultar(const TEnvioCTe& Envio);
     // The authorization kept on this station's disk, loaded into the component in place of the model: recorded,
     // printed and mailed as after a send, nothing sent.
@@ -272,7 +288,8 @@ private:
     TPastasEmpresa pastas_;
     QVariant registro_;  // the record's key
     std::string numero_, chave_, protocolo_, pdf_, frete_;
-    std::string xml_;  // where the authorization is kept, when found (ArquivoCTeAutorizado)
+    std::string xml_;                            // where the authorization is kept, when found (ArquivoCTeAutorizado)
+    TpcnTipoAmbiente ambiente_ = taHomologacao;  // where the document was sent, or the mark's send went
     TEnvio envio_;
     TEnvioCTe marca_;  // the mark the query is about
     TConsultaEnvio consulta_;
@@ -288,6 +305,7 @@ TEmissaoCTe::TEmissaoCTe(Tfrmnota& Janela, std::string FretePorConta) : J(Janela
 void TEmissaoCTe::Iniciar(const std::string& Chave) {
     J.Gauge1->setValue(91);
     chave_ = Chave;
+    ambiente_ = J.ROZuCTe1().Conhecimentos().Items(0).CTe.ide.tpAmb;
     auto eu = shared_from_this();
     cte::TROZuCTe& componente = J.ROZuCTe1();
     TConexaoBanco& conexao = J.Modulo().zconection_talvi;
@@ -305,15 +323,24 @@ void TEmissaoCTe::Iniciar(const std::string& Chave) {
 }
 
 void TEmissaoCTe::Consultar(const TEnvioCTe& Envio) {
-    J.Gauge1->setValue(91);
     marca_ = Envio;
     chave_ = Envio.Chave;
-    auto eu = shared_from_this();
     cte::TROZuCTe& componente = J.ROZuCTe1();
     const std::string arquivo = ArquivoNaPasta(pastas_.CTe, Envio.Chave + "-cte.xml");
+    const std::optional<TpcnTipoAmbiente> ambiente =
+        Envio.Ambiente ? Envio.Ambiente : AmbienteDoDocumentoGuardado(componente, pastas_.CTe, arquivo, Envio.Chave);
+    if (!ambiente) {
+        const std::string texto = TextoEnvioSemAmbiente(numero_, Envio, EstacaoAtual(J.usuario), pastas_.CTe);
+        LinhasNoMemo(J.MemoResp, {"", texto});
+        Prompter().Mensagem(texto);
+        return;
+    }
+    ambiente_ = *ambiente;
+    J.Gauge1->setValue(91);
+    auto eu = shared_from_this();
     J.ExecutorFiscal().Iniciar(
         [eu, &componente, arquivo](TContextoTarefa&) {
-            eu->consulta_ = ConsultarEnvioAnterior(componente, eu->marca_, arquivo);
+            eu->consulta_ = ConsultarEnvioAnterior(componente, eu->marca_, eu->ambiente_, arquivo);
         },
         [eu](std::exception_ptr Erro) { eu->Proteger([&] { eu->ConcluirConsulta(Erro); }); });
 }
@@ -366,11 +393,12 @@ void TEmissaoCTe::ConcluirEnvio(std::exception_ptr Erro) {
             break;
     }
     if (Erro) {
-        const std::optional<std::string> falha = TextoDaFalha(Erro);
+        const std::optional<TFalhaSefaz> falha = FalhaDaSefaz(Erro);
         if (!falha) return;
         // Without the authority's rejection, the answer is unknown: the record stays marked as being sent.
         const std::string texto =
-            envio_.Rejeitado ? " Enviar: " + *falha : TextoSemRespostaDaSefaz(numero_, chave_, *falha);
+            envio_.Rejeitado ? " Enviar: " + falha->Texto
+                             : TextoSemRespostaDaSefaz(numero_, chave_, ServicoDaChaveCTe(chave_), ambiente_, *falha);
         Prompter().Mensagem(texto);
         MostrarRetorno(texto);
         return;
@@ -404,9 +432,10 @@ void TEmissaoCTe::ConcluirEnvio(std::exception_ptr Erro) {
 // it was, and the clerk is told what the next step is.
 void TEmissaoCTe::ConcluirConsulta(std::exception_ptr Erro) {
     if (Erro) {
-        const std::optional<std::string> falha = TextoDaFalha(Erro);
+        const std::optional<TFalhaSefaz> falha = FalhaDaSefaz(Erro);
         if (!falha) return;
-        const std::string texto = TextoSemRespostaDaSefaz(numero_, marca_.Chave, *falha);
+        const std::string texto =
+            TextoSemRespostaDaSefaz(numero_, marca_.Chave, ServicoDaChaveCTe(marca_.Chave), ambiente_, *falha);
         LinhasNoMemo(J.MemoResp, {"", texto});
         Prompter().Mensagem(texto);
         return;
@@ -454,15 +483,18 @@ void TEmissaoCTe::ConcluirConsulta(std::exception_ptr Erro) {
         "respondia, cancele este CT-e (CANCELAR CTE).");
 }
 
-// The authority never received the key: the mark ends, and nothing is sent unless the clerk, shown the total
-// stored, chooses to send the record as stored; declining leaves it free to change.
+// The service of the key never received it, in the environment of that send: the mark ends, and nothing is sent
+// unless the clerk, shown the total stored and the emission form and environment the new send takes from the window,
+// chooses to send the record as stored; declining leaves it free to change. The send is not offered while the
+// window's environment is not the one of that send.
 void TEmissaoCTe::Liberar() {
     TDataSet& nota = J.Modulo().DataSet("tblnota");
     TDataSet& itens = J.Modulo().DataSet("tblitensnota");
     TConexaoBanco& conexao = J.Modulo().zconection_talvi;
     EmTransacao(conexao, [&] { EncerrarEnvioCTe(conexao, registro_, marca_); });
     const std::string liberado =
-        "A SEFAZ não recebeu o CT-e " + numero_ + " (chave " + chave_ +
+        ServicoNoAmbiente(consulta_.Servico, ambiente_, true) + ", não recebeu o CT-e " + numero_ + " (chave " +
+        chave_ +
         "): o envio dele terminou sem chegar a ela, e o registro está liberado para ser alterado. Se o serviço dele "
         "já foi emitido em outro CT-e, não envie este por aquele serviço.";
     LinhasNoMemo(J.MemoResp, {"", liberado});
@@ -474,11 +506,21 @@ void TEmissaoCTe::Liberar() {
                             "GERAR CTE para enviá-lo.");
         return;
     }
+    const TpcnTipoAmbiente ambienteJanela = J.AmbienteEscolhido();
+    if (ambienteJanela != ambiente_) {
+        Prompter().Mensagem(liberado + " Nada foi enviado: aquele envio foi para o ambiente de " +
+                            NomeAmbiente(ambiente_) + ", e as configurações desta janela estão em " +
+                            NomeAmbiente(ambienteJanela) +
+                            ". Confira o ambiente nas configurações e clique em GERAR CTE para enviá-lo.");
+        return;
+    }
     QVariant total;
     EmLeituraTravada(conexao, [&] { total = TravarNota(nota, "ValorTotalNOTA", "nada foi enviado."); });
+    const auto forma = static_cast<TpcnTipoEmissao>(std::max(J.cbFormaEmissao->currentIndex(), 0));
     if (!Prompter().Confirmar(liberado + " Enviar agora o CT-e " + numero_ +
                               " como está gravado, com o valor total de R$ " +
-                              FormatarDecimalBR("#,##0.00", total.toDouble()) + "?"))
+                              FormatarDecimalBR("#,##0.00", total.toDouble()) + ", na forma de emissão " +
+                              NomeFormaEmissao(forma) + ", em " + NomeAmbiente(ambienteJanela) + "?"))
         return;
     J.GerarCTeDoRegistro();
 }

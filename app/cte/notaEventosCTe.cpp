@@ -19,6 +19,7 @@
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RespostaSefazNaoGravada.h"
+#include "app/base/ServicoChaveCTe.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
@@ -139,10 +140,8 @@ void EnviarEventos(Tfrmnota& J, int64_t Lote, const std::string& Botao,
     // A certificate that needs the user (a choice, a PIN) is read here, on the GUI thread, not by the worker.
     componente.SSL().CarregarCertificadoSeNecessario();
     const bool iniciado = J.ExecutorFiscal().Iniciar(
-        [&componente, Lote](TContextoTarefa&) {
-            // False only when the component's log hook took the refusal: still no event registered.
-            if (!componente.EnviarEvento(Lote)) throw EROZuException(componente.WebServices().EnvEvento().Msg);
-        },
+        // Sent where the key of the CT-e they are about names, in its document's environment.
+        [&componente, Lote](TContextoTarefa&) { EnviarEventosPelaChave(componente, Lote); },
         [Botao, Concluir = std::move(Concluir)](std::exception_ptr Erro) {
             try {
                 Concluir(Erro);

@@ -20,6 +20,7 @@
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
+#include "app/base/ServicoChaveCTe.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
 #include "app/cte/registro/ReimpressaoCTe.h"
@@ -98,7 +99,7 @@ void Tfrmnota::BitBtn14Click() {
             const bool salvava = salvar;
             salvar = false;
             try {
-                ROZuCTe1().Consultar("", false);
+                ConsultarPelaChave(ROZuCTe1());
             } catch (...) {
                 salvar = salvava;
                 throw;

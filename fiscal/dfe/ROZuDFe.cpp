@@ -1,7 +1,9 @@
 #include "fiscal/dfe/ROZuDFe.h"
 
 #include <chrono>
+#include <exception>
 #include <istream>
+#include <optional>
 #include <thread>
 
 #include "fiscal/dfe/IntegradorDFe.h"
@@ -149,12 +151,32 @@ void TROZuDFe::FazerLog(const std::string& Msg, bool& Tratado) {
     if (!Msg.empty() && OnGerarLog) OnGerarLog(Msg, Tratado);
 }
 
+namespace {
+
+// The stage of the failed request behind a failure, so that it stays known to whoever reads the failure: the cause's
+// (E), or, raised while one is handled, that one's.
+std::optional<TEtapaFalhaDFe> EtapaDaCausa(const std::exception* E) {
+    if (const auto* comunicacao = dynamic_cast<const EFalhaComunicacaoDFe*>(E)) return comunicacao->Etapa;
+    if (E || !std::current_exception()) return std::nullopt;
+    try {
+        std::rethrow_exception(std::current_exception());
+    } catch (const EFalhaComunicacaoDFe& e) {
+        return e.Etapa;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void TROZuDFe::GerarException(const std::string& Msg, const std::exception* E) {
     std::string texto = Msg;
     if (E) texto += "\r\n" + std::string(E->what());
     bool tratado = false;
     FazerLog("ERRO: " + texto, tratado);
-    if (!tratado) throw VIVOvOVaRuruvizir(texto);
+    if (tratado) return;
+    if (const std::optional<TEtapaFalhaDFe> etapa = EtapaDaCausa(E)) throw EFalhaComunicacaoDFe(texto, *etapa);
+    throw VIVOvOVaRuruvizir(texto);
 }
 
 TDateTime DataHoraFusoConfigurado(TROZuDFe& Componente) {

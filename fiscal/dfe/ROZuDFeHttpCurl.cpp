@@ -66,6 +66,7 @@ void TDFeHttpCurl::Execute() {
     HTTPResultCode = FRequisicao.Status;
     DataResp = FRequisicao.Resposta;
     if (!ok) {
+        Falha = FRequisicao.Falha;
         InternalErrorCode = CodigoDaFalha(FRequisicao);
         FTextoFalha = FRequisicao.TextoErro;
         LevantarFalha(FRequisicao);

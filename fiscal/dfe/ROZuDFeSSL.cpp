@@ -252,7 +252,13 @@ std::string TDFeSSL::DigestDaAssinaturaValida(const std::string& ConteudoXML, st
 
 std::string TDFeSSL::Enviar(const std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
                             const std::string& AMimeType, const std::string& AAuthorizationHeader) {
-    if (UseCertificateHTTP) CarregarCertificadoSeNecessario();
+    if (UseCertificateHTTP) try {
+            CarregarCertificadoSeNecessario();
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw EFalhaComunicacaoDFe(e.what(), TEtapaFalhaDFe::Certificado);
+        }
     const std::string mimeType = AMimeType.empty() ? "application/soap+xml; charset=utf-8" : AMimeType;
     if (TimeOutPorThread) return EnviarPorThread(ConteudoXML, AURL, ASoapAction, mimeType, AAuthorizationHeader);
     std::lock_guard<std::timed_mutex> trava(FHttpSendCriticalSection);
@@ -279,7 +285,9 @@ std::string TDFeSSL::EnviarPorThread(const std::string& ConteudoXML, const std::
         }
     }
     if (!mensagem.empty()) throw VIVOvOVaRuruvizir("Erro na thread de envio: " + mensagem);
-    if (resposta.empty()) throw VIVOvOVaRuruvizir("Timeout - Não foi possível obter a resposta do servidor");
+    if (resposta.empty())
+        throw EFalhaComunicacaoDFe("Timeout - Não foi possível obter a resposta do servidor",
+                                   TEtapaFalhaDFe::Autoridade);
     return resposta;
 }
 

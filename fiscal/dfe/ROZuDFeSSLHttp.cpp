@@ -23,6 +23,7 @@ void TDFeSSLHttpClass::LimparResposta() {
     DataResp.clear();
     HTTPResultCode = 0;
     InternalErrorCode = 0;
+    Falha = TFalhaHttp::Nenhuma;
 }
 
 void TDFeSSLHttpClass::Clear() {
@@ -65,8 +66,26 @@ std::string TDFeSSLHttpClass::Enviar(const std::string& ConteudoXML, const std::
         falhou = true;
     }
     if (falhou)
-        throw VIVOvOVaRuruvizir("Erro Interno: " + std::to_string(InternalErrorCode) +
-                                "\r\nErro HTTP: " + std::to_string(HTTPResultCode) + "\r\nURL: " + URL + "\r\n" +
-                                LastErrorDesc() + "\r\n" + resposta);
+        throw EFalhaComunicacaoDFe("Erro Interno: " + std::to_string(InternalErrorCode) +
+                                       "\r\nErro HTTP: " + std::to_string(HTTPResultCode) + "\r\nURL: " + URL + "\r\n" +
+                                       LastErrorDesc() + "\r\n" + resposta,
+                                   EtapaDaFalha(Falha, HTTPResultCode));
     return resposta;
+}
+
+TEtapaFalhaDFe EtapaDaFalha(TFalhaHttp Falha, int HTTPResultCode) {
+    switch (Falha) {
+        case TFalhaHttp::CertificadoCliente:
+            return TEtapaFalhaDFe::Certificado;
+        case TFalhaHttp::CadeiaNaoConfiavel:
+        case TFalhaHttp::NomeCertificadoInvalido:
+        case TFalhaHttp::DataCertificadoInvalida:
+        case TFalhaHttp::CertificadoServidorInvalido:
+        case TFalhaHttp::CanalSeguro:
+            return TEtapaFalhaDFe::CanalSeguro;
+        case TFalhaHttp::Nenhuma:
+            return HTTPResultCode == 0 ? TEtapaFalhaDFe::CanalSeguro : TEtapaFalhaDFe::Autoridade;
+        default:
+            return TEtapaFalhaDFe::Autoridade;
+    }
 }

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "fiscal/xml/ROZuException.h"
+#include "platform/http/HttpCurl.h"
+
 class TDFeSSL;
 
 // Header lines "Name: value", one per name: adding a header whose name starts an existing line replaces it.
@@ -41,8 +44,9 @@ public:
     void Clear();
     void HTTPMethod(const std::string& AMethod, const std::string& AURL);
     // POST of ConteudoXML (GET when empty) with the SOAP action, MIME type and an optional "Authorization"
-    // header; the reply body. A failed exchange or a status other than 200-202 raises VIVOvOVaRuruvizir
-    // "Erro Interno: %d\r\nErro HTTP: %d\r\nURL: %s" + CR LF + LastErrorDesc + CR LF + the reply body.
+    // header; the reply body. A failed exchange or a status other than 200-202 raises EFalhaComunicacaoDFe
+    // "Erro Interno: %d\r\nErro HTTP: %d\r\nURL: %s" + CR LF + LastErrorDesc + CR LF + the reply body, its stage
+    // read from Falha and the status (EtapaDaFalha).
     std::string Enviar(const std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
                        const std::string& AMimeType, const std::string& AAuthorizationHeader);
 
@@ -58,6 +62,9 @@ public:
     std::string SoapAction;
     int HTTPResultCode = 0;
     int InternalErrorCode = 0;
+    // What went wrong with the last exchange, by the transport's kinds (Nenhuma: none, or the back-end failed
+    // before the exchange began).
+    TFalhaHttp Falha = TFalhaHttp::Nenhuma;
     // Set by the watchdog on the back-end it runs a send with: the watchdog's deadline is the only time limit,
     // and an Abortar, even one that comes before the request began, ends it for good.
     bool SobVigia = false;
@@ -65,3 +72,9 @@ public:
 protected:
     TDFeSSL& FpDFeSSL;
 };
+
+// The stage of a failed exchange: the client certificate refused by the transport counts as the certificate's;
+// the server's certificate and the handshake, as the secure link's, as does a back-end that failed before the
+// exchange began (its protocol choice); everything else (no name, no connection, no answer in time, the connection
+// cut, a status other than 200-202) as the authority's.
+TEtapaFalhaDFe EtapaDaFalha(TFalhaHttp Falha, int HTTPResultCode);

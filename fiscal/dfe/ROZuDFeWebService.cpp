@@ -221,14 +221,24 @@ void TDFeWebService::VerificarValidadeCertificado() {
     if (!informado || !certificados.VerificarValidade) return;
     const TDateTime vencimento = FPDFeOwner.SSL().CertDataVenc();
     if (Now() > vencimento)
-        throw VIVOvOVaRuruvizir("Data de Validade do Certificado já expirou: " +
-                                FormatDateTime("dd/mm/yyyy", vencimento));
+        throw EFalhaComunicacaoDFe(
+            "Data de Validade do Certificado já expirou: " + FormatDateTime("dd/mm/yyyy", vencimento),
+            TEtapaFalhaDFe::Certificado);
 }
 
 void TDFeWebService::TransmitirEnvelope() {
     RetWS.clear();
     RetornoWS.clear();
-    VerificarValidadeCertificado();
+    // Reading the certificate's validity loads it: a certificate that cannot be used fails here, nothing sent.
+    try {
+        VerificarValidadeCertificado();
+    } catch (const EFalhaComunicacaoDFe&) {
+        throw;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EFalhaComunicacaoDFe(e.what(), TEtapaFalhaDFe::Certificado);
+    }
 
     // An unsigned XML request goes out declared as UTF-8; a signed one is sent exactly as it was signed.
     if ((MimeType.empty() || ContainsText(MimeType, "xml")) && !ContemAssinatura(EnvelopeSoap))

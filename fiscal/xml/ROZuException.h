@@ -17,3 +17,16 @@ class VIVOvOVaRuruvizirNoPrivateKey : public VIVOvOVaRuruvizir {
 public:
     using VIVOvOVaRuruvizir::VIVOvOVaRuruvizir;
 };
+
+// Where a request to an authority's web service failed, for the clerk's next step: before anything was sent (the
+// certificate could not be used: missing, not opened, expired), in setting up the secure link (TLS: the server's
+// certificate, the protocol), or at the authority itself (not reached, no answer in time, a server error).
+enum class TEtapaFalhaDFe { Certificado, CanalSeguro, Autoridade };
+
+// A failed request with its stage; the components raise it in place of their plain exception where the stage is
+// known.
+class EFalhaComunicacaoDFe : public VIVOvOVaRuruvizir {
+public:
+    EFalhaComunicacaoDFe(const std::string& Msg, TEtapaFalhaDFe AEtapa) : VIVOvOVaRuruvizir(Msg), Etapa(AEtapa) {}
+    TEtapaFalhaDFe Etapa;
+};

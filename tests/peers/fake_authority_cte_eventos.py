@@ -4,9 +4,11 @@ helpers and memory they share; see fake_authority.py for the server, its rules a
 Protocol query (cteConsultaCT, consSitCTe): a key the reception authorized is answered 100 with its protCTe; once
 a cancellation (110111) was registered for it, 101. Every event registered for the key follows as procEventoCTe:
 the eventoCTe as received, then retEventoCTe with the registration. A key never authorized gets 217 without
-protocol or events. The reply's cUF is the key's state. Fields: "cStat", "xMotivo", "cUF" replace the reply's;
-"protocolo", a protocol object (see fake_authority_cte.py; its digVal is left out unless given), replaces the
-remembered protocol and gives one to any key; "idEvento" replaces the Id of every listed event.
+protocol or events, and so does, at an SVC address (a path naming "SVC-RS" or "SVC-SP"), a key of another emission
+form (tpEmis other than 7 or 8): an SVC holds only what it authorized. The reply's cUF is the key's state. Fields:
+"cStat", "xMotivo", "cUF" replace the reply's (217 answers without protocol or events, as for a key never
+received); "protocolo", a protocol object (see fake_authority_cte.py; its digVal is left out unless given), replaces
+the remembered protocol and gives one to any key; "idEvento" replaces the Id of every listed event.
 
 Event reception (cteRecepcaoEvento, eventoCTe): 135 with a 15-digit nProt, echoing the event's cOrgao, tpAmb,
 chCTe, tpEvento and nSeqEvento; a registered event is remembered under its key. Fields: "cStat" (134 and 136 are
@@ -43,11 +45,22 @@ def processado(evento, id_evento):
         texto, evento["registro"])
 
 
+# The emission form (tpEmis, the key's 35th digit) of the keys each SVC address holds.
+FORMA_SVC = {"SVC-RS": "7", "SVC-SP": "8"}
+
+
+def de_outra_forma(path, chave):
+    """Whether the address is an SVC's and the key of a form that SVC never authorizes."""
+    return any(svc in path and chave[34:35] != forma for svc, forma in FORMA_SVC.items())
+
+
 def cte_consulta(state, record, fields):
     body = record["body"]
     chave = campo(body, "chCTe", "")
     tpamb = campo(body, "tpAmb", "2")
-    if "protocolo" in fields:
+    if int(fields.get("cStat", 0)) == 217 or ("protocolo" not in fields and de_outra_forma(record["path"], chave)):
+        prot = ""
+    elif "protocolo" in fields:
         prot = protocolo(state, {"chave": chave, "digest": "", "tpAmb": tpamb}, fields["protocolo"])
     else:
         prot = autorizado(state, tpamb, chave)

@@ -21,6 +21,7 @@
 #include "app/base/FabricaControles.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
+#include "app/base/ServicoChaveCTe.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/dados/module.h"
 #include "platform/db/DataSet.h"
@@ -184,7 +185,7 @@ void Tfrmcorrecao::FormShow() {
     if (arquivo.empty()) arquivo = ArquivoCTeDaChave(pastas.CTe, chave);
     if (arquivo.empty()) throw EInOutError("Arquivo do CT-e não encontrado: " + pastas.CTe + "/" + chave + "-CTE.xml");
     componente.Conhecimentos().LoadFromFile(arquivo, false, 1);
-    executor_.Iniciar([&componente](TContextoTarefa&) { componente.Consultar(); },
+    executor_.Iniciar([&componente](TContextoTarefa&) { ConsultarPelaChave(componente); },
                       [](std::exception_ptr Erro) {
                           if (Erro) MostrarFalha("Consulta do CT-e", Erro);
                       });

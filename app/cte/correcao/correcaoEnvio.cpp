@@ -11,6 +11,7 @@
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RespostaSefazNaoGravada.h"
+#include "app/base/ServicoChaveCTe.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/base/TarefaFiscal.h"
@@ -161,7 +162,8 @@ void Tfrmcorrecao::EnviarCarta() {
 
     // A refusal before the request goes must not find the reply of an earlier letter.
     componente.WebServices().EnvEvento().Clear();
-    const bool iniciado = executor_.Iniciar([&componente](TContextoTarefa&) { componente.EnviarEvento(1); },
+    // The letter goes where the CT-e's key names, in its document's environment.
+    const bool iniciado = executor_.Iniciar([&componente](TContextoTarefa&) { EnviarEventosPelaChave(componente, 1); },
                                             [this](std::exception_ptr Erro) { ConcluirEnvio(Erro); });
     if (!iniciado) RetirarSequencia();
 }

@@ -210,14 +210,55 @@ std::string TextoAlteradoEmOutraEstacao(const std::string& Numero) {
            "como o servidor o guarda agora. Confira-o e clique em GERAR CTE de novo.";
 }
 
-std::string TextoSemRespostaDaSefaz(const std::string& Numero, const std::string& Chave, const std::string& Falha) {
-    return "A SEFAZ não pôde ser alcançada ou não respondeu sobre o CT-e " + Numero + " (" + Falha + "). O CT-e " +
-           Numero + " fica como enviado até que a SEFAZ responda sobre a chave " + Chave +
-           ": até lá ele não pode ser alterado no que o documento leva, excluído nem inutilizado, e o número dele não "
-           "é "
-           "emitido com outra chave. Enquanto isso, o serviço pode ser emitido agora como um novo CT-e, com outro "
-           "número, em contingência SVC (caixa \"Forma de Emissão\") se a SEFAZ estiver fora do ar. Quando ela "
-           "voltar, clique em GERAR CTE neste CT-e: a SEFAZ é consultada e nada é enviado nesse clique. Se ela o "
-           "autorizou e o serviço foi emitido em outro CT-e, cancele este (CANCELAR CTE); se ela não o recebeu, ele é "
-           "liberado, e não deve ser enviado por um serviço emitido em outro CT-e.";
+std::string TextoSemRespostaDaSefaz(const std::string& Numero, const std::string& Chave, const TServicoCTe& Servico,
+                                    TpcnTipoAmbiente Ambiente, const TFalhaSefaz& Falha) {
+    // "a SEFAZ de MG, em homologação," and "à SEFAZ de MG, em homologação," in the middle of a sentence.
+    const std::string servico = ServicoNoAmbiente(Servico, Ambiente) + ",";
+    const std::string aoServico = "à " + Servico.Nome + ", em " + NomeAmbiente(Ambiente) + ",";
+    const std::string causa = " (" + Falha.Texto + ")";
+    std::string texto;
+    if (Falha.Etapa == TEtapaFalhaDFe::Certificado)
+        texto = "O pedido sobre o CT-e " + Numero +
+                " não saiu desta estação: o certificado digital não pôde ser usado" + causa +
+                ". Confira o certificado nas configurações (arquivo, senha e validade).";
+    else if (Falha.Etapa == TEtapaFalhaDFe::CanalSeguro)
+        texto = "O pedido sobre o CT-e " + Numero + " não chegou " + aoServico +
+                " porque a conexão segura (TLS) com ela não pôde ser estabelecida" + causa +
+                ". Confira nas configurações as autoridades certificadoras (CA) dos servidores e o tipo de SSL, e a "
+                "data e a hora deste computador.";
+    else if (Falha.ForaDoAr())
+        texto = ServicoNoAmbiente(Servico, Ambiente, true) + ", não pôde ser alcançada ou não respondeu sobre o CT-e " +
+                Numero + causa + ".";
+    else
+        texto = "O pedido sobre o CT-e " + Numero + " " + aoServico + " falhou" + causa + ".";
+    texto +=
+        " O CT-e " + Numero + " fica como enviado até que " + servico + " responda sobre a chave " + Chave +
+        ": até lá ele não pode ser alterado no que o documento leva, excluído nem inutilizado, e o número dele não "
+        "é emitido com outra chave.";
+    if (!Falha.ForaDoAr())
+        return texto + " Depois de corrigir, clique em GERAR CTE neste CT-e: " + servico +
+               " é consultada, e nada é enviado nesse clique. Se ela o autorizou, o registro é concluído; se ela não o "
+               "recebeu, ele é liberado.";
+    const std::string contingencia =
+        Servico.SVC() ? "na forma de emissão em uso (caixa \"Forma de Emissão\")"
+                      : "em contingência SVC (caixa \"Forma de Emissão\") se a " + Servico.Nome + " estiver fora do ar";
+    return texto + " Enquanto isso, o serviço pode ser emitido agora como um novo CT-e, com outro número, " +
+           contingencia + ". Quando ela voltar, clique em GERAR CTE neste CT-e: " + servico +
+           " é consultada, e nada é enviado nesse clique. Se ela o autorizou e o serviço foi emitido em outro CT-e, "
+           "cancele este (CANCELAR CTE); se ela não o recebeu, ele é liberado, e não deve ser enviado por um serviço "
+           "emitido em outro CT-e.";
+}
+
+std::string TextoEnvioSemAmbiente(const std::string& Numero, const TEnvioCTe& Envio, const std::string& Estacao,
+                                  const std::string& PastaCTe) {
+    const std::string quem = Envio.Estacao == Estacao ? "por esta estação" : "pela estação " + Envio.Estacao;
+    return "O CT-e " + Numero + " está marcado como enviado à " + ServicoDaChaveCTe(Envio.Chave).Nome +
+           " com a chave " + Envio.Chave + " " + quem + " desde " +
+           Envio.Inicio.toString("dd/MM/yyyy hh:mm").toStdString() +
+           ", e a marca não diz se esse envio foi ao ambiente de produção ou ao de homologação: esta estação não "
+           "guarda o arquivo " +
+           Envio.Chave + "-cte.xml dele. Nada foi consultado nem enviado. Traga da estação que o enviou o arquivo " +
+           Envio.Chave + "-cte.xml para a pasta " + PastaCTe +
+           " e clique em GERAR CTE de novo: a SEFAZ é consultada no ambiente desse arquivo, e nada é enviado nesse "
+           "clique.";
 }

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/base/AutorizacaoGuardadaCTe.h"
+#include "app/base/FalhaSefaz.h"
 #include "app/base/GravacoesCTe.h"
+#include "app/base/ServicoChaveCTe.h"
 #include "app/dados/EnviosCTe.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/Excecoes.h"
@@ -82,8 +84,14 @@ std::string TextoAlteradoEmOutraEstacao(const std::string& Numero);
 // What the clerk is told by "GERAR CTE" of a record another send holds (its mark, Envio; Estacao this station):
 // nothing sent, and the next step (TextoProximoPassoDoEnvio).
 std::string TextoEnvioEmCurso(const std::string& Numero, const TEnvioCTe& Envio, const std::string& Estacao);
-// What the clerk is told when the authority could not be reached, or did not answer, about the send of the CT-e
-// Numero with key Chave (Falha: what failed): the CT-e stays as sent until the authority answers about the key, what
-// can be done meanwhile (the service issued as a new CT-e, in SVC contingency where the authority is down), and what
-// "GERAR CTE" does once it answers.
-std::string TextoSemRespostaDaSefaz(const std::string& Numero, const std::string& Chave, const std::string& Falha);
+// What the clerk is told when the request about the send of the CT-e Numero with key Chave to Servico, in Ambiente,
+// got no answer (Falha): what failed, by its stage; that the CT-e stays as sent until that service answers about the
+// key; for an authority out of reach alone, what can be done meanwhile (the service issued as a new CT-e, with
+// another number, in SVC contingency where the state's authority is down); and what "GERAR CTE" does next.
+std::string TextoSemRespostaDaSefaz(const std::string& Numero, const std::string& Chave, const TServicoCTe& Servico,
+                                    TpcnTipoAmbiente Ambiente, const TFalhaSefaz& Falha);
+// What "GERAR CTE" tells of the CT-e Numero whose mark Envio (Estacao this station) names no environment (a mark
+// written before it was kept) and whose document of that send this station does not keep in PastaCTe: both
+// environments named, nothing asked nor sent, and the file to bring.
+std::string TextoEnvioSemAmbiente(const std::string& Numero, const TEnvioCTe& Envio, const std::string& Estacao,
+                                  const std::string& PastaCTe);

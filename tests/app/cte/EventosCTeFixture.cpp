@@ -46,7 +46,9 @@ std::string EventosCTeTeste::DataDeHoje() const { return DataCurtaSistema(Agora)
 
 std::string EventosCTeTeste::NovoCTeEmitido(int nCT, const TColunas& Colunas) {
     std::string chave;
-    const std::string escrito = GravarCTe("novo.xml", nCT, {}, true, &chave);
+    // Issued in homologation, where its events go.
+    const std::string escrito = GravarCTe(
+        "novo.xml", nCT, [](cte::TCTe& C) { C.ide.tpAmb = taHomologacao; }, true, &chave);
     std::filesystem::rename(escrito, PastaCTe() + chave + "-cte.xml");
     TColunas colunas = {{"Chave_acesso", QString::fromStdString(chave)},
                         {"Protocolo", QString::fromStdString(ProtocoloDe(nCT))},
@@ -58,7 +60,9 @@ std::string EventosCTeTeste::NovoCTeEmitido(int nCT, const TColunas& Colunas) {
 }
 
 std::string EventosCTeTeste::OutroCTe(int nCT, std::string& Chave) {
-    return GravarCTe("outro-" + std::to_string(nCT) + "-cte.xml", nCT, {}, true, &Chave);
+    return GravarCTe(
+        "outro-" + std::to_string(nCT) + "-cte.xml", nCT, [](cte::TCTe& C) { C.ide.tpAmb = taHomologacao; }, true,
+        &Chave);
 }
 
 std::vector<EventosCTeTeste::TFalhaAposResposta> EventosCTeTeste::FalhasAposResposta(int Recusa) {

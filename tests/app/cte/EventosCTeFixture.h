@@ -25,10 +25,10 @@ protected:
     const TDateTime Agora;
     std::string DataDeHoje() const;  // the short date, as the prompts and the log show it
 
-    // The CT-e nCT, authorized, as "<key>-cte.xml" in the company's CT-e folder, and its record with that key and
-    // protocol, Colunas over them, and one invoice line; tblnota stands on it. Returns the key.
+    // The CT-e nCT, authorized in homologation, as "<key>-cte.xml" in the company's CT-e folder, and its record with
+    // that key and protocol, Colunas over them, and one invoice line; tblnota stands on it. Returns the key.
     std::string NovoCTeEmitido(int nCT, const TColunas& Colunas = {});
-    // A CT-e file of another number with the same issuer, not recorded; its key goes to Chave.
+    // A CT-e file of another number with the same issuer, in homologation, not recorded; its key goes to Chave.
     std::string OutroCTe(int nCT, std::string& Chave);
 
     // The database link failing once the authority answered, new logins refused Recusa seconds: the COMMIT run with

@@ -48,7 +48,7 @@ std::string ImportacaoCTeTeste::GravarCTe(const std::string& Nome, int nCT,
     documento.Assinar();
     if (Protocolo) {
         cte::TProcCTe& proc = c.procCTe;
-        proc.tpAmb = taProducao;
+        proc.tpAmb = c.ide.tpAmb;
         proc.verAplic = "SP-CTe-2023";
         proc.chCTe = documento.NumID();
         proc.dhRecbto = EncodeDateTime(2023, 3, 9, 10, 20, 30);

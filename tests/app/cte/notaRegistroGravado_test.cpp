@@ -25,6 +25,7 @@
 #include "EmissaoEnvioFixture.h"
 #include "FakeAuthority.h"
 #include "JanelaFiscalFixture.h"
+#include "RegistroGravadoFixture.h"
 #include "RetransmissorBanco.h"
 #include "Schemas.h"
 #include "ServicosCTeTeste.h"
@@ -51,144 +52,6 @@
 #include "print/FerramentasPdf.h"
 
 namespace {
-
-// Another station: a data module and a main window of its own on the program's databases, as the program makes them
-// (without its start-up), its editor on the record Numero.
-class TEstacaoComJanela {
-public:
-    TEstacaoComJanela(Tfrmmodule& Primeira, const std::string& Numero) {
-        modulo_.ConfigurarConexoes({Primeira.zconection_talvi.Parametros(), Primeira.zconection_talviemp.Parametros()});
-        modulo_.zconection_talviemp.Conectar();
-        modulo_.zconection_talvi.Conectar();
-        janela_ = std::make_unique<Tfrmnota>(modulo_);
-        janela_->usuario = "estacao-b";
-        TDataSet& empresa = modulo_.DataSet("tblempresa");
-        empresa.Open();
-        EXPECT_TRUE(empresa.Locate("Codigo", {Primeira.DataSet("tblempresa").FieldByName("Codigo").Value()}));
-        for (const char* nome : {"tbllancamento", "tblduplicli", "qtransp"}) modulo_.DataSet(nome).Open();
-        TDataSet& nota = modulo_.DataSet("tblnota");
-        nota.Open();
-        EXPECT_TRUE(nota.Locate("NotaFiscal", {QString::fromStdString(Numero)}));
-        janela_->PageControl->setCurrentIndex(1);
-        janela_->show();
-    }
-    ~TEstacaoComJanela() {
-        janela_.reset();
-        modulo_.FecharConexao(TBancoEsquema::Empresa);
-        modulo_.FecharConexao(TBancoEsquema::Empresas);
-    }
-    Tfrmnota& J() { return *janela_; }
-
-private:
-    Tfrmmodule modulo_;
-    std::unique_ptr<Tfrmnota> janela_;
-};
-
-class RegistroGravado : public EmissaoEnvio {
-protected:
-    RegistroGravado() {
-        GravarConfig(chave::xseg, "N");
-        TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, "NF");
-    }
-    void SetUp() override {
-        if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
-        Abrir();
-        J().PageControl->setCurrentIndex(1);
-    }
-
-    // A record made through the editor (freight 45,50, "A VISTA"), saved unless Salvo is false, the settings pointed
-    // at the authority and the mail peer.
-    void NovoRegistro(bool Salvo = true) {
-        if (Salvo)
-            RegistroPeloEditor(numeroNFe_++);
-        else
-            NovoPeloEditor(numeroNFe_++);
-        Configurar(autoridade_, smtp_, CertificadoTeste("a1.pfx"));
-        RelogioNoPresente();
-    }
-    // "GERAR CTE" clicked with the mouse, Durante run while the window's loop waits for the tasks.
-    void ClicarEmGerar(const std::function<void()>& Durante = {}) {
-        ClicarComMouse(J().BitBtn8);
-        while (J().ExecutorFiscal().Ocupado()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-            if (Durante) Durante();
-        }
-    }
-    // A freight typed into the first line's "Valor Frete" and confirmed with Enter, as the clerk does.
-    void DigitarFrete(const std::string& Valor) {
-        J().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&J()));
-        DigitarNaCelula(J().dbgriditens, J().dbgriditens->model()->index(0, ColunaGrade("Valor Frete")), Valor);
-    }
-    // Typed into a box the clerk clicked into; the focus stays there.
-    void DigitarNaCaixa(QLineEdit* Caixa, const std::string& Texto) {
-        Caixa->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Caixa->window()));
-        QTest::mouseClick(Caixa, Qt::LeftButton);
-        ASSERT_TRUE(Caixa->hasFocus());
-        Digitar(Caixa, Texto);
-    }
-
-    // The <Tag> of the last CT-e sent to the authority.
-    std::string NoUltimoEnviado(const std::string& Tag) {
-        std::string enviado;
-        for (const auto& p : autoridade_.Requisicoes())
-            if (p.Corpo.find("<enviCTe") != std::string::npos) enviado = p.Corpo;
-        return TextoDaTagXml(enviado, Tag);
-    }
-    // The freight of the record's lines and its instalments' values and states, in order.
-    std::string Linhas() {
-        return Contar("SELECT GROUP_CONCAT(ValorUnit ORDER BY ITEM) FROM itensnota WHERE NumNota = '" + numero_ + "'");
-    }
-    std::string Parcelas() {
-        return Contar(
-            "SELECT GROUP_CONCAT(CONCAT(p.Valor, ' ', p.Quitado) ORDER BY p.Documento) FROM lancpag p JOIN notassai n "
-            "ON p.Numnota = n.movimento WHERE n.NotaFiscal = '" +
-            numero_ + "'");
-    }
-
-    // The window's settings pointed at Autoridade with the certificate Pfx (empty: none), as Configurar does for the
-    // first station's.
-    void ConfigurarJanela(Tfrmnota& Janela, const TFakeAuthority& Autoridade, const std::string& Pfx) {
-        ConfigurarCertificadoTeste(Janela, Pfx);
-        cte::TConfiguracoesCTe& config = Janela.ROZuCTe1().Configuracoes();
-        config.Arquivos().SetIniServicos(GravarServicosCTeTeste(estacao_.Base() + "/servicos", Autoridade.Url("")));
-        // The addresses of this authority, also after another's.
-        config.WebServices().LerParams();
-        Janela.ROZuCTe1().CarregarIniServicos(false);
-        config.Arquivos().SetPathSchemas(PastaSchemasCTe());
-        ConfigurarEmailTeste(Janela, smtp_);
-    }
-    // "GERAR CTE" of Janela clicked, its tasks waited for.
-    void GerarNa(Tfrmnota& Janela) {
-        ClicarComMouse(Janela.BitBtn8);
-        while (Janela.ExecutorFiscal().Ocupado()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    }
-    // A's "GERAR CTE" on the record, the station ended before the authority's answer reached it: the authority
-    // authorizes the CT-e, and its reply is held back past the station's time-out, as for a station stopped while it
-    // waited. What the clerk was told is not checked here.
-    void EnvioInterrompido(TFakeAuthority& Autoridade) {
-        Autoridade.DefinirRegras(nlohmann::json::array(
-            {RegraDaAcao("cteRecepcaoLote", {{"sequencia", {104}}}),
-             {{"match", {{"action", "cteRetRecepcao"}}}, {"fields", nlohmann::json::object()}, {"delay", 4}}}));
-        J().seTimeOut->setValue(1500);
-        prompter_.EsperarMensagemIniciada("");
-        ClicarEmGerar();
-        Autoridade.DefinirRegras(nlohmann::json::array());
-        J().seTimeOut->setValue(30000);
-    }
-    // The record's mark of a send: its key, station, start and digest; empty when none.
-    std::string Marca() {
-        return Contar(
-            "SELECT COALESCE((SELECT CONCAT_WS('|', chave, estacao, inicio, digest) FROM envio_cte WHERE "
-            "registro = " +
-            Nota().FieldByName("INDEX").AsString() + "), '')");
-    }
-
-    TFakeAuthority autoridade_;
-    TPeerSmtp smtp_{{"--auth", "accept"}};
-    int numeroNFe_ = 701;
-};
 
 // CT-e saved at 45,50. The clerk types a freight into the grid and confirms it, then types a phone in "Tel Contato"
 // (and, in one case, a name first) and clicks "GERAR CTE", the box left by that click; or types the freight alone. Each
@@ -361,9 +224,9 @@ TEST_F(RegistroGravado, MarcaDeEnvioDecidePelaSituacaoDaSefaz) {
         SCOPED_TRACE(enviar ? "sent as stored" : "declined");
         NovoRegistro();
         const std::string chave = ChaveDoRegistro();
-        Executar("INSERT INTO envio_cte (registro, chave, estacao, inicio) VALUES (" +
+        Executar("INSERT INTO envio_cte (registro, chave, estacao, inicio, tpamb) VALUES (" +
                  Nota().FieldByName("INDEX").AsString() + ", '" + chave +
-                 "', 'ana em fiscal-2', DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:00'))");
+                 "', 'ana em fiscal-2', DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:00'), 2)");
         const std::string inicio = Contar("SELECT DATE_FORMAT(inicio, '%d/%m/%Y %H:%i') FROM envio_cte");
         const std::string aPartir =
             Contar("SELECT DATE_FORMAT(inicio + INTERVAL 10 MINUTE, '%d/%m/%Y %H:%i') FROM envio_cte");
@@ -401,10 +264,11 @@ TEST_F(RegistroGravado, MarcaDeEnvioDecidePelaSituacaoDaSefaz) {
 
         Executar("UPDATE envio_cte SET inicio = NOW() - INTERVAL 20 MINUTE");
         prompter_.EsperarConfirmacao(
-            "A SEFAZ não recebeu o CT-e " + numero_ + " (chave " + chave +
+            "A SEFAZ de MG, em homologação, não recebeu o CT-e " + numero_ + " (chave " + chave +
                 "): o envio dele terminou sem chegar a ela, e o registro está liberado para ser alterado. Se o "
                 "serviço dele já foi emitido em outro CT-e, não envie este por aquele serviço. Enviar agora o CT-e " +
-                numero_ + " como está gravado, com o valor total de R$ 45,50?",
+                numero_ +
+                " como está gravado, com o valor total de R$ 45,50, na forma de emissão normal, em homologação?",
             enviar);
         if (enviar) prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
         ClicarEmGerar();
@@ -464,7 +328,8 @@ TEST_F(RegistroGravado, EnvioInterrompidoTerminaSoComARespostaDaSefaz) {
         const std::string antes = Marca();
         // The certificate's token not plugged in.
         ConfigurarJanela(janela, autoridade_, estacao_.Base() + "/token-ausente.pfx");
-        prompter_.EsperarMensagemIniciada("A SEFAZ não pôde ser alcançada ou não respondeu sobre o CT-e " + numero_);
+        prompter_.EsperarMensagemIniciada("O pedido sobre o CT-e " + numero_ +
+                                          " não saiu desta estação: o certificado digital não pôde ser usado (");
         GerarNa(janela);
         EXPECT_EQ(Marca(), antes);
         EXPECT_EQ(LerArquivoBytes(guardado), enviado);
@@ -534,15 +399,17 @@ TEST_F(RegistroGravado, SefazForaDoArMantemOEnvioEDizOQueFazer) {
         ConfigurarJanela(b.J(), *sefaz, CertificadoTeste("a1.pfx"));
         sefaz.reset();
 
-        const std::string inicio = "A SEFAZ não pôde ser alcançada ou não respondeu sobre o CT-e " + numero_ + " (";
+        const std::string inicio =
+            "A SEFAZ de MG, em homologação, não pôde ser alcançada ou não respondeu sobre o CT-e " + numero_ + " (";
         const std::string fim =
-            "). O CT-e " + numero_ + " fica como enviado até que a SEFAZ responda sobre a chave " + chave +
+            "). O CT-e " + numero_ +
+            " fica como enviado até que a SEFAZ de MG, em homologação, responda sobre a chave " + chave +
             ": até lá ele não pode ser alterado no que o documento leva, excluído nem inutilizado, e o número dele não "
             "é emitido com outra chave. Enquanto isso, o serviço pode ser emitido agora como um novo CT-e, com outro "
-            "número, em contingência SVC (caixa \"Forma de Emissão\") se a SEFAZ estiver fora do ar. Quando ela "
-            "voltar, clique em GERAR CTE neste CT-e: a SEFAZ é consultada e nada é enviado nesse clique. Se ela o "
-            "autorizou e o serviço foi emitido em outro CT-e, cancele este (CANCELAR CTE); se ela não o recebeu, ele é "
-            "liberado, e não deve ser enviado por um serviço emitido em outro CT-e.";
+            "número, em contingência SVC (caixa \"Forma de Emissão\") se a SEFAZ de MG estiver fora do ar. Quando ela "
+            "voltar, clique em GERAR CTE neste CT-e: a SEFAZ de MG, em homologação, é consultada, e nada é enviado "
+            "nesse clique. Se ela o autorizou e o serviço foi emitido em outro CT-e, cancele este (CANCELAR CTE); se "
+            "ela não o recebeu, ele é liberado, e não deve ser enviado por um serviço emitido em outro CT-e.";
         for (const char* estacao : {"A", "A in SVC contingency", "B"}) {
             SCOPED_TRACE(estacao);
             const bool emB = std::string(estacao) == "B";
@@ -573,11 +440,12 @@ TEST_F(RegistroGravado, SefazForaDoArMantemOEnvioEDizOQueFazer) {
             prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
         } else {
             prompter_.EsperarConfirmacao(
-                "A SEFAZ não recebeu o CT-e " + numero_ + " (chave " + chave +
+                "A SEFAZ de MG, em homologação, não recebeu o CT-e " + numero_ + " (chave " + chave +
                     "): o envio dele terminou sem chegar a ela, e o registro está liberado para ser alterado. Se o "
                     "serviço dele já foi emitido em outro CT-e, não envie este por aquele serviço. Enviar agora o "
                     "CT-e " +
-                    numero_ + " como está gravado, com o valor total de R$ 45,50?",
+                    numero_ +
+                    " como está gravado, com o valor total de R$ 45,50, na forma de emissão normal, em homologação?",
                 false);
         }
         GerarNa(J());

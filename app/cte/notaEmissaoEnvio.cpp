@@ -26,6 +26,7 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/AutorizacaoGuardadaCTe.h"
 #include "app/base/EmailsEmissaoCTe.h"
+#include "app/base/FinanceiroExcluidoCTe.h"
 #include "app/base/GravacoesCTe.h"
 #include "app/base/ListasArquivos.h"
 #include "app/base/ParcelasCTe.h"
@@ -631,14 +632,20 @@ void DerivarParaEnvio(Tfrmnota& J) {
 
 // With finance on, an "A PRAZO" record whose slots do not add up to its total is not sent, decided from the record as
 // stored, under its lock; one sent, an answer to query, is not stopped here. The instalments the finance desk holds
-// are told once.
+// are told once, and so is a movement the desk deleted, which stops nothing: the record goes without one.
 void ConferirParcelasParaEnvio(Tfrmnota& J) {
     if (!J.LerParaDerivacaoCTe().Financeiro) return;
     TDataSet& nota = J.Modulo().DataSet("tblnota");
     TConferenciaParcelasCTe conferencia;
+    std::optional<TMovimentoExcluidoCTe> exclusao;
     EmTransacao(J.Modulo().zconection_talvi, [&] {
         conferencia = ConferirParcelasCTe(J.Modulo().zconection_talvi, nota.FieldByName("INDEX").Value());
+        exclusao = ExcluidoPeloFinanceiro(J.Modulo().zconection_talvi, nota.FieldByName("INDEX").Value());
     });
+    if (exclusao) {
+        Prompter().Mensagem(AvisoEnvioSemFinanceiro(nota.FieldByName("NotaFiscal").AsString(), *exclusao));
+        return;
+    }
     if (const std::string recusa = RecusaEmissaoParcelasCTe(conferencia); !recusa.empty())
         throw EROZuException(recusa + (conferencia.DoFinanceiro.empty() ? "" : " " + conferencia.DoFinanceiro));
     if (!conferencia.DoFinanceiro.empty()) Prompter().Mensagem(conferencia.DoFinanceiro);

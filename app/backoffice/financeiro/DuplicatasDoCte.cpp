@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/backoffice/financeiro/TransacaoFinanceira.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"
@@ -28,6 +27,7 @@
 #include "app/base/SessaoFiscal.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/dados/module.h"
+#include "platform/db/ConexaoBanco.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Decimal.h"
@@ -240,7 +240,8 @@ void Tfrmdupli::GerarFinanceiro(bool Avisar) {
         TDataSet& nota = Nota();
         if (!nota.Active() || nota.IsEmpty()) return;
         std::string recusa;
-        if (prazo.Parcelas > 0 || nota.Alterado()) recusa = Gravar(prazo);
+        if (prazo.Parcelas > 0 || nota.Alterado())
+            recusa = Gravar(prazo, Avisar ? TExcluidoPeloFinanceiro::Refazer : TExcluidoPeloFinanceiro::Fica);
         const std::string aviso =
             AvisoParcelasCTe(ConferirParcelasCTe(modulo_.zconection_talvi, nota.FieldByName("INDEX").Value()), false);
         const std::string texto = Avisar && !recusa.empty() ? recusa + (aviso.empty() ? "" : " " + aviso) : aviso;
@@ -248,20 +249,20 @@ void Tfrmdupli::GerarFinanceiro(bool Avisar) {
     });
 }
 
-std::string Tfrmdupli::Gravar(const TPrazo& Prazo) {
+std::string Tfrmdupli::Gravar(const TPrazo& Prazo, TExcluidoPeloFinanceiro Excluido) {
     TDataSet& nota = EditarNota();
     const QVariant movimento = nota.FieldByName("movimento").Value();
     const TSessaoFiscal sessao = SessaoDaJanela(this);
     std::string recusa;
     try {
-        EmTransacaoFinanceira(modulo_, [&] {
+        EmTransacao(modulo_.zconection_talvi, [&] {
             // Decided from what the server holds, and made from the record as stored: what is typed in it (the
             // slots) is stored first.
             ConferirGravacaoCTe(modulo_, nota, nota, sessao.Ambiente(), sessao.Estacao ? sessao.Estacao() : "");
             if (nota.Alterado()) nota.Post();
             if (Prazo.Parcelas == 0) return;
             if (!nota.Editando()) nota.Edit();
-            recusa = GravarParcelasCTe(nota, DataSetsFinanceiro(modulo_), Prazo);
+            recusa = GravarParcelasCTe(modulo_, nota, Prazo, Excluido);
         });
     } catch (const std::exception& Falha) {
         // A write the record's state refused: the window shows the record as the server holds it.
@@ -274,6 +275,7 @@ std::string Tfrmdupli::Gravar(const TPrazo& Prazo) {
             Tentar([&] { nota.FieldByName("movimento").SetValue(movimento); });
         throw;
     }
+    RelerFinanceiro(DataSetsFinanceiro(modulo_));
     return recusa;
 }
 

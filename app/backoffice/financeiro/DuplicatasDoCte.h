@@ -45,9 +45,11 @@ public:
     void CopiarVencimento(int K);
     // With Tipo.ini FINANCEIRO "NF", in one transaction: stores what was typed in the record, and with a count chosen
     // writes the record's movement and open instalments (GravarParcelasCTe), leaving the movement's number in the
-    // record's movimento. A failure rolls back, reads the finance datasets again, restores movimento and is shown;
-    // with no count and nothing typed nothing is written. A record the server holds as cancelled or denied gets
-    // nothing; Avisar (the button, not the closing) tells why. Then what the slots and the desk's instalments say.
+    // record's movimento, through datasets of its own: what the finance desk holds typed stays as typed, and its views
+    // show what was stored where nothing is typed. A failure rolls back, restores movimento and is shown; with no
+    // count and nothing typed nothing is written. A record the server holds as cancelled or denied gets nothing;
+    // Avisar (the button, not the closing) tells why. A movement the finance desk deleted is made again by the button
+    // alone (TExcluidoPeloFinanceiro). Then what the slots and the desk's instalments say.
     void GerarFinanceiro(bool Avisar);
 
     QComboBox* cbForma;
@@ -67,7 +69,7 @@ private:
     TDataSet& Nota() const;
     TDataSet& EditarNota() const;
     // GerarFinanceiro's transaction; what the generation refused to write, for the clerk.
-    std::string Gravar(const TPrazo& Prazo);
+    std::string Gravar(const TPrazo& Prazo, TExcluidoPeloFinanceiro Excluido);
     void MostrarSomas();
 
     Tfrmmodule& modulo_;

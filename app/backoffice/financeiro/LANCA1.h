@@ -47,7 +47,8 @@ public:
     // "&Gravar": refuses a movement on both sides; otherwise the status caption and the movement with its
     // instalments stored.
     void Gravar();
-    // "&Excluir": the movement and every instalment of it, without asking.
+    // "&Excluir": the movement and every instalment of it, without asking; a CT-e's movement stays deleted for the
+    // CT-e's stores (ApagarMovimento, PlanoParcelas.h).
     void Excluir();
     void Anterior();
     void Proximo();

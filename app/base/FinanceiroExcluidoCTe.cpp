@@ -1,5 +1,7 @@
 #include "app/base/FinanceiroExcluidoCTe.h"
 
+#include <vector>
+
 #include "app/base/Arredondamento.h"
 #include "app/base/TravasFinanceiro.h"
 #include "platform/db/ConexaoBanco.h"
@@ -10,17 +12,25 @@ void RegistrarExclusaoPeloFinanceiro(TConexaoBanco& Conexao, const QVariant& Mov
     const auto movimento =
         Conexao.Consultar("SELECT NotaFiscal FROM lancbanco WHERE Movimento = ? AND EspecieNota = 'NF'", {Movimento});
     if (movimento.empty()) return;
-    const auto registros = Conexao.Consultar(
-        "SELECT `INDEX` FROM notassai WHERE movimento = ? AND NotaFiscal = ? AND Saida = 'X' ORDER BY `INDEX` "
-        "FOR UPDATE",
-        {Movimento, movimento[0][0]});
+    // The records are found without a lock, then each locked by its key and taken while it still links to the
+    // movement: a locking search would wait for every record another station is writing.
+    constexpr const char* Vinculo = " movimento = ? AND NotaFiscal = ? AND Saida = 'X'";
+    std::vector<QVariant> registros;
+    for (const auto& r :
+         Conexao.Consultar(std::string("SELECT `INDEX` FROM notassai WHERE") + Vinculo + " ORDER BY `INDEX`",
+                           {Movimento, movimento[0][0]}))
+        if (!Conexao
+                 .Consultar(std::string("SELECT 1 FROM notassai WHERE `INDEX` = ? AND") + Vinculo + " FOR UPDATE",
+                            {r[0], Movimento, movimento[0][0]})
+                 .empty())
+            registros.push_back(r[0]);
     if (registros.empty() || !TravarMovimento(Conexao, Movimento)) return;
     double quitado = 0;
     for (const auto& parcela :
          Conexao.Consultar("SELECT Valor, Quitado FROM lancpag WHERE Numnota = ? FOR UPDATE", {Movimento}))
         if (parcela[1].toString() == "RECEBIDA" || parcela[1].toString() == "PAGA")
             quitado = ArredondaR2(quitado + parcela[0].toDouble());
-    for (const auto& registro : registros) GravarMovimentoExcluidoCTe(Conexao, registro[0], Movimento, quitado);
+    for (const QVariant& registro : registros) GravarMovimentoExcluidoCTe(Conexao, registro, Movimento, quitado);
 }
 
 std::optional<TMovimentoExcluidoCTe> ExcluidoPeloFinanceiro(TConexaoBanco& Conexao, const QVariant& Registro) {

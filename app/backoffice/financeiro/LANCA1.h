@@ -39,7 +39,8 @@ public:
     // The switches of LANCA.ini beside the program: "N" hides the captions "Historico" (HIST) and "Plano Contas"
     // (PLANO) and the navigators of the open (ABERTO) and settled (QUITADOS) instalments; hidden stays hidden.
     void AplicarConfiguracao();
-    // Reads the movements again and goes to the last one; the instalments and payment forms follow.
+    // Reads the movements again and goes to the last one; the instalments and payment forms follow, and what its
+    // open instalments are taken to have been made from is the movement as read (GuardarBase).
     void Atualizar();
 
     // "&Incluir": saves the current movement, then a new one numbered with the highest Movimento + 1.

@@ -22,7 +22,7 @@ constexpr const char* DuasAbertas =
 class MovimentoExcluidoNaMesa : public MesaFinanceira<RegistroCTe> {
 protected:
     void Limpar() {
-        for (const char* tabela : {"notassai", "itensnota", "lancbanco", "lancpag", "movimento_excluido_cte"})
+        for (const char* tabela : {"notassai", "itensnota", "lancbanco", "lancpag"})
             Executar(std::string("DELETE FROM ") + tabela);
     }
     // The movements stored for the CT-e Numero, and their instalments, "; " between movements.
@@ -34,10 +34,14 @@ protected:
             texto += (texto.empty() ? "" : "; ") + std::string("[") + Parcelas(l[0].toString().toStdString()) + "]";
         return texto;
     }
-    // When the desk's delete was recorded, as the question shows it; empty when none was.
-    std::string Quando() {
+    // When the desk's delete of movement Mov of a CT-e stored was recorded, as the question shows it; empty when none
+    // was.
+    std::string Quando(const std::string& Mov) {
         try {
-            const auto l = Consultar("SELECT DATE_FORMAT(quando, '%d/%m/%Y %H:%i') FROM movimento_excluido_cte");
+            const auto l = Consultar(
+                "SELECT DATE_FORMAT(m.quando, '%d/%m/%Y %H:%i') FROM movimento_excluido_cte m "
+                "JOIN notassai n ON n.`INDEX` = m.registro WHERE m.movimento = ?",
+                {QString::fromStdString(Mov)});
             return l.size() == 1 ? l[0][0].toString().toStdString() : "";
         } catch (const std::exception&) {
             return "";
@@ -46,7 +50,7 @@ protected:
     std::string Pergunta(const std::string& Numero, const std::string& Mov, const std::string& Quitado,
                          const char* Como) {
         return "O movimento " + Mov + " do CT-e " + Numero + " foi excluído no financeiro (CONTROLE FINANCEIRO) em " +
-               Quando() + (Quitado.empty() ? "" : ", com " + Quitado + " já quitados nele") +
+               Quando(Mov) + (Quitado.empty() ? "" : ", com " + Quitado + " já quitados nele") +
                ". Gerar o financeiro dele de novo a partir do CT-e como está agora (" + Como +
                ")? Se não, o CT-e é gravado sem financeiro.";
     }
@@ -203,7 +207,7 @@ TEST_F(MovimentoExcluidoNaMesa, AMarcaSegueORegistroNaoONumero) {
     IrPara("17");
     prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 17?", true);
     ClicarComMouse(J().BtExcluir);
-    EXPECT_EQ(Quando(), "");
+    EXPECT_TRUE(Consultar("SELECT 1 FROM movimento_excluido_cte").empty());
     IrPara("7");
     prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 7?", true);
     ClicarComMouse(J().BtExcluir);

@@ -25,7 +25,8 @@ class Tfrmmodule;
 // mode; none posts it: the main window saves the record.
 //
 // Made at start-up and resident: closing hides it, and every close generates the finance entries as "Gerar
-// Financeiro" does, with the count still chosen, and stores what was typed in the slots. With finance on, the button
+// Financeiro" does, with the count still chosen (a movement the finance desk deleted left deleted), and stores what
+// was typed in the slots. With finance on, the button
 // and the closing then tell the clerk once when the slots do not add up to the CT-e's total, and which instalments the
 // finance desk holds where it took them over (ParcelasCTe.h). Handlers show their failures in the error box.
 class Tfrmdupli : public QWidget {

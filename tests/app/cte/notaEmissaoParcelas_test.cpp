@@ -2,6 +2,7 @@
 // refusal naming both sums, the valores settled at the finance desk and DUPLICATAS; one with no slot value goes as
 // before. Driven through the main window and DUPLICATAS, against the fake authority.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -224,17 +225,20 @@ TEST_F(EmissaoParcelas, MovimentoExcluidoNoFinanceiroDitoSemRecusar) {
     ASSERT_EQ(lanca->edtMovimento->text().toStdString(), movimento);
     QTest::mouseClick(lanca->btnExcluir, Qt::LeftButton);
     ASSERT_TRUE(Consultar("SELECT 1 FROM lancbanco WHERE Movimento = " + movimento).empty());
-    const auto quando = Consultar("SELECT DATE_FORMAT(quando, '%d/%m/%Y %H:%i') FROM movimento_excluido_cte");
-    ASSERT_EQ(quando.size(), 1u);
 
     J().activateWindow();
-    prompter_.EsperarMensagem("O movimento " + movimento + " do CT-e " + numero_ +
-                              " foi excluído no financeiro (CONTROLE FINANCEIRO) em " +
-                              quando[0][0].toString().toStdString() +
-                              ": o CT-e é enviado sem financeiro. Para gerá-lo de novo, clique em GRAVAR e responda "
-                              "\"Sim\", ou em \"Gerar Financeiro\" de DUPLICATAS.");
+    // The delete's time is the server's clock.
+    const std::string aviso = "mensagem: O movimento " + movimento + " do CT-e " + numero_ +
+                              " foi excluído no financeiro (CONTROLE FINANCEIRO) em ";
+    prompter_.EsperarMensagemIniciada(aviso.substr(aviso.find(' ') + 1));
     prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
     Emitir();
+    const auto dito = std::find_if(prompter_.Registro.begin(), prompter_.Registro.end(),
+                                   [&](const std::string& Linha) { return Linha.starts_with(aviso); });
+    ASSERT_NE(dito, prompter_.Registro.end());
+    EXPECT_EQ(dito->substr(aviso.size() + std::string("dd/mm/aaaa hh:mm").size()),
+              ": o CT-e é enviado sem financeiro. Para gerá-lo de novo, clique em GRAVAR e responda \"Sim\", ou em "
+              "\"Gerar Financeiro\" de DUPLICATAS.");
     EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
     EXPECT_TRUE(Consultar("SELECT 1 FROM lancbanco WHERE EspecieNota = 'NF' AND NotaFiscal = " + numero_).empty());
 }

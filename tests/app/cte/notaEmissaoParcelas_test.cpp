@@ -413,4 +413,52 @@ TEST_F(EmissaoParcelas, ReceberDoFinanceiroConferidoNaEmissao) {
     }
 }
 
+// CT-e "A PRAZO" in two slots that add up to its total, its movement deleted at the finance desk ("&Excluir"). "GERAR
+// CTE" says so once and issues the CT-e without making the movement again.
+TEST_F(EmissaoParcelas, MovimentoExcluidoNoFinanceiroDitoSemRecusar) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, "NF");
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    RegistrarJanelasRetaguarda();  // the finance desk
+    RegistroPeloEditor();
+    Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+    RelogioNoPresente();
+    const double total = Total();
+    APrazo({total / 2, total / 2});
+    J().BitBtn12->click();
+    const std::string movimento = Coluna(numero_, "movimento");
+    ASSERT_FALSE(movimento.empty());
+
+    auto* financeiro = J().findChild<QPushButton*>("btnFinanceiro");
+    ASSERT_NE(financeiro, nullptr);
+    financeiro->click();
+    Tfrmlanca1* lanca = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* l = dynamic_cast<Tfrmlanca1*>(w); l && l->isVisible()) lanca = l;
+    ASSERT_NE(lanca, nullptr);
+    lanca->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == lanca; }));
+    QTest::mouseClick(lanca->btnAtualizar, Qt::LeftButton);
+    ASSERT_EQ(lanca->edtMovimento->text().toStdString(), movimento);
+    QTest::mouseClick(lanca->btnExcluir, Qt::LeftButton);
+    ASSERT_TRUE(Consultar("SELECT 1 FROM lancbanco WHERE Movimento = " + movimento).empty());
+
+    J().activateWindow();
+    // The delete's time is the server's clock.
+    const std::string aviso = "mensagem: O movimento " + movimento + " do CT-e " + numero_ +
+                              " foi excluído no financeiro (CONTROLE FINANCEIRO) em ";
+    prompter_.EsperarMensagemIniciada(aviso.substr(aviso.find(' ') + 1));
+    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+    Emitir();
+    const auto dito = std::find_if(prompter_.Registro.begin(), prompter_.Registro.end(),
+                                   [&](const std::string& Linha) { return Linha.starts_with(aviso); });
+    ASSERT_NE(dito, prompter_.Registro.end());
+    EXPECT_EQ(dito->substr(aviso.size() + std::string("dd/mm/aaaa hh:mm").size()),
+              ": o CT-e é enviado sem financeiro. Para gerá-lo de novo, clique em GRAVAR e responda \"Sim\", ou em "
+              "\"Gerar Financeiro\" de DUPLICATAS.");
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+    EXPECT_TRUE(Consultar("SELECT 1 FROM lancbanco WHERE EspecieNota = 'NF' AND NotaFiscal = " + numero_).empty());
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/base/CamposDataSet.h"
 #include "app/base/CodigoSequencial.h"
 #include "app/base/DuplicatasCTe.h"
+#include "app/base/FinanceiroExcluidoCTe.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/base/TravasFinanceiro.h"
@@ -129,10 +131,36 @@ bool ParcelasTomadas(TDataSet& Nota) {
     return ParcelasDoFinanceiro(Nota.Conexao(), Nota.FieldByName("movimento").Value());
 }
 
-// Read again: the finance window and other workstations change these tables too.
-void Reler(const TDataSetsFinanceiro& F) {
-    for (TDataSet* d : {&F.Movimentos, &F.Abertas, &F.Quitadas}) d->Open();
-    F.Movimentos.Refresh();
+// The writers' own datasets over the finance entries, made as the data module's three are and linked as they are
+// (Tfrmmodule::NovaCopia), opened as the server holds the entries now: what the finance desk's windows show and hold
+// typed is not theirs to move, post or drop.
+class TFinanceiroProprio {
+public:
+    explicit TFinanceiroProprio(Tfrmmodule& Modulo)
+        : movimentos_(Modulo.NovaCopia("tbllancamento")),
+          abertas_(Modulo.NovaCopia("tblduplicli")),
+          quitadas_(Modulo.NovaCopia("TBLQUITADOS")) {
+        for (TDataSet* parcelas : {abertas_.get(), quitadas_.get()}) {
+            const TDefinicaoDataSet& d = Modulo.Definicao(parcelas->Name());
+            parcelas->SetMaster(movimentos_.get(), d.CampoDetalhe, d.CampoMestre);
+        }
+        for (TDataSet* d : {movimentos_.get(), abertas_.get(), quitadas_.get()}) d->Open();
+    }
+    TDataSetsFinanceiro DataSets() const { return {*movimentos_, *abertas_, *quitadas_}; }
+
+private:
+    std::unique_ptr<TDataSet> movimentos_, abertas_, quitadas_;
+};
+
+// Whether the record's movement stays as the finance desk left it, deleted: read under the record's lock (the desk's
+// delete locks it first, and has committed and is seen, or waits for this store). Made again at the clerk's word, the
+// mark goes with this store.
+bool ExcluidoFica(TDataSet& Nota, TExcluidoPeloFinanceiro Excluido) {
+    const QVariant registro = Nota.FieldByName("INDEX").Value();
+    if (!ExcluidoPeloFinanceiro(Nota.Conexao(), registro)) return false;
+    if (Excluido == TExcluidoPeloFinanceiro::Fica) return true;
+    EsquecerMovimentoExcluidoCTe(Nota.Conexao(), registro);
+    return false;
 }
 
 void ApagarTodas(TDataSet& Parcelas) {
@@ -292,21 +320,10 @@ TDataSetsFinanceiro DataSetsFinanceiro(Tfrmmodule& Modulo) {
     return {Modulo.DataSet("tbllancamento"), Modulo.DataSet("tblduplicli"), Modulo.DataSet("TBLQUITADOS")};
 }
 
-TFinanceiroProprio::TFinanceiroProprio(Tfrmmodule& Modulo)
-    : movimentos_(Modulo.NovaCopia("tbllancamento")),
-      abertas_(Modulo.NovaCopia("tblduplicli")),
-      quitadas_(Modulo.NovaCopia("TBLQUITADOS")) {
-    for (TDataSet* parcelas : {abertas_.get(), quitadas_.get()}) {
-        const TDefinicaoDataSet& d = Modulo.Definicao(parcelas->Name());
-        parcelas->SetMaster(movimentos_.get(), d.CampoDetalhe, d.CampoMestre);
-    }
-}
-
-TFinanceiroProprio::~TFinanceiroProprio() = default;
-
 void RelerFinanceiro(const TDataSetsFinanceiro& F) {
+    // The movements first: read again, they take their instalments along, unless one of those holds typing.
     for (TDataSet* d : {&F.Movimentos, &F.Abertas, &F.Quitadas})
-        if (d->Active()) Tentar([d] { d->Refresh(); });
+        if (d->Active()) Tentar([d] { d->AbrirOuReler(); });
 }
 
 TPrazo PrazoDosBoletos(const std::string (&Boletos)[4]) {
@@ -337,19 +354,20 @@ TLadoFinanceiro LadoDaNota(const std::string& Entrada, const std::string& Saida)
     return lado;
 }
 
-std::string GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& F,
-                                const std::function<void(int)>& Progresso) {
+std::string GravarFinanceiroCTe(Tfrmmodule& Modulo, TDataSet& Nota, const std::function<void(int)>& Progresso,
+                                TExcluidoPeloFinanceiro Excluido) {
     TSituacaoCTe situacao;
     if (!SemFinanceiro(Nota, situacao).empty())
         return situacao.Inutilizada && !situacao.Cancelada && !situacao.Denegada ? ApagarFinanceiroInutilizado(Nota)
                                                                                  : std::string();
     const std::string condicao = Nota.FieldByName("CondicaoPag").AsString();
     if (condicao != AVista && condicao != APrazo) return {};
+    if (ExcluidoFica(Nota, Excluido)) return {};
     Progresso(70);
-    const TEscritaSemTomarParcelas propria;
     LerMovimentoGravado(Nota);
     TravarParcelas(Nota);
-    Reler(F);
+    const TFinanceiroProprio proprio(Modulo);
+    const TDataSetsFinanceiro F = proprio.DataSets();
     const bool tomadas = ParcelasTomadas(Nota);
     const TPrazo prazo = condicao == APrazo ? DuplicatasCTe(SlotsDoRegistro(Nota)).Prazo : TPrazo();
     if (tomadas) {
@@ -367,15 +385,16 @@ std::string GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& F,
     return {};
 }
 
-std::string GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& F) {
+std::string GravarParcelasCTe(Tfrmmodule& Modulo, TDataSet& Nota, TExcluidoPeloFinanceiro Excluido) {
     TSituacaoCTe situacao;
     if (std::string recusa = SemFinanceiro(Nota, situacao); !recusa.empty()) return recusa;
     const TPrazo prazo = DuplicatasCTe(SlotsDoRegistro(Nota)).Prazo;
     if (prazo.Parcelas == 0) return {};
-    const TEscritaSemTomarParcelas propria;
+    if (ExcluidoFica(Nota, Excluido)) return {};
     LerMovimentoGravado(Nota);
     TravarParcelas(Nota);
-    Reler(F);
+    const TFinanceiroProprio proprio(Modulo);
+    const TDataSetsFinanceiro F = proprio.DataSets();
     const TLadoFinanceiro lado = LadoDaNota(Campo(Nota, "Entrada"), Campo(Nota, "Saida"));
     if (ParcelasTomadas(Nota)) {
         GravarMovimento(Nota, F.Movimentos, std::nullopt, lado);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +13,10 @@ class Tfrmmodule;
 // The finance entries of a CT-e record: one movement of lancbanco (kind "NF") and its instalments in lancpag. The
 // record's save and the instalment window write them through here alike.
 
-// The datasets of the data module the entries go through: the movements and, as their details, the open
-// instalments ("A PAGAR", "A RECEBER") and the settled ones ("PAGA", "RECEBIDA", "CANCELADA").
+// The datasets of the data module the finance desk's windows show the entries through: the movements and, as their
+// details, the open instalments ("A PAGAR", "A RECEBER") and the settled ones ("PAGA", "RECEBIDA", "CANCELADA").
+// The CT-e's writers below never write through them: they work on datasets of their own, made as those are, so that
+// what the desk holds typed is neither posted nor dropped by a store of a CT-e.
 struct TDataSetsFinanceiro {
     TDataSet& Movimentos;
     TDataSet& Abertas;
@@ -23,19 +24,9 @@ struct TDataSetsFinanceiro {
 };
 // tbllancamento, tblduplicli and TBLQUITADOS of Modulo.
 TDataSetsFinanceiro DataSetsFinanceiro(Tfrmmodule& Modulo);
-// Datasets of the caller's own made as those three are and linked as they are (Tfrmmodule::NovaCopia), for a write
-// of the entries that must not move the rows the windows show. They must not outlive Modulo.
-class TFinanceiroProprio {
-public:
-    explicit TFinanceiroProprio(Tfrmmodule& Modulo);
-    ~TFinanceiroProprio();
-    TDataSetsFinanceiro DataSets() const { return {*movimentos_, *abertas_, *quitadas_}; }
-
-private:
-    std::unique_ptr<TDataSet> movimentos_, abertas_, quitadas_;
-};
-// Those of F that are open read again, after a transaction that wrote the entries on the server committed or
-// rolled back; one that cannot be read is left for its next read.
+// Those of F that are open and hold nothing typed (TDataSet::AbrirOuReler) read again, after a transaction that wrote
+// the entries on the server committed: what is typed in them stays as typed, unposted, for the desk's own post; one
+// that cannot be read is left for its next read.
 void RelerFinanceiro(const TDataSetsFinanceiro& F);
 
 // The payment term of an "A PRAZO" record: n instalments and the term "30 dias" ... "30/60/90/120 dias" (n = 0:
@@ -64,35 +55,43 @@ struct TLadoFinanceiro {
 // for the instalments while the movement is marked on both sides. A record marked neither way is paid.
 TLadoFinanceiro LadoDaNota(const std::string& Entrada, const std::string& Saida);
 
-// Writes the entries of the current record of Nota (in edit state) by its CondicaoPag, always as received; any other
-// condition writes nothing, and so does a record the server holds as cancelled or denied (TravarSituacaoCTe, the first
-// lock): its entries stay as its cancellation left them. A record it holds marked inutilized loses them as a cancelled
-// one does (ApagarFinanceiroCTe), with the cash instalment a save wrote; instalments the clerk settled at the finance
-// desk stay with their movement, and the sentence returned names them for the clerk when this save deleted the rest
-// (empty otherwise). The record's movement is the one whose Movimento, NotaFiscal and EspecieNota are the record's
-// movimento, NotaFiscal and "NF"; it is rewritten, or made with a new Movimento (CodigoNovoMovimento: never one another
-// workstation took, nor one instalments still carry) and linked through the record's movimento. The movimento is the
-// stored record's (TravarNota; the window's own when the stored record has none), so that two workstations saving one
-// record make one movement; the movement's row and then its instalments are locked until that transaction ends and read
-// as the server holds them, so that a settlement at another workstation is never undone. "A VISTA" drops the open
-// instalments and writes one settled "RECEBIDA" cash instalment for the total less what instalments the clerk settled
-// at the finance desk hold (they stay; none when they hold it all); "A PRAZO" drops the cash instalment an earlier save
-// wrote and writes the record's BOLETO/VENC/VALOR slots (the slots DuplicatasCTe writes, DuplicatasCTe.h) over the open
-// instalments of those slots, in their own rows, drops the open ones of other slots and keeps those already settled,
-// never writing their slot again. Instalments the finance desk took over (ParcelasDoFinanceiro, TravasFinanceiro.h) are
-// its own: a live record's save then writes its movement but not its Formpag, and none of its instalments
-// (ParcelasCTe.h tells the clerk). Raises EBancoDados for a failing read or post (a NotaFiscal that is no number
-// included), and TravarNota's refusal for a record deleted meanwhile, leaving the work part done for the caller's
-// rollback. Progresso receives the gauge values of the steps.
-[[nodiscard]] std::string GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& Financeiro,
-                                              const std::function<void(int)>& Progresso);
+// What a store of a record does with its movement when the finance desk deleted it (FinanceiroExcluidoCTe.h): the
+// desk's decision stands, the record getting none and nothing of it written; or, at the clerk's word (GRAVAR's
+// question, DUPLICATAS' "Gerar Financeiro"), it is made again from the record as it stands and the mark goes.
+enum class TExcluidoPeloFinanceiro { Fica, Refazer };
 
-// The instalment window's generation: the movement and open instalments of an "A PRAZO" record, as above, from the
-// slots DuplicatasCTe writes and with the side of the record (LadoDaNota), none over instalments the finance desk took
-// over; no slot to write writes nothing. A record the server holds as cancelled, denied or inutilized gets nothing, as
-// on the save, and the sentence returned tells the clerk so ("O CT-e 5 está cancelado: nenhum financeiro foi gerado
-// para ele."); empty otherwise. Raises as above.
-[[nodiscard]] std::string GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& Financeiro);
+// Writes, through datasets of its own over Modulo's connection, the entries of the current record of Nota (in edit
+// state) by its CondicaoPag, always as received; any other condition writes nothing, and so does a record the server
+// holds as cancelled or denied (TravarSituacaoCTe, the first lock): its entries stay as its cancellation left them. A
+// record it holds marked inutilized loses them as a cancelled one does (ApagarFinanceiroCTe), with the cash instalment
+// a save wrote; instalments the clerk settled at the finance desk stay with their movement, and the sentence returned
+// names them for the clerk when this save deleted the rest (empty otherwise). The record's movement is the one whose
+// Movimento, NotaFiscal and EspecieNota are the record's movimento, NotaFiscal and "NF"; it is rewritten, or made with
+// a new Movimento (CodigoNovoMovimento: never one another workstation took, nor one instalments still carry) and linked
+// through the record's movimento. The movimento is the stored record's (TravarNota; the window's own when the stored
+// record has none), so that two workstations saving one record make one movement; the movement's row and then its
+// instalments are locked until that transaction ends and read as the server holds them, so that a settlement at another
+// workstation is never undone. "A VISTA" drops the open instalments and writes one settled "RECEBIDA" cash instalment
+// for the total less what instalments the clerk settled at the finance desk hold (they stay; none when they hold it
+// all); "A PRAZO" drops the cash instalment an earlier save wrote and writes the record's BOLETO/VENC/VALOR slots (the
+// slots DuplicatasCTe writes, DuplicatasCTe.h) over the open instalments of those slots, in their own rows, drops the
+// open ones of other slots and keeps those already settled, never writing their slot again. Instalments the finance
+// desk took over (ParcelasDoFinanceiro, TravasFinanceiro.h) are its own: a live record's save then writes its movement
+// but not its Formpag, and none of its instalments (ParcelasCTe.h tells the clerk). A movement the finance desk deleted
+// is as Excluido says. Raises EBancoDados for a failing read or post (a NotaFiscal that is no number included), and
+// TravarNota's refusal for a record deleted meanwhile, leaving the work part done for the caller's rollback. Progresso
+// receives the gauge values of the steps.
+[[nodiscard]] std::string GravarFinanceiroCTe(Tfrmmodule& Modulo, TDataSet& Nota,
+                                              const std::function<void(int)>& Progresso,
+                                              TExcluidoPeloFinanceiro Excluido);
+
+// The instalment window's generation: the movement and open instalments of an "A PRAZO" record, as above (through
+// datasets of its own, a movement the finance desk deleted as Excluido says), from the slots DuplicatasCTe writes and
+// with the side of the record (LadoDaNota), none over instalments the finance desk took over; no slot to write writes
+// nothing. A record the server holds as cancelled, denied or inutilized gets nothing, as on the save, and the sentence
+// returned tells the clerk so ("O CT-e 5 está cancelado: nenhum financeiro foi gerado para ele."); empty otherwise.
+// Raises as above.
+[[nodiscard]] std::string GravarParcelasCTe(Tfrmmodule& Modulo, TDataSet& Nota, TExcluidoPeloFinanceiro Excluido);
 
 // The column Coluna of the record current in Nota as the server holds it (notassai, by its key INDEX), the row
 // locked until the caller's transaction ends: the first lock of every writer of a CT-e record and its finance

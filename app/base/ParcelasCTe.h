@@ -37,7 +37,8 @@ TConferenciaParcelasCTe ConferirParcelasCTe(TConexaoBanco& Conexao, const QVaria
 std::string AvisoParcelasCTe(const TConferenciaParcelasCTe& Antes, const TConferenciaParcelasCTe& Depois,
                              bool ComSemParcelas);
 // Before "GERAR CTE" marks its send: the refusal of a record whose receivable does not add up to its total, naming
-// both sums and where to change it; empty when it may go.
+// both sums and where to change it; empty when it may go. A record whose movement the finance desk deleted is told
+// instead, never refused (FinanceiroExcluidoCTe.h).
 std::string RecusaEmissaoParcelasCTe(const TConferenciaParcelasCTe& Conferencia);
 // What "GERAR CTE" says of a record that goes: the desk's instalments, when its click changed what the record would
 // write; empty otherwise.

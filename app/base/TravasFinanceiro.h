@@ -26,9 +26,10 @@ int64_t ApagarParcelasNoServidor(TConexaoBanco& Conexao, const QVariant& Movimen
 bool ParcelasDoFinanceiro(TConexaoBanco& Conexao, const QVariant& Movimento);
 
 // While an object lives on a thread, the writes of instalments made on it through the datasets of
-// TravarParcelasPeloMovimento leave their movement's mark as it is: the CT-e's own roads, and the settling of whole
-// instalments. Every other write of an instalment there (split, changed, reopened, planned, added, deleted, a
-// receipt mark) marks its movement as the desk's in the write's transaction.
+// TravarParcelasPeloMovimento leave their movement's mark as it is: the settling of whole instalments. Every other
+// write of an instalment there (split, changed, reopened, planned, added, deleted, a receipt mark, a date typed in the
+// desk's grid and posted after a store of the CT-e) marks its movement as the desk's in the write's transaction. The
+// CT-e's own stores never write through those datasets (FinanceiroCTe.h).
 class TEscritaSemTomarParcelas {
 public:
     TEscritaSemTomarParcelas();

@@ -28,6 +28,7 @@
 #include "app/base/AutorizacaoGuardadaCTe.h"
 #include "app/base/EmailsEmissaoCTe.h"
 #include "app/base/FalhaSefaz.h"
+#include "app/base/FinanceiroExcluidoCTe.h"
 #include "app/base/GravacoesCTe.h"
 #include "app/base/ListasArquivos.h"
 #include "app/base/ParcelasCTe.h"
@@ -671,24 +672,37 @@ void DerivarParaEnvio(Tfrmnota& J) {
     });
 }
 
-// With finance on, what the server holds of the record's receivable (ParcelasCTe.h), under its lock; none without.
-TConferenciaParcelasCTe ConferenciaParaEnvio(Tfrmnota& J) {
-    TConferenciaParcelasCTe conferencia;
-    if (!J.LerParaDerivacaoCTe().Financeiro) return conferencia;
+// With finance on, what the server holds of the record's receivable (ParcelasCTe.h) and the mark of a movement the
+// finance desk deleted (FinanceiroExcluidoCTe.h), read under the record's lock; nothing without.
+struct TReceberParaEnvio {
+    TConferenciaParcelasCTe Conferencia;
+    std::optional<TMovimentoExcluidoCTe> Exclusao;
+};
+TReceberParaEnvio LerReceberParaEnvio(Tfrmnota& J) {
+    TReceberParaEnvio lido;
+    if (!J.LerParaDerivacaoCTe().Financeiro) return lido;
     TDataSet& nota = J.Modulo().DataSet("tblnota");
     EmTransacao(J.Modulo().zconection_talvi, [&] {
-        conferencia = ConferirParcelasCTe(J.Modulo().zconection_talvi, nota.FieldByName("INDEX").Value());
+        lido.Conferencia = ConferirParcelasCTe(J.Modulo().zconection_talvi, nota.FieldByName("INDEX").Value());
+        lido.Exclusao = ExcluidoPeloFinanceiro(J.Modulo().zconection_talvi, nota.FieldByName("INDEX").Value());
     });
-    return conferencia;
+    return lido;
 }
 
-// A record whose receivable does not add up to its total is not sent, decided from the record as stored; one sent,
-// an answer to query, is not stopped here. The instalments the finance desk holds are told where the click changed
-// what the record would write (Antes: read before it).
+// A record whose movement the finance desk deleted goes without one: the clerk is told so, and nothing of its
+// receivable stops it. Otherwise a record whose receivable does not add up to its total is not sent, decided from the
+// record as stored; one sent, an answer to query, is not stopped here. The instalments the finance desk holds are told
+// where the click changed what the record would write (Antes: read before it).
 void ConferirParcelasParaEnvio(Tfrmnota& J, const TConferenciaParcelasCTe& Antes) {
-    const TConferenciaParcelasCTe conferencia = ConferenciaParaEnvio(J);
-    if (const std::string recusa = RecusaEmissaoParcelasCTe(conferencia); !recusa.empty()) throw EROZuException(recusa);
-    if (const std::string aviso = AvisoEmissaoParcelasCTe(Antes, conferencia); !aviso.empty())
+    const TReceberParaEnvio lido = LerReceberParaEnvio(J);
+    if (lido.Exclusao) {
+        Prompter().Mensagem(AvisoEnvioSemFinanceiro(J.Modulo().DataSet("tblnota").FieldByName("NotaFiscal").AsString(),
+                                                    *lido.Exclusao));
+        return;
+    }
+    if (const std::string recusa = RecusaEmissaoParcelasCTe(lido.Conferencia); !recusa.empty())
+        throw EROZuException(recusa);
+    if (const std::string aviso = AvisoEmissaoParcelasCTe(Antes, lido.Conferencia); !aviso.empty())
         Prompter().Mensagem(aviso);
 }
 
@@ -723,7 +737,7 @@ void Tfrmnota::GerarCTeDoRegistro() {
     if (!respostas || !seguir()) return;
     itens.EntregarPendentes();
     nota.EntregarPendentes();
-    const TConferenciaParcelasCTe parcelas = ConferenciaParaEnvio(*this);
+    const TConferenciaParcelasCTe parcelas = LerReceberParaEnvio(*this).Conferencia;
     if (nota.Alterado() || itens.Alterado())
         GravarCTe(LerParaGravacaoCTe(), true);
     else

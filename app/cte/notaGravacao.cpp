@@ -7,6 +7,7 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/FinanceiroCTe.h"
+#include "app/base/FinanceiroExcluidoCTe.h"
 #include "app/base/GravacoesCTe.h"
 #include "app/base/ParcelasCTe.h"
 #include "app/base/PlacaVeiculo.h"
@@ -52,11 +53,6 @@ private:
     TDataSetState estado_;
     std::vector<QVariant> valores_;
 };
-
-// The datasets a CT-e save writes through, lines and instalments before their masters.
-std::vector<TDataSet*> DataSetsGravados(TDataSet& Nota, TDataSet& Itens, const TDataSetsFinanceiro& F) {
-    return {&Itens, &Nota, &F.Abertas, &F.Quitadas, &F.Movimentos};
-}
 
 // Added to the failure of a save whose datasets could not be read again, saying what the window shows meanwhile.
 constexpr const char* NaoRelido =
@@ -128,6 +124,20 @@ void RecusarNotaDeEntrada(TDataSet& Nota, const std::string& Digitado) {
                           Digitado);
 }
 
+// GRAVAR on a record whose movement the finance desk deleted asks, once, whether the save makes it again from the
+// record as the window shows it; a record paid otherwise gets no movement from the save, and is not asked.
+TExcluidoPeloFinanceiro PerguntarExcluidoPeloFinanceiro(TDataSet& Nota) {
+    if (!Nota.Active() || Nota.IsEmpty()) return TExcluidoPeloFinanceiro::Fica;
+    const std::string condicao = Nota.FieldByName("CondicaoPag").AsString();
+    if (condicao != "A VISTA" && condicao != "A PRAZO") return TExcluidoPeloFinanceiro::Fica;
+    const std::optional<TMovimentoExcluidoCTe> exclusao =
+        ExcluidoPeloFinanceiro(Nota.Conexao(), Nota.FieldByName("INDEX").Value());
+    if (!exclusao || !Prompter().Confirmar(
+                         PerguntaRefazerFinanceiro(Nota.FieldByName("NotaFiscal").AsString(), *exclusao, condicao)))
+        return TExcluidoPeloFinanceiro::Fica;
+    return TExcluidoPeloFinanceiro::Refazer;
+}
+
 }  // namespace
 
 void Tfrmnota::BitBtn12Click() { Executar("GRAVAR CTE", &Tfrmnota::GravarCTe); }
@@ -144,9 +154,10 @@ TLeiturasDerivacaoCTe Tfrmnota::LerParaDerivacaoCTe() {
 }
 
 // "Gravar" tells the clerk, once the save committed, what the instalments say of the record as stored, and of the
-// desk's instalments what the click changed.
+// desk's instalments what the click changed; of a record left without the movement the finance desk deleted, its
+// question said all.
 void Tfrmnota::GravarCTe() {
-    const TLeiturasGravacaoCTe lidas = LerParaGravacaoCTe();
+    TLeiturasGravacaoCTe lidas = LerParaGravacaoCTe();
     const bool financeiro = lidas.Tipo.Ler(chave::FINANCEIRO) == "NF";
     TDataSet& nota = modulo_.DataSet("tblnota");
     const auto conferir = [&] {
@@ -154,9 +165,11 @@ void Tfrmnota::GravarCTe() {
                    ? ConferirParcelasCTe(modulo_.zconection_talvi, nota.FieldByName("INDEX").Value())
                    : TConferenciaParcelasCTe();
     };
+    if (financeiro) lidas.ExcluidoPeloFinanceiro = PerguntarExcluidoPeloFinanceiro(nota);
     const TConferenciaParcelasCTe antes = financeiro ? conferir() : TConferenciaParcelasCTe();
     GravarCTe(lidas);
     if (!financeiro) return;
+    if (ExcluidoPeloFinanceiro(modulo_.zconection_talvi, nota.FieldByName("INDEX").Value())) return;
     const std::string aviso = AvisoParcelasCTe(antes, conferir(), true);
     if (!aviso.empty()) Prompter().Mensagem(aviso);
 }
@@ -164,7 +177,6 @@ void Tfrmnota::GravarCTe() {
 void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDataSet& itens = modulo_.DataSet("tblitensnota");
-    const TDataSetsFinanceiro financeiro = DataSetsFinanceiro(modulo_);
     TConexaoBanco& conexao = modulo_.zconection_talvi;
     const auto progresso = [this](int Valor) { Gauge1->setValue(Valor); };
 
@@ -178,7 +190,9 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     TAlteracaoPendente notaPendente(nota, "INDEX"), linhaPendente(itens, "ITEM");
     // What was typed, box by box, for a refusal that drops it.
     const std::string digitado = nota.Alterado() || itens.Alterado() ? TextoNaoGravado(nota, &itens) : "";
-    const std::vector<TDataSet*> gravados = DataSetsGravados(nota, itens, financeiro);
+    // The datasets the save writes through, the lines before their record; the finance entries go through datasets
+    // of the save's own (GravarFinanceiroCTe), never through those the finance desk shows and types in.
+    const std::vector<TDataSet*> gravados = {&itens, &nota};
     std::vector<TDataSet::TMemoria> antes;
     for (TDataSet* d : gravados) antes.push_back(d->GuardarMemoria());
     const std::string mostrado = nota.IsEmpty() ? "" : nota.FieldByName("NotaFiscal").AsString();
@@ -233,7 +247,8 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
 
         nota.Edit();
         if (!autorizado) NomearVeiculo(nota);
-        if (Lidas.Tipo.Ler(chave::FINANCEIRO) == "NF") aviso = GravarFinanceiroCTe(nota, financeiro, progresso);
+        if (Lidas.Tipo.Ler(chave::FINANCEIRO) == "NF")
+            aviso = GravarFinanceiroCTe(modulo_, nota, progresso, Lidas.ExcluidoPeloFinanceiro);
 
         itens.CheckBrowseMode();
         if (!autorizado) MarcarParaMdfe(nota);
@@ -245,12 +260,10 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         // Back to what the database holds: no dataset may post its half-done row, then every row is read again.
         for (TDataSet* d : gravados) Tentar([&] { d->Cancel(); });
         bool relidos = true;
-        for (TDataSet* d : {&nota, &financeiro.Movimentos}) {
-            try {
-                if (d->Active()) d->Refresh();
-            } catch (const std::exception&) {
-                relidos = false;
-            }
+        try {
+            if (nota.Active()) nota.Refresh();
+        } catch (const std::exception&) {
+            relidos = false;
         }
         const bool incerto = dynamic_cast<const EResultadoIncerto*>(&Falha) != nullptr;
         // A refused purchase, or a write the record's state refused, keeps nothing typed, as its refusal says.
@@ -275,6 +288,8 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         throw;
     }
 
+    // The finance desk's views show what the save stored, where nothing is typed in them.
+    RelerFinanceiro(DataSetsFinanceiro(modulo_));
     const std::string numero = nota.FieldByName("NotaFiscal").AsString();
     GravarNoLog(Lidas.ArquivoLog, "CTE Gravado " + numero + CarimboUsuario());
     memousers->appendPlainText(QString::fromStdString("CTE Gravado " + numero + " " + usuario));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/base/ArquivosEstacao.h"
+#include "app/base/FinanceiroCTe.h"
 
 // What a CT-e save reads besides the record and its lines: nota.ini (regime, observation texts), Tipo.ini's
 // finance switch and the action log's file. A save by hand reads them for itself; an import reads them once for
@@ -14,4 +15,7 @@ struct TLeiturasGravacaoCTe {
     // A line's weight that is no number refuses the save (CalcularTotaisCTe); an import's re-save leaves the
     // record's weights instead, a weight its column could not hold having been left empty and listed.
     bool PesosExigidos = true;
+    // The clerk's answer to GRAVAR's question on a movement the finance desk deleted (GravarFinanceiroCTe): it stays
+    // deleted unless asked for again.
+    TExcluidoPeloFinanceiro ExcluidoPeloFinanceiro = TExcluidoPeloFinanceiro::Fica;
 };

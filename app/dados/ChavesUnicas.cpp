@@ -14,6 +14,7 @@ constexpr TChaveUnica Chaves[] = {
     {"notassai", "numero_proprio", "Já há um CT-e desta empresa com esta série e este número"},
     {"mdfe", "nummdfe_unico", "Já há um MDF-e com este número"},
     {"envio_cte", "PRIMARY", "Já há um envio deste CT-e em curso"},
+    {"movimento_excluido_cte", "PRIMARY", "Já há uma exclusão do movimento deste CT-e registrada"},
     {"empresa_em_uso", "PRIMARY", "Já há uma empresa em uso com este código"},
 };
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/dados/EnviosCTe.h"
+#include "app/dados/MovimentosExcluidosCTe.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/EscritorDDL.h"
 
@@ -217,7 +218,7 @@ std::vector<std::string> InstrucoesContadores(const std::string& Banco) {
             "CREATE TABLE IF NOT EXISTS " + prefixo + Identificador(TabelaCodigos) +
                 " (`tabela` VARCHAR(64) NOT NULL, `coluna` VARCHAR(64) NOT NULL, `ultimo` BIGINT NOT NULL DEFAULT 0,"
                 " PRIMARY KEY (`tabela`, `coluna`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4",
-            InstrucaoEnviosCTe(Banco)};
+            InstrucaoEnviosCTe(Banco), InstrucaoMovimentosExcluidosCTe(Banco)};
 }
 
 void PrepararContadores(TConexaoBanco& Conexao) {

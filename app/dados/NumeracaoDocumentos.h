@@ -15,8 +15,9 @@ class TConexaoBanco;
 enum class TDocumentoProprio { CTe, MDFe };
 
 // The statements that make the program's own tables when missing, in the database Banco (empty: the connection's):
-// the counters of the documents' numbers and of the codes of new rows (AlocarCodigo), and the CT-e being sent
-// (EnviosCTe.h). Schema statements: never inside a transaction.
+// the counters of the documents' numbers and of the codes of new rows (AlocarCodigo), the CT-e being sent
+// (EnviosCTe.h) and the CT-e movements the finance desk deleted (MovimentosExcluidosCTe.h). Schema statements: never
+// inside a transaction.
 std::vector<std::string> InstrucoesContadores(const std::string& Banco);
 // Runs them on the connection's database.
 void PrepararContadores(TConexaoBanco& Conexao);

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/backoffice/financeiro/TransacaoFinanceira.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"
@@ -29,6 +28,7 @@
 #include "app/base/SessaoFiscal.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/dados/module.h"
+#include "platform/db/ConexaoBanco.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Decimal.h"
@@ -241,7 +241,10 @@ void Tfrmdupli::GerarFinanceiro(bool Avisar) {
         const TConferenciaParcelasCTe antes = conferir();
         // The closing writes what was typed; the button writes the finance again in any case.
         nota.EntregarPendentes();
-        const TGeracao geracao = Avisar || nota.Alterado() ? Gravar() : TGeracao();
+        // A movement the finance desk deleted is made again by the button alone.
+        const TGeracao geracao = Avisar || nota.Alterado()
+                                     ? Gravar(Avisar ? TExcluidoPeloFinanceiro::Refazer : TExcluidoPeloFinanceiro::Fica)
+                                     : TGeracao();
         std::vector<std::string> frases{geracao.Descartadas};
         if (Avisar) frases.push_back(geracao.Recusa);
         frases.push_back(AvisoParcelasCTe(antes, conferir(), false));
@@ -252,7 +255,7 @@ void Tfrmdupli::GerarFinanceiro(bool Avisar) {
     });
 }
 
-Tfrmdupli::TGeracao Tfrmdupli::Gravar() {
+Tfrmdupli::TGeracao Tfrmdupli::Gravar(TExcluidoPeloFinanceiro Excluido) {
     TDataSet& nota = Nota();
     if (!nota.Editando()) nota.Edit();
     const QVariant movimento = nota.FieldByName("movimento").Value();
@@ -260,14 +263,14 @@ Tfrmdupli::TGeracao Tfrmdupli::Gravar() {
     TDataSet::TMemoria memoria = nota.GuardarMemoria();
     TGeracao geracao;
     try {
-        EmTransacaoFinanceira(modulo_, [&] {
+        EmTransacao(modulo_.zconection_talvi, [&] {
             // Decided from what the server holds, and made from the record as stored: what is typed in it (the
             // slots) is stored first, and its store writes the finance from them.
             geracao.Descartadas = DescartarDuplicatasDoEnviadoCTe(nota);
             ConferirGravacaoCTe(modulo_, nota, nota, sessao.Ambiente(), sessao.Estacao ? sessao.Estacao() : "");
             if (nota.Alterado()) nota.Post();
             if (!nota.Editando()) nota.Edit();
-            geracao.Recusa = GravarParcelasCTe(nota, DataSetsFinanceiro(modulo_));
+            geracao.Recusa = GravarParcelasCTe(modulo_, nota, Excluido);
             // The movement made is the record's: stored with it, so that the window holds what the server does.
             if (nota.Alterado())
                 nota.Post();
@@ -290,6 +293,7 @@ Tfrmdupli::TGeracao Tfrmdupli::Gravar() {
             });
         throw;
     }
+    RelerFinanceiro(DataSetsFinanceiro(modulo_));
     return geracao;
 }
 

@@ -26,10 +26,10 @@ class Tfrmmodule;
 // mode; none posts it: the main window saves the record.
 //
 // Made at start-up and resident: closing hides it, and a close with something typed stores it and generates the
-// finance entries as "Gerar Financeiro" does. With finance on, the button and the closing then tell the clerk
-// once what the receivable says (ParcelasCTe.h): slots typed and not written, slots that do not add up to the CT-e's
-// total, and the instalments the finance desk holds where it took them over. Handlers show their failures in the error
-// box.
+// finance entries as "Gerar Financeiro" does, a movement the finance desk deleted left deleted. With finance on, the
+// button and the closing then tell the clerk once what the receivable says (ParcelasCTe.h): slots typed and not
+// written, slots that do not add up to the CT-e's total, and the instalments the finance desk holds where it took them
+// over. Handlers show their failures in the error box.
 class Tfrmdupli : public QWidget {
 public:
     Tfrmdupli(Tfrmmodule& Modulo, QWidget* Dono);
@@ -49,10 +49,11 @@ public:
     // authorized or being sent, slots that do not add up to its total go back, DescartarDuplicatasDoEnviadoCTe, and
     // the clerk is told), and writes the record's movement and open instalments from the slots (GravarParcelasCTe),
     // the movement's number stored in the record's movimento; the closing (not Avisar) only when something is typed.
-    // A failure rolls back, reads the finance datasets again,
-    // leaves the record as the window showed it before, the typing pending, and is shown. A record the server holds
-    // as cancelled or denied gets nothing; Avisar (the button, not the closing) tells why. Then what the slots and the
-    // desk's instalments say.
+    // The entries are written through datasets of their own: what the finance desk holds typed stays as typed, and its
+    // views show what was stored where nothing is typed. A movement the finance desk deleted is made again by the
+    // button alone (TExcluidoPeloFinanceiro). A failure rolls back, leaves the record as the window showed it before,
+    // the typing pending, and is shown. A record the server holds as cancelled or denied gets nothing; Avisar (the
+    // button, not the closing) tells why. Then what the slots and the desk's instalments say.
     void GerarFinanceiro(bool Avisar);
 
     QComboBox* cbForma;
@@ -71,12 +72,12 @@ private:
     QWidget* MontarCalculadora();
     TDataSet& Nota() const;
     TDataSet& EditarNota() const;
-    // GerarFinanceiro's transaction: what it did not store of the slots (DescartarDuplicatasDoEnviadoCTe) and what
-    // the generation refused to write, for the clerk.
+    // GerarFinanceiro's transaction, a movement the finance desk deleted as Excluido says: what it did not store of
+    // the slots (DescartarDuplicatasDoEnviadoCTe) and what the generation refused to write, for the clerk.
     struct TGeracao {
         std::string Descartadas, Recusa;
     };
-    TGeracao Gravar();
+    TGeracao Gravar(TExcluidoPeloFinanceiro Excluido);
     void MostrarSomas();
 
     Tfrmmodule& modulo_;

@@ -366,6 +366,9 @@ void Tfrmlanca1::Atualizar() {
             d->Refresh();
         }
         PreencherFormas();
+        // Read again, the movement shown is as stored now, whatever number it had before: a movement deleted and made
+        // again under the same number (a CT-e's, by its store) is not taken for the one shown before.
+        GuardarBase();
     });
 }
 

@@ -39,7 +39,8 @@ public:
     // The switches of LANCA.ini beside the program: "N" hides the captions "Historico" (HIST) and "Plano Contas"
     // (PLANO) and the navigators of the open (ABERTO) and settled (QUITADOS) instalments; hidden stays hidden.
     void AplicarConfiguracao();
-    // Reads the movements again and goes to the last one; the instalments and payment forms follow.
+    // Reads the movements again and goes to the last one; the instalments and payment forms follow, and what its
+    // open instalments are taken to have been made from is the movement as read (GuardarBase).
     void Atualizar();
 
     // "&Incluir": saves the current movement, then a new one numbered with the highest Movimento + 1.
@@ -47,7 +48,8 @@ public:
     // "&Gravar": refuses a movement on both sides; otherwise the status caption and the movement with its
     // instalments stored.
     void Gravar();
-    // "&Excluir": the movement and every instalment of it, without asking.
+    // "&Excluir": the movement and every instalment of it, without asking; a CT-e's movement stays deleted for the
+    // CT-e's stores (ApagarMovimento, PlanoParcelas.h).
     void Excluir();
     void Anterior();
     void Proximo();

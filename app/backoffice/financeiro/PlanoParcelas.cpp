@@ -5,6 +5,7 @@
 #include "app/backoffice/financeiro/TransacaoFinanceira.h"
 #include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"
+#include "app/base/FinanceiroExcluidoCTe.h"
 #include "app/base/TravasFinanceiro.h"
 #include "app/dados/module.h"
 #include "platform/db/DataSet.h"
@@ -61,6 +62,9 @@ void ApagarMovimento(Tfrmmodule& M) {
     // Everything goes as stored: a number typed over the movement's is not the one deleted, and no pending edit of
     // an instalment about to go is written first.
     for (const char* nome : {"tbllancamento", "tblduplicli", "TBLQUITADOS"}) M.DataSet(nome).Cancel();
+    // A CT-e's movement deleted here is the desk's decision, which the CT-e's stores keep: its records are marked in
+    // this transaction, locked before the movement as every writer of a CT-e's finance locks them.
+    RegistrarExclusaoPeloFinanceiro(mov.Conexao(), mov.ValorGravado("Movimento"));
     TravarMovimento(M);
     const QVariant numero = mov.FieldByName("Movimento").Value();
     // Every instalment the server holds, those in neither view included (a state of their own).

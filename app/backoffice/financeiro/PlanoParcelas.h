@@ -35,8 +35,9 @@ void ApagarParcelas(TDataSet& Parcelas);
 // that nothing of it is written: no instalment outlives its movement.
 void TravarMovimento(Tfrmmodule& M);
 // Inside the caller's transaction: deletes the current movement, as stored, and every instalment the server holds
-// for it under its lock, whatever their state; pending edits of the movement and of both views are dropped. Raises
-// the data layer's failure.
+// for it under its lock, whatever their state; pending edits of the movement and of both views are dropped. A CT-e's
+// movement leaves the mark of the desk's delete on its records (RegistrarExclusaoPeloFinanceiro). Raises the data
+// layer's failure.
 void ApagarMovimento(Tfrmmodule& M);
 // What was paid or received of the current movement as the server holds it, its instalments locked until the
 // transaction ends (a cancelled instalment pays nothing): whatever the settled view shows, or whether it is open.

@@ -34,11 +34,11 @@ void DerivarRegistroCTe(Tfrmmodule& Modulo, const QVariant& Registro, const TDat
                                    nota->FieldByName("NotaFiscal").Value());
         CalcularTotaisGravadosCTe(*nota, *itens, Leituras.Regime, Leituras.PesosExigidos);
     }
-    if (Leituras.Financeiro) {
-        const TFinanceiroProprio financeiro(Modulo);
-        // What is said of an inutilized record's settled instalments is for the save to say.
-        (void)GravarFinanceiroCTe(*nota, financeiro.DataSets(), [](int) {});
-    }
+    // What is said of an inutilized record's settled instalments is for the save to say; a movement the finance desk
+    // deleted is made again only at the clerk's word.
+    if (Leituras.Financeiro)
+        (void)GravarFinanceiroCTe(
+            Modulo, *nota, [](int) {}, TExcluidoPeloFinanceiro::Fica);
     nota->Post();
     std::vector<std::pair<std::string, QVariant>> gravados;
     for (int i = 0; i < nota->FieldCount(); ++i)

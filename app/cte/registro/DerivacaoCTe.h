@@ -22,11 +22,11 @@ struct TLeiturasDerivacaoCTe {
 // Inside the caller's transaction, after a write of the stored record Registro (notassai.INDEX) or of one of its lines:
 // the record (its row locked) and its lines read as the server holds them; its totals written again from the lines
 // unless the server holds it sent (an authorized record keeps the amounts it was authorized with), and its finance
-// written again when the switch is on (a record cancelled, denied or inutilized as GravarFinanceiroCTe has it), through
-// datasets of its own; a record that is no CT-e (Saida other than "X"), or no longer stored, is left alone. Once the
-// transaction commits, the data module's tblnota and qnotassai, where they hold the record, take what the server holds
-// as read (TDataSet::TomarGravados), over what is typed in Escrito, the dataset whose write this follows. Raises as a
-// save does
-// (a weight or rate that is no number, EBancoDados), for the caller's transaction to be rolled back.
+// written again when the switch is on (a record cancelled, denied or inutilized as GravarFinanceiroCTe has it, a
+// movement the finance desk deleted left deleted), through datasets of its own; a record that is no CT-e (Saida other
+// than "X"), or no longer stored, is left alone. Once the transaction commits, the data module's tblnota and qnotassai,
+// where they hold the record, take what the server holds as read (TDataSet::TomarGravados), over what is typed in
+// Escrito, the dataset whose write this follows. Raises as a save does (a weight or rate that is no number,
+// EBancoDados), for the caller's transaction to be rolled back.
 void DerivarRegistroCTe(Tfrmmodule& Modulo, const QVariant& Registro, const TDataSet* Escrito,
                         const TLeiturasDerivacaoCTe& Leituras);

@@ -162,15 +162,14 @@ TEST_F(FinanceiroCTe, DuasEstacoesNumeramMovimentosAoMesmoTempo) {
         Conectar(m, true);
         TDataSet& nota = m.DataSet("tblnota");
         for (const char* nome : {"tblnota", "tbllancamento", "tblduplicli", "TBLQUITADOS"}) m.DataSet(nome).Open();
-        const TDataSetsFinanceiro financeiro{m.DataSet("tbllancamento"), m.DataSet("tblduplicli"),
-                                             m.DataSet("TBLQUITADOS")};
         prontas.arrive_and_wait();
         for (int i = 1 + Indice; i <= Registros; i += 2) {
             try {
                 if (!nota.Locate("NotaFiscal", {QString::number(100 + i)})) throw EROZuException("not found");
                 EmTransacao(m.zconection_talvi, [&] {
                     nota.Edit();
-                    GravarFinanceiroCTe(nota, financeiro, [](int) {});
+                    (void)GravarFinanceiroCTe(
+                        m, nota, [](int) {}, TExcluidoPeloFinanceiro::Fica);
                     nota.Post();
                 });
             } catch (const std::exception& e) {

@@ -413,4 +413,72 @@ TEST_F(EmissaoParcelas, ReceberDoFinanceiroConferidoNaEmissao) {
     }
 }
 
+// CT-e "A PRAZO" in two slots that add up to its total, or do not, its movement deleted at the finance desk
+// ("&Excluir"). "Gravar" asks once whether to make it again and, answered "Não", says nothing of the slots; "GERAR
+// CTE" says once that the movement was deleted and issues the CT-e without making it again, whatever the slots add up
+// to.
+TEST_F(EmissaoParcelas, MovimentoExcluidoNoFinanceiroDitoSemRecusar) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, "NF");
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    RegistrarJanelasRetaguarda();  // the finance desk
+    const struct {
+        const char* Caso;
+        double Falta;  // what the second slot lacks of half the total
+    } casos[] = {{"adding up", 0}, {"not adding up", 0.01}};
+    int nfe = 200;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        RegistroPeloEditor(++nfe);
+        Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+        RelogioNoPresente();
+        const double total = Total();
+        APrazo({total / 2, total / 2 - c.Falta});
+        if (c.Falta > 0) prompter_.EsperarMensagemIniciada("O CT-e " + numero_ + " é \"A PRAZO\", e as duplicatas");
+        J().BitBtn12->click();
+        const std::string movimento = Coluna(numero_, "movimento");
+        ASSERT_FALSE(movimento.empty());
+
+        auto* financeiro = J().findChild<QPushButton*>("btnFinanceiro");
+        ASSERT_NE(financeiro, nullptr);
+        financeiro->click();
+        Tfrmlanca1* lanca = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* l = dynamic_cast<Tfrmlanca1*>(w); l && l->isVisible()) lanca = l;
+        ASSERT_NE(lanca, nullptr);
+        lanca->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == lanca; }));
+        QTest::mouseClick(lanca->btnAtualizar, Qt::LeftButton);
+        ASSERT_EQ(lanca->edtMovimento->text().toStdString(), movimento);
+        QTest::mouseClick(lanca->btnExcluir, Qt::LeftButton);
+        ASSERT_TRUE(Consultar("SELECT 1 FROM lancbanco WHERE Movimento = " + movimento).empty());
+
+        J().activateWindow();
+        // The delete's time is the server's clock.
+        const auto quando = Consultar(
+            "SELECT DATE_FORMAT(m.quando, '%d/%m/%Y %H:%i') FROM movimento_excluido_cte m JOIN notassai n ON "
+            "n.`INDEX` = m.registro WHERE n.NotaFiscal = " +
+            numero_);
+        ASSERT_EQ(quando.size(), 1u);
+        const std::string excluido = "O movimento " + movimento + " do CT-e " + numero_ +
+                                     " foi excluído no financeiro (CONTROLE FINANCEIRO) em " +
+                                     quando[0][0].toString().toStdString();
+        prompter_.EsperarConfirmacao(excluido +
+                                         ". Gerar o financeiro dele de novo a partir do CT-e como está agora (\"A "
+                                         "PRAZO\": as duplicatas digitadas em DUPLICATAS, em aberto)? Se não, o CT-e é "
+                                         "gravado sem financeiro.",
+                                     false);
+        J().BitBtn12->click();
+        prompter_.EsperarMensagem(excluido +
+                                  ": o CT-e é enviado sem financeiro. Para gerá-lo de novo, clique em GRAVAR e "
+                                  "responda \"Sim\", ou em \"Gerar Financeiro\" de DUPLICATAS.");
+        prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        Emitir();
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+        EXPECT_TRUE(Consultar("SELECT 1 FROM lancbanco WHERE EspecieNota = 'NF' AND NotaFiscal = " + numero_).empty());
+        J().activateWindow();
+    }
+}
+
 }  // namespace

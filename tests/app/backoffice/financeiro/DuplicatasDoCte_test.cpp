@@ -199,7 +199,8 @@ TEST_F(Duplicatas, RegeneracaoAoFechar) {
     EXPECT_EQ(MovimentosDoCte(), movimento);
 }
 
-// A failing instalment rolls the whole generation back and leaves the record's link as it was.
+// A failing instalment rolls the whole generation back and leaves the record's link as it was, and the finance desk's
+// views as they were.
 TEST_F(Duplicatas, FalhaDesfazAGeracao) {
     Cte({{"movimento", 5.0}});
     Inserir("lancbanco", {{"Movimento", 5.0}, {"NotaFiscal", 1234.0}, {"EspecieNota", "NF"}, {"Formpag", "ANTES"}});
@@ -210,6 +211,12 @@ TEST_F(Duplicatas, FalhaDesfazAGeracao) {
         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'parcela recusada'; END IF");
     const TLinhas movimentos = Textos("SELECT * FROM lancbanco");
     const TLinhas parcelas = ParcelasDoCte();
+    // The finance desk's views on the movement.
+    TDataSet& mesa = modulo_.DataSet("tbllancamento");
+    mesa.Open();
+    mesa.Refresh();
+    ASSERT_TRUE(mesa.Locate("Movimento", {5.0}));
+    ASSERT_EQ(modulo_.DataSet("tblduplicli").RecordCount(), 1);
     Escolher(1);
     prompter_.EsperarErro(
         "parcela recusada [INSERT INTO `lancpag` (`Numnota`, `DataEmissao`, `DataVencimento`, `Historico`, "
@@ -218,6 +225,7 @@ TEST_F(Duplicatas, FalhaDesfazAGeracao) {
     EXPECT_EQ(Textos("SELECT * FROM lancbanco"), movimentos);
     EXPECT_EQ(ParcelasDoCte(), parcelas);
     EXPECT_EQ(Nota().FieldByName("movimento").AsInteger(), 5);
+    EXPECT_EQ(mesa.FieldByName("Movimento").AsInteger(), 5);
     EXPECT_EQ(modulo_.DataSet("tblduplicli").RecordCount(), 1);
 }
 

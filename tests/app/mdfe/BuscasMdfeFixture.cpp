@@ -7,6 +7,7 @@
 #include "app/JanelasTeste.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/mdfe/JanelasMdfe.h"
+#include "app/mdfe/regtransp.h"
 
 BuscasMdfe::BuscasMdfe() {
     RegistrarJanelasMdfe();
@@ -113,4 +114,29 @@ void BuscasMdfe::Cidade(const std::string& Codigo, const std::string& Nome, cons
                      {"CODCIDADE", QString::fromStdString(Codigo)},
                      {"Estado", QString::fromStdString(Uf)},
                      {"DESCCIDADE", QString::fromStdString(Nome)}});
+}
+
+void BuscasMdfe::CopiarDaTransportadora(Tfrmregtransp& Transp, const char* Modo, const char* Nome,
+                                        const char* ColunaMdfe, const char* ColunaCte, const char* Copiado,
+                                        const std::string& Recusa) {
+    using TTabela = std::vector<std::vector<std::string>>;
+    const bool mdfe = *Modo != '\0';
+    banco_.Conexao().Executar("DELETE FROM `mdfe_veiculo`");
+    DS("tblmdfe_veiculo").Refresh();
+    Transp.motorista = Modo;
+    Transp.show();
+    Digitar(Transp.edtNome, Nome);
+    QTableView* grade = Transp.DBGrid1;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grade->model()->rowCount() == 1; }));
+    if (!Copiado) prompter_.EsperarErro((mdfe ? "O MDF-e" : "O CT-e") + Recusa);
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grade->visualRect(grade->model()->index(0, 2)).center());
+    EXPECT_EQ(Transp.isVisible(), !Copiado);
+    if (mdfe)
+        EXPECT_EQ(Consultar("SELECT `" + std::string(ColunaMdfe) + "` FROM `mdfe_veiculo`"),
+                  Copiado ? TTabela{{Copiado}} : TTabela{});
+    else
+        EXPECT_EQ(DS("tblnota").FieldByName(ColunaCte).AsString(), Copiado ? Copiado : "");
+    DS("tblnota").Cancel();
+    Transp.hide();
 }

@@ -6,6 +6,8 @@
 #include "MesaMdfeFixture.h"
 #include "app/mdfe/locnotas.h"
 
+class Tfrmregtransp;
+
 // The desk on the carrier's manifest "5" (current, without documents or vehicle) and the pick window made as the
 // program makes it, owned by the main window.
 class BuscasMdfe : public MesaMdfe {
@@ -29,6 +31,12 @@ protected:
     // A carrier and an IBGE city.
     void Transportadora(const std::string& Cnpj, const std::string& Nome, const std::string& Placa);
     void Cidade(const std::string& Codigo, const std::string& Nome, const std::string& Uf);
+    // The carriers window Transp shown in the pick of Modo ("MDFE": the manifest's vehicle; "": the CT-e record),
+    // Nome typed and its only row clicked: the pick copies Copiado into the manifest vehicle's column ColunaMdfe or
+    // the record's ColunaCte, or, with Copiado null, is refused with the document's name and Recusa, the window left
+    // shown and nothing copied.
+    void CopiarDaTransportadora(Tfrmregtransp& Transp, const char* Modo, const char* Nome, const char* ColunaMdfe,
+                                const char* ColunaCte, const char* Copiado, const std::string& Recusa);
 
     QPointer<Tfrmlocnotas> notas_;
 };

@@ -164,24 +164,7 @@ TEST_F(Buscas, PlacaGuardadaChegaNormalizada) {
                  {"", "CENTRAL", nullptr}};
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.Modo) + " " + c.Nome);
-        const bool mdfe = *c.Modo != '\0';
-        banco_.Conexao().Executar("DELETE FROM `mdfe_veiculo`");
-        DS("tblmdfe_veiculo").Refresh();
-        transp->motorista = c.Modo;
-        transp->show();
-        Digitar(transp->edtNome, c.Nome);
-        QTableView* grade = transp->DBGrid1;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return grade->model()->rowCount() == 1; }));
-        if (!c.Placa) prompter_.EsperarErro((mdfe ? "O MDF-e" : "O CT-e") + recusa);
-        QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          grade->visualRect(grade->model()->index(0, 2)).center());
-        EXPECT_EQ(transp->isVisible(), !c.Placa);
-        if (mdfe)
-            EXPECT_EQ(Consultar("SELECT `placa` FROM `mdfe_veiculo`"), c.Placa ? TTabela{{c.Placa}} : TTabela{});
-        else
-            EXPECT_EQ(DS("tblnota").FieldByName("PlacaVeiculo").AsString(), c.Placa ? c.Placa : "");
-        DS("tblnota").Cancel();
-        transp->hide();
+        CopiarDaTransportadora(*transp, c.Modo, c.Nome, "placa", "PlacaVeiculo", c.Placa, recusa);
     }
     EXPECT_EQ(Consultar("SELECT `Usuario` FROM `transp` ORDER BY `CNPJ`"), (TTabela{{"abc-1d23"}, {"KLM-78901"}}));
 
@@ -217,24 +200,7 @@ TEST_F(Buscas, UfVeiculoGuardadaChegaEmMaiusculas) {
         {"MDFE", "d'oeste", "SP"}, {"MDFE", "CENTRAL", nullptr}, {"", "d'oeste", "SP"}, {"", "CENTRAL", nullptr}};
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.Modo) + " " + c.Nome);
-        const bool mdfe = *c.Modo != '\0';
-        banco_.Conexao().Executar("DELETE FROM `mdfe_veiculo`");
-        DS("tblmdfe_veiculo").Refresh();
-        transp->motorista = c.Modo;
-        transp->show();
-        Digitar(transp->edtNome, c.Nome);
-        QTableView* grade = transp->DBGrid1;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return grade->model()->rowCount() == 1; }));
-        if (!c.Uf) prompter_.EsperarErro((mdfe ? "O MDF-e" : "O CT-e") + recusa);
-        QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          grade->visualRect(grade->model()->index(0, 2)).center());
-        EXPECT_EQ(transp->isVisible(), !c.Uf);
-        if (mdfe)
-            EXPECT_EQ(Consultar("SELECT `uf` FROM `mdfe_veiculo`"), c.Uf ? TTabela{{c.Uf}} : TTabela{});
-        else
-            EXPECT_EQ(DS("tblnota").FieldByName("UFveiculo").AsString(), c.Uf ? c.Uf : "");
-        DS("tblnota").Cancel();
-        transp->hide();
+        CopiarDaTransportadora(*transp, c.Modo, c.Nome, "uf", "UFveiculo", c.Uf, recusa);
     }
     EXPECT_EQ(Consultar("SELECT `Ultacesso` FROM `transp` ORDER BY `CNPJ`"), (TTabela{{"sp"}, {"xx"}}));
     delete feita.data();

@@ -14,6 +14,8 @@ struct TFalhaSefaz {
     std::string Texto;
     // Only an authority out of reach calls for the outage's steps (a new CT-e in contingency).
     bool ForaDoAr() const { return Etapa == TEtapaFalhaDFe::Autoridade; }
+    // The request never left this station: the certificate could not be used, or the secure link was not set up.
+    bool AntesDoPedido() const { return Etapa == TEtapaFalhaDFe::Certificado || Etapa == TEtapaFalhaDFe::CanalSeguro; }
 };
 
 // The failure of a fiscal worker's task; none for a task the clerk cancelled.

@@ -12,8 +12,9 @@ class TROZuCTe;
 // Where the authority's services for a CT-e key are: the key names the service that holds it by its emission form
 // (tpEmis), SVC-RS (7) and SVC-SP (8) for the contingency forms, the authority of the key's state for every other
 // form. Every request about a key (its situation query, its events) goes there, in the environment its document
-// was sent to, whatever the window's settings show. An SVC that no longer serves (it answers SVCEncerrada) has handed
-// what it authorized to the state's authority, which then answers for the key.
+// was sent to, whatever the window's settings show. An SVC that no longer serves (it answers SVCEncerrada) passes what
+// it authorized to the state's authority, later: the requests go there then, and it answers for what it holds by
+// then; its "not received" is no answer about the key, which only the service the key names gives.
 struct TServicoCTe {
     TpcnTipoEmissao Forma = teNormal;  // the component's emission form whose addresses reach it
     std::string Nome;                  // as the clerk reads it: "SEFAZ de MG", "SVC-SP"
@@ -24,6 +25,13 @@ TServicoCTe AutoridadeDoEstadoCTe(const std::string& Chave);
 
 // The answer of an SVC that no longer serves its states (114: "SVC desabilitada pela SEFAZ de origem").
 bool SVCEncerrada(int cStat);
+
+// A service's answer to a request about a key: the service, its status and reason.
+struct TRespostaServico {
+    TServicoCTe Servico;
+    int cStat = 0;
+    std::string xMotivo;
+};
 
 // "a SEFAZ de MG, em homologação" (Inicial: "A SEFAZ de MG, em homologação").
 std::string ServicoNoAmbiente(const TServicoCTe& Servico, TpcnTipoAmbiente Ambiente, bool Inicial = false);
@@ -42,7 +50,8 @@ public:
     // The service asked: the key's, or the state's authority once the key's SVC no longer serves.
     const TServicoCTe& Servico() const { return servico_; }
     // After a request answered cStat: when that is the key's SVC saying it no longer serves, the requests go to the
-    // state's authority from now on, and true: the request is to be made again there.
+    // state's authority from now on, and true: the request is to be made again there, whose answer speaks only of
+    // what that authority holds.
     bool TrocarSeEncerrada(int cStat);
 
 private:

@@ -70,23 +70,28 @@ void LinhasNoMemo(QPlainTextEdit* Memo, const std::vector<std::string>& Textos) 
 // document is authorized, and by which answer: the send's, the processed file an earlier issue kept (nothing sent),
 // the situation query once the authority refused the document as one it already holds, or the query of an earlier
 // send whose answer was unknown (Consulta). Rejeitado: the send failed with the authority's rejection of the document.
+// LoteRecebido: the authority gave the lot its receipt, so a failure came after the document reached it.
 struct TEnvio {
     enum class TFalha { Nenhuma, Assinatura, Validacao, Gravacao } Falha = TFalha::Nenhuma;
     std::string Texto;
     bool Enviado = false;
     enum class TOrigem { Envio, Guardada, Situacao, Consulta } Origem = TOrigem::Envio;
     bool Rejeitado = false;
+    bool LoteRecebido = false;
 };
 
 // The authority's answer about the key of an earlier send whose answer was unknown: the service that answered, its
 // status and reason, the protocol it gives, and whether the document this station kept of that send is the one it
-// authorized (loaded into the component with the protocol, its processed file written).
+// authorized (loaded into the component with the protocol, its processed file written). Encerrada: the key's SVC
+// answered that it no longer serves, and the rest is the state's authority's answer in its place (none when that
+// request failed).
 struct TConsultaEnvio {
     TServicoCTe Servico;
     int cStat = 0;
     std::string xMotivo;
     cte::TProcCTe Protocolo;
     bool DoDocumento = false;
+    std::optional<TRespostaServico> Encerrada;
 };
 
 constexpr int NaoRecebidoCTe = 217;
@@ -189,6 +194,7 @@ void AssinarGravarEnviar(cte::TROZuCTe& CTe, TContextoTarefa& Contexto, TEnvio& 
     try {
         Envio.Enviado = CTe.Enviar(1, false, false);
     } catch (const std::exception&) {
+        Envio.LoteRecebido = !CTe.WebServices().Enviar().Recibo().empty();
         const int cStat = CTe.Conhecimentos().Items(0).CTe.procCTe.cStat;
         Envio.Rejeitado = cStat != 0 && cStat != DuplicidadeCTe && !cte::TROZuCTe::cStatConfirmado(cStat);
         if (!ConsultarAutorizacao(CTe)) throw;
@@ -217,12 +223,13 @@ std::optional<TpcnTipoAmbiente> AmbienteDoDocumentoGuardado(cte::TROZuCTe& CTe, 
 }
 
 // The situation of the key of the mark Envio, asked of the service its key names in Ambiente (the environment that
-// send went to), nothing built, signed or written before it answers. An authorization is this station's document
-// when the document kept in Arquivo (the file the send wrote) is the one authorized: its digest the answer's digVal
-// or, without one, the digest the mark holds; it is then loaded into the component and queried again, which joins
-// the protocol to it, and kept as the processed file. A query that fails raises.
-TConsultaEnvio ConsultarEnvioAnterior(cte::TROZuCTe& CTe, const TEnvioCTe& Envio, TpcnTipoAmbiente Ambiente,
-                                      const std::string& Arquivo) {
+// send went to), nothing built, signed or written before it answers; of the state's authority after that key's SVC
+// answered that it no longer serves (Resposta.Encerrada, written before that second request). An authorization is this
+// station's document when the document kept in Arquivo (the file the send wrote) is the one authorized: its digest the
+// answer's digVal or, without one, the digest the mark holds; it is then loaded into the component and queried again,
+// which joins the protocol to it, and kept as the processed file. A query that fails raises.
+void ConsultarEnvioAnterior(cte::TROZuCTe& CTe, const TEnvioCTe& Envio, TpcnTipoAmbiente Ambiente,
+                            const std::string& Arquivo, TConsultaEnvio& Resposta) {
     cte::TConhecimentos& lista = CTe.Conhecimentos();
     lista.Clear();
     TRotaPelaChave rota(CTe, Envio.Chave, Ambiente);
@@ -232,25 +239,31 @@ TConsultaEnvio ConsultarEnvioAnterior(cte::TROZuCTe& CTe, const TEnvioCTe& Envio
             throw EROZuException(consulta.Msg.empty() ? "a consulta não foi respondida" : consulta.Msg);
     };
     perguntar();
-    if (rota.TrocarSeEncerrada(consulta.cStat())) perguntar();
-    TConsultaEnvio resposta{rota.Servico(), consulta.cStat(), consulta.XMotivo(), consulta.protCTe(), false};
-    if (!cte::TROZuCTe::cStatConfirmado(resposta.cStat) || resposta.Protocolo.nProt.empty()) return resposta;
-    if (!CarregarCTeGuardado(lista, Arquivo, Envio.Chave)) return resposta;
+    const TRespostaServico primeira{rota.Servico(), consulta.cStat(), consulta.XMotivo()};
+    if (rota.TrocarSeEncerrada(primeira.cStat)) {
+        Resposta.Encerrada = primeira;
+        perguntar();
+    }
+    Resposta.Servico = rota.Servico();
+    Resposta.cStat = consulta.cStat();
+    Resposta.xMotivo = consulta.XMotivo();
+    Resposta.Protocolo = consulta.protCTe();
+    if (!cte::TROZuCTe::cStatConfirmado(Resposta.cStat) || Resposta.Protocolo.nProt.empty()) return;
+    if (!CarregarCTeGuardado(lista, Arquivo, Envio.Chave)) return;
     cte::Conhecimento& documento = lista.Items(0);
     const std::string& digest = documento.CTe.signature.DigestValue;
-    const std::string& digVal = resposta.Protocolo.digVal;
-    resposta.DoDocumento = digVal.empty() ? !Envio.Digest.empty() && digest == Envio.Digest : SameText(digVal, digest);
-    if (!resposta.DoDocumento) {
+    const std::string& digVal = Resposta.Protocolo.digVal;
+    Resposta.DoDocumento = digVal.empty() ? !Envio.Digest.empty() && digest == Envio.Digest : SameText(digVal, digest);
+    if (!Resposta.DoDocumento) {
         lista.Clear();
-        return resposta;
+        return;
     }
     // Asked again with the document loaded, which joins the authorization to it.
-    resposta.DoDocumento = AutorizadoNaSituacao(CTe);
-    if (resposta.DoDocumento)
+    Resposta.DoDocumento = AutorizadoNaSituacao(CTe);
+    if (Resposta.DoDocumento)
         GuardarCTeProcessado(lista.Items(0));
     else
         lista.Clear();
-    return resposta;
 }
 
 // One issue, from the start of the send to the reply memos. It lives in the runner's tasks; the runner runs a
@@ -341,7 +354,7 @@ void TEmissaoCTe::Consultar(const TEnvioCTe& Envio) {
     auto eu = shared_from_this();
     J.ExecutorFiscal().Iniciar(
         [eu, &componente, arquivo](TContextoTarefa&) {
-            eu->consulta_ = ConsultarEnvioAnterior(componente, eu->marca_, eu->ambiente_, arquivo);
+            ConsultarEnvioAnterior(componente, eu->marca_, eu->ambiente_, arquivo, eu->consulta_);
         },
         [eu](std::exception_ptr Erro) { eu->Proteger([&] { eu->ConcluirConsulta(Erro); }); });
 }
@@ -372,10 +385,12 @@ void TEmissaoCTe::MostrarRetorno(const std::string& Falha) {
 }
 
 // A failure after the send may hide an answer the authority gave: the record stays marked as being sent, for the
-// next click to ask the authority's situation; a failure before it, or an answer other than an authorization, ends
-// the mark.
+// next click to ask the authority's situation; a failure before it (the send's own request never left this station
+// included), or an answer other than an authorization, ends the mark.
 void TEmissaoCTe::ConcluirEnvio(std::exception_ptr Erro) {
-    if (envio_.Falha != TEnvio::TFalha::Nenhuma || (!Erro && !envio_.Enviado) || envio_.Rejeitado)
+    const std::optional<TFalhaSefaz> falha = Erro ? FalhaDaSefaz(Erro) : std::nullopt;
+    const bool naoSaiu = falha && falha->AntesDoPedido() && !envio_.LoteRecebido && !envio_.Rejeitado;
+    if (envio_.Falha != TEnvio::TFalha::Nenhuma || (!Erro && !envio_.Enviado) || envio_.Rejeitado || naoSaiu)
         EncerrarEnvioDoRegistro(J.Modulo(), registro_);
     switch (envio_.Falha) {
         case TEnvio::TFalha::Assinatura:
@@ -394,12 +409,13 @@ void TEmissaoCTe::ConcluirEnvio(std::exception_ptr Erro) {
             break;
     }
     if (Erro) {
-        const std::optional<TFalhaSefaz> falha = FalhaDaSefaz(Erro);
         if (!falha) return;
-        // Without the authority's rejection, the answer is unknown: the record stays marked as being sent.
-        const std::string texto =
-            envio_.Rejeitado ? " Enviar: " + falha->Texto
-                             : TextoSemRespostaDaSefaz(numero_, chave_, ServicoDaChaveCTe(chave_), ambiente_, *falha);
+        // Without the authority's rejection, the answer is unknown unless nothing left: the record stays marked as
+        // being sent.
+        const TServicoCTe servico = ServicoDaChaveCTe(chave_);
+        const std::string texto = envio_.Rejeitado ? " Enviar: " + falha->Texto
+                                  : naoSaiu        ? TextoEnvioNaoSaiu(numero_, servico, ambiente_, *falha)
+                                            : TextoSemRespostaDaSefaz(numero_, chave_, servico, ambiente_, *falha);
         Prompter().Mensagem(texto);
         MostrarRetorno(texto);
         return;
@@ -429,39 +445,53 @@ void TEmissaoCTe::ConcluirEnvio(std::exception_ptr Erro) {
 
 // The authority's answer about the key of the earlier send: an authorization of the document this station kept is
 // recorded, printed and mailed as after a send; one of another document is recorded as the authority's fact alone;
-// a denial is recorded; "not received" frees the record. A query that failed, or any other answer, leaves the mark as
-// it was, and the clerk is told what the next step is.
+// a denial is recorded; "not received" from the service the key names frees the record. A query that failed, or any
+// other answer (the state's authority's "not received" in place of an SVC that no longer serves among them: that SVC
+// passes what it authorized later), leaves the mark as it was, and the clerk is told what the next step is.
 void TEmissaoCTe::ConcluirConsulta(std::exception_ptr Erro) {
+    const TConsultaEnvio& c = consulta_;
+    if (c.Encerrada)
+        LinhasNoMemo(J.MemoDados, {"", "Consulta CTe " + marca_.Chave + " (" + c.Encerrada->Servico.Nome + ")",
+                                   "cStat: " + std::to_string(c.Encerrada->cStat), "xMotivo: " + c.Encerrada->xMotivo});
     if (Erro) {
         const std::optional<TFalhaSefaz> falha = FalhaDaSefaz(Erro);
         if (!falha) return;
         const std::string texto =
-            TextoSemRespostaDaSefaz(numero_, marca_.Chave, ServicoDaChaveCTe(marca_.Chave), ambiente_, *falha);
+            c.Encerrada
+                ? TextoSVCEncerrada(numero_, marca_.Chave, ambiente_, *c.Encerrada, AutoridadeDoEstadoCTe(marca_.Chave),
+                                    std::nullopt, falha)
+                : TextoSemRespostaDaSefaz(numero_, marca_.Chave, ServicoDaChaveCTe(marca_.Chave), ambiente_, *falha);
         LinhasNoMemo(J.MemoResp, {"", texto});
         Prompter().Mensagem(texto);
         return;
     }
-    const TConsultaEnvio& c = consulta_;
     const std::string resposta = std::to_string(c.cStat) + " - " + c.xMotivo;
-    LinhasNoMemo(J.MemoDados, {"", "Consulta CTe " + marca_.Chave, "cStat: " + std::to_string(c.cStat),
-                               "xMotivo: " + c.xMotivo, "Protocolo: " + c.Protocolo.nProt});
-    if (c.cStat == NaoRecebidoCTe) {
+    LinhasNoMemo(J.MemoDados,
+                 {"", "Consulta CTe " + marca_.Chave + " (" + c.Servico.Nome + ")", "cStat: " + std::to_string(c.cStat),
+                  "xMotivo: " + c.xMotivo, "Protocolo: " + c.Protocolo.nProt});
+    if (c.cStat == NaoRecebidoCTe && !c.Encerrada) {
         Liberar();
         return;
     }
     protocolo_ = c.Protocolo.nProt;
+    const std::string servico = ServicoNoAmbiente(c.Servico, ambiente_, true);
     if (Denegado(c.cStat) && !protocolo_.empty()) {
         GravarResposta(true);
-        Prompter().Mensagem("A SEFAZ denegou o uso do CT-e " + numero_ + " (chave " + chave_ + ", protocolo " +
+        Prompter().Mensagem(servico + ", denegou o uso do CT-e " + numero_ + " (chave " + chave_ + ", protocolo " +
                             protocolo_ + ": " + resposta +
                             "): o registro foi marcado com o uso denegado, e nada foi enviado de novo.");
         return;
     }
     if (!cte::TROZuCTe::cStatConfirmado(c.cStat) || protocolo_.empty()) {
-        Prompter().Mensagem("A SEFAZ respondeu à consulta da chave " + chave_ + " do CT-e " + numero_ + " com " +
-                            resposta + ": nada foi enviado, e o CT-e " + numero_ +
-                            " fica como enviado até que ela diga se autorizou essa chave ou se não a recebeu. "
-                            "Clique em GERAR CTE para consultá-la de novo.");
+        const std::string texto =
+            c.Encerrada ? TextoSVCEncerrada(numero_, chave_, ambiente_, *c.Encerrada, c.Servico,
+                                            TRespostaServico{c.Servico, c.cStat, c.xMotivo}, std::nullopt)
+                        : servico + ", respondeu à consulta da chave " + chave_ + " do CT-e " + numero_ + " com " +
+                              resposta + ": nada foi enviado, e o CT-e " + numero_ +
+                              " fica como enviado até que ela diga se autorizou essa chave ou se não a recebeu. "
+                              "Clique em GERAR CTE para consultá-la de novo.";
+        LinhasNoMemo(J.MemoResp, {"", texto});
+        Prompter().Mensagem(texto);
         return;
     }
     if (c.DoDocumento) {

@@ -210,27 +210,71 @@ std::string TextoAlteradoEmOutraEstacao(const std::string& Numero) {
            "como o servidor o guarda agora. Confira-o e clique em GERAR CTE de novo.";
 }
 
-std::string TextoSemRespostaDaSefaz(const std::string& Numero, const std::string& Chave, const TServicoCTe& Servico,
-                                    TpcnTipoAmbiente Ambiente, const TFalhaSefaz& Falha) {
-    // "a SEFAZ de MG, em homologação," and "à SEFAZ de MG, em homologação," in the middle of a sentence.
-    const std::string servico = ServicoNoAmbiente(Servico, Ambiente) + ",";
+namespace {
+
+// What failed in the request about the CT-e Numero to Servico, in Ambiente, by its stage, and what to check.
+std::string TextoFalhaDoPedido(const std::string& Numero, const TServicoCTe& Servico, TpcnTipoAmbiente Ambiente,
+                               const TFalhaSefaz& Falha) {
     const std::string aoServico = "à " + Servico.Nome + ", em " + NomeAmbiente(Ambiente) + ",";
     const std::string causa = " (" + Falha.Texto + ")";
-    std::string texto;
     if (Falha.Etapa == TEtapaFalhaDFe::Certificado)
-        texto = "O pedido sobre o CT-e " + Numero +
-                " não saiu desta estação: o certificado digital não pôde ser usado" + causa +
-                ". Confira o certificado nas configurações (arquivo, senha e validade).";
-    else if (Falha.Etapa == TEtapaFalhaDFe::CanalSeguro)
-        texto = "O pedido sobre o CT-e " + Numero + " não chegou " + aoServico +
-                " porque a conexão segura (TLS) com ela não pôde ser estabelecida" + causa +
-                ". Confira nas configurações as autoridades certificadoras (CA) dos servidores e o tipo de SSL, e a "
-                "data e a hora deste computador.";
-    else if (Falha.ForaDoAr())
-        texto = ServicoNoAmbiente(Servico, Ambiente, true) + ", não pôde ser alcançada ou não respondeu sobre o CT-e " +
-                Numero + causa + ".";
-    else
-        texto = "O pedido sobre o CT-e " + Numero + " " + aoServico + " falhou" + causa + ".";
+        return "O pedido sobre o CT-e " + Numero + " não saiu desta estação: o certificado digital não pôde ser usado" +
+               causa + ". Confira o certificado nas configurações (arquivo, senha e validade).";
+    if (Falha.Etapa == TEtapaFalhaDFe::CanalSeguro)
+        return "O pedido sobre o CT-e " + Numero + " não chegou " + aoServico +
+               " porque a conexão segura (TLS) com ela não pôde ser estabelecida" + causa +
+               ". Confira nas configurações as autoridades certificadoras (CA) dos servidores e o tipo de SSL, e a "
+               "data e a hora deste computador.";
+    if (Falha.ForaDoAr())
+        return ServicoNoAmbiente(Servico, Ambiente, true) + ", não pôde ser alcançada ou não respondeu sobre o CT-e " +
+               Numero + causa + ".";
+    return "O pedido sobre o CT-e " + Numero + " " + aoServico + " falhou" + causa + ".";
+}
+
+std::string TextoResposta(const TRespostaServico& Resposta) {
+    return std::to_string(Resposta.cStat) + " - " + Resposta.xMotivo;
+}
+
+}  // namespace
+
+std::string TextoEnvioNaoSaiu(const std::string& Numero, const TServicoCTe& Servico, TpcnTipoAmbiente Ambiente,
+                              const TFalhaSefaz& Falha) {
+    return TextoFalhaDoPedido(Numero, Servico, Ambiente, Falha) + " Nada chegou à " + Servico.Nome + ", em " +
+           NomeAmbiente(Ambiente) + ": o envio terminou, e o CT-e " + Numero +
+           " está liberado. Depois de corrigir, clique em GERAR CTE para enviá-lo.";
+}
+
+std::string TextoSVCEncerrada(const std::string& Numero, const std::string& Chave, TpcnTipoAmbiente Ambiente,
+                              const TRespostaServico& SVC, const TServicoCTe& Estado,
+                              const std::optional<TRespostaServico>& DoEstado,
+                              const std::optional<TFalhaSefaz>& Falha) {
+    const std::string estado = ServicoNoAmbiente(Estado, Ambiente);
+    std::string texto = ServicoNoAmbiente(SVC.Servico, Ambiente, true) + ", respondeu sobre a chave " + Chave +
+                        " do CT-e " + Numero + ": " + TextoResposta(SVC) +
+                        ". Ela não responde mais pelos CT-e que autorizou, e os passa depois à " + Estado.Nome + ". ";
+    if (DoEstado)
+        texto += ServicoNoAmbiente(Estado, Ambiente, true) + ", respondeu " + TextoResposta(*DoEstado) +
+                 ": ela ainda não tem essa chave, o que não diz se a " + SVC.Servico.Nome + " a autorizou.";
+    else if (Falha)
+        texto += TextoFalhaDoPedido(Numero, Estado, Ambiente, *Falha);
+    return texto + " O CT-e " + Numero +
+           " fica como enviado com essa chave, e nada foi enviado: o número dele não "
+           "é emitido com outra chave. Clique em GERAR CTE neste CT-e mais tarde: " +
+           estado +
+           ", é consultada de novo, e nada é enviado nesse clique. Enquanto isso, o serviço pode ser emitido agora "
+           "como um novo CT-e, com outro número. Se depois o CT-e " +
+           Numero +
+           " aparecer como autorizado, um dos dois deve ser cancelado (CANCELAR CTE) dentro do prazo de cancelamento "
+           "da SEFAZ. Se a " +
+           SVC.Servico.Nome + " não o autorizou, o número só é liberado quando " + estado +
+           ", o inutiliza (Inutilizar CTE, nas configurações).";
+}
+
+std::string TextoSemRespostaDaSefaz(const std::string& Numero, const std::string& Chave, const TServicoCTe& Servico,
+                                    TpcnTipoAmbiente Ambiente, const TFalhaSefaz& Falha) {
+    // "a SEFAZ de MG, em homologação," in the middle of a sentence.
+    const std::string servico = ServicoNoAmbiente(Servico, Ambiente) + ",";
+    std::string texto = TextoFalhaDoPedido(Numero, Servico, Ambiente, Falha);
     texto +=
         " O CT-e " + Numero + " fica como enviado até que " + servico + " responda sobre a chave " + Chave +
         ": até lá ele não pode ser alterado no que o documento leva, excluído nem inutilizado, e o número dele não "

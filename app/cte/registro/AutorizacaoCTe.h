@@ -90,6 +90,20 @@ std::string TextoEnvioEmCurso(const std::string& Numero, const TEnvioCTe& Envio,
 // another number, in SVC contingency where the state's authority is down); and what "GERAR CTE" does next.
 std::string TextoSemRespostaDaSefaz(const std::string& Numero, const std::string& Chave, const TServicoCTe& Servico,
                                     TpcnTipoAmbiente Ambiente, const TFalhaSefaz& Falha);
+// What the clerk is told when the send of the CT-e Numero to Servico, in Ambiente, failed before its request left this
+// station (TFalhaSefaz::AntesDoPedido): what failed and what to check, that nothing arrived and the send's mark ended,
+// and that "GERAR CTE" sends it once corrected.
+std::string TextoEnvioNaoSaiu(const std::string& Numero, const TServicoCTe& Servico, TpcnTipoAmbiente Ambiente,
+                              const TFalhaSefaz& Falha);
+// What the clerk is told when the SVC the key Chave of the CT-e Numero was sent to answered, in Ambiente, that it no
+// longer serves (SVC, its answer), and the state's authority Estado, asked in its place, answered DoEstado without an
+// authorization or a denial of the key, or failed (Falha): each service named with what it said; the record stays as
+// sent and nothing was sent; the next "GERAR CTE" asks again; the service can be issued now as a new CT-e with another
+// number, and should this one show as authorized later, one of the two is to be cancelled within the authority's
+// period; the number is freed otherwise only by its inutilization at the state's authority.
+std::string TextoSVCEncerrada(const std::string& Numero, const std::string& Chave, TpcnTipoAmbiente Ambiente,
+                              const TRespostaServico& SVC, const TServicoCTe& Estado,
+                              const std::optional<TRespostaServico>& DoEstado, const std::optional<TFalhaSefaz>& Falha);
 // What "GERAR CTE" tells of the CT-e Numero whose mark Envio (Estacao this station) names no environment (a mark
 // written before it was kept) and whose document of that send this station does not keep in PastaCTe: both
 // environments named, nothing asked nor sent, and the file to bring.

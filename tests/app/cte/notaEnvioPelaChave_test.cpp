@@ -64,6 +64,13 @@ protected:
                  Nota().FieldByName("INDEX").AsString() + ", '" + Chave + "', 'ana em fiscal-2', NOW() - INTERVAL 20 " +
                  "MINUTE, " + TpAmb + ")");
     }
+    // The key Chave as SVC-SP makes it: its emission form 8, its check digit made again.
+    static std::string ChaveSVC(const std::string& Chave) {
+        const std::string base = Chave.substr(0, 34) + "8" + Chave.substr(35, 8);
+        int digito = 0;
+        EXPECT_TRUE(DigitoChaveAcesso(digito, base));
+        return base + std::to_string(digito);
+    }
     // A rule of the fake authority: the situation query at the place Secao answered "not received" (217).
     static nlohmann::json NaoRecebidaEm(const std::string& Secao) {
         return {{"match", {{"path", "/" + Secao + "/"}, {"action", "cteConsultaCT"}}}, {"fields", {{"cStat", 217}}}};
@@ -140,30 +147,111 @@ TEST_F(EnvioPelaChave, ChaveSVCConsultadaNaSVCComAFormaNormal) {
     EXPECT_EQ(MarcaComAmbiente(), "");
 }
 
-// An SVC that no longer serves its states answers so (114), and what it authorized is then the state's authority's:
-// the query of an SVC key goes there, and its "not received" frees the record. The send is offered naming the form and
-// the environment it takes from the window.
-TEST_F(EnvioPelaChave, SVCEncerradaPassaASEFAZDoEstado) {
+// A "not received" (217) frees a standing send only from the service its key names: the SVC of an SVC key, the
+// state's authority of a normal key. An SVC that no longer serves answers so (114) and passes what it authorized to
+// the state's authority later: the key is then asked there, and that authority's 217 leaves the mark, nothing sent,
+// the clerk told both answers and the steps; that authority out of reach is told as such, after what the SVC said.
+TEST_F(EnvioPelaChave, NaoRecebidoSoDoServicoDaChave) {
+    const nlohmann::json svcEncerrada = {
+        {"match", {{"path", std::string("/") + SecaoSVCSP + "/"}, {"action", "cteConsultaCT"}}},
+        {"fields", {{"cStat", 114}, {"xMotivo", "Rejeição: SVC-SP desabilitada pela SEFAZ de Origem"}}}};
+    const struct {
+        const char* Caso;
+        bool SVC;               // the mark's key is SVC-SP's (tpEmis 8)
+        nlohmann::json Regras;  // the authority's rules for the query
+        bool EstadoForaDoAr;    // the state's query address cannot be reached
+        bool Liberado;          // the mark ends
+        int NaSVC, NoEstado;    // the queries of the key at each place
+    } casos[] = {
+        {"the SVC's own 217", true, nlohmann::json::array(), false, true, 1, 0},
+        {"a normal key's 217", false, nlohmann::json::array(), false, true, 0, 1},
+        {"the SVC closed, the state's 217", true, nlohmann::json::array({svcEncerrada, NaoRecebidaEm(SecaoMG)}), false,
+         false, 1, 1},
+        {"the SVC closed, the state out of reach", true, nlohmann::json::array({svcEncerrada}), true, false, 1, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        NovoRegistro();
+        const std::string chave = c.SVC ? ChaveSVC(ChaveDoRegistro()) : ChaveDoRegistro();
+        MarcaAntiga(chave, "2");
+        const std::string marca = MarcaComAmbiente();
+        TOpcoesServicosCTe opcoes;
+        if (c.EstadoForaDoAr) opcoes.Valores[std::string(SecaoMG) + "/CTeConsultaProtocolo"] = EnderecoInalcancavel;
+        ApontarServicos(J(), autoridade_, opcoes);
+        autoridade_.DefinirRegras(c.Regras);
+        const std::string servico = c.SVC ? "A SVC-SP" : "A SEFAZ de MG";
+        const std::string encerrada = "A SVC-SP, em homologação, respondeu sobre a chave " + chave + " do CT-e " +
+                                      numero_ +
+                                      ": 114 - Rejeição: SVC-SP desabilitada pela SEFAZ de Origem. Ela não responde "
+                                      "mais pelos CT-e que autorizou, e os passa depois à SEFAZ de MG. ";
+        const std::string passos =
+            " O CT-e " + numero_ +
+            " fica como enviado com essa chave, e nada foi enviado: o número dele não é emitido com outra chave. "
+            "Clique "
+            "em GERAR CTE neste CT-e mais tarde: a SEFAZ de MG, em homologação, é consultada de novo, e nada é enviado "
+            "nesse clique. Enquanto isso, o serviço pode ser emitido agora como um novo CT-e, com outro número. Se "
+            "depois o CT-e " +
+            numero_ +
+            " aparecer como autorizado, um dos dois deve ser cancelado (CANCELAR CTE) dentro do prazo de cancelamento "
+            "da SEFAZ. Se a SVC-SP não o autorizou, o número só é liberado quando a SEFAZ de MG, em homologação, o "
+            "inutiliza (Inutilizar CTE, nas configurações).";
+        if (c.Liberado)
+            prompter_.EsperarConfirmacao(
+                servico + ", em homologação, não recebeu o CT-e " + numero_ + " (chave " + chave +
+                    "): o envio dele terminou sem chegar a ela, e o registro está liberado para ser alterado. Se o "
+                    "serviço dele já foi emitido em outro CT-e, não envie este por aquele serviço. Enviar agora o "
+                    "CT-e " +
+                    numero_ +
+                    " como está gravado, com o valor total de R$ 45,50, na forma de emissão normal, em homologação?",
+                false);
+        else if (!c.EstadoForaDoAr)
+            prompter_.EsperarMensagem(encerrada +
+                                      "A SEFAZ de MG, em homologação, respondeu 217 - Rejeição: CT-e não consta na "
+                                      "base de dados da SEFAZ: ela ainda não tem essa chave, o que não diz se a SVC-SP "
+                                      "a autorizou." +
+                                      passos);
+        else
+            prompter_.EsperarMensagemIniciada(encerrada +
+                                              "A SEFAZ de MG, em homologação, não pôde ser alcançada ou não respondeu "
+                                              "sobre o CT-e " +
+                                              numero_ + " (");
+        GerarNa(J());
+        if (c.EstadoForaDoAr) {
+            ASSERT_FALSE(prompter_.Registro.empty());
+            EXPECT_TRUE(prompter_.Registro.back().ends_with(passos)) << prompter_.Registro.back();
+        }
+        EXPECT_EQ(ConsultasEm(SecaoSVCSP, chave), c.NaSVC);
+        EXPECT_EQ(ConsultasEm(SecaoMG, chave), c.NoEstado);
+        EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 0);
+        EXPECT_EQ(Pedidos(autoridade_, "inutCTe"), 0);
+        EXPECT_EQ(MarcaComAmbiente(), c.Liberado ? "" : marca);
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "");
+        autoridade_.DefinirRegras(nlohmann::json::array());
+    }
+}
+
+// CT-e 1 is sent in SVC-SP contingency and its answer never arrives; SVC-SP authorized it and has since stopped
+// serving (114), having passed what it authorized to the state's authority: "GERAR CTE" asks the state's authority
+// about the SVC key and records the authorization it gives, nothing sent again.
+TEST_F(EnvioPelaChave, SVCEncerradaAutorizacaoPelaSEFAZDoEstado) {
     NovoRegistro();
-    const std::string chave = ChaveDoRegistro();
-    const std::string chaveSVC = chave.substr(0, 34) + "8" + chave.substr(35, 8);
-    int digito = 0;
-    ASSERT_TRUE(DigitoChaveAcesso(digito, chaveSVC));
-    MarcaAntiga(chaveSVC + std::to_string(digito), "2");
-    const std::string chaveMarca = chaveSVC + std::to_string(digito);
+    EscolherForma(J(), teSVCSP);
+    prompter_.EsperarConfirmacao("CTE TRANSMITIDA EM CONTINGENCIA SVC CONFIRMAR OPERAÇÃO?", true);
+    EnvioInterrompido(autoridade_);
+    const std::string chave = MarcaComAmbiente().substr(0, 44);
+    ASSERT_EQ(chave.substr(34, 1), "8");
+    EscolherForma(J(), teNormal);
     autoridade_.DefinirRegras(nlohmann::json::array(
         {{{"match", {{"path", std::string("/") + SecaoSVCSP + "/"}, {"action", "cteConsultaCT"}}},
           {"fields", {{"cStat", 114}, {"xMotivo", "Rejeição: SVC-SP desabilitada pela SEFAZ de Origem"}}}}}));
-    prompter_.EsperarConfirmacao(
-        "A SEFAZ de MG, em homologação, não recebeu o CT-e " + numero_ + " (chave " + chaveMarca +
-            "): o envio dele terminou sem chegar a ela, e o registro está liberado para ser alterado. Se o serviço "
-            "dele já foi emitido em outro CT-e, não envie este por aquele serviço. Enviar agora o CT-e " +
-            numero_ + " como está gravado, com o valor total de R$ 45,50, na forma de emissão normal, em homologação?",
-        false);
+    prompter_.EsperarMensagemIniciada("O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo ");
+    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
     GerarNa(J());
-    EXPECT_EQ(ConsultasEm(SecaoSVCSP, chaveMarca), 1);
-    EXPECT_EQ(ConsultasEm(SecaoMG, chaveMarca), 1);
-    EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 0);
+    EXPECT_EQ(ConsultasEm(SecaoSVCSP, chave), 1);
+    EXPECT_GE(ConsultasEm(SecaoMG, chave), 1);
+    EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 1);
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+    EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
     EXPECT_EQ(MarcaComAmbiente(), "");
 }
 

@@ -50,7 +50,8 @@ std::string ForaDoAr(const std::string& Numero, const TVia&) {
 
 // The query of a standing mark and a fresh send, each failing in every way below: the clerk's text tells the kind,
 // names the state's authority and environment, and advises a new CT-e in SVC contingency only when the authority is
-// out of reach. The record stays as sent (its mark kept), nothing recorded.
+// out of reach. Nothing is recorded; the record stays as sent (its mark kept), but for a fresh send whose request
+// never left this station (the certificate, the secure link), whose mark ends at once.
 TEST_F(FalhasSefaz, FalhaDitaPeloTipo) {
     const TVia vias[] = {{"the query of a standing mark", "CTeConsultaProtocolo", "cteConsultaCT", true},
                          {"a fresh send", "CTeRecepcao", "cteRecepcaoLote", false}};
@@ -110,7 +111,20 @@ TEST_F(FalhasSefaz, FalhaDitaPeloTipo) {
             EXPECT_TRUE(texto.starts_with(inicio)) << texto;
             EXPECT_EQ(texto.find("em contingência SVC") != std::string::npos, c.ForaDoAr) << texto;
             EXPECT_EQ(Coluna(numero_, "Enviada"), "");
-            if (!texto.starts_with("ASSINANDO")) {
+            // A fresh send whose request never left ends its mark; every other failure leaves the record as sent.
+            const bool naoSaiu = !via.Marca && !c.ForaDoAr;
+            if (naoSaiu) {
+                EXPECT_EQ(Marca(), "");
+                if (!texto.starts_with("ASSINANDO"))
+                    EXPECT_TRUE(
+                        texto.ends_with(" Nada chegou à SEFAZ de MG, em homologação: o envio terminou, e o "
+                                        "CT-e " +
+                                        numero_ +
+                                        " está liberado. Depois de corrigir, clique em GERAR CTE para "
+                                        "enviá-lo."))
+                        << texto;
+            } else {
+                EXPECT_NE(Marca(), "");
                 EXPECT_NE(
                     texto.find("fica como enviado até que a SEFAZ de MG, em homologação, responda sobre a chave " +
                                chave),

@@ -449,6 +449,10 @@ public:
     // is recorded. A record marked with an earlier send whose answer is unknown is queried instead, nothing built or
     // sent in that click.
     void GerarCTeDoRegistro();
+    // The send standing on the record Registro (the CT-e Numero) asked about again as "GERAR CTE" asks it, the record
+    // made current first; nothing is built nor sent, also when no send stands on it any longer. A window typing on
+    // another record keeps it, and the clerk is told to click "GERAR CTE" on that CT-e.
+    void ConsultarEnvioDoRegistro(const QVariant& Registro, const std::string& Numero);
     void VisualizarCTe();  // the model printed by the DACTE component
     void BitBtn8Click();   // "GERAR CTE"
     void BitBtn37Click();  // "VISUALIZAR CTE"

@@ -783,3 +783,17 @@ void Tfrmnota::GerarCTeDoRegistro() {
     // The payer's side the model wrote goes into the record with the authorization.
     std::make_shared<TEmissaoCTe>(*this, nota.FieldByName("FretePorConta").AsString())->Iniciar(chave);
 }
+
+void Tfrmnota::ConsultarEnvioDoRegistro(const QVariant& Registro, const std::string& Numero) {
+    TDataSet& nota = modulo_.DataSet("tblnota");
+    if (nota.FieldByName("INDEX").Value() != Registro && (nota.Editando() || !nota.Locate("INDEX", {Registro}))) {
+        Prompter().Mensagem("Clique em GERAR CTE no CT-e " + Numero +
+                            ": a chave do envio dele é consultada, e nada é enviado nesse clique.");
+        return;
+    }
+    PrepararEmissaoCTe();
+    const TEmissaoDecidida decisao =
+        DecidirEmissaoCTe(modulo_, nota, AmbienteEscolhido(), MostradoEnviado(nota), EstacaoAtual(usuario));
+    if (decisao.Acao == TEmissaoDecidida::TAcao::Enviar || SeguirParaEnvio(*this, decisao)) return;
+    if (decisao.Envio) std::make_shared<TEmissaoCTe>(*this)->Consultar(*decisao.Envio);
+}

@@ -2,6 +2,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -10,12 +11,19 @@
 
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/Prompter.h"
+#include "app/base/RotinasGerais.h"
+#include "app/base/ServicoChaveCTe.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
+#include "app/cte/registro/InutilizacaoCTe.h"
+#include "app/dados/EnviosCTe.h"
+#include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTeWebServices_distribuicao.h"
 #include "fiscal/xml/ROZuException.h"
 #include "fiscal/xml/pcnConversao.h"
+#include "platform/db/ConexaoBanco.h"
+#include "platform/db/DataSet.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
@@ -47,6 +55,47 @@ std::optional<std::string> EscolherCTe(const std::string& Pasta) {
 void CarregarCTe(cte::TConhecimentos& Lista, const std::string& Arquivo, bool GerarXML) {
     Lista.Clear();
     if (!Lista.LoadFromFile(Arquivo, GerarXML)) throw EROZuException("Nenhum CT-e foi lido de " + Arquivo);
+}
+
+// What the authority's answer to the inutilization of a range holding marked records (Ocupados; Ambiente, where it
+// went) does to them: voided, they are recorded "Inutilizada" and their marks end; refused as a number in use
+// (EmUso), the first one's key is asked about again. The clerk is told what the state's authority said.
+void ConcluirInutilizacao(Tfrmnota& J, const std::vector<TNumeroOcupadoCTe>& Ocupados, TpcnTipoAmbiente Ambiente,
+                          bool EmUso) {
+    std::vector<const TNumeroOcupadoCTe*> marcados;
+    for (const TNumeroOcupadoCTe& o : Ocupados)
+        if (o.Envio) marcados.push_back(&o);
+    const cte::TCTeInutilizacao& i = J.ROZuCTe1().WebServices().Inutilizacao();
+    if (marcados.empty() || (!EmUso && !FaixaInutilizada(i.cStat()))) return;
+    const TNumeroOcupadoCTe& primeiro = *marcados.front();
+    const std::string estado = ServicoNoAmbiente(AutoridadeDoEstadoCTe(primeiro.Envio->Chave), Ambiente, true);
+    const std::string resposta = std::to_string(i.cStat()) + " - " + i.xMotivo();
+    if (EmUso) {
+        Prompter().Mensagem(estado + ", recusou a inutilização (" + resposta + "): o número está em uso lá, e o CT-e " +
+                            primeiro.Numero + " continua como enviado com a chave " + primeiro.Envio->Chave +
+                            ". Essa chave é consultada de novo agora, e nada é enviado.");
+        J.ConsultarEnvioDoRegistro(primeiro.Registro, primeiro.Numero);
+        return;
+    }
+    std::vector<std::string> gravados;
+    try {
+        gravados = GravarInutilizacaoCTe(J.Modulo().zconection_talvi, Ocupados);
+    } catch (const std::exception& e) {
+        throw EROZuException(estado + ", inutilizou os números (" + resposta + ", protocolo " + i.Protocolo() +
+                             "), e o servidor não gravou isso nos CT-e deles (" + e.what() +
+                             "). Clique em Inutilizar CTE de novo com a mesma faixa: a SEFAZ responde que ela já está "
+                             "inutilizada, e os CT-e são gravados.");
+    }
+    TDataSet& nota = J.Modulo().DataSet("tblnota");
+    if (!nota.Editando()) Tentar([&] { nota.Refresh(); });
+    std::string ditos;
+    for (const std::string& n : gravados) ditos += (ditos.empty() ? "" : ", ") + n;
+    Prompter().Mensagem(estado + ", inutilizou os números (" + resposta + ", protocolo " + i.Protocolo() + ")" +
+                        (gravados.empty() ? std::string(".")
+                                          : ": " + std::string(gravados.size() > 1 ? "os CT-e " : "o CT-e ") + ditos +
+                                                (gravados.size() > 1 ? " foram marcados" : " foi marcado") +
+                                                " como inutilizado (caixa \"Inutilizada\") e deixou de estar como "
+                                                "enviado."));
 }
 
 // What a validation found, carried from the worker to the window.
@@ -137,6 +186,10 @@ void Tfrmnota::btnValidarXMLClick() {
         });
 }
 
+// A range holding a number a record is marked as being sent with, or authorized under, names that record first; the
+// range is decided again from what the server holds after the clerk's answer. A range voided there records the marked
+// records "Inutilizada" and ends their marks; refused as a number in use, the first marked record's key is asked
+// about again, as "GERAR CTE" asks it.
 void Tfrmnota::btnInutilizarClick() {
     constexpr const char* Titulo = "WebServices Inutilização ";
     constexpr const char* Rotulos[] = {"Ano", "Modelo", "Serie", "Número Inicial", "Número Final", "Justificativa"};
@@ -148,20 +201,50 @@ void Tfrmnota::btnInutilizarClick() {
     }
     std::array<int, 5> numeros{};
     for (size_t i = 0; i < numeros.size(); ++i) numeros[i] = TextoParaInteiro(respostas[i]);
+    const std::string cnpj = SomenteDigitos(CampoEmpresa("CNPJ"));
+    const TFaixaInutilizacaoCTe faixa{cnpj, numeros[1], numeros[2], numeros[3], numeros[4]};
+    const TpcnTipoAmbiente ambiente = AmbienteEscolhido();
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    const auto lerOcupados = [&] {
+        std::vector<TNumeroOcupadoCTe> ocupados;
+        EmLeituraTravada(conexao, [&] { ocupados = TravarNumerosOcupadosCTe(conexao, faixa); });
+        return ocupados;
+    };
+    const std::vector<TNumeroOcupadoCTe> ocupados = lerOcupados();
+    if (const std::string recusa = RecusaInutilizacaoCTe(ocupados, ambiente, EstacaoAtual(usuario)); !recusa.empty()) {
+        Prompter().Mensagem(recusa);
+        return;
+    }
     // A voided number is never issued again: the clerk confirms the range and where it is voided.
     const auto texto = [&numeros](size_t I) { return std::to_string(numeros[I]); };
-    if (!Prompter().Confirmar("Inutilizar na SEFAZ de " + std::string(NomeAmbiente(AmbienteEscolhido())) +
-                              " os números " + texto(3) + " a " + texto(4) + " da série " + texto(2) + " do modelo " +
-                              texto(1) + " (ano " + texto(0) + ")? Um número inutilizado não pode mais ser emitido."))
+    if (!Prompter().Confirmar(AvisoInutilizacaoCTe(ocupados) + "Inutilizar na SEFAZ de " +
+                              std::string(NomeAmbiente(ambiente)) + " os números " + texto(3) + " a " + texto(4) +
+                              " da série " + texto(2) + " do modelo " + texto(1) + " (ano " + texto(0) +
+                              ")? Um número inutilizado não pode mais ser emitido."))
         return;
+    if (lerOcupados() != ocupados) {
+        Prompter().Mensagem("Os CT-e dos números " + texto(3) + " a " + texto(4) + " da série " + texto(2) +
+                            " mudaram no servidor enquanto a pergunta estava aberta: nada foi enviado. Clique em "
+                            "Inutilizar CTE de novo.");
+        return;
+    }
     AplicarAmbienteEscolhido();
-    const std::string cnpj = SomenteDigitos(CampoEmpresa("CNPJ"));
+    auto emUso = std::make_shared<bool>(false);
     ExecutarTarefaFiscal(
         "Inutilizar CTE",
-        [this, cnpj, justificativa = respostas[5], n = numeros](TContextoTarefa&) {
-            ROZuCTe1().WebServices().Inutiliza(cnpj, justificativa, n[0], n[1], n[2], n[3], n[4]);
+        [this, cnpj, justificativa = respostas[5], n = numeros, emUso](TContextoTarefa&) {
+            cte::TCTeInutilizacao& inutilizacao = ROZuCTe1().WebServices().Inutilizacao();
+            inutilizacao.Clear();
+            try {
+                ROZuCTe1().WebServices().Inutiliza(cnpj, justificativa, n[0], n[1], n[2], n[3], n[4]);
+            } catch (const EAbort&) {
+                throw;
+            } catch (const std::exception&) {
+                if (!NumeroJaUtilizado(inutilizacao.cStat())) throw;
+                *emUso = true;
+            }
         },
-        [this] {
+        [this, ocupados, ambiente, emUso] {
             const cte::TCTeInutilizacao& i = ROZuCTe1().WebServices().Inutilizacao();
             MostrarRespostas(i);
             Linhas(MemoResp,
@@ -171,6 +254,7 @@ void Tfrmnota::btnInutilizarClick() {
                     "Serie: " + std::to_string(i.Serie), "NumeroInicial: " + std::to_string(i.NumeroInicial),
                     "NumeroFinal: " + std::to_string(i.NumeroFinal), "dhRecbto: " + Data(i.dhRecbto()),
                     "Protocolo: " + i.Protocolo()});
+            ConcluirInutilizacao(*this, ocupados, ambiente, *emUso);
         });
 }
 

@@ -3,6 +3,7 @@
 // when "GERAR CTE" is clicked again; and a failure is told by its kind.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <QComboBox>
@@ -70,6 +71,22 @@ protected:
         int digito = 0;
         EXPECT_TRUE(DigitoChaveAcesso(digito, base));
         return base + std::to_string(digito);
+    }
+    // "Inutilizar CTE" of the record's number, series 1, model 57, clicked on the settings tab with its six answers;
+    // Perguntas expects what follows them. Its tasks are waited for, the key's query it may start included.
+    void InutilizarNumero(const std::function<void()>& Perguntas) {
+        const char* rotulos[] = {"Ano", "Modelo", "Serie", "Número Inicial", "Número Final", "Justificativa"};
+        const std::string respostas[] = {"2030", "57", "1", numero_, numero_, "Numeração pendente sem resposta"};
+        for (size_t i = 0; i < std::size(rotulos); ++i)
+            prompter_.EsperarPergunta("WebServices Inutilização ", rotulos[i], "", respostas[i]);
+        Perguntas();
+        ClicarComMouse(J().btnInutilizar);
+        while (J().ExecutorFiscal().Ocupado()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    // The question of "Inutilizar CTE" of the record's number in homologation, after Aviso.
+    std::string PerguntaInutilizar(const std::string& Aviso) {
+        return Aviso + "Inutilizar na SEFAZ de homologação os números " + numero_ + " a " + numero_ +
+               " da série 1 do modelo 57 (ano 2030)? Um número inutilizado não pode mais ser emitido.";
     }
     // A rule of the fake authority: the situation query at the place Secao answered "not received" (217).
     static nlohmann::json NaoRecebidaEm(const std::string& Secao) {
@@ -335,6 +352,111 @@ TEST_F(EnvioPelaChave, OutraEstacaoConsultaOndeAChaveFoi) {
     EXPECT_EQ(ConsultasEm(SecaoSVCSP, chave) + ConsultasEm("CTe_SVC-SP_P", chave), 0);
     EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
     EXPECT_EQ(MarcaComAmbiente(), "");
+}
+
+// A number a send left pending is freed only by the authority. "Inutilizar CTE" of it, in the environment of that
+// send, names the record and its SVC key first, warning that a number the SVC authorized must not be voided; the
+// state's authority voiding it (102) records the CT-e "Inutilizada" and ends the mark; refusing it as a number in use
+// (241), the key is asked about again, here found authorized by the state's authority once SVC-SP stopped serving. A
+// mark of the other environment refuses the click, nothing sent; an authorized record of the range is named in the
+// question.
+TEST_F(EnvioPelaChave, InutilizacaoDoNumeroPendente) {
+    const std::string inutilizado = "A SEFAZ de MG, em homologação, inutilizou os números (102 - ";
+    const struct {
+        const char* Caso;
+        const char* Ambiente;  // the mark's tpamb; nullptr: the record is authorized, no mark
+        nlohmann::json Regras;
+        bool Confirma;
+    } casos[] = {
+        {"voided", "2", nlohmann::json::array(), true},
+        {"refused as in use", "2",
+         nlohmann::json::array(
+             {RegraDaAcao("cteInutilizacaoCT",
+                          {{"cStat", 241}, {"xMotivo", "Rejeição: Um número da faixa já foi utilizado"}}),
+              {{"match", {{"path", std::string("/") + SecaoSVCSP + "/"}, {"action", "cteConsultaCT"}}},
+               {"fields", {{"cStat", 114}, {"xMotivo", "Rejeição: SVC-SP desabilitada pela SEFAZ de Origem"}}}},
+              {{"match", {{"path", std::string("/") + SecaoMG + "/"}, {"action", "cteConsultaCT"}}},
+               {"fields", {{"protocolo", {{"cStat", 100}}}}}}}),
+         true},
+        {"the mark in production", "1", nlohmann::json::array(), false},
+        {"an authorized record", nullptr, nlohmann::json::array(), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        NovoRegistro();
+        // The settings applied, as the window applies them before its services are used.
+        J().AplicarConfiguracao();
+        ApontarServicos(J(), autoridade_);
+        const std::string chave = ChaveSVC(ChaveDoRegistro());
+        if (c.Ambiente)
+            MarcaAntiga(chave, c.Ambiente);
+        else
+            Executar("UPDATE notassai SET Enviada = 1, Chave_acesso = '" + chave +
+                     "', Protocolo = '135300000000077' WHERE `INDEX` = " + Nota().FieldByName("INDEX").AsString());
+        const std::string marca = MarcaComAmbiente();
+        autoridade_.DefinirRegras(c.Regras);
+        const int inutilizacoes = Pedidos(autoridade_, "inutCTe");
+        const std::string aviso =
+            "O CT-e " + numero_ + " está marcado como enviado à SVC-SP, em homologação, com a chave " + chave +
+            ", e nenhuma resposta sobre essa chave liberou o número. Um número que a SVC-SP autorizou não deve ser "
+            "inutilizado: se ela o autorizou, o CT-e " +
+            numero_ + " vale, e a SEFAZ de MG recebe dela essa autorização depois. Inutilizado, o CT-e " + numero_ +
+            " fica marcado como inutilizado (caixa \"Inutilizada\") e deixa de estar como enviado. ";
+        InutilizarNumero([&] {
+            if (std::string(c.Caso) == "the mark in production") {
+                prompter_.EsperarMensagem("O CT-e " + numero_ +
+                                          " está marcado como enviado à SVC-SP, em produção, com "
+                                          "a chave " +
+                                          chave +
+                                          ", e as configurações desta janela estão em homologação: nada foi enviado. "
+                                          "O número só é liberado inutilizado no ambiente daquele envio: escolha "
+                                          "produção nas configurações e clique em Inutilizar CTE de novo.");
+                return;
+            }
+            if (!c.Ambiente) {
+                prompter_.EsperarConfirmacao(
+                    PerguntaInutilizar("O CT-e " + numero_ + " está autorizado com a chave " + chave +
+                                       " (protocolo 135300000000077): um número autorizado não pode ser inutilizado, e "
+                                       "a SEFAZ recusa o pedido. "),
+                    false);
+                return;
+            }
+            prompter_.EsperarConfirmacao(PerguntaInutilizar(aviso), true);
+            if (c.Regras.empty()) {
+                prompter_.EsperarMensagemIniciada(inutilizado);
+                return;
+            }
+            prompter_.EsperarMensagem(
+                "A SEFAZ de MG, em homologação, recusou a inutilização (241 - Rejeição: Um número da faixa já foi "
+                "utilizado): o número está em uso lá, e o CT-e " +
+                numero_ + " continua como enviado com a chave " + chave +
+                ". Essa chave é consultada de novo agora, e nada é enviado.");
+            prompter_.EsperarMensagemIniciada("A SEFAZ autorizou o CT-e " + numero_ + " com a chave " + chave +
+                                              " e o protocolo ");
+        });
+        EXPECT_EQ(Pedidos(autoridade_, "inutCTe") - inutilizacoes, c.Confirma ? 1 : 0);
+        EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 0);
+        if (std::string(c.Caso) == "voided") {
+            EXPECT_TRUE(prompter_.Registro.back().ends_with(
+                "): o CT-e " + numero_ +
+                " foi marcado como inutilizado (caixa \"Inutilizada\") e deixou de estar como enviado."))
+                << prompter_.Registro.back();
+            EXPECT_EQ(Coluna(numero_, "Inutilizada"), "1");
+            EXPECT_EQ(MarcaComAmbiente(), "");
+            EXPECT_EQ(Coluna(numero_, "Enviada"), "");
+        } else if (std::string(c.Caso) == "refused as in use") {
+            EXPECT_EQ(ConsultasEm(SecaoSVCSP, chave), 1);
+            EXPECT_EQ(ConsultasEm(SecaoMG, chave), 1);
+            EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+            EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
+            EXPECT_NE(Coluna(numero_, "Inutilizada"), "1");
+            EXPECT_EQ(MarcaComAmbiente(), "");
+        } else {
+            EXPECT_EQ(MarcaComAmbiente(), marca);
+            EXPECT_NE(Coluna(numero_, "Inutilizada"), "1");
+        }
+        autoridade_.DefinirRegras(nlohmann::json::array());
+    }
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 // record finishes it from that file without sending the document again, and a document the authority refuses as
 // one it already holds is finished from the authority's situation query. A record marked with an earlier send whose
 // answer is unknown (EnviosCTe.h) is not built nor sent: the service its key names is asked about that key, in the
-// environment that send went to, and its answer finishes, records or frees the record. The worker touches only the CT-e
-// component and the mail sender; every dataset, widget and message box stays on the GUI thread.
+// environment that send went to, and its answer finishes, records or frees the record (freed only by that service's
+// "not received"). The worker touches only the CT-e component and the mail sender; every dataset, widget and message
+// box stays on the GUI thread.
 
 #include <algorithm>
 #include <filesystem>

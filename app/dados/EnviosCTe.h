@@ -17,8 +17,9 @@ class TConexaoBanco;
 // is a stored row, read under the record's lock by every write of the record.
 
 // The mark ends only when the authority's answer about its key is recorded (an authorization or a denial, in the
-// transaction that records it), a rejection of the send is shown, the situation query says the authority did not
-// receive the key, or a first attempt failed before anything was sent.
+// transaction that records it), a rejection of the send is shown, the situation query of the service the key names
+// says it did not receive the key, the state's authority voids the number in the environment of the send ("Inutilizar
+// CTE"), or a first attempt failed before anything was sent (its own request never left this station included).
 
 // What the mark holds: the key the document was sent with, the station that sends it and since when (the server's
 // clock), with the whole minutes gone since then, the digest of the signed document sent (empty until it is

@@ -21,8 +21,7 @@ std::string ChaveNaFaixa(const std::string& Chave) {
            ", 26, 9) AS UNSIGNED) BETWEEN ? AND ?)";
 }
 std::vector<QVariant> ValoresDaFaixa(const TFaixaInutilizacaoCTe& Faixa) {
-    return {QString::fromStdString(Faixa.CNPJ), QString::number(Faixa.Modelo), Faixa.Serie, Faixa.Inicial,
-            Faixa.Final};
+    return {QString::fromStdString(Faixa.CNPJ), QString::number(Faixa.Modelo), Faixa.Serie, Faixa.Inicial, Faixa.Final};
 }
 
 // "à SVC-SP, em homologação, com a chave …"
@@ -99,9 +98,9 @@ std::string AvisoInutilizacaoCTe(const std::vector<TNumeroOcupadoCTe>& Ocupados)
         aviso += "O CT-e " + o.Numero + " está marcado como enviado " + EnviadoCom(*o.Envio) +
                  ", e nenhuma resposta sobre essa chave liberou o número. Um número que a " + servico.Nome +
                  " autorizou não deve ser inutilizado: se ela o autorizou, o CT-e " + o.Numero + " vale" +
-                 (servico.SVC() ? ", e a " + AutoridadeDoEstadoCTe(o.Envio->Chave).Nome +
-                                      " recebe dela essa autorização depois"
-                                : std::string()) +
+                 (servico.SVC()
+                      ? ", e a " + AutoridadeDoEstadoCTe(o.Envio->Chave).Nome + " recebe dela essa autorização depois"
+                      : std::string()) +
                  ". Inutilizado, o CT-e " + o.Numero +
                  " fica marcado como inutilizado (caixa \"Inutilizada\") e deixa de estar como enviado. ";
     }

@@ -42,24 +42,32 @@ bool TNumeroOcupadoCTe::operator==(const TNumeroOcupadoCTe& Outro) const {
 }
 
 std::vector<TNumeroOcupadoCTe> TravarNumerosOcupadosCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa) {
+    const std::string chave = "TRIM(COALESCE(n.`Chave_acesso`, ''))";
+    const std::string selecao = "SELECT n.`INDEX`, n.`NotaFiscal`, n.`Enviada` = 1, e.`registro`, " + chave +
+                                ", TRIM(COALESCE(n.`Protocolo`, '')) FROM `notassai` n LEFT JOIN `envio_cte` e ON "
+                                "e.`registro` = n.`INDEX` WHERE ((e.`registro` IS NOT NULL AND " +
+                                ChaveNaFaixa("e.`chave`") + ") OR (n.`Enviada` = 1 AND " + ChaveNaFaixa(chave) + "))";
     std::vector<QVariant> valores = ValoresDaFaixa(Faixa);
     for (const QVariant& v : ValoresDaFaixa(Faixa)) valores.push_back(v);
-    const std::string chave = "TRIM(COALESCE(n.`Chave_acesso`, ''))";
-    const auto linhas = Conexao.Consultar(
-        "SELECT n.`INDEX`, n.`NotaFiscal`, e.`registro`, " + chave +
-            ", TRIM(COALESCE(n.`Protocolo`, '')) FROM `notassai` n LEFT JOIN `envio_cte` e ON e.`registro` = "
-            "n.`INDEX` WHERE (e.`registro` IS NOT NULL AND " +
-            ChaveNaFaixa("e.`chave`") + ") OR (n.`Enviada` = 1 AND " + ChaveNaFaixa(chave) +
-            ") ORDER BY CAST(n.`NotaFiscal` AS UNSIGNED), n.`INDEX` FOR UPDATE",
-        valores);
+    // The rows found first, then read again under their lock by their key: no other row of the table waits.
+    std::string registros;
+    std::vector<QVariant> travados = valores;
+    for (const auto& linha : Conexao.Consultar(selecao, valores)) {
+        registros += registros.empty() ? "?" : ", ?";
+        travados.push_back(linha[0]);
+    }
+    if (registros.empty()) return {};
     std::vector<TNumeroOcupadoCTe> ocupados;
-    for (const auto& linha : linhas) {
+    for (const auto& linha : Conexao.Consultar(selecao + " AND n.`INDEX` IN (" + registros +
+                                                   ") ORDER BY CAST(n.`NotaFiscal` AS UNSIGNED), n.`INDEX` FOR UPDATE",
+                                               travados)) {
         TNumeroOcupadoCTe o{linha[0], linha[1].toString().toStdString(), std::nullopt, "", ""};
-        if (!linha[2].isNull())
+        // A mark left on a record recorded sent is no pending send: the record counts as authorized.
+        if (!linha[2].toBool() && !linha[3].isNull())
             o.Envio = TravarEnvioCTe(Conexao, o.Registro);
         else {
-            o.Chave = linha[3].toString().toStdString();
-            o.Protocolo = linha[4].toString().toStdString();
+            o.Chave = linha[4].toString().toStdString();
+            o.Protocolo = linha[5].toString().toStdString();
         }
         ocupados.push_back(std::move(o));
     }

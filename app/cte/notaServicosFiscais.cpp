@@ -66,6 +66,8 @@ void ConcluirInutilizacao(Tfrmnota& J, const std::vector<TNumeroOcupadoCTe>& Ocu
     for (const TNumeroOcupadoCTe& o : Ocupados)
         if (o.Envio) marcados.push_back(&o);
     const cte::TCTeInutilizacao& i = J.ROZuCTe1().WebServices().Inutilizacao();
+    // Without a pending send, a refusal is shown as the authority's other refusals are.
+    if (EmUso && marcados.empty()) throw EROZuException(i.Msg);
     if (marcados.empty() || (!EmUso && !FaixaInutilizada(i.cStat()))) return;
     const TNumeroOcupadoCTe& primeiro = *marcados.front();
     const std::string estado = ServicoNoAmbiente(AutoridadeDoEstadoCTe(primeiro.Envio->Chave), Ambiente, true);
@@ -90,12 +92,15 @@ void ConcluirInutilizacao(Tfrmnota& J, const std::vector<TNumeroOcupadoCTe>& Ocu
     if (!nota.Editando()) Tentar([&] { nota.Refresh(); });
     std::string ditos;
     for (const std::string& n : gravados) ditos += (ditos.empty() ? "" : ", ") + n;
+    const bool varios = gravados.size() > 1;
+    const std::string gravado =
+        gravados.empty() ? "."
+        : varios         ? ": os CT-e " + ditos +
+                       " foram marcados como inutilizados (caixa \"Inutilizada\") e deixaram de estar como enviados."
+                 : ": o CT-e " + ditos +
+                       " foi marcado como inutilizado (caixa \"Inutilizada\") e deixou de estar como enviado.";
     Prompter().Mensagem(estado + ", inutilizou os números (" + resposta + ", protocolo " + i.Protocolo() + ")" +
-                        (gravados.empty() ? std::string(".")
-                                          : ": " + std::string(gravados.size() > 1 ? "os CT-e " : "o CT-e ") + ditos +
-                                                (gravados.size() > 1 ? " foram marcados" : " foi marcado") +
-                                                " como inutilizado (caixa \"Inutilizada\") e deixou de estar como "
-                                                "enviado."));
+                        gravado);
 }
 
 // What a validation found, carried from the worker to the window.

@@ -379,7 +379,10 @@ TEST_F(EnvioPelaChave, InutilizacaoDoNumeroPendente) {
                {"fields", {{"protocolo", {{"cStat", 100}}}}}}}),
          true},
         {"the mark in production", "1", nlohmann::json::array(), false},
-        {"an authorized record", nullptr, nlohmann::json::array(), false},
+        {"an authorized record", nullptr,
+         nlohmann::json::array({RegraDaAcao(
+             "cteInutilizacaoCT", {{"cStat", 241}, {"xMotivo", "Rejeição: Um número da faixa já foi utilizado"}})}),
+         true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Caso);
@@ -418,7 +421,8 @@ TEST_F(EnvioPelaChave, InutilizacaoDoNumeroPendente) {
                     PerguntaInutilizar("O CT-e " + numero_ + " está autorizado com a chave " + chave +
                                        " (protocolo 135300000000077): um número autorizado não pode ser inutilizado, e "
                                        "a SEFAZ recusa o pedido. "),
-                    false);
+                    true);
+                prompter_.EsperarErro("Inutilizar CTE: Rejeição: Um número da faixa já foi utilizado");
                 return;
             }
             prompter_.EsperarConfirmacao(PerguntaInutilizar(aviso), true);

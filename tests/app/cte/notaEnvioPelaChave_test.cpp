@@ -463,4 +463,37 @@ TEST_F(EnvioPelaChave, InutilizacaoDoNumeroPendente) {
     }
 }
 
+// While the clerk reads the question of "Inutilizar CTE", another station records the authority's authorization of the
+// pending key and ends its mark: decided again from what the server holds after the answer, nothing is sent and the
+// clerk is told why; the record keeps the authorization.
+TEST_F(EnvioPelaChave, InutilizacaoDecididaDeNovoAposAResposta) {
+    NovoRegistro();
+    J().AplicarConfiguracao();
+    ApontarServicos(J(), autoridade_);
+    const std::string chave = ChaveSVC(ChaveDoRegistro());
+    MarcaAntiga(chave, "2");
+    const std::string registro = Nota().FieldByName("INDEX").AsString();
+    InutilizarNumero([&] {
+        prompter_.EsperarConfirmacao(
+            PerguntaInutilizar(
+                "O CT-e " + numero_ + " está marcado como enviado à SVC-SP, em homologação, com a chave " + chave +
+                ", e nenhuma resposta sobre essa chave liberou o número. Um número que a SVC-SP autorizou não deve "
+                "ser inutilizado: se ela o autorizou, o CT-e " +
+                numero_ + " vale, e a SEFAZ de MG recebe dela essa autorização depois. Inutilizado, o CT-e " + numero_ +
+                " fica marcado como inutilizado (caixa \"Inutilizada\") e deixa de estar como enviado. "),
+            true);
+        prompter_.AoMostrar([&] {
+            Executar("UPDATE notassai SET Enviada = 1, Chave_acesso = '" + chave +
+                     "', Protocolo = '135300000000078' WHERE `INDEX` = " + registro);
+            Executar("DELETE FROM envio_cte WHERE registro = " + registro);
+        });
+        prompter_.EsperarMensagem("Os CT-e dos números " + numero_ + " a " + numero_ +
+                                  " da série 1 mudaram no servidor enquanto a pergunta estava aberta: nada foi "
+                                  "enviado. Clique em Inutilizar CTE de novo.");
+    });
+    EXPECT_EQ(Pedidos(autoridade_, "inutCTe"), 0);
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+    EXPECT_NE(Coluna(numero_, "Inutilizada"), "1");
+}
+
 }  // namespace

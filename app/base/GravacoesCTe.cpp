@@ -13,6 +13,7 @@
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
+#include "app/base/TravasFinanceiro.h"
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
@@ -240,15 +241,24 @@ std::string DescartarDuplicatasDoEnviadoCTe(TDataSet& Nota) {
     if (!gravado) return {};
     const bool autorizado = (*gravado)[0].toInt() == 1;
     if (!autorizado && !TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value())) return {};
-    // What the store would leave: the settled instalments, read under their locks, and what the slots write.
-    const TReceberCTe receber =
-        ReceberCTe(DuplicatasCTe(SlotsDoRegistro(Nota)),
-                   QuitadasDoMovimentoCTe(Nota.Conexao(), (*gravado)[2], (*gravado)[3].toString().toStdString(), true));
+    // What the store would leave: the settled instalments, read under their locks, and what the slots write. On a
+    // movement the finance desk holds, whose rows no store writes, the slots are told against the total alone and the
+    // condition is stored.
+    TConexaoBanco& conexao = Nota.Conexao();
+    const QVariant movimento = (*gravado)[2];
+    const bool doFinanceiro = TravarMovimento(conexao, movimento) && ParcelasDoFinanceiro(conexao, movimento);
+    if (doFinanceiro) std::erase_if(colunas, [](const std::string& c) { return !ColunaDasDuplicatas(c); });
+    if (colunas.empty()) return {};
+    const TReceberCTe receber = ReceberCTe(
+        DuplicatasCTe(SlotsDoRegistro(Nota)),
+        doFinanceiro ? std::vector<TQuitadaCTe>()
+                     : QuitadasDoMovimentoCTe(conexao, movimento, (*gravado)[3].toString().toStdString(), true));
     const int64_t total = Centavos((*gravado)[1].toDouble());
     if (SomamOTotal(receber, total, true)) return {};
     std::vector<std::string> caixas;
     for (const std::string& coluna : colunas) {
-        caixas.push_back(NomeDaCaixa(Nota, coluna) + ": " + ValorDigitado(Nota, coluna));
+        const bool vazio = Nota.FieldByName(coluna).AsString().empty();
+        caixas.push_back(NomeDaCaixa(Nota, coluna) + ": " + (vazio ? "vazio" : ValorDigitado(Nota, coluna)));
         Nota.FieldByName(coluna).SetValue(Nota.ValorGravado(coluna));
     }
     const std::string somam =

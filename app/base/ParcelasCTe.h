@@ -19,8 +19,8 @@ std::vector<TQuitadaCTe> QuitadasDoMovimentoCTe(TConexaoBanco& Conexao, const QV
 // Registro (notassai.INDEX) and its movement. The receivable that will stand is the settled instalments and those the
 // slots of DUPLICATAS a store writes make (ReceberCTe, DuplicatasCTe.h) or, on a movement the finance desk holds
 // (ParcelasDoFinanceiro, TravasFinanceiro.h), the desk's instalments, settled and open; each is checked against the
-// record's total. A record not stored, no longer stored,
-// cancelled, denied or inutilized, or neither "A VISTA" nor "A PRAZO", gives nothing to say.
+// record's total. A record not stored, no longer stored, cancelled, denied or inutilized, or neither "A VISTA" nor
+// "A PRAZO", gives nothing to say.
 struct TConferenciaParcelasCTe {
     std::string Numero;
     bool Enviado = false;       // the server holds it authorized or being sent

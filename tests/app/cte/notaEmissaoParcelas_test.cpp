@@ -1,6 +1,7 @@
-// "GERAR CTE" with finance on: an "A PRAZO" CT-e whose filled valores do not add up to its total is not sent, the
-// refusal naming both sums, the valores settled at the finance desk and DUPLICATAS; one with no slot value goes as
-// before. Driven through the main window and DUPLICATAS, against the fake authority.
+// "GERAR CTE" with finance on: an "A PRAZO" CT-e whose receivable (the instalments settled at the finance desk and
+// those its slots write) does not add up to its total is not sent, the refusal naming both sums, what is settled and
+// DUPLICATAS; one with no slot, no value and nothing settled goes as before. Driven through the main window, DUPLICATAS
+// and the finance desk, against the fake authority.
 
 #include <algorithm>
 #include <functional>

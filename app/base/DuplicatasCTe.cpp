@@ -1,6 +1,7 @@
 #include "app/base/DuplicatasCTe.h"
 
 #include <cmath>
+#include <map>
 
 #include <QDate>
 
@@ -53,6 +54,7 @@ TDuplicatasCTe DuplicatasCTe(const TSlotsDuplicatas& Slots) {
         if (k <= d.Prazo.Parcelas) {
             d.Valores.push_back(valor);
             d.Soma += valor;
+            if (Vazio(s.Boleto)) d.Fora.push_back("Boleto " + n + " vazio");
             if (Vazio(s.Valor)) d.Fora.push_back("VL" + n + " vazio");
             if (Vazio(s.Venc)) d.Fora.push_back("Venc " + n + " vazio");
             continue;
@@ -63,15 +65,51 @@ TDuplicatasCTe DuplicatasCTe(const TSlotsDuplicatas& Slots) {
     return d;
 }
 
-bool SomamOTotal(const TDuplicatasCTe& Duplicatas, int64_t TotalCentavos) {
-    return !Duplicatas.ComValor || Duplicatas.Soma == TotalCentavos;
-}
-
 std::string TextoForaDasDuplicatas(const TDuplicatasCTe& Duplicatas) {
     if (Duplicatas.Fora.empty()) return {};
     std::string lista;
     for (const std::string& f : Duplicatas.Fora) lista += (lista.empty() ? "" : "; ") + f;
     return "Em DUPLICATAS, só são lançadas as duplicatas de 1 até a última com número de boleto: " + lista + ".";
+}
+
+TReceberCTe ReceberCTe(const TDuplicatasCTe& Duplicatas, const std::vector<TQuitadaCTe>& Quitadas) {
+    TReceberCTe r;
+    std::map<int, int64_t> porSlot;
+    std::string outras;
+    for (const TQuitadaCTe& q : Quitadas) {
+        r.Quitado += q.Valor;
+        if (q.Slot)
+            porSlot[q.Slot] += q.Valor;
+        else
+            outras += ", " + Reais(q.Valor) + " de \"" + q.Historico + "\"";
+    }
+    for (const auto& [slot, valor] : porSlot)
+        r.Quitadas += (r.Quitadas.empty() ? "" : ", ") + Reais(valor) + " da duplicata " + std::to_string(slot);
+    r.Quitadas += r.Quitadas.empty() && !outras.empty() ? outras.substr(2) : outras;
+    for (size_t k = 1; k <= Duplicatas.Valores.size(); ++k)
+        if (!porSlot.contains(static_cast<int>(k))) {
+            r.Digitado += Duplicatas.Valores[k - 1];
+            r.Escreve = true;
+        }
+    r.Soma = r.Digitado + r.Quitado;
+    r.SemParcelas = Duplicatas.Prazo.Parcelas == 0 && !Duplicatas.ComValor && Quitadas.empty();
+    return r;
+}
+
+bool SomamOTotal(const TReceberCTe& Receber, int64_t TotalCentavos, bool Enviado) {
+    return Receber.Soma == TotalCentavos || (Receber.SemParcelas && !Enviado);
+}
+
+std::string TextoQuitadoDoReceber(const TReceberCTe& Receber) {
+    if (Receber.Quitadas.empty()) return {};
+    return " (já quitados no financeiro: " + Receber.Quitadas + "; " +
+           (Receber.Escreve ? "a lançar de DUPLICATAS: " + Reais(Receber.Digitado) : "nada a lançar de DUPLICATAS") +
+           ")";
+}
+
+std::string TextoSomaDoReceber(const TReceberCTe& Receber, int64_t TotalCentavos) {
+    return "as duplicatas dele (DUPLICATAS) somam " + Reais(Receber.Soma) + ", e o total dele é " +
+           Reais(TotalCentavos) + TextoQuitadoDoReceber(Receber);
 }
 
 int64_t Centavos(double Valor) { return std::llround(Valor * 100); }

@@ -30,25 +30,55 @@ TSlotsDuplicatas SlotsDasColunas(const std::vector<QVariant>& Linha, size_t Inic
 bool ColunaDasDuplicatas(const std::string& Coluna);
 
 // What the slots make: slots 1 to the last with a boleto number (PrazoDosBoletos) are written, one inside them with
-// no value or date written empty; the others are not written.
+// no boleto number, value or date written empty; the others are not written.
 struct TDuplicatasCTe {
     TPrazo Prazo;
     std::vector<int64_t> Valores;  // in cents, of the slots written (an empty one 0)
     int64_t Soma = 0;              // of Valores
     bool ComValor = false;         // some slot, written or not, holds a value
     // What is typed and not written as typed, as the clerk knows the boxes: "VL2: 100,00 sem número de boleto",
-    // "Venc 3: 30/11/2030 sem número de boleto", "VL1 vazio".
+    // "Venc 3: 30/11/2030 sem número de boleto", "Boleto 1 vazio", "VL1 vazio".
     std::vector<std::string> Fora;
 };
 TDuplicatasCTe DuplicatasCTe(const TSlotsDuplicatas& Slots);
 
-// Whether the slots written are a receivable of TotalCentavos: so it is when no slot holds a value (the record has
-// no instalments, and is told so).
-bool SomamOTotal(const TDuplicatasCTe& Duplicatas, int64_t TotalCentavos);
-
 // "Em DUPLICATAS, só são lançadas as duplicatas de 1 até a última com número de boleto: VL2: 100,00 sem número de
 // boleto." for Duplicatas.Fora; empty when it is empty.
 std::string TextoForaDasDuplicatas(const TDuplicatasCTe& Duplicatas);
+
+// An instalment of the CT-e's movement that holds money received or paid, which every store keeps: the cash
+// instalment a save wrote for "A VISTA" is none (a change to "A PRAZO" replaces it). Slot: the slot of DUPLICATAS its
+// history names ("DUPLICATA NFe7/2 DE 3"), 0 for none.
+struct TQuitadaCTe {
+    int Slot = 0;
+    std::string Historico;
+    int64_t Valor = 0;  // in cents
+};
+
+// The receivable of an "A PRAZO" CT-e after a store: the settled instalments, which stay, and the instalments the
+// slots written make, a slot with a settled instalment not being written again.
+struct TReceberCTe {
+    int64_t Soma = 0;          // Digitado + Quitado
+    int64_t Digitado = 0;      // of the slots written that no settled instalment holds
+    int64_t Quitado = 0;       // of the settled instalments
+    bool Escreve = false;      // some slot is written anew
+    bool SemParcelas = false;  // no slot written, no value typed, nothing settled
+    // What is settled, for the clerk: "100,00 da duplicata 1, 30,00 de "ACERTO"".
+    std::string Quitadas;
+};
+TReceberCTe ReceberCTe(const TDuplicatasCTe& Duplicatas, const std::vector<TQuitadaCTe>& Quitadas);
+
+// The one rule of a CT-e's receivable: it adds up when its sum in cents is TotalCentavos. "No instalments" adds up
+// too, but only on a CT-e not sent (Enviado: the server holds it authorized or being sent).
+bool SomamOTotal(const TReceberCTe& Receber, int64_t TotalCentavos, bool Enviado);
+
+// What of the receivable is settled and what DUPLICATAS writes, for the clerk: " (já quitados no financeiro: 100,00
+// da duplicata 1; a lançar de DUPLICATAS: 100,00)" or " (...; nada a lançar de DUPLICATAS)"; empty when nothing is
+// settled.
+std::string TextoQuitadoDoReceber(const TReceberCTe& Receber);
+// The receivable against the total: "as duplicatas dele (DUPLICATAS) somam 200,00, e o total dele é 300,00" and
+// TextoQuitadoDoReceber.
+std::string TextoSomaDoReceber(const TReceberCTe& Receber, int64_t TotalCentavos);
 
 int64_t Centavos(double Valor);
 std::string Reais(int64_t Centavos);  // "1.234,50"

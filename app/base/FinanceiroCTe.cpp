@@ -88,8 +88,8 @@ std::string NomeCTe(TDataSet& Nota) { return "O CT-e " + Nota.FieldByName("NotaF
 // clerk settled at the finance desk by its kind and history.
 std::string HistoricoAVista(const std::string& Numero) { return "PAGAMENTO REF NFe" + Numero; }
 bool AVistaDaGravacao(TDataSet& Parcelas, const std::string& Numero) {
-    return Parcelas.FieldByName("Especie").AsString() == AVista &&
-           Parcelas.FieldByName("Historico").AsString() == HistoricoAVista(Numero);
+    return AVistaDaGravacaoCTe(Parcelas.FieldByName("Especie").AsString(), Parcelas.FieldByName("Historico").AsString(),
+                               Numero);
 }
 // An instalment that holds money received or paid, which a cancelled one does not.
 bool Quitada(TDataSet& Parcelas) {
@@ -332,6 +332,10 @@ TPrazo PrazoDosBoletos(const std::string (&Boletos)[4]) {
         if (!Boletos[k - 1].empty()) prazo.Parcelas = k;
     prazo.Texto = Prazos[prazo.Parcelas];
     return prazo;
+}
+
+bool AVistaDaGravacaoCTe(const std::string& Especie, const std::string& Historico, const std::string& Numero) {
+    return Especie == AVista && Historico == HistoricoAVista(Numero);
 }
 
 TPrazo PrazoDaOpcao(const std::string& Opcao) {

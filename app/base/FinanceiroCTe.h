@@ -37,6 +37,9 @@ struct TPrazo {
 };
 // The highest k of 1 to 4 whose BOLETOk is not empty gives n = k.
 TPrazo PrazoDosBoletos(const std::string (&Boletos)[4]);
+// Whether an instalment of CT-e Numero (its Especie and Historico) is the cash instalment a save wrote for "A VISTA",
+// settled as it is written: a store replaces it, and it is no settlement the clerk made at the finance desk.
+bool AVistaDaGravacaoCTe(const std::string& Especie, const std::string& Historico, const std::string& Numero);
 // The counts the instalment window offers; any other text gives n = 0.
 inline constexpr const char* OpcoesPrazo[] = {"1 vez", "2 vezes", "3 vezes", "4 vezes"};
 TPrazo PrazoDaOpcao(const std::string& Opcao);

@@ -9,9 +9,11 @@
 #include "app/base/AutorizacaoGuardadaCTe.h"
 #include "app/base/DuplicatasCTe.h"
 #include "app/base/FinanceiroCTe.h"
+#include "app/base/ParcelasCTe.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
+#include "app/base/TravasFinanceiro.h"
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
@@ -232,24 +234,44 @@ std::string DescartarDuplicatasDoEnviadoCTe(TDataSet& Nota) {
     if (Nota.State() != TDataSetState::dsEdit || Nota.IndiceCampo("VALOR1") < 0) return {};
     std::vector<std::string> colunas;
     for (const std::string& coluna : Nota.CamposDigitados())
-        if (ColunaDasDuplicatas(coluna)) colunas.push_back(coluna);
+        if (ColunaDasDuplicatas(coluna) || SameText(coluna, "CondicaoPag")) colunas.push_back(coluna);
     if (colunas.empty() || Nota.FieldByName("CondicaoPag").AsString() != "A PRAZO") return {};
-    const std::optional<std::vector<QVariant>> gravado = TravarNotaGravada(Nota, {"Enviada", "ValorTotalNOTA"});
+    const std::optional<std::vector<QVariant>> gravado =
+        TravarNotaGravada(Nota, {"Enviada", "ValorTotalNOTA", "movimento", "NotaFiscal"});
     if (!gravado) return {};
     const bool autorizado = (*gravado)[0].toInt() == 1;
     if (!autorizado && !TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value())) return {};
-    const TDuplicatasCTe duplicatas = DuplicatasCTe(SlotsDoRegistro(Nota));
+    // What the store would leave: the settled instalments, read under their locks, and what the slots write. On a
+    // movement the finance desk holds, whose rows no store writes, the slots are told against the total alone and the
+    // condition is stored.
+    TConexaoBanco& conexao = Nota.Conexao();
+    const QVariant movimento = (*gravado)[2];
+    const bool doFinanceiro = TravarMovimento(conexao, movimento) && ParcelasDoFinanceiro(conexao, movimento);
+    if (doFinanceiro) std::erase_if(colunas, [](const std::string& c) { return !ColunaDasDuplicatas(c); });
+    if (colunas.empty()) return {};
+    const TReceberCTe receber = ReceberCTe(
+        DuplicatasCTe(SlotsDoRegistro(Nota)),
+        doFinanceiro ? std::vector<TQuitadaCTe>()
+                     : QuitadasDoMovimentoCTe(conexao, movimento, (*gravado)[3].toString().toStdString(), true));
     const int64_t total = Centavos((*gravado)[1].toDouble());
-    if (SomamOTotal(duplicatas, total)) return {};
+    if (SomamOTotal(receber, total, true)) return {};
     std::vector<std::string> caixas;
     for (const std::string& coluna : colunas) {
-        caixas.push_back(NomeDaCaixa(Nota, coluna) + ": " + ValorDigitado(Nota, coluna));
+        const bool vazio = Nota.FieldByName(coluna).AsString().empty();
+        caixas.push_back(NomeDaCaixa(Nota, coluna) + ": " + (vazio ? "vazio" : ValorDigitado(Nota, coluna)));
         Nota.FieldByName(coluna).SetValue(Nota.ValorGravado(coluna));
     }
+    const std::string somam =
+        receber.Quitadas.empty()
+            ? "as duplicatas digitadas em DUPLICATAS somam " + Reais(receber.Digitado)
+            : "as duplicatas dele somariam " + Reais(receber.Soma) + TextoQuitadoDoReceber(receber);
+    const std::string faltam = receber.Quitadas.empty() ? Reais(total)
+                                                        : Reais(total - receber.Quitado) + " além dos " +
+                                                              Reais(receber.Quitado) + " já quitados no financeiro";
     return "O CT-e " + NumeroCTe(Nota) + (autorizado ? " foi autorizado pela SEFAZ" : " está sendo enviado à SEFAZ") +
-           " com o total de " + Reais(total) + ", e as duplicatas digitadas em DUPLICATAS somam " +
-           Reais(duplicatas.Soma) + ": elas não foram gravadas, e as parcelas a receber dele ficaram como estavam (" +
-           Juntar(caixas, "; ") + "). Para mudá-las, digite em DUPLICATAS duplicatas que somem " + Reais(total) + ".";
+           " com o total de " + Reais(total) + ", e " + somam +
+           ": elas não foram gravadas, e as parcelas a receber dele ficaram como estavam (" + Juntar(caixas, "; ") +
+           "). Para mudá-las, digite em DUPLICATAS duplicatas que somem " + faltam + ".";
 }
 
 bool EnvioEmCursoEmOutraEstacao(const TEnvioCTe& Envio, const std::string& Estacao) {

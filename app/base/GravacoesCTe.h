@@ -100,10 +100,13 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
                          const std::string& Estacao);
 
 // Inside the caller's transaction, before a write of the stored CT-e record current in Nota that the server holds
-// authorized or being sent: when the slots of DUPLICATAS it would store do not add up to its total (DuplicatasCTe.h),
-// the slots typed go back to what the window read, neither stored nor written, while what else is typed stays. The
-// sentence for the clerk (both sums, the slots not stored, DUPLICATAS), empty when nothing went back. The record's
-// writes run it (ConferirGravacaoCTe) and say nothing; the roads that tell run it first.
+// authorized or being sent: when the receivable an "A PRAZO" store would leave (the settled instalments, read under
+// their locks, and those the slots of DUPLICATAS make, ReceberCTe in DuplicatasCTe.h) does not add up to its total,
+// the slots and "Forma de Pagamento" typed go back to what the window read, neither stored nor written, while what
+// else is typed stays. On a movement the finance desk holds (ParcelasDoFinanceiro), which no store writes, only the
+// slots go back, when they alone do not add up. The sentence for the clerk (both sums, what is settled, the boxes not
+// stored, DUPLICATAS), empty when nothing went back. The record's writes run it (ConferirGravacaoCTe) and say nothing;
+// the roads that tell run it first.
 std::string DescartarDuplicatasDoEnviadoCTe(TDataSet& Nota);
 
 // Before a pick or a load changes the stored CT-e record current in Nota (tblnota of Modulo) in what its document

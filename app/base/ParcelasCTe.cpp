@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/base/DuplicatasCTe.h"
+#include "app/base/FinanceiroCTe.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/base/TravasFinanceiro.h"
 #include "app/dados/EnviosCTe.h"
@@ -56,18 +57,6 @@ std::vector<int64_t> Montantes(const std::vector<TParcela>& Parcelas) {
     return montantes;
 }
 
-// What each written slot has settled at the desk, its parts added up: " (já quitados no financeiro: 30,00 da
-// duplicata 1)", empty when none.
-std::string QuitadosPorSlot(const std::vector<TParcela>& Parcelas, int Escritas) {
-    std::map<int, int64_t> quitado;
-    for (const TParcela& p : Parcelas)
-        if (p.Slot && p.Slot <= Escritas && Quitada(p.Quitado)) quitado[p.Slot] += p.Valor;
-    std::string texto;
-    for (const auto& [slot, valor] : quitado)
-        texto += std::string(texto.empty() ? "" : ", ") + Reais(valor) + " da duplicata " + std::to_string(slot);
-    return texto.empty() ? "" : " (já quitados no financeiro: " + texto + ")";
-}
-
 constexpr const char* OndeNoFinanceiro = "CONTROLE FINANCEIRO, \"&Baixar Duplicatas\", \"ALTERAR VALOR E DATA\"";
 
 // The desk's sentences: its sum against the total, its instalments where the click changed what the record would
@@ -86,6 +75,20 @@ bool ListaDoClique(const TConferenciaParcelasCTe& Antes, const TConferenciaParce
 }
 
 }  // namespace
+
+std::vector<TQuitadaCTe> QuitadasDoMovimentoCTe(TConexaoBanco& Conexao, const QVariant& Movimento,
+                                                const std::string& Numero, bool Travar) {
+    std::vector<TQuitadaCTe> quitadas;
+    if (Movimento.isNull()) return quitadas;
+    // Settled instalments may outlive their movement: they are read whether it is stored or not.
+    if (Travar) (void)TravarMovimento(Conexao, Movimento);
+    const std::string sql =
+        "SELECT Historico, Quitado, Valor, Especie FROM lancpag WHERE Numnota = ? ORDER BY Documento";
+    for (const auto& l : Conexao.Consultar(Travar ? sql + " FOR UPDATE" : sql, {Movimento}))
+        if (Quitada(Texto(l[1])) && !AVistaDaGravacaoCTe(Texto(l[3]), Texto(l[0]), Numero))
+            quitadas.push_back({SlotDoHistorico(Texto(l[0]), Numero), Texto(l[0]), Centavos(l[2].toDouble())});
+    return quitadas;
+}
 
 TConferenciaParcelasCTe ConferirParcelasCTe(TConexaoBanco& Conexao, const QVariant& Registro) {
     TConferenciaParcelasCTe conferencia;
@@ -124,12 +127,11 @@ TConferenciaParcelasCTe ConferirParcelasCTe(TConexaoBanco& Conexao, const QVaria
 
     if (!conferencia.DoFinanceiro) {
         if (!aPrazo) return conferencia;
-        conferencia.SemParcelas = !duplicatas.ComValor;
+        const TReceberCTe receber =
+            ReceberCTe(duplicatas, QuitadasDoMovimentoCTe(Conexao, movimento, conferencia.Numero, false));
+        conferencia.SemParcelas = receber.SemParcelas && !conferencia.Enviado;
         conferencia.Fora = TextoForaDasDuplicatas(duplicatas);
-        if (!SomamOTotal(duplicatas, total))
-            conferencia.Soma = "as duplicatas dele (DUPLICATAS) somam " + Reais(duplicatas.Soma) +
-                               ", e o total dele é " + Reais(total) +
-                               QuitadosPorSlot(parcelas, duplicatas.Prazo.Parcelas);
+        if (!SomamOTotal(receber, total, conferencia.Enviado)) conferencia.Soma = TextoSomaDoReceber(receber, total);
         return conferencia;
     }
     int64_t doFinanceiro = 0;

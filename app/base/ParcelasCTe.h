@@ -1,26 +1,37 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <QVariant>
 
+#include "app/base/DuplicatasCTe.h"
+
 class TConexaoBanco;
 
+// The settled instalments of movement Movimento of CT-e Numero as the server holds them (TQuitadaCTe); none for a
+// null movement. Travar: the movement's row and then its instalments locked until the caller's transaction ends, in the
+// order of TravasFinanceiro.h, for a store that decides from them. Raises EBancoDados.
+std::vector<TQuitadaCTe> QuitadasDoMovimentoCTe(TConexaoBanco& Conexao, const QVariant& Movimento,
+                                                const std::string& Numero, bool Travar);
+
 // What the clerk is told of a CT-e's receivable, with finance on, from what the server holds of the stored record
-// Registro (notassai.INDEX) and its movement. The receivable that will stand is the slots of DUPLICATAS a store writes
-// (DuplicatasCTe.h) or, on a movement the finance desk holds (ParcelasDoFinanceiro, TravasFinanceiro.h), the desk's
-// instalments, settled and open; each is checked against the record's total. A record not stored, no longer stored,
-// cancelled, denied or inutilized, or neither "A VISTA" nor "A PRAZO", gives nothing to say.
+// Registro (notassai.INDEX) and its movement. The receivable that will stand is the settled instalments and those the
+// slots of DUPLICATAS a store writes make (ReceberCTe, DuplicatasCTe.h) or, on a movement the finance desk holds
+// (ParcelasDoFinanceiro, TravasFinanceiro.h), the desk's instalments, settled and open; each is checked against the
+// record's total. A record not stored, no longer stored, cancelled, denied or inutilized, or neither "A VISTA" nor
+// "A PRAZO", gives nothing to say.
 struct TConferenciaParcelasCTe {
     std::string Numero;
     bool Enviado = false;       // the server holds it authorized or being sent
     bool DoFinanceiro = false;  // the desk holds the movement's instalments
-    // The receivable does not add up to the total in cents: "as duplicatas dele (DUPLICATAS) somam 200,00, e o total
-    // dele é 300,00 (já quitados no financeiro: 30,00 da duplicata 1)", or on the desk's movement "as duplicatas dele
-    // no financeiro (movimento 12) somam 200,00, e o total dele é 250,00"; empty otherwise.
+    // The receivable does not add up to the total in cents (SomamOTotal): "as duplicatas dele (DUPLICATAS) somam
+    // 200,00, e o total dele é 300,00 (já quitados no financeiro: 100,00 da duplicata 1; a lançar de DUPLICATAS:
+    // 100,00)" (TextoSomaDoReceber), or on the desk's movement "as duplicatas dele no financeiro (movimento 12) somam
+    // 200,00, e o total dele é 250,00"; empty otherwise.
     std::string Soma;
     std::string Fora;          // what typed in DUPLICATAS is not written (TextoForaDasDuplicatas); not the desk's
-    bool SemParcelas = false;  // "A PRAZO", not the desk's, with no slot value
+    bool SemParcelas = false;  // "A PRAZO", not sent nor the desk's, with no slot, no value and nothing settled
     // What a store of the record would write of its receivable (its condition, the slots written or the total), to
     // tell apart a click that changed it.
     std::string Escreveria;

@@ -16,7 +16,8 @@ std::string Juntar(const std::vector<std::string>& Partes) {
 }
 
 // Slots 1 to the last with a boleto number are written, an empty value inside them as 0; what is typed outside them,
-// or missing inside them, is named. A CT-e whose slots hold no value has no instalments and adds up.
+// or missing inside them, is named. Only a CT-e with no slot written and no value typed has no instalments and adds
+// up: boleto numbers without values make instalments of nothing.
 TEST(DuplicatasCTe, SlotsAteOUltimoBoleto) {
     const QVariant nada;
     const QVariant data = QDate(2030, 10, 30);
@@ -50,7 +51,7 @@ TEST(DuplicatasCTe, SlotsAteOUltimoBoleto) {
          2,
          {10000, 10000},
          true,
-         "Venc 1 vazio",
+         "Boleto 1 vazio; Venc 1 vazio",
          true},
         {"a blank boleto is none",
          {{{" ", data, 200.0}}},
@@ -64,9 +65,9 @@ TEST(DuplicatasCTe, SlotsAteOUltimoBoleto) {
          3,
          {19999, 0, 1},
          true,
-         "VL2 vazio; Venc 2 vazio",
+         "Boleto 2 vazio; VL2 vazio; Venc 2 vazio",
          true},
-        {"boleto numbers only", {{{"001", nada, nada}}}, 1, {0}, false, "VL1 vazio; Venc 1 vazio", true},
+        {"boleto numbers only", {{{"001", nada, nada}}}, 1, {0}, false, "VL1 vazio; Venc 1 vazio", false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Caso);
@@ -75,7 +76,79 @@ TEST(DuplicatasCTe, SlotsAteOUltimoBoleto) {
         EXPECT_EQ(d.Valores, c.Valores);
         EXPECT_EQ(d.ComValor, c.ComValor);
         EXPECT_EQ(Juntar(d.Fora), c.Fora);
-        EXPECT_EQ(SomamOTotal(d, 20000), c.SomamDuzentos);
+        EXPECT_EQ(SomamOTotal(ReceberCTe(d, {}), 20000, false), c.SomamDuzentos);
+    }
+}
+
+// The receivable is the settled instalments, which stay, and the slots written that none of them holds; it adds up
+// when its sum in cents is the total. "No instalments" (no slot, no value, nothing settled) adds up only on a CT-e not
+// sent.
+TEST(DuplicatasCTe, ReceberSomaQuitadasEDuplicatasEscritas) {
+    const QVariant nada;
+    const QVariant data = QDate(2030, 10, 30);
+    const TSlotsDuplicatas dois = {{{"001", data, 100.0}, {"002", data, 100.0}}};
+    const TSlotsDuplicatas boletos = {
+        {{"001", nada, nada}, {"002", nada, nada}, {"003", nada, nada}, {"004", nada, nada}}};
+    const TQuitadaCTe primeira{1, "DUPLICATA NFe11/1 DE 2", 10000};
+    const TQuitadaCTe segunda{2, "DUPLICATA NFe11/2 DE 2", 10000};
+    const TQuitadaCTe acerto{0, "ACERTO", 3000};
+    const struct {
+        const char* Caso;
+        TSlotsDuplicatas Slots;
+        std::vector<TQuitadaCTe> Quitadas;
+        int64_t Soma;
+        bool SemParcelas;
+        bool NaoEnviado, Enviado;  // adds up to 200,00
+        const char* Texto;
+    } casos[] = {
+        {"nothing at all",
+         {},
+         {},
+         0,
+         true,
+         true,
+         false,
+         "as duplicatas dele (DUPLICATAS) somam 0,00, e o total dele é 200,00"},
+        {"two slots", dois, {}, 20000, false, true, true, ""},
+        {"boleto numbers in every slot",
+         boletos,
+         {},
+         0,
+         false,
+         false,
+         false,
+         "as duplicatas dele (DUPLICATAS) somam 0,00, e o total dele é 200,00"},
+        {"first settled, slots cleared",
+         {},
+         {primeira},
+         10000,
+         false,
+         false,
+         false,
+         "as duplicatas dele (DUPLICATAS) somam 100,00, e o total dele é 200,00 (já quitados no financeiro: 100,00 da "
+         "duplicata 1; nada a lançar de DUPLICATAS)"},
+        {"both settled, slots cleared", {}, {primeira, segunda}, 20000, false, true, true, ""},
+        {"first settled, slots kept", dois, {primeira}, 20000, false, true, true, ""},
+        {"another settlement beside them",
+         dois,
+         {primeira, acerto},
+         23000,
+         false,
+         false,
+         false,
+         "as duplicatas dele (DUPLICATAS) somam 230,00, e o total dele é 200,00 (já quitados no financeiro: 100,00 da "
+         "duplicata 1, 30,00 de \"ACERTO\"; a lançar de DUPLICATAS: 100,00)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const TReceberCTe r = ReceberCTe(DuplicatasCTe(c.Slots), c.Quitadas);
+        EXPECT_EQ(r.Soma, c.Soma);
+        EXPECT_EQ(r.SemParcelas, c.SemParcelas);
+        EXPECT_EQ(SomamOTotal(r, 20000, false), c.NaoEnviado);
+        EXPECT_EQ(SomamOTotal(r, 20000, true), c.Enviado);
+        if (*c.Texto) {
+            EXPECT_EQ(TextoSomaDoReceber(r, 20000), c.Texto);
+        }
     }
 }
 

@@ -88,8 +88,12 @@ TEST_F(FinanceiroCTe, AVista) {
     }
 }
 
-// Slots 1 and 3 filled make three instalments; a second save keeps the movement and an instalment paid since.
+// Slots 1 and 3 filled make three instalments, slot 2 written without its boleto number, which each save names; a
+// second save keeps the movement and an instalment paid since.
 TEST_F(FinanceiroCTe, APrazoGuardaParcelasQuitadas) {
+    const std::string semBoleto =
+        "No CT-e 8: Em DUPLICATAS, só são lançadas as duplicatas de 1 até a última com número "
+        "de boleto: Boleto 2 vazio. Acerte os valores em DUPLICATAS.";
     Inserir("lancbanco", {{"Movimento", 4.0}, {"NotaFiscal", 3.0}, {"EspecieNota", "NF"}});
     Inserir("lancbanco", {{"Movimento", 7.0}, {"NotaFiscal", 5.0}, {"EspecieNota", "NF"}});
     NovoRegistro("8",
@@ -103,6 +107,7 @@ TEST_F(FinanceiroCTe, APrazoGuardaParcelasQuitadas) {
                   {"VALOR2", 20.0},
                   {"VALOR3", 30.0}},
                  {{{"ValorUnit", 60.0}}});
+    prompter_.EsperarMensagem(semBoleto);
     J().GravarCTe();
     auto movimentos = Movimentos("8");
     ASSERT_EQ(movimentos.size(), 1u);
@@ -126,6 +131,7 @@ TEST_F(FinanceiroCTe, APrazoGuardaParcelasQuitadas) {
 
     const QVariant paga = parcelas[0][0];
     Executar("UPDATE `lancpag` SET `Quitado` = 'PAGA' WHERE `Documento` = " + paga.toString().toStdString());
+    prompter_.EsperarMensagem(semBoleto);
     J().GravarCTe();
     movimentos = Movimentos("8");
     ASSERT_EQ(movimentos.size(), 1u);

@@ -1,6 +1,7 @@
-// "GERAR CTE" with finance on: an "A PRAZO" CT-e whose filled valores do not add up to its total is not sent, the
-// refusal naming both sums, the valores settled at the finance desk and DUPLICATAS; one with no slot value goes as
-// before. Driven through the main window and DUPLICATAS, against the fake authority.
+// "GERAR CTE" with finance on: an "A PRAZO" CT-e whose receivable (the instalments settled at the finance desk and
+// those its slots write) does not add up to its total is not sent, the refusal naming both sums, what is settled and
+// DUPLICATAS; one with no slot, no value and nothing settled goes as before. Driven through the main window, DUPLICATAS
+// and the finance desk, against the fake authority.
 
 #include <algorithm>
 #include <functional>
@@ -69,6 +70,14 @@ protected:
         for (const auto& l : Consultar("SELECT Valor, Quitado FROM lancpag WHERE Numnota = '" +
                                        Coluna(numero_, "movimento") + "' ORDER BY Documento"))
             texto += (texto.empty() ? "" : "; ") + l[0].toString().toStdString() + " " + l[1].toString().toStdString();
+        return texto;
+    }
+    // The states of the instalments of the record's movement, in the order stored.
+    std::string Estados() {
+        std::string texto;
+        for (const auto& l : Consultar("SELECT Quitado FROM lancpag WHERE Numnota = '" + Coluna(numero_, "movimento") +
+                                       "' ORDER BY Documento"))
+            texto += (texto.empty() ? "" : " ") + l[0].toString().toStdString();
         return texto;
     }
     // "CONTROLE FINANCEIRO" opened from the main window, active and on the record's movement.
@@ -175,7 +184,8 @@ TEST_F(EmissaoParcelas, DuplicatasQueNaoSomamOTotalNaoSaoEnviadas) {
         std::string quitada;
         if (c.QuitarPrimeira) {
             Executar("UPDATE lancpag SET Quitado = 'RECEBIDA' WHERE Historico LIKE 'DUPLICATA NFe" + numero_ + "/1 %'");
-            quitada = " (já quitados no financeiro: " + Reais(valores[0]) + " da duplicata 1)";
+            quitada = " (já quitados no financeiro: " + Reais(valores[0]) +
+                      " da duplicata 1; a lançar de DUPLICATAS: " + Reais(valores[1]) + ")";
         }
 
         prompter_.EsperarErro("GERAR CTE: O CT-e " + numero_ + " não foi enviado: ele é \"A PRAZO\", e " + somas +
@@ -309,6 +319,11 @@ TEST_F(EmissaoParcelas, SoAsDuplicatasAteOUltimoBoletoSaoConferidas) {
             EXPECT_TRUE(Consultar("SELECT 1 FROM envio_cte").empty());
             continue;
         }
+        // A slot written without its boleto number is named.
+        if (c.Financeiro && c.Boletos.size() > 1 && c.Boletos[0].empty())
+            prompter_.EsperarMensagem("No CT-e " + numero_ +
+                                      ": Em DUPLICATAS, só são lançadas as duplicatas de 1 até a última com número de "
+                                      "boleto: Boleto 1 vazio. Acerte os valores em DUPLICATAS.");
         if (!c.Contagem) J().BitBtn12->click();
         prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
         Emitir();
@@ -316,6 +331,152 @@ TEST_F(EmissaoParcelas, SoAsDuplicatasAteOUltimoBoletoSaoConferidas) {
         const std::string parcelas = c.Parcelas ? Parcelas() : "";
         EXPECT_EQ(std::count(parcelas.begin(), parcelas.end(), ';') + (parcelas.empty() ? 0 : 1), c.Parcelas)
             << parcelas;
+    }
+}
+
+// Unsent "A PRAZO" CT-e, "GERAR CTE" after "Gravar": boleto numbers without values (BOLETO1 only, every slot) are
+// instalments of nothing, and the first instalment settled whole at the finance desk stays beside slots cleared by
+// "Limpar tudo"; their receivable does not add up, and "GRAVAR", the closing of DUPLICATAS and "GERAR CTE" name both
+// sums and what is settled, nothing being sent. Once the desk settled both, the cleared slots add up and the CT-e is
+// issued; so is one whose empty boleto number between two numbered slots is named by "Gravar", and one set from "A
+// VISTA" to "A PRAZO" with slots that add up (the cash instalment replaced) and back (written again).
+TEST_F(EmissaoParcelas, ReceberSoSomaComQuitadasEDuplicatasEscritas) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, "NF");
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    RegistrarJanelasRetaguarda();  // the finance desk
+    const std::string fora = "Em DUPLICATAS, só são lançadas as duplicatas de 1 até a última com número de boleto: ";
+    const auto vazios = [](int Slots) {
+        std::string texto;
+        for (int k = 1; k <= Slots; ++k)
+            texto += (k > 1 ? "; VL" : "VL") + std::to_string(k) + " vazio; Venc " + std::to_string(k) + " vazio";
+        return texto;
+    };
+    // The desk settles the first open instalment whole, Vezes times.
+    const auto quitar = [&](int Vezes) {
+        Tfrmlanca1* lanca = Desk();
+        ASSERT_NE(lanca, nullptr);
+        for (int k = 0; k < Vezes; ++k)
+            NaAberta(*lanca, 0, [](TFRMBAIXA& Baixa) { QTest::mouseClick(Baixa.btnBaixar, Qt::LeftButton); });
+        J().activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &J(); }));
+    };
+    const auto limparTudo = [&] {
+        duplicatas_->show();
+        QTest::mouseClick(duplicatas_->btnLimpar, Qt::LeftButton);
+    };
+    const struct {
+        const char* Caso;
+        // Types, stores and says what "Gravar" and DUPLICATAS tell; the refusal's sums and what is outside them, or
+        // nothing for a CT-e issued.
+        std::function<std::string(double Total)> Fazer;
+        int Parcelas;  // open and settled, for one issued
+    } casos[] = {
+        {"BOLETO1 only",
+         [&](double T) {
+             APrazo({});
+             Digitar(duplicatas_->edtBoleto[0], "001");
+             const std::string somas = "as duplicatas dele (DUPLICATAS) somam 0,00, e o total dele é " + Reais(T);
+             prompter_.EsperarMensagem("O CT-e " + numero_ + " é \"A PRAZO\", e " + somas +
+                                       ": ele não será enviado assim. " + fora + vazios(1) +
+                                       ". Acerte os valores em DUPLICATAS.");
+             J().BitBtn12->click();
+             return somas + ". " + fora + vazios(1) + ".";
+         },
+         0},
+        {"boleto numbers in every slot",
+         [&](double T) {
+             APrazo({});
+             for (int k = 0; k < 4; ++k) Digitar(duplicatas_->edtBoleto[k], "00" + std::to_string(k + 1));
+             const std::string somas = "as duplicatas dele (DUPLICATAS) somam 0,00, e o total dele é " + Reais(T);
+             prompter_.EsperarMensagem("O CT-e " + numero_ + " é \"A PRAZO\", e " + somas +
+                                       ": ele não será enviado assim. " + fora + vazios(4) +
+                                       ". Acerte os valores em DUPLICATAS.");
+             J().BitBtn12->click();
+             return somas + ". " + fora + vazios(4) + ".";
+         },
+         0},
+        {"first settled, Limpar tudo",
+         [&](double T) {
+             APrazo({T - 0.01, 0.01});
+             J().BitBtn12->click();
+             quitar(1);
+             limparTudo();
+             const std::string somas =
+                 "as duplicatas dele (DUPLICATAS) somam " + Reais(T - 0.01) + ", e o total dele é " + Reais(T) +
+                 " (já quitados no financeiro: " + Reais(T - 0.01) + " da duplicata 1; nada a lançar de DUPLICATAS)";
+             const std::string aviso = "O CT-e " + numero_ + " é \"A PRAZO\", e " + somas +
+                                       ": ele não será enviado assim. Acerte os valores em DUPLICATAS.";
+             prompter_.EsperarMensagem(aviso);
+             duplicatas_->close();
+             J().activateWindow();
+             prompter_.EsperarMensagem(aviso);
+             J().BitBtn12->click();
+             return somas + ".";
+         },
+         0},
+        {"both settled, Limpar tudo",
+         [&](double T) {
+             APrazo({T - 0.01, 0.01});
+             J().BitBtn12->click();
+             quitar(2);
+             limparTudo();
+             duplicatas_->close();
+             J().activateWindow();
+             J().BitBtn12->click();
+             return std::string();
+         },
+         2},
+        {"empty boleto number between two",
+         [&](double T) {
+             APrazo({T - 0.02, 0.01, 0.01}, {"001", "", "003"});
+             prompter_.EsperarMensagem("No CT-e " + numero_ + ": " + fora +
+                                       "Boleto 2 vazio. Acerte os valores em DUPLICATAS.");
+             J().BitBtn12->click();
+             return std::string();
+         },
+         3},
+        {"A VISTA to A PRAZO and back",
+         [&](double T) {
+             APrazo({T - 0.01, 0.01});
+             J().BitBtn12->click();
+             // The cash instalment its first save wrote is replaced by the two slots.
+             EXPECT_EQ(Estados(), "A RECEBER A RECEBER");
+             QTest::mouseClick(J().DBComboBox1, Qt::LeftButton);
+             J().DBComboBox1->hidePopup();
+             QTest::keyClick(J().DBComboBox1, Qt::Key_Up);
+             EXPECT_EQ(J().DBComboBox1->currentText().toStdString(), "A VISTA");
+             J().BitBtn12->click();
+             EXPECT_EQ(Estados(), "RECEBIDA");
+             return std::string();
+         },
+         1},
+    };
+    int nfe = 500;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        Executar("DELETE FROM lancpag");
+        RegistroPeloEditor(++nfe);
+        Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+        RelogioNoPresente();
+        const double total = Total();
+        const std::string recusa = c.Fazer(total);
+        if (!recusa.empty()) {
+            prompter_.EsperarErro("GERAR CTE: O CT-e " + numero_ + " não foi enviado: ele é \"A PRAZO\", e " + recusa +
+                                  " Acerte os valores em DUPLICATAS e clique em GERAR CTE de novo.");
+            Emitir();
+            EXPECT_EQ(Pedidos(autoridade, "enviCTe"), 0);
+            EXPECT_EQ(Coluna(numero_, "Enviada"), "");
+            EXPECT_TRUE(Consultar("SELECT 1 FROM envio_cte").empty());
+            continue;
+        }
+        prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        Emitir();
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+        const std::string parcelas = Parcelas();
+        EXPECT_EQ(std::count(parcelas.begin(), parcelas.end(), ';') + 1, c.Parcelas) << parcelas;
+        J().activateWindow();
     }
 }
 

@@ -398,7 +398,8 @@ TEST_F(ParcelasDoFinanceiro, SomaDasDuplicatasNomeiaOQuitadoDeCadaUma) {
          [] {
              return std::string(
                  "O CT-e 7 é \"A PRAZO\", e as duplicatas dele (DUPLICATAS) somam 200,00, e o total dele "
-                 "é 300,00 (já quitados no financeiro: 100,00 da duplicata 1): ele não será enviado "
+                 "é 300,00 (já quitados no financeiro: 100,00 da duplicata 1; a lançar de DUPLICATAS: 100,00): ele "
+                 "não será enviado "
                  "assim. Acerte os valores em DUPLICATAS.");
          }},
         {"30 received (REPARCELAR)", [&] { Reparcelar(); },
@@ -486,7 +487,7 @@ TEST_F(ParcelasDoFinanceiro, SoAsDuplicatasAteOUltimoBoletoSaoLancadas) {
          {"", "29/11/2030"},
          {"100", "100"},
          "200,00",
-         "No CT-e 4: " + fora + "Venc 1 vazio" + acerte,
+         "No CT-e 4: " + fora + "Boleto 1 vazio; Venc 1 vazio" + acerte,
          "100 100"},
         {"count left by another CT-e", true, {"001", ""}, {"30/10/2030", ""}, {"200", ""}, "200,00", "", "200"},
     };
@@ -707,6 +708,136 @@ TEST_F(ParcelasDoFinanceiro, DuplicatasDoEnviadoQueNaoSomamOTotal) {
     ClicarComMouse(J().BitBtn12);
     EXPECT_EQ(ColunaNota("7", "VALOR1").toDouble(), 150);
     EXPECT_EQ(AReceber("7"), "150 50");
+}
+
+// CT-e 7 of 200, authorized or being sent (marked by another station), whose receivable a store would leave unlike its
+// total: "A PRAZO" 2 x 100 with VL1 and VL2 emptied in DUPLICATAS; the first settled whole at the desk and "Limpar
+// tudo"; "A VISTA" (200 received by its save) with "Forma de Pagamento" set to "A PRAZO" and nothing typed. Stored by
+// "Gravar", by leaving "Email Cliente" or by the closing of DUPLICATAS: neither the slots nor the condition are stored
+// or written, what was received stays, the e-mail typed beside them is stored, and "Gravar" and the closing tell both
+// sums, what is settled and what to do (leaving a box says nothing). Once the desk settled both, "Limpar tudo" adds
+// up and is stored.
+TEST_F(ParcelasDoFinanceiro, ReceberDoEnviadoNuncaFicaDiferenteDoTotal) {
+    const std::string enviado = "O CT-e 7 foi autorizado pela SEFAZ com o total de 200,00, e ";
+    const std::string ficaram = ": elas não foram gravadas, e as parcelas a receber dele ficaram como estavam (";
+    const struct {
+        const char* Caso;
+        bool APrazo;
+        int Quitar;  // instalments settled whole at the desk first
+        std::function<void(Tfrmdupli&)> Digitar;
+        std::string Aviso;  // for an authorized CT-e; empty: stored
+    } casos[] = {
+        {"values emptied", true, 0,
+         [&](Tfrmdupli& D) {
+             Digitar(D.edtValor[0], "");
+             Digitar(D.edtValor[1], "");
+         },
+         enviado + "as duplicatas digitadas em DUPLICATAS somam 0,00" + ficaram +
+             "\"VL1\": vazio; \"VL2\": vazio). Para mudá-las, digite em DUPLICATAS duplicatas que somem 200,00."},
+        {"first settled, Limpar tudo", true, 1, [&](Tfrmdupli& D) { ClicarComMouse(D.btnLimpar); },
+         enviado +
+             "as duplicatas dele somariam 100,00 (já quitados no financeiro: 100,00 da duplicata 1; nada a lançar de "
+             "DUPLICATAS)" +
+             ficaram +
+             "\"Boleto 1\": vazio; \"Boleto 2\": vazio; \"Venc 1\": vazio; \"Venc 2\": vazio; \"VL1\": vazio; "
+             "\"VL2\": vazio). Para mudá-las, digite em DUPLICATAS duplicatas que somem 100,00 além dos 100,00 já "
+             "quitados no financeiro."},
+        {"both settled, Limpar tudo", true, 2, [&](Tfrmdupli& D) { ClicarComMouse(D.btnLimpar); }, ""},
+        {"A VISTA to A PRAZO with nothing typed", false, 0, [&](Tfrmdupli&) { Condicao("A PRAZO"); },
+         enviado + "as duplicatas digitadas em DUPLICATAS somam 0,00" + ficaram +
+             "\"Forma de Pagamento\": A PRAZO). Para mudá-las, digite em DUPLICATAS duplicatas que somem 200,00."},
+    };
+    const struct {
+        const char* Nome;
+        bool Avisa;
+        std::function<void()> Gravar;
+    } caminhos[] = {
+        {"Gravar", true, [&] { ClicarComMouse(J().BitBtn12); }},
+        {"leaving a box", false, [&] { SairDoControle(J().DBEdit17); }},
+        {"closing DUPLICATAS", true, [&] { Duplicatas().close(); }},
+    };
+    for (const bool marcado : {false, true})
+        for (const auto& c : casos)
+            for (const auto& r : caminhos) {
+                SCOPED_TRACE(std::string(marcado ? "being sent, " : "authorized, ") + c.Caso + ", " + r.Nome);
+                Executar("DELETE FROM envio_cte");
+                Limpar();
+                Cte(c.APrazo);
+                if (c.Quitar > 0) {
+                    Desk();
+                    for (int k = 0; k < c.Quitar; ++k) BaixarAPrimeira(*lanca_);
+                }
+                if (marcado) {
+                    Executar("INSERT INTO envio_cte (registro, chave, estacao, inicio) VALUES (" +
+                             ColunaNota("7", "INDEX").toString().toStdString() + ", '', 'ana em fiscal-2', NOW())");
+                    IrPara("7");
+                } else {
+                    Autorizado();
+                }
+                const std::string parcelas = Parcelas();
+                Tfrmdupli& d = Duplicatas();
+                c.Digitar(d);
+                J().activateWindow();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &J(); }));
+                Digitar(J().DBEdit17, "financeiro@cliente.test");
+                std::string aviso = c.Aviso;
+                if (marcado && !aviso.empty())
+                    aviso.replace(aviso.find("foi autorizado pela SEFAZ"), 25, "está sendo enviado à SEFAZ");
+                if (r.Avisa && !aviso.empty()) prompter_.EsperarMensagem(aviso);
+                r.Gravar();
+                QApplication::processEvents();
+                EXPECT_EQ(ColunaNota("7", "emailcli").toString().toStdString(), "financeiro@cliente.test");
+                if (c.Aviso.empty()) {
+                    EXPECT_TRUE(ColunaNota("7", "BOLETO1").isNull());
+                    EXPECT_EQ(Parcelas(), parcelas);
+                } else {
+                    EXPECT_EQ(ColunaNota("7", "CondicaoPag").toString().toStdString(),
+                              c.APrazo ? "A PRAZO" : "A VISTA");
+                    EXPECT_EQ(ColunaNota("7", "VALOR1").isNull(), !c.APrazo);
+                    // What was received stays; open instalments are those the stored slots make.
+                    std::string valores;
+                    for (const auto& l : Consultar("SELECT Valor, Quitado FROM lancpag ORDER BY Historico"))
+                        valores += l[0].toString().toStdString() + " " + l[1].toString().toStdString() + "; ";
+                    EXPECT_EQ(valores,
+                              c.APrazo ? (c.Quitar ? "100 RECEBIDA; 100 A RECEBER; " : "100 A RECEBER; 100 A RECEBER; ")
+                                       : "200 RECEBIDA; ");
+                    EXPECT_EQ(J().DBComboBox1->currentText().toStdString(), c.APrazo ? "A PRAZO" : "A VISTA");
+                }
+                if (duplicatas_) duplicatas_->hide();
+                J().activateWindow();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &J(); }));
+            }
+}
+
+// CT-e 7 of 200 "A VISTA", authorized (200 received by its save): "Forma de Pagamento" set to "A PRAZO" with 2 x 100
+// typed in DUPLICATAS and "Gravar" replaces the cash instalment by the two; set back to "A VISTA" and "Gravar" writes
+// the cash instalment again. Nothing is said.
+TEST_F(ParcelasDoFinanceiro, AVistaParaAPrazoEDeVoltaNoAutorizado) {
+    Cte(false);
+    Autorizado();
+    Condicao("A PRAZO");
+    Tfrmdupli& d = Duplicatas();
+    for (int k = 0; k < 2; ++k) {
+        Digitar(d.edtBoleto[k], "00" + std::to_string(k + 1));
+        Digitar(d.edtVenc[k], "30/1" + std::to_string(k) + "/2030");
+        Digitar(d.edtValor[k], "100");
+    }
+    J().activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &J(); }));
+    ClicarComMouse(J().BitBtn12);
+    EXPECT_EQ(ColunaNota("7", "CondicaoPag").toString().toStdString(), "A PRAZO");
+    EXPECT_EQ(Consultar("SELECT GROUP_CONCAT(CONCAT(Valor, ' ', Quitado) ORDER BY Historico SEPARATOR '; ') FROM "
+                        "lancpag")[0][0]
+                  .toString()
+                  .toStdString(),
+              "100 A RECEBER; 100 A RECEBER");
+    Condicao("A VISTA");
+    ClicarComMouse(J().BitBtn12);
+    EXPECT_EQ(ColunaNota("7", "CondicaoPag").toString().toStdString(), "A VISTA");
+    EXPECT_EQ(Consultar("SELECT GROUP_CONCAT(CONCAT(Valor, ' ', Quitado) SEPARATOR '; ') FROM lancpag")[0][0]
+                  .toString()
+                  .toStdString(),
+              "200 RECEBIDA");
 }
 
 // CT-e 8 "A VISTA" saved; DUPLICATAS' count left on "3 vezes" by CT-e 3. "Forma de Pagamento" set to "A PRAZO" and

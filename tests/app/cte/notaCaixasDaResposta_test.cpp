@@ -60,7 +60,8 @@ protected:
         if (Situacao == TSituacao::NaoEnviado) return;
         MarcarEnvioDoRegistro(Nota(), Chave, taHomologacao, EstacaoAtual(J().usuario));
         if (Situacao == TSituacao::EmEnvio) return;
-        GravarAutorizacaoCTe(Nota(), {"700", Chave, Protocolo, Situacao == TSituacao::Autorizado ? "131000000000070" : "", ""});
+        GravarAutorizacaoCTe(Nota(),
+                             {"700", Chave, Protocolo, Situacao == TSituacao::Autorizado ? "131000000000070" : "", ""});
         ASSERT_EQ(Conteudo("envio_cte"), "");
     }
     // A leftover mark of a send on the record, as a station that recorded the answer without ending it left it.

@@ -97,7 +97,8 @@ std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao
 // next step, TextoProximoPassoDoEnvio), the boxes outside it saved as on an authorized record, and a mark left on a
 // record the server holds sent, cancelled or denied ended by the write; a record the server holds authorized whose
 // document the write would change (ECTeAutorizadoInalterado, naming the boxes); a record or lines the server holds
-// otherwise than the window read them (ECTeAlteradoEmOutraEstacao). Each refusal says what was typed and not stored.
+// otherwise than the window read them (ECTeAlteradoEmOutraEstacao). Each refusal says what was typed and not stored,
+// and, of the boxes of the authority's answer typed (ColunaDaRespostaCTe), the roads that record it.
 void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, TpcnTipoAmbiente Ambiente,
                          const std::string& Estacao);
 

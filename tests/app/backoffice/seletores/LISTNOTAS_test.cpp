@@ -228,13 +228,16 @@ TEST_F(ListaCtes, CteAutorizadoEmOutraEstacaoNaoEhExcluido) {
 // stored and the mark as it stood. On an unsent record with no mark, what was typed is stored.
 TEST_F(ListaCtes, EnviadaDigitadaComoAsCaixasDoDocumento) {
     constexpr const char* Chave = "31300912345678000195570010000000451000000450";
+    // The authorization as the send's answer records it, with its receipt, or as the answer to a query of the key
+    // records it alone.
     const struct {
         const char* Caso;
         bool Marcado, Autorizado;
-    } situacoes[] = {{"being sent", true, false},
-                     {"authorized", false, true},
-                     {"recorded as the authority's fact", false, true},
-                     {"unsent, no mark", false, false}};
+        const char* Recibo;
+    } situacoes[] = {{"being sent", true, false, ""},
+                     {"authorized", false, true, "131000000000045"},
+                     {"recorded as the authority's fact", false, true, ""},
+                     {"unsent, no mark", false, false, ""}};
     const struct {
         const char* Caso;
         const char* Protocolo;  // what the record holds
@@ -255,7 +258,8 @@ TEST_F(ListaCtes, EnviadaDigitadaComoAsCaixasDoDocumento) {
                              {{"RazaoSocial", "DELTA BETA"},
                               {"Enviada", s.Autorizado ? 1 : 0},
                               {"Chave_acesso", s.Autorizado ? Chave : ""},
-                              {"Protocolo", QString::fromStdString(protocolo)}},
+                              {"Protocolo", QString::fromStdString(protocolo)},
+                              {"Recibo", s.Recibo}},
                              {{{"LocalEstoque", "9001"}}});
                 if (s.Marcado)
                     EmTransacao(banco_.Conexao(), [&] {
@@ -294,7 +298,7 @@ TEST_F(ListaCtes, EnviadaDigitadaComoAsCaixasDoDocumento) {
                     DigitarNaCelula(grade, grade->model()->index(linha("45"), coluna("Remetente")),
                                     "Remetente Digitado");
                 const bool recusada = s.Marcado || s.Autorizado;
-                std::string caixas = d.Remetente ? "\"RazaoSocial\", \"Enviada\" fazem" : "\"Enviada\" faz";
+                const std::string caixas = d.Remetente ? "\"RazaoSocial\", \"Enviada\" fazem" : "\"Enviada\" faz";
                 if (s.Marcado)
                     prompter_.EsperarErroIniciado("O CT-e 45 está sendo enviado à SEFAZ " +
                                                   (emB ? "pela estação " + estacaoA : std::string("por esta estação")) +

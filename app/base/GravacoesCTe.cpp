@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include <QObject>
 
-#include "app/base/AutorizacaoGuardadaCTe.h"
 #include "app/base/DuplicatasCTe.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/ParcelasCTe.h"
@@ -161,15 +161,35 @@ std::string TextoAutorizado(const std::string& Numero, const QVariant& Protocolo
            (Mudanca.Plural ? " fazem" : " faz") + " parte do documento autorizado" + Efeito;
 }
 
+// The boxes that hold the authority's answer about the document.
+constexpr const char* ColunasDaResposta[] = {"Enviada", "Protocolo", "Chave_acesso"};
+
+// For a refused write that typed into the boxes of the authority's answer: which, and the roads that record it.
+// Empty when none is typed.
+std::string TextoDaResposta(TDataSet& Nota) {
+    std::vector<std::string> caixas;
+    for (const std::string& coluna : Nota.CamposDigitados())
+        if (Entre(coluna, ColunasDaResposta)) caixas.push_back(NomeDaCaixa(Nota, coluna));
+    if (caixas.empty()) return {};
+    std::string nomes = caixas.front();
+    for (size_t i = 1; i < caixas.size(); ++i) nomes += (i + 1 == caixas.size() ? " e " : ", ") + caixas[i];
+    return " " + nomes + (caixas.size() > 1 ? " guardam" : " guarda") +
+           " a resposta da SEFAZ, que só o programa registra: \"GERAR CTE\" consulta a SEFAZ, e \"Pegar chave de "
+           "acesso no xml\" usa o arquivo do próprio CT-e.";
+}
+
 constexpr const char* CorrecaoDoAutorizado =
     " Um CT-e autorizado se corrige por carta de correção (CARTA COR.), no que ela pode corrigir, ou por um novo CT-e.";
 
 int derivacoesPeloChamador = 0;
 int documentosGravados = 0;
+TRespostaDaSefazGravada* respostaGravada = nullptr;  // the innermost live one
 
 }  // namespace
 
 bool ColunaDoDocumentoCTe(const std::string& Coluna) { return Entre(Coluna, ColunasDocumento); }
+
+bool ColunaDaRespostaCTe(const std::string& Coluna) { return Entre(Coluna, ColunasDaResposta); }
 
 bool ColunaDaLinhaDoDocumentoCTe(const std::string& Coluna) { return !Entre(Coluna, ColunasLinhaForaDoDocumento); }
 
@@ -214,14 +234,15 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
                                   (mudanca.OQue.empty() ? ""
                                                         : ", e " + mudanca.OQue + (mudanca.Plural ? " fazem" : " faz") +
                                                               " parte do documento enviado") +
-                                  nada + naoGravado + " " + TextoProximoPassoDoEnvio(*envio, Estacao));
+                                  nada + naoGravado + TextoDaResposta(Nota) + " " +
+                                  TextoProximoPassoDoEnvio(*envio, Estacao));
         }
     }
     if ((*gravado)[0].toInt() == 1 && !TDocumentoAutorizadoGravado::Ativo()) {
         const TMudancaDocumentoCTe mudanca = MudancaDoDocumento(Nota, Escrito);
         if (!mudanca.OQue.empty())
             throw ECTeAutorizadoInalterado(TextoAutorizado(numero, (*gravado)[1], mudanca, nada) + naoGravado +
-                                           CorrecaoDoAutorizado);
+                                           TextoDaResposta(Nota) + CorrecaoDoAutorizado);
     }
     if (!itens && Escrito.Editando()) (void)DescartarDuplicatasDoEnviadoCTe(Nota);
     // A write of the record stores what the window made of the record and its lines; a write of a line, that line.
@@ -327,23 +348,6 @@ std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao
 }
 
 void VigiarGravacoesCTe(QObject& Dono, Tfrmmodule& Modulo, TRegrasGravacaoCTe Regras) {
-    // A post that records an authorization, writing Enviada 1 with its protocol: over a row stored unsent, or, the
-    // row read again holding it sent, this station's own authorization kept on disk (its earlier write was of unknown
-    // outcome), not another station's merely read again.
-    const auto registraAutorizacao = [&Modulo, Ambiente = Regras.Ambiente](TDataSet& Nota) {
-        const std::string protocolo = Nota.FieldByName("Protocolo").AsString();
-        if (!Nota.Editando() || Nota.FieldByName("Enviada").AsInteger() != 1 || protocolo.empty()) return false;
-        const std::vector<std::string> digitados = Nota.CamposDigitados();
-        const auto escreve = [&](const char* Coluna) {
-            return std::ranges::any_of(digitados, [&](const std::string& c) { return SameText(c, Coluna); });
-        };
-        if (!escreve("Enviada") && !escreve("Protocolo")) return false;
-        if (Nota.ValorGravado("Enviada").toInt() != 1) return true;
-        const auto guardada = AutorizacaoGuardadaDoRegistro(
-            Modulo, {Nota.ValorGravado("NotaFiscal"), Nota.ValorGravado("Serie"), Nota.ValorGravado("DataEmissao")},
-            Ambiente());
-        return guardada && guardada->Protocolo == protocolo;
-    };
     const auto conferir = [&Modulo, Regras](TDataSet& Nota, TDataSet& Escrito) {
         ConferirGravacaoCTe(Modulo, Nota, Escrito, Regras.Ambiente(), Regras.Estacao());
     };
@@ -353,16 +357,16 @@ void VigiarGravacoesCTe(QObject& Dono, Tfrmmodule& Modulo, TRegrasGravacaoCTe Re
     const char* registros[] = {"tblnota", "qnotassai"};
     for (const char* nome : registros) {
         TDataSet& nota = Modulo.DataSet(nome);
-        nota.SetTravaDaLinha([&nota, conferir, registraAutorizacao](bool Escrita) {
+        nota.SetTravaDaLinha([&nota, conferir](bool Escrita) {
             if (!Escrita) return;
-            if (!registraAutorizacao(nota))
+            if (!TRespostaDaSefazGravada::DaEscrita(nota))
                 conferir(nota, nota);
-            else if (!nota.FieldByName("INDEX").IsNull())
+            else
                 // The authority's answer recorded, the record is no longer being sent.
                 EncerrarEnvioCTe(nota.Conexao(), nota.FieldByName("INDEX").Value());
         });
-        nota.SetAposEscrita([&nota, derivar, registraAutorizacao] {
-            if (!registraAutorizacao(nota)) derivar(nota, nota);
+        nota.SetAposEscrita([&nota, derivar] {
+            if (!TRespostaDaSefazGravada::DaEscrita(nota)) derivar(nota, nota);
         });
     }
     TDataSet& nota = Modulo.DataSet("tblnota");
@@ -390,3 +394,24 @@ TDocumentoAutorizadoGravado::TDocumentoAutorizadoGravado() { ++documentosGravado
 TDocumentoAutorizadoGravado::~TDocumentoAutorizadoGravado() { --documentosGravados; }
 
 bool TDocumentoAutorizadoGravado::Ativo() { return documentosGravados > 0; }
+
+TRespostaDaSefazGravada::TRespostaDaSefazGravada(TDataSet& Nota, std::string Chave, std::string Protocolo)
+    : nota_(Nota),
+      registro_(Nota.FieldByName("INDEX").AsString()),
+      chave_(std::move(Chave)),
+      protocolo_(std::move(Protocolo)),
+      anterior_(respostaGravada) {
+    respostaGravada = this;
+}
+
+TRespostaDaSefazGravada::~TRespostaDaSefazGravada() { respostaGravada = anterior_; }
+
+bool TRespostaDaSefazGravada::DaEscrita(TDataSet& Nota) {
+    if (!Nota.Editando()) return false;
+    for (const TRespostaDaSefazGravada* r = respostaGravada; r; r = r->anterior_)
+        if (&r->nota_ == &Nota && !r->registro_.empty() && Nota.FieldByName("INDEX").AsString() == r->registro_ &&
+            Nota.FieldByName("Enviada").AsInteger() == 1 && Nota.FieldByName("Chave_acesso").AsString() == r->chave_ &&
+            Nota.FieldByName("Protocolo").AsString() == r->protocolo_)
+            return true;
+    return false;
+}

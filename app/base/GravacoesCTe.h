@@ -54,6 +54,8 @@ struct TMudancaDocumentoCTe {
 // the authority's answers. The others (contacts, the addresses the mails go to, vouchers, manifest marks, finance)
 // may still be saved on an authorized record.
 bool ColunaDoDocumentoCTe(const std::string& Coluna);
+// Whether Coluna (notassai) holds the authority's answer about the document: "Enviada", "Protocolo", "Chave_acesso".
+bool ColunaDaRespostaCTe(const std::string& Coluna);
 // The same for a column of one of its lines (itensnota, the documents it carries): every one but the recipient's
 // phone and the manifest marks.
 bool ColunaDaLinhaDoDocumentoCTe(const std::string& Coluna);
@@ -95,7 +97,8 @@ std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao
 // next step, TextoProximoPassoDoEnvio), the boxes outside it saved as on an authorized record, and a mark left on a
 // record the server holds sent, cancelled or denied ended by the write; a record the server holds authorized whose
 // document the write would change (ECTeAutorizadoInalterado, naming the boxes); a record or lines the server holds
-// otherwise than the window read them (ECTeAlteradoEmOutraEstacao). Each refusal says what was typed and not stored.
+// otherwise than the window read them (ECTeAlteradoEmOutraEstacao). Each refusal says what was typed and not stored,
+// and, of the boxes of the authority's answer typed (ColunaDaRespostaCTe), the roads that record it.
 void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, TpcnTipoAmbiente Ambiente,
                          const std::string& Estacao);
 
@@ -129,11 +132,31 @@ struct TRegrasGravacaoCTe {
 };
 
 // The data module's tblnota, tblitensnota and qnotassai check every post and delete (ConferirGravacaoCTe, for a line
-// the record of tblnota) and derive after it (TRegrasGravacaoCTe::Derivar), except a post that records the
-// authorization itself (Enviada 1 with its protocol over a row stored unsent, or with this station's authorization
-// kept on disk), which goes and ends the record's mark of a send (EnviosCTe.h) in its transaction. Dono's destruction
-// removes the hooks; Modulo outlives it.
+// the record of tblnota) and derive after it (TRegrasGravacaoCTe::Derivar), except the write of a road that records
+// the authority's answer itself (TRespostaDaSefazGravada), which goes and ends the record's mark of a send
+// (EnviosCTe.h) in its transaction. What is typed in "Enviada", "Protocolo" or "Chave_acesso" is checked as any box.
+// Dono's destruction removes the hooks; Modulo outlives it.
 void VigiarGravacoesCTe(QObject& Dono, Tfrmmodule& Modulo, TRegrasGravacaoCTe Regras);
+
+// For the roads that record the authority's answer about a CT-e themselves, read from that answer, from the record's
+// own authorized file or from this station's kept authorization: while an object lives, a write through Nota of the
+// stored record current in it at construction that stores Enviada 1 with the key Chave and the protocol Protocolo is
+// that road's own: the hooks above neither check it nor derive after it, and end the record's mark of a send in its
+// transaction. Any other write, and any write once the object is gone, is checked as every write is. GUI thread only.
+class TRespostaDaSefazGravada {
+public:
+    TRespostaDaSefazGravada(TDataSet& Nota, std::string Chave, std::string Protocolo);
+    ~TRespostaDaSefazGravada();
+    TRespostaDaSefazGravada(const TRespostaDaSefazGravada&) = delete;
+    TRespostaDaSefazGravada& operator=(const TRespostaDaSefazGravada&) = delete;
+    // Whether the write Nota is about to make is the one a live object stands for.
+    static bool DaEscrita(TDataSet& Nota);
+
+private:
+    TDataSet& nota_;
+    std::string registro_, chave_, protocolo_;
+    TRespostaDaSefazGravada* anterior_;
+};
 
 // For a road that derives the record's values itself at its end ("Gravar", with everything else it completes):
 // while an object lives, the writes of the hooks above derive nothing. GUI thread only.

@@ -227,6 +227,15 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         // A pending line is stored with the record; a record without lines gets no empty one.
         itens.CheckBrowseMode();
         nota.Edit();
+        // The boxes of the authority's answer typed on an unsent record go with the save's last write: what the save
+        // completes before it is an unsent record's.
+        std::vector<std::pair<std::string, QVariant>> resposta;
+        if (!autorizado)
+            for (const std::string& coluna : nota.CamposDigitados())
+                if (ColunaDaRespostaCTe(coluna)) {
+                    resposta.emplace_back(coluna, nota.FieldByName(coluna).Value());
+                    nota.FieldByName(coluna).SetValue(nota.ValorGravado(coluna));
+                }
         progresso(2);
         regime = Lidas.Nota.Ler(chave::TIPONOTA, regime);
         codmunnormal = cMunIni1 = nota.FieldByName("Codcidade").AsString();
@@ -252,6 +261,7 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
 
         itens.CheckBrowseMode();
         if (!autorizado) MarcarParaMdfe(nota);
+        for (const auto& [coluna, valor] : resposta) nota.FieldByName(coluna).SetValue(valor);
         nota.Post();
         conexao.Commit();
         progresso(86);

@@ -139,7 +139,8 @@ public:
             nota_.Locate("NotaFiscal;Serie", {QString::fromStdString(NumeroCTe(CTe)), QString::number(CTe.ide.serie)});
         const bool atualGravado = Carregador == TCarregadorCTe::RegistroAtual && nota_.Active() && !nota_.IsEmpty() &&
                                   nota_.State() != TDataSetState::dsInsert;
-        if (CTeAutorizado(CTe) && (existente || atualGravado)) ConferirDoRegistro(CTe);
+        const bool doRegistro = CTeAutorizado(CTe) && (existente || atualGravado);
+        if (doRegistro) ConferirDoRegistro(CTe);
         if (existente)
             nota_.Edit();
         else if (Carregador == TCarregadorCTe::RegistroAtual)
@@ -148,7 +149,14 @@ public:
             nota_.Append();
         TAvisosCargaCTe avisos = EscreverRegistroCTe(nota_, CTe, Carregador, Telefone());
         Progresso(20);
-        nota_.Post();
+        {
+            // The record's own authorized file records the authority's answer it carries.
+            std::optional<TRespostaDaSefazGravada> resposta;
+            if (doRegistro)
+                resposta.emplace(nota_, nota_.FieldByName("Chave_acesso").AsString(),
+                                 nota_.FieldByName("Protocolo").AsString());
+            nota_.Post();
+        }
         const std::string numero = nota_.FieldByName("NotaFiscal").AsString();
         if (existente && TemLinhaDaNFe(numero, ChaveNFeCTe(CTe))) {
             ++jaPresentes_;

@@ -18,8 +18,6 @@
 void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao) {
     const std::string autorizado = "O CT-e " + Autorizacao.Numero + " foi autorizado pela SEFAZ";
     TDataSet::TMemoria antes = Nota.GuardarMemoria();
-    // What it writes is the authority's answer about the document itself, also over a record already holding it.
-    const TDocumentoAutorizadoGravado documento;
     try {
         EmTransacao(Nota.Conexao(), [&] {
             if (!Nota.RelerSeNaoRelido())
@@ -32,6 +30,8 @@ void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao) {
                 throw EROZuException("O registro já guarda outra autorização dele" + TextoProtocolo(protocolo) +
                                      ", gravada em outra estação: esta não foi gravada no registro e fica só no "
                                      "arquivo desta estação.");
+            // What it writes is the authority's answer itself, also over a record already holding it.
+            const TRespostaDaSefazGravada resposta(Nota, Autorizacao.Chave, Autorizacao.Protocolo);
             Nota.Edit();
             std::vector<std::string> colunas{"Enviada", "denegada", "HoraSaida", "Chave_acesso", "Protocolo"};
             Nota.FieldByName("Enviada").SetAsInteger(1);

@@ -10,11 +10,15 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "RegistroCTeFixture.h"
 #include "app/CliqueMouse.h"
+#include "app/dados/EnviosCTe.h"
+#include "platform/db/ConexaoBanco.h"
 #include "platform/rtl/DateTime.h"
 
 namespace {
@@ -215,6 +219,117 @@ TEST_F(ListaCtes, CteAutorizadoEmOutraEstacaoNaoEhExcluido) {
         EXPECT_EQ(LinhasLog().size(), linhasLog + (c.Registrada ? 1 : 0));
         if (c.Registrada) EXPECT_EQ(LinhasLog().back(), "Tentou excluir CTE  45 User u 10/03/2023 14:00:00");
     }
+}
+
+// The records list's column "Enviada" holds the authority's answer, as the editor's box does: at station A (whose send
+// it is) and at station B, "Enviada" typed in CT-e 45's row, alone or over a protocol it holds, or with "Remetente"
+// typed too, and the row left for another. On a record being sent, authorized or recorded as the authority's fact, the
+// write is refused as a box of the document is: the boxes named, with the roads that record an authorization, nothing
+// stored and the mark as it stood. On an unsent record with no mark, what was typed is stored.
+TEST_F(ListaCtes, EnviadaDigitadaComoAsCaixasDoDocumento) {
+    constexpr const char* Chave = "31300912345678000195570010000000451000000450";
+    // The authorization as the send's answer records it, with its receipt, or as the answer to a query of the key
+    // records it alone.
+    const struct {
+        const char* Caso;
+        bool Marcado, Autorizado;
+        const char* Recibo;
+    } situacoes[] = {{"being sent", true, false, ""},
+                     {"authorized", false, true, "131000000000045"},
+                     {"recorded as the authority's fact", false, true, ""},
+                     {"unsent, no mark", false, false, ""}};
+    const struct {
+        const char* Caso;
+        const char* Protocolo;  // what the record holds
+        bool Remetente;
+    } digitacoes[] = {{"\"Enviada\" alone", "", false},
+                      {"\"Enviada\" over a protocol", "135000000000999", false},
+                      {"\"Enviada\" and \"Remetente\"", "135000000000999", true}};
+    const std::string estacaoA = EstacaoAtual(J().usuario);
+    for (const auto& s : situacoes)
+        for (const bool emB : {false, true})
+            for (const auto& d : digitacoes) {
+                SCOPED_TRACE(std::string(s.Caso) + (emB ? ", station B, " : ", station A, ") + d.Caso);
+                Executar("DELETE FROM envio_cte");
+                Executar("DELETE FROM itensnota WHERE NumNota = '45'");
+                Executar("DELETE FROM notassai WHERE NotaFiscal = '45'");
+                const std::string protocolo = s.Autorizado ? "131300000000045" : d.Protocolo;
+                NovoRegistro("45",
+                             {{"RazaoSocial", "DELTA BETA"},
+                              {"Enviada", s.Autorizado ? 1 : 0},
+                              {"Chave_acesso", s.Autorizado ? Chave : ""},
+                              {"Protocolo", QString::fromStdString(protocolo)},
+                              {"Recibo", s.Recibo}},
+                             {{{"LocalEstoque", "9001"}}});
+                if (s.Marcado)
+                    EmTransacao(banco_.Conexao(), [&] {
+                        MarcarEnvioCTe(banco_.Conexao(), Nota().FieldByName("INDEX").Value(), Chave, taHomologacao,
+                                       estacaoA);
+                    });
+                std::unique_ptr<TEstacaoCTe> b;
+                std::unique_ptr<TFRMLISTNOTAS> listaB;
+                if (emB) {
+                    b = OutraEstacao("45");
+                    b->Janela->usuario = "b";
+                    listaB = std::make_unique<TFRMLISTNOTAS>(b->Modulo, b->Janela.get());
+                    TListaCtesRetaguarda(listaB.get()).Mostrar(b->Janela->EdicaoCte());
+                }
+                TFRMLISTNOTAS& lista = emB ? *listaB : *janela_;
+                Digitar(lista.Edit1, "4");
+                QTableView* grade = lista.DBGrid1;
+                const auto coluna = [&](const char* Titulo) {
+                    for (int c = 0; c < grade->model()->columnCount(); ++c)
+                        if (grade->model()->headerData(c, Qt::Horizontal).toString() == Titulo) return c;
+                    ADD_FAILURE() << Titulo;
+                    return 0;
+                };
+                const auto linha = [&](const char* Numero) {
+                    for (int l = 0; l < grade->model()->rowCount(); ++l)
+                        if (grade->model()->index(l, 0).data().toString() == Numero) return l;
+                    ADD_FAILURE() << Numero;
+                    return 0;
+                };
+                const std::string registro = Conteudo("notassai"), marca = Conteudo("envio_cte");
+
+                lista.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
+                DigitarNaCelula(grade, grade->model()->index(linha("45"), coluna("Enviada")), s.Autorizado ? "0" : "1");
+                if (d.Remetente)
+                    DigitarNaCelula(grade, grade->model()->index(linha("45"), coluna("Remetente")),
+                                    "Remetente Digitado");
+                const bool recusada = s.Marcado || s.Autorizado;
+                const std::string caixas = d.Remetente ? "\"RazaoSocial\", \"Enviada\" fazem" : "\"Enviada\" faz";
+                if (s.Marcado)
+                    prompter_.EsperarErroIniciado("O CT-e 45 está sendo enviado à SEFAZ " +
+                                                  (emB ? "pela estação " + estacaoA : std::string("por esta estação")) +
+                                                  " desde ");
+                else if (s.Autorizado)
+                    prompter_.EsperarErroIniciado("O CT-e 45 foi autorizado pela SEFAZ (protocolo " + protocolo +
+                                                  "), e " + caixas +
+                                                  " parte do documento autorizado: nada foi gravado.");
+                QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                                  grade->visualRect(grade->model()->index(linha("46"), 0)).center());
+
+                if (!recusada) {
+                    EXPECT_EQ(Contar("SELECT CONCAT_WS('|', Enviada, Protocolo, RazaoSocial) FROM notassai WHERE "
+                                     "NotaFiscal = '45'"),
+                              "1|" + protocolo + "|" + (d.Remetente ? "Remetente Digitado" : "DELTA BETA"));
+                    continue;
+                }
+                ASSERT_FALSE(prompter_.Registro.empty());
+                const std::string recusa = prompter_.Registro.back();
+                EXPECT_NE(recusa.find(" \"Enviada\" guarda a resposta da SEFAZ, que só o programa registra: \"GERAR "
+                                      "CTE\" consulta a SEFAZ, e \"Pegar chave de acesso no xml\" usa o arquivo do "
+                                      "próprio CT-e."),
+                          std::string::npos)
+                    << recusa;
+                if (s.Marcado)
+                    EXPECT_NE(recusa.find(", e " + caixas + " parte do documento enviado: nada foi gravado."),
+                              std::string::npos)
+                        << recusa;
+                EXPECT_EQ(Conteudo("notassai"), registro);
+                EXPECT_EQ(Conteudo("envio_cte"), marca);
+            }
 }
 
 // A cancelled blank record keeps an empty number; the sweep deletes every record without sender, two in a row too.

@@ -26,6 +26,7 @@
 #include "app/base/ArquivosCTeEmitido.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/AutorizacaoGuardadaCTe.h"
+#include "app/base/DesfechoCTe.h"
 #include "app/base/EmailsEmissaoCTe.h"
 #include "app/base/FalhaSefaz.h"
 #include "app/base/FinanceiroExcluidoCTe.h"
@@ -90,8 +91,6 @@ struct TConsultaEnvio {
 };
 
 constexpr int NaoRecebidoCTe = 217;
-
-bool Denegado(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302; }
 
 constexpr int DuplicidadeCTe = 204;
 
@@ -450,14 +449,15 @@ void TEmissaoCTe::ConcluirConsulta(std::exception_ptr Erro) {
         return;
     }
     protocolo_ = c.Protocolo.nProt;
-    if (Denegado(c.cStat) && !protocolo_.empty()) {
+    const TDesfechoCTe desfecho = DesfechoCTe(c.cStat, protocolo_);
+    if (desfecho == TDesfechoCTe::Denegado) {
         GravarResposta(true);
         Prompter().Mensagem("A SEFAZ denegou o uso do CT-e " + numero_ + " (chave " + chave_ + ", protocolo " +
                             protocolo_ + ": " + resposta +
                             "): o registro foi marcado com o uso denegado, e nada foi enviado de novo.");
         return;
     }
-    if (!cte::TROZuCTe::cStatConfirmado(c.cStat) || protocolo_.empty()) {
+    if (desfecho != TDesfechoCTe::Autorizado) {
         Prompter().Mensagem("A SEFAZ respondeu à consulta da chave " + chave_ + " do CT-e " + numero_ + " com " +
                             resposta + ": nada foi enviado, e o CT-e " + numero_ +
                             " fica como enviado até que ela diga se autorizou essa chave ou se não a recebeu. "

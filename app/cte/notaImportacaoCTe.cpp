@@ -35,6 +35,8 @@ namespace {
 // What a document without the authority's answer would change of a record, for its refusal.
 const TMudancaDocumentoCTe SemAutorizacao = {
     "o que o arquivo, que não traz a autorização da SEFAZ, mudaria nele (remetente, valores e notas fiscais)"};
+// What "Nfs por CTE" would change of a record, for its refusal.
+const TMudancaDocumentoCTe CompletaNotas = {"as notas fiscais que ele transporta, que o arquivo completaria,", true};
 
 // What the import operations share: the record and line datasets, the CT-e component's document list and the
 // CTES tab's progress gauge. Their writes are checked as any save of the records, but for a file's write of the
@@ -353,8 +355,9 @@ void Tfrmnota::BitBtn54Click() {
                         ". O motivo está na lista.");
 }
 
-// Each write is checked as any save of the record: one the server holds authorized or being sent takes nothing of its
-// document; the file is listed with the reason, and the others go on.
+// Each write is checked as any save of the record: one the server holds authorized or being sent takes nothing of the
+// documents it carries, told as such before anything is posted; the file is listed with the reason, and the others go
+// on.
 void Tfrmnota::BitBtn13Click() {
     if (!ResolverAntes(*this, BitBtn13)) return;
     TImportacao importacao(*this);
@@ -368,13 +371,15 @@ void Tfrmnota::BitBtn13Click() {
         // The record's current line; a record without lines gets one.
         EditarOuIniciar(itens);
         const std::string numero = nota.FieldByName("NotaFiscal").AsString();
-        for (const std::string& aviso :
-             EscreverLinhaCTe(itens, CTe, TCarregadorCTe::NfsPorCte, numero, importacao.Telefone()))
-            importacao.Listar("CT-e " + numero + ": " + aviso);
+        const TAvisosCargaCTe avisos =
+            EscreverLinhaCTe(itens, CTe, TCarregadorCTe::NfsPorCte, numero, importacao.Telefone());
+        if (std::ranges::any_of(itens.CamposDigitados(), ColunaDaLinhaDoDocumentoCTe))
+            ConferirMudancaDocumentoCTe(modulo_, nota, AmbienteEscolhido(), EstacaoAtual(usuario), CompletaNotas, true);
         itens.Post();
         nota.Edit();
         EscreverRegistroCTe(nota, CTe, TCarregadorCTe::NfsPorCte, importacao.Telefone());
         nota.Post();
+        for (const std::string& aviso : avisos) importacao.Listar("CT-e " + numero + ": " + aviso);
     });
     if (recusados == 0) return Prompter().Mensagem("concluido");
     Prompter().Erro(BitBtn13->text().toStdString() + ": " +

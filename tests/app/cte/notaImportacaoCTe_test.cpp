@@ -585,6 +585,12 @@ TEST_F(ImportacaoLote, ArquivoSemAutorizacaoNaoEntraNoAutorizadoNemNoEmEnvio) {
                 const std::vector<std::string> lista = Lista();
                 ASSERT_EQ(lista.size(), 1u);
                 EXPECT_TRUE(lista[0].starts_with(NaoCarregado("001-cte.xml", c.Recusa))) << lista[0];
+                if (!c.Marcado)
+                    EXPECT_EQ(lista[0], NaoCarregado("001-cte.xml", autorizado) +
+                                            "as notas fiscais que ele transporta, que o arquivo completaria, fazem "
+                                            "parte do documento autorizado: nada foi mudado. Um CT-e autorizado se "
+                                            "corrige por carta de correção (CARTA COR.), no que ela pode corrigir, ou "
+                                            "por um novo CT-e.");
                 EXPECT_EQ(Listagem("SELECT * FROM `notassai` WHERE `NotaFiscal` = '101'") +
                               Listagem("SELECT * FROM `itensnota`"),
                           antes);

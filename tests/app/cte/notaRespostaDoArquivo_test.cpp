@@ -82,13 +82,10 @@ protected:
         Executar("DELETE FROM `itensnota`");
         Executar("DELETE FROM `notassai`");
         if (Existe)
-            NovoRegistro("8",
-                         {{"Serie", "1"},
-                          {"Enviada", 0},
-                          {"denegada", QVariant()},
-                          {"Chave_acesso", ""},
-                          {"Protocolo", ""}},
-                         {{}});
+            NovoRegistro(
+                "8",
+                {{"Serie", "1"}, {"Enviada", 0}, {"denegada", QVariant()}, {"Chave_acesso", ""}, {"Protocolo", ""}},
+                {{}});
         else
             Nota().Refresh();
     }
@@ -228,8 +225,8 @@ TEST_F(RespostaDoArquivo, RecarregarECarregadores) {
     for (const TStatus& s : Status) {
         SCOPED_TRACE(s.cStat);
         const std::string arquivo = Arquivo(s);
-        const std::string semResposta =
-            "traz a resposta 204 - " + std::string(s.xMotivo) + " da SEFAZ, que não autoriza nem denega o uso do CT-e 8";
+        const std::string semResposta = "traz a resposta 204 - " + std::string(s.xMotivo) +
+                                        " da SEFAZ, que não autoriza nem denega o uso do CT-e 8";
         for (const Estrada& e : estradas) {
             SCOPED_TRACE(e.Nome);
             Registro(e.Existente);
@@ -243,14 +240,13 @@ TEST_F(RespostaDoArquivo, RecarregarECarregadores) {
             const std::vector<std::string> lista = Lista();
             std::string esperada;
             if (s.Registrado == TRegistrado::Nada)
-                esperada = recarregar ? "Arquivo 8-cte.xml não foi carregado: O arquivo " + semResposta +
-                                            ". Nada foi gravado."
-                                      : "CT-e 8: o arquivo " + semResposta + ": ele foi gravado como não enviado";
+                esperada = recarregar
+                               ? "Arquivo 8-cte.xml não foi carregado: O arquivo " + semResposta + ". Nada foi gravado."
+                               : "CT-e 8: o arquivo " + semResposta + ": ele foi gravado como não enviado";
             else if (s.Registrado == TRegistrado::Denegado && !recarregar)
                 esperada = "CT-e 8: o arquivo traz a denegação do uso dele pela SEFAZ (protocolo " +
                            std::string(ProtocoloDoArquivo) + "): ele foi gravado com o uso denegado";
-            if (!esperada.empty())
-                EXPECT_NE(std::find(lista.begin(), lista.end(), esperada), lista.end()) << esperada;
+            if (!esperada.empty()) EXPECT_NE(std::find(lista.begin(), lista.end(), esperada), lista.end()) << esperada;
             J().PageControl->setCurrentIndex(1);
         }
     }

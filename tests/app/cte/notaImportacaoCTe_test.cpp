@@ -602,20 +602,28 @@ TEST_F(ImportacaoLote, ArquivoSemAutorizacaoNaoEntraNoAutorizadoNemNoEmEnvio) {
 }
 
 // The re-save after a batch is checked as any save: the record of an authorized file keeps the total it was authorized
-// with (1500,00), though the lines of another record of its number (series 2, 45,50) count in the number's totals.
+// with (1500,00), though the lines of another record of its number (series 2, 45,50) count in the number's totals;
+// through each batch loader.
 TEST_F(ImportacaoLote, RegravacaoNaoMudaOAutorizado) {
-    Inserir("notassai", {{"NotaFiscal", "101"}, {"Serie", "2"}, {"Saida", "X"}});
-    Inserir("itensnota", {{"NumNota", "101"}, {"Cor", "x"}, {"ValorUnit", 45.5}, {"Qte", 1.0}});
     GravarCTe("001-cte.xml", 101);
     MostrarAba();
-    Reler();
-    ClicarComMouse(J().BitBtn64);
-    EXPECT_EQ(Lista(), std::vector<std::string>{"101"});
-    const auto total =
-        Consultar("SELECT `ValorTotalNOTA`, `Enviada` FROM `notassai` WHERE `NotaFiscal` = '101' AND `Serie` = '1'");
-    ASSERT_EQ(total.size(), 1u);
-    EXPECT_DOUBLE_EQ(total[0][0].toDouble(), 1500.0);
-    EXPECT_EQ(total[0][1].toInt(), 1);
+    const std::pair<const char*, QPushButton * Tfrmnota::*> lotes[] = {{"Carregar CTE em lote", &Tfrmnota::BitBtn64},
+                                                                       {"Carregar sem consulta", &Tfrmnota::BitBtn67}};
+    for (const auto& [titulo, botao] : lotes) {
+        SCOPED_TRACE(titulo);
+        Executar("DELETE FROM `itensnota`");
+        Executar("DELETE FROM `notassai`");
+        Inserir("notassai", {{"NotaFiscal", "101"}, {"Serie", "2"}, {"Saida", "X"}});
+        Inserir("itensnota", {{"NumNota", "101"}, {"Cor", "x"}, {"ValorUnit", 45.5}, {"Qte", 1.0}});
+        Reler();
+        ClicarComMouse(J().*botao);
+        EXPECT_EQ(Lista(), std::vector<std::string>{"101"});
+        const auto total = Consultar(
+            "SELECT `ValorTotalNOTA`, `Enviada` FROM `notassai` WHERE `NotaFiscal` = '101' AND `Serie` = '1'");
+        ASSERT_EQ(total.size(), 1u);
+        EXPECT_DOUBLE_EQ(total[0][0].toDouble(), 1500.0);
+        EXPECT_EQ(total[0][1].toInt(), 1);
+    }
 }
 
 TEST_F(ImportacaoLote, SemProtocoloNaoMarcaEnviada) {

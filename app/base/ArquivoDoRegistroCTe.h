@@ -12,9 +12,10 @@ namespace cte {
 struct TCTe;
 }
 
-// A processed CT-e file (the document joined with the authority's authorization) counts only for its own record: the
-// one rule of every road that records an authorization from a file ("Pegar chave de acesso no xml" of the CT-e editor
-// and of the MDF-e search window, "REIMPRIMIR", "Recarregar as chaves" and the CT-e loaders).
+// A processed CT-e file (the document joined with the authority's answer) counts only for its own record, and only for
+// what its answer says: the one rule of every road that records an authorization or a denial from a file ("Pegar chave
+// de acesso no xml" of the CT-e editor and of the MDF-e search window, "REIMPRIMIR", "Recarregar as chaves" and the
+// CT-e loaders).
 
 // A CT-e record as the server holds it, read under its lock, for the file that would record its authorization.
 struct TRegistroDoArquivo {

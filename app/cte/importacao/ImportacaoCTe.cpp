@@ -93,8 +93,10 @@ const TValor Zero = 0.0;
 const TValor TextoZero = QString("0");
 const TValor TextoUm = QString("1");
 
+// Only a document carrying the authority's answer about it, an authorization or a denial (RespostaDoArquivo), marks
+// its record as sent, with its key and protocol.
 TValor SeRespondido(const TCTe& CTe, const QVariant& Valor) {
-    return CTeComResposta(CTe) ? TValor(Valor) : std::nullopt;
+    return RespostaDoArquivo(CTe) ? TValor(Valor) : std::nullopt;
 }
 
 // "1" for a denial, "0" for an authorization; nothing without an answer.
@@ -303,8 +305,6 @@ TAvisosCargaCTe Escrever(TDataSet& D, std::span<const TColuna> Colunas, const TC
 }
 
 }  // namespace
-
-bool CTeComResposta(const TCTe& CTe) { return RespostaDoArquivo(CTe).has_value(); }
 
 std::string NumeroCTe(const TCTe& CTe) { return std::to_string(CTe.ide.nCT); }
 

@@ -2,11 +2,13 @@
 
 #include <QVariant>
 
+#include "app/base/DesfechoCTe.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/dados/EmpresaConectada.h"
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/module.h"
+#include "fiscal/cte/pcteCTe.h"
 #include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/db/ConexaoBanco.h"
@@ -43,6 +45,21 @@ std::string LadoDoArquivo(const TAutorizacaoDoArquivo& A, const std::string& Num
 }
 
 }  // namespace
+
+std::optional<TAutorizacaoDoArquivo> RespostaDoArquivo(const cte::TCTe& CTe) {
+    const cte::TProcCTe& protocolo = CTe.procCTe;
+    const TDesfechoCTe desfecho = DesfechoCTe(protocolo.cStat, protocolo.nProt);
+    if (desfecho == TDesfechoCTe::Nenhum) return std::nullopt;
+    return TAutorizacaoDoArquivo{SomenteDigitos(protocolo.chCTe), protocolo.tpAmb, Trim(protocolo.nProt), false,
+                                 desfecho == TDesfechoCTe::Denegado};
+}
+
+std::string TextoSemResposta(const cte::TCTe& CTe) {
+    const cte::TProcCTe& protocolo = CTe.procCTe;
+    if (protocolo.cStat == 0) return "não tem o protocolo de autorização do CT-e";
+    return "traz a resposta " + std::to_string(protocolo.cStat) + " - " + protocolo.xMotivo +
+           " da SEFAZ, que não autoriza nem denega o uso do CT-e " + std::to_string(CTe.ide.nCT);
+}
 
 TRegistroDoArquivo TravarRegistroDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente AmbienteAba,
                                            const std::string& Efeito) {
@@ -108,8 +125,9 @@ std::string GravarAutorizacaoDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, TpcnT
     if (std::string recusa = RecusaDoArquivo(registro, Arquivo); !recusa.empty()) return recusa;
     const QVariant indice = Nota.FieldByName("INDEX").Value();
     Nota.Conexao().Executar(
-        "UPDATE `notassai` SET `Enviada` = 1, `Chave_acesso` = ?, `Protocolo` = ? WHERE `INDEX` = ?",
-        {QString::fromStdString(Arquivo.Chave), QString::fromStdString(Arquivo.Protocolo), indice});
+        "UPDATE `notassai` SET `Enviada` = 1, `denegada` = ?, `Chave_acesso` = ?, `Protocolo` = ? WHERE `INDEX` = ?",
+        {QString(Arquivo.Denegada ? "1" : "0"), QString::fromStdString(Arquivo.Chave),
+         QString::fromStdString(Arquivo.Protocolo), indice});
     // The authority's answer recorded, the record is no longer being sent.
     EncerrarEnvioCTe(Nota.Conexao(), indice);
     return "";

@@ -8,10 +8,14 @@
 
 class TDataSet;
 class Tfrmmodule;
+namespace cte {
+struct TCTe;
+}
 
-// A processed CT-e file (the document joined with the authority's authorization) counts only for its own record: the
-// one rule of every road that records an authorization from a file ("Pegar chave de acesso no xml" of the CT-e editor
-// and of the MDF-e search window, "REIMPRIMIR", "Recarregar as chaves" and the CT-e loaders).
+// A processed CT-e file (the document joined with the authority's answer) counts only for its own record, and only for
+// what its answer says: the one rule of every road that records an authorization or a denial from a file ("Pegar chave
+// de acesso no xml" of the CT-e editor and of the MDF-e search window, "REIMPRIMIR", "Recarregar as chaves" and the
+// CT-e loaders).
 
 // A CT-e record as the server holds it, read under its lock, for the file that would record its authorization.
 struct TRegistroDoArquivo {
@@ -29,7 +33,15 @@ struct TAutorizacaoDoArquivo {
     TpcnTipoAmbiente Ambiente = taHomologacao;
     std::string Protocolo;    // the authorization's protocol; empty when the file carries none
     bool Consultada = false;  // Ambiente and Protocolo are those of the authority's answer to a query of the key
+    bool Denegada = false;    // the answer denies the use: the record is recorded sent and denied
 };
+
+// The authority's answer a processed file carries in its protocol (protCTe), classed as every answer is
+// (DesfechoCTe.h): an authorization, a denial (Denegada), or nothing to record (nullopt, told by TextoSemResposta).
+std::optional<TAutorizacaoDoArquivo> RespostaDoArquivo(const cte::TCTe& CTe);
+// Why the file records nothing, after "O arquivo …": "não tem o protocolo de autorização do CT-e" for a file without
+// one, "traz a resposta 204 - Rejeição: … da SEFAZ, que não autoriza nem denega o uso do CT-e 1" for another status.
+std::string TextoSemResposta(const cte::TCTe& CTe);
 
 // Inside the caller's transaction: the stored record current in Nota (tblnota or qnotassai of Modulo) locked and read
 // (TravarNota, whose refusal of a record gone ends with Efeito), its mark of a send locked (TravarEnvioCTe) and the
@@ -46,11 +58,13 @@ TRegistroDoArquivo TravarRegistroDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, T
 std::string RecusaDoArquivo(const TRegistroDoArquivo& Registro, const TAutorizacaoDoArquivo& Arquivo);
 
 // The columns GravarAutorizacaoDoArquivo writes.
-inline const std::vector<std::string> ColunasAutorizacaoDoArquivo = {"Enviada", "Chave_acesso", "Protocolo"};
+inline const std::vector<std::string> ColunasAutorizacaoDoArquivo = {"Enviada", "denegada", "Chave_acesso",
+                                                                     "Protocolo"};
 
 // Inside the caller's transaction (TravarRegistroDoArquivo first): the record current in Nota takes Arquivo's
-// authorization when it is its own (RecusaDoArquivo): its key and protocol and Enviada 1, no other column, and its mark
-// of a send ends. Returns the refusal, empty when recorded; nothing is written then.
+// authorization when it is its own (RecusaDoArquivo): its key and protocol, Enviada 1 and denegada "1" for a denial,
+// "0" otherwise, no other column, and its mark of a send ends. Returns the refusal, empty when recorded; nothing is
+// written then.
 std::string GravarAutorizacaoDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente AmbienteAba,
                                        const TAutorizacaoDoArquivo& Arquivo, const std::string& Efeito);
 

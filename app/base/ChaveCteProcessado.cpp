@@ -10,7 +10,6 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/rtl/Excecoes.h"
-#include "platform/rtl/TextUtil.h"
 
 void LerChaveCteProcessado(const TSessaoFiscal& Sessao, const std::function<void(int)>& Progresso) {
     Progresso(1);
@@ -29,19 +28,18 @@ void LerChaveCteProcessado(const TSessaoFiscal& Sessao, const std::function<void
     lista.Clear();
     if (!lista.LoadFromFile(*arquivo, false, 1)) throw EROZuException("Nenhum CT-e foi lido de " + *arquivo);
     Progresso(3);
-    const cte::TProcCTe& lido = lista.Items(0).CTe.procCTe;
-    const TAutorizacaoDoArquivo autorizacao{SomenteDigitos(lido.chCTe), lido.tpAmb, Trim(lido.nProt)};
+    const std::optional<TAutorizacaoDoArquivo> resposta = RespostaDoArquivo(lista.Items(0).CTe);
+    const std::string semResposta = resposta ? "" : TextoSemResposta(lista.Items(0).CTe);
     lista.Clear();
     // Marking the record as sent with an empty key and protocol would hide that it never was.
-    if (autorizacao.Protocolo.empty()) {
-        Prompter().Mensagem("O arquivo " + *arquivo +
-                            " não tem o protocolo de autorização do CT-e; o registro não foi alterado.");
+    if (!resposta) {
+        Prompter().Mensagem("O arquivo " + *arquivo + " " + semResposta + "; o registro não foi alterado.");
         return;
     }
     // Only the authorization's columns are written: what is typed in the window stays there, unstored.
     std::string recusa;
     EmTransacao(nota.Conexao(), [&] {
-        recusa = GravarAutorizacaoDoArquivo(Sessao.Modulo, nota, Sessao.Ambiente(), autorizacao,
+        recusa = GravarAutorizacaoDoArquivo(Sessao.Modulo, nota, Sessao.Ambiente(), *resposta,
                                             "O registro não foi alterado.");
     });
     if (!recusa.empty()) {
@@ -50,4 +48,8 @@ void LerChaveCteProcessado(const TSessaoFiscal& Sessao, const std::function<void
     }
     MostrarColunasGravadas(nota, ColunasAutorizacaoDoArquivo);
     if (!nota.Editando()) nota.Edit();
+    if (resposta->Denegada)
+        Prompter().Mensagem("O arquivo " + *arquivo + " traz a denegação do uso do CT-e " +
+                            nota.FieldByName("NotaFiscal").AsString() + " pela SEFAZ (protocolo " +
+                            resposta->Protocolo + "): o registro foi marcado com o uso denegado.");
 }

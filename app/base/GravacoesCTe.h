@@ -168,9 +168,10 @@ public:
     TDerivacaoPeloChamador& operator=(const TDerivacaoPeloChamador&) = delete;
 };
 
-// For the roads that store an authorized document itself, read from its file (the CT-e imports): while an object
-// lives, the writes of the hooks above store what the document carries, and "Gravar" completes the record as for one
-// not sent. GUI thread only.
+// For the roads that store an authorized document itself: the authority's answer, or a file carrying it written into
+// its own record (the CT-e loaders; never a file without it, nor a re-save after them): while an object lives, the
+// writes of the hooks above store what the document carries, and "Gravar" completes the record as for one not sent.
+// GUI thread only.
 class TDocumentoAutorizadoGravado {
 public:
     TDocumentoAutorizadoGravado();

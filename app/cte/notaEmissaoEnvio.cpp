@@ -27,6 +27,7 @@
 #include "app/base/ArquivosCTeEmitido.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/AutorizacaoGuardadaCTe.h"
+#include "app/base/DesfechoCTe.h"
 #include "app/base/EmailsEmissaoCTe.h"
 #include "app/base/FalhaSefaz.h"
 #include "app/base/FinanceiroExcluidoCTe.h"
@@ -96,8 +97,6 @@ struct TConsultaEnvio {
 };
 
 constexpr int NaoRecebidoCTe = 217;
-
-bool Denegado(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302; }
 
 constexpr int DuplicidadeCTe = 204;
 
@@ -476,14 +475,15 @@ void TEmissaoCTe::ConcluirConsulta(std::exception_ptr Erro) {
     }
     protocolo_ = c.Protocolo.nProt;
     const std::string servico = ServicoNoAmbiente(c.Servico, ambiente_, true);
-    if (Denegado(c.cStat) && !protocolo_.empty()) {
+    const TDesfechoCTe desfecho = DesfechoCTe(c.cStat, protocolo_);
+    if (desfecho == TDesfechoCTe::Denegado) {
         GravarResposta(true);
         Prompter().Mensagem(servico + ", denegou o uso do CT-e " + numero_ + " (chave " + chave_ + ", protocolo " +
                             protocolo_ + ": " + resposta +
                             "): o registro foi marcado com o uso denegado, e nada foi enviado de novo.");
         return;
     }
-    if (!cte::TROZuCTe::cStatConfirmado(c.cStat) || protocolo_.empty()) {
+    if (desfecho != TDesfechoCTe::Autorizado) {
         const std::string texto =
             c.Encerrada ? TextoSVCEncerrada(numero_, chave_, ambiente_, *c.Encerrada, c.Servico,
                                             TRespostaServico{c.Servico, c.cStat, c.xMotivo}, std::nullopt)

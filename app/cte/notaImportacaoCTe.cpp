@@ -21,6 +21,7 @@
 #include "app/cte/importacao/ImportacaoCTe.h"
 #include "app/cte/nota.h"
 #include "app/cte/notaGravacao.h"
+#include "app/dados/EnviosCTe.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/dfe/ListaDocumentos.h"
@@ -31,16 +32,16 @@ using cte::TCTe;
 
 namespace {
 
-// The authorization the document's protocol gives.
-TAutorizacaoDoArquivo AutorizacaoDoDocumento(const TCTe& CTe) {
-    return {SomenteDigitos(CTe.procCTe.chCTe), CTe.procCTe.tpAmb, Trim(CTe.procCTe.nProt)};
-}
+// What a document without the authority's answer would change of a record, for its refusal.
+const TMudancaDocumentoCTe SemAutorizacao = {
+    "o que o arquivo, que não traz a autorização da SEFAZ, mudaria nele (remetente, valores e notas fiscais)"};
+// What "Nfs por CTE" would change of a record, for its refusal.
+const TMudancaDocumentoCTe CompletaNotas = {"as notas fiscais que ele transporta, que o arquivo completaria,", true};
 
 // What the import operations share: the record and line datasets, the CT-e component's document list and the
-// CTES tab's progress gauge. What they write is the authorized document itself, read from its file.
+// CTES tab's progress gauge. Their writes are checked as any save of the records, but for a file's write of the
+// document whose answer of the authority it carries into its own record (Gravar).
 class TImportacao {
-    const TDocumentoAutorizadoGravado documento_;
-
 public:
     explicit TImportacao(Tfrmnota& Janela)
         : janela_(Janela),
@@ -99,12 +100,6 @@ public:
         }
     }
 
-    // Every file of the file list through Documento, in list order.
-    void CadaArquivo(const std::function<void(const TCTe&)>& Escrita) {
-        const std::string pasta = janela_.FileListBox1->Pasta();
-        for (const std::string& nome : janela_.FileListBox1->Itens()) Documento(pasta + nome, nome, Escrita);
-    }
-
     // Every file of the file list through Carregar, in list order: one that cannot be loaded leaves nothing of
     // itself, is listed in ListBox1 with its reason and the others go on. Returns how many were not loaded.
     int CadaArquivoListando(const std::function<void(const TCTe&)>& Escrita) {
@@ -129,18 +124,22 @@ public:
     }
 
     // Writes the document as Carregador does: into the record shown (RegistroAtual), into the record of the same
-    // number and series or else a new one (LoteComConsulta), or into a new record; an authorized document only into a
-    // stored record that is its own (ConferirDoRegistro); then its new invoice line, unless the record
-    // found by its number holds a line of the document's NF-e already (a batch loaded again after a run cut short):
-    // that one is counted in JaPresentes. Returns the record's key and adds its number to ListBox1.
+    // number and series or else a new one (LoteComConsulta), or into a new record; into a stored record only as
+    // ConferirDoRegistro allows; then its new invoice line, unless the record found by its number holds a line of the
+    // document's NF-e already (a batch loaded again after a run cut short): that one is counted in JaPresentes. A
+    // document with the authority's answer is stored as it carries it; any other is checked as any save. Returns the
+    // record's key and adds its number to ListBox1, with what the document's status records when it records nothing.
     QVariant Gravar(const TCTe& CTe, TCarregadorCTe Carregador) {
         const bool existente =
             Carregador == TCarregadorCTe::LoteComConsulta &&
             nota_.Locate("NotaFiscal;Serie", {QString::fromStdString(NumeroCTe(CTe)), QString::number(CTe.ide.serie)});
         const bool atualGravado = Carregador == TCarregadorCTe::RegistroAtual && nota_.Active() && !nota_.IsEmpty() &&
                                   nota_.State() != TDataSetState::dsInsert;
-        const bool doRegistro = CTeAutorizado(CTe) && (existente || atualGravado);
-        if (doRegistro) ConferirDoRegistro(CTe);
+        const std::optional<TAutorizacaoDoArquivo> resposta = RespostaDoArquivo(CTe);
+        const bool doRegistro = resposta && (existente || atualGravado);
+        if (existente || atualGravado) ConferirDoRegistro(resposta);
+        std::optional<TDocumentoAutorizadoGravado> documento;
+        if (resposta) documento.emplace();
         if (existente)
             nota_.Edit();
         else if (Carregador == TCarregadorCTe::RegistroAtual)
@@ -151,9 +150,9 @@ public:
         Progresso(20);
         {
             // The record's own authorized file records the authority's answer it carries.
-            std::optional<TRespostaDaSefazGravada> resposta;
+            std::optional<TRespostaDaSefazGravada> daSefaz;
             if (doRegistro)
-                resposta.emplace(nota_, nota_.FieldByName("Chave_acesso").AsString(),
+                daSefaz.emplace(nota_, nota_.FieldByName("Chave_acesso").AsString(),
                                  nota_.FieldByName("Protocolo").AsString());
             nota_.Post();
         }
@@ -168,6 +167,11 @@ public:
         }
         Progresso(40);
         Listar(numero);
+        if (resposta && resposta->Denegada)
+            Listar("CT-e " + numero + ": o arquivo traz a denegação do uso dele pela SEFAZ (protocolo " +
+                   resposta->Protocolo + "): ele foi gravado com o uso denegado");
+        if (!resposta && CTe.procCTe.cStat != 0)
+            Listar("CT-e " + numero + ": o arquivo " + TextoSemResposta(CTe) + ": ele foi gravado como não enviado");
         if (Carregador != TCarregadorCTe::UmArquivo && !VolumesCTe(CTe))
             Listar("CT-e " + numero +
                    ": o XML não traz quantidade em unidades (infQ de unidade 03): \"Volumes\" ficou vazio");
@@ -175,12 +179,17 @@ public:
         return nota_.FieldByName("INDEX").Value();
     }
 
-    // Inside the document's transaction: an authorized document goes into a stored record only when it is that
-    // record's own (ArquivoDoRegistroCTe.h); EImportacaoCTe names both keys otherwise.
-    void ConferirDoRegistro(const TCTe& CTe) {
+    // Inside the document's transaction, before a file writes into the stored record current in nota_: a document
+    // with the authority's answer (Resposta) only when it is that record's own (ArquivoDoRegistroCTe.h), EImportacaoCTe
+    // naming both keys otherwise; any other document never into a record the server holds authorized or being sent
+    // (ConferirMudancaDocumentoCTe's refusal, naming the record).
+    void ConferirDoRegistro(const std::optional<TAutorizacaoDoArquivo>& Resposta) {
+        if (!Resposta)
+            return ConferirMudancaDocumentoCTe(janela_.Modulo(), nota_, janela_.AmbienteEscolhido(),
+                                               EstacaoAtual(janela_.usuario), SemAutorizacao, true);
         const std::string recusa = RecusaDoArquivo(
             TravarRegistroDoArquivo(janela_.Modulo(), nota_, janela_.AmbienteEscolhido(), "nada foi gravado."),
-            AutorizacaoDoDocumento(CTe));
+            *Resposta);
         if (!recusa.empty())
             throw EImportacaoCTe(recusa + ". Nada foi gravado no CT-e " + nota_.FieldByName("NotaFiscal").AsString() +
                                  ".");
@@ -239,7 +248,9 @@ std::string JaPresentes(const TImportacao& Importacao) {
 
 // The re-save pass after a batch: the record save runs on each record the batch wrote, once, so that totals,
 // taxes and finance entries come out as for a record saved by hand; the settings and carriers it reads are read
-// once for the pass. Records the batch did not write are not touched. A weight the load left empty (its column could
+// once for the pass. Each is checked as any save: an authorized record stores only what a save of one stores (its
+// finance), never totals made again over what it was authorized with. Records the batch did not write are not
+// touched. A weight the load left empty (its column could
 // not hold it) leaves the record's weights as they are; a save that fails is listed with its reason and the pass goes
 // on. tblnota is left on the last of them.
 void RegravarCTesImportados(Tfrmnota& Janela, TImportacao& Importacao, const std::vector<QVariant>& Indices) {
@@ -315,10 +326,11 @@ void Tfrmnota::BitBtn51Click() { CarregarArquivo(*this, BitBtn51, TCarregadorCTe
 
 void Tfrmnota::BitBtn42Click() { CarregarArquivo(*this, BitBtn42, TCarregadorCTe::RegistroAtual); }
 
-// Only a document with its protocol has a key and protocol to give; the record must carry the document's number
+// Only a document with the authority's answer (an authorization or a denial, RespostaDoArquivo) has a key and protocol
+// to give; one whose protocol gives another status is listed saying so. The record must carry the document's number
 // and the date of its emission (the date column holds no time of day), of its series when one does. A document that
 // is not that record's own (ArquivoDoRegistroCTe.h) is listed naming both keys, and the others go on; only the key,
-// the protocol and Enviada are written.
+// the protocol, Enviada and denegada are written.
 void Tfrmnota::BitBtn54Click() {
     if (!ResolverAntes(*this, BitBtn54)) return;
     TImportacao importacao(*this);
@@ -327,15 +339,17 @@ void Tfrmnota::BitBtn54Click() {
     ListBox1->clear();
     importacao.Abrir();
     const int recusados = importacao.CadaArquivoListando([&](const TCTe& CTe) {
-        if (!CTeAutorizado(CTe)) return;
+        const std::optional<TAutorizacaoDoArquivo> resposta = RespostaDoArquivo(CTe);
+        if (!resposta && CTe.procCTe.cStat == 0) return;  // no answer of the authority: nothing to give
+        if (!resposta) throw EImportacaoCTe("O arquivo " + TextoSemResposta(CTe) + ". Nada foi gravado.");
         int a, m, d;
         DecodeDate(CTe.ide.dhEmi, a, m, d);
         const QString numero = QString::fromStdString(NumeroCTe(CTe));
         if (!nota.Locate("NotaFiscal;DataEmissao;Serie", {numero, QDate(a, m, d), QString::number(CTe.ide.serie)}) &&
             !nota.Locate("NotaFiscal;DataEmissao", {numero, QDate(a, m, d)}))
             return;
-        const std::string recusa = GravarAutorizacaoDoArquivo(modulo_, nota, AmbienteEscolhido(),
-                                                              AutorizacaoDoDocumento(CTe), "nada foi gravado.");
+        const std::string recusa =
+            GravarAutorizacaoDoArquivo(modulo_, nota, AmbienteEscolhido(), *resposta, "nada foi gravado.");
         if (!recusa.empty())
             throw EImportacaoCTe(recusa + ". Nada foi gravado no CT-e " + nota.FieldByName("NotaFiscal").AsString() +
                                  ".");
@@ -349,6 +363,9 @@ void Tfrmnota::BitBtn54Click() {
                         ". O motivo está na lista.");
 }
 
+// Each write is checked as any save of the record: one the server holds authorized or being sent takes nothing of the
+// documents it carries, told as such before anything is posted; the file is listed with the reason, and the others go
+// on.
 void Tfrmnota::BitBtn13Click() {
     if (!ResolverAntes(*this, BitBtn13)) return;
     TImportacao importacao(*this);
@@ -356,21 +373,26 @@ void Tfrmnota::BitBtn13Click() {
     TDataSet& itens = importacao.Itens();
     ListBox1->clear();
     importacao.Abrir();
-    importacao.CadaArquivo([&](const TCTe& CTe) {
+    const int recusados = importacao.CadaArquivoListando([&](const TCTe& CTe) {
         if (!nota.Locate("NotaFiscal", {QString::fromStdString(NumeroCTe(CTe))})) return;
         importacao.Progresso(35);
         // The record's current line; a record without lines gets one.
         EditarOuIniciar(itens);
         const std::string numero = nota.FieldByName("NotaFiscal").AsString();
-        for (const std::string& aviso :
-             EscreverLinhaCTe(itens, CTe, TCarregadorCTe::NfsPorCte, numero, importacao.Telefone()))
-            importacao.Listar("CT-e " + numero + ": " + aviso);
+        const TAvisosCargaCTe avisos =
+            EscreverLinhaCTe(itens, CTe, TCarregadorCTe::NfsPorCte, numero, importacao.Telefone());
+        if (std::ranges::any_of(itens.CamposDigitados(), ColunaDaLinhaDoDocumentoCTe))
+            ConferirMudancaDocumentoCTe(modulo_, nota, AmbienteEscolhido(), EstacaoAtual(usuario), CompletaNotas, true);
         itens.Post();
         nota.Edit();
         EscreverRegistroCTe(nota, CTe, TCarregadorCTe::NfsPorCte, importacao.Telefone());
         nota.Post();
+        for (const std::string& aviso : avisos) importacao.Listar("CT-e " + numero + ": " + aviso);
     });
-    Prompter().Mensagem("concluido");
+    if (recusados == 0) return Prompter().Mensagem("concluido");
+    Prompter().Erro(BitBtn13->text().toStdString() + ": " +
+                    NaoCarregados(recusados, static_cast<int>(FileListBox1->Itens().size())) +
+                    ". O motivo está na lista.");
 }
 
 // Every row of both tables goes in one transaction, whatever the datasets show; both are left unfiltered.

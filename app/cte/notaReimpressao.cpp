@@ -13,6 +13,7 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/AutorizacaoGuardadaCTe.h"
 #include "app/base/ComponentesFiscais.h"
+#include "app/base/DesfechoCTe.h"
 #include "app/base/EmailsEmissaoCTe.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/LinhaQuebravel.h"
@@ -64,9 +65,11 @@ TDocumentoReimpresso DocumentoConsultado(cte::TROZuCTe& CTe, const std::string& 
     d.Ambiente = consulta.TpAmb();
     d.cStat = autorizacao.cStat != 0 ? autorizacao.cStat : consulta.cStat();
     d.xMotivo = autorizacao.cStat != 0 ? autorizacao.xMotivo : consulta.XMotivo();
-    if (consulta.Respondida() && cte::TROZuCTe::cStatConfirmado(autorizacao.cStat) &&
-        SomenteDigitos(autorizacao.chCTe) == d.Chave)
+    const TDesfechoCTe desfecho = DesfechoCTe(autorizacao.cStat, autorizacao.nProt);
+    if (consulta.Respondida() && desfecho != TDesfechoCTe::Nenhum && SomenteDigitos(autorizacao.chCTe) == d.Chave) {
         d.Protocolo = Trim(autorizacao.nProt);
+        d.Denegado = desfecho == TDesfechoCTe::Denegado;
+    }
     d.Recibo = ReciboDoDocumento(PastaCTe, d.Chave);
     return d;
 }
@@ -116,9 +119,9 @@ void Tfrmnota::ConcluirReimpressao(const TPastasEmpresa& Pastas) {
     cte::TConhecimentos& lista = ROZuCTe1().Conhecimentos();
     const std::string pasta = CaminhoComBarra(Pastas.CTe);
     TDataSet& nota = modulo_.DataSet("tblnota");
-    const TReimpressaoDecidida decisao =
-        ConcluirRegistroReimpresso(modulo_, nota, AmbienteEscolhido(), DocumentoConsultado(ROZuCTe1(), pasta),
-                                   [&lista] { GuardarCTeProcessado(lista.Items(0)); });
+    const TDocumentoReimpresso documento = DocumentoConsultado(ROZuCTe1(), pasta);
+    const TReimpressaoDecidida decisao = ConcluirRegistroReimpresso(modulo_, nota, AmbienteEscolhido(), documento,
+                                                                    [&lista] { GuardarCTeProcessado(lista.Items(0)); });
     // What is typed stays in the window, checked at its save against the record as now stored.
     if (decisao.DoRegistro) MostrarColunasGravadas(nota, ColunasReimpressas);
 
@@ -140,6 +143,13 @@ void Tfrmnota::ConcluirReimpressao(const TPastasEmpresa& Pastas) {
         return;
     }
     NomearPDFPeloNumero(dacte->GetArquivoPDF(), pasta, decisao.Numero);
+    // A denied CT-e is no transport to insure.
+    if (decisao.Denegado) {
+        Prompter().Mensagem("A SEFAZ denegou o uso do CT-e " + decisao.Numero + " (chave " + documento.Chave +
+                            ", protocolo " + documento.Protocolo + ": " + std::to_string(documento.cStat) + " - " +
+                            documento.xMotivo + "): o registro foi marcado com o uso denegado.");
+        return;
+    }
 
     if (!Prompter().Confirmar("DESEJA REENVIAR XML PARA AVERBACAO?")) return;
     TIniEstacao ini(TArquivoEstacao::Nota);

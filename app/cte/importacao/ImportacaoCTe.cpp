@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "app/base/ArquivoDoRegistroCTe.h"
 #include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/RotinasGerais.h"
@@ -92,8 +93,17 @@ const TValor Zero = 0.0;
 const TValor TextoZero = QString("0");
 const TValor TextoUm = QString("1");
 
-TValor SeAutorizado(const TCTe& CTe, const QVariant& Valor) {
-    return CTeAutorizado(CTe) ? TValor(Valor) : std::nullopt;
+// Only a document carrying the authority's answer about it, an authorization or a denial (RespostaDoArquivo), marks
+// its record as sent, with its key and protocol.
+TValor SeRespondido(const TCTe& CTe, const QVariant& Valor) {
+    return RespostaDoArquivo(CTe) ? TValor(Valor) : std::nullopt;
+}
+
+// "1" for a denial, "0" for an authorization; nothing without an answer.
+TValor Denegada(const TCTe& CTe, C) {
+    const std::optional<TAutorizacaoDoArquivo> resposta = RespostaDoArquivo(CTe);
+    if (!resposta) return std::nullopt;
+    return QString(resposta->Denegada ? "1" : "0");
 }
 
 // "0" when the sender or the dispatcher pays, "1" when the receiver or the recipient does; another payer leaves
@@ -119,10 +129,11 @@ const TColuna ColunasRegistro[] = {
     {"GeraSped", Carregadores, TModo::Sempre, [](const TCTe&, C) -> TValor { return 1; }},
     {"NotaFiscal", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Texto(NumeroCTe(c)); }},
     {"Chave_acesso", Carregadores, TModo::Sempre,
-     [](const TCTe& c, C) { return SeAutorizado(c, Texto(c.procCTe.chCTe)); }},
+     [](const TCTe& c, C) { return SeRespondido(c, Texto(c.procCTe.chCTe)); }},
     {"Protocolo", Carregadores, TModo::Sempre,
-     [](const TCTe& c, C) { return SeAutorizado(c, Texto(c.procCTe.nProt)); }},
-    {"Enviada", Carregadores, TModo::Sempre, [](const TCTe& c, C) { return SeAutorizado(c, 1); }},
+     [](const TCTe& c, C) { return SeRespondido(c, Texto(c.procCTe.nProt)); }},
+    {"Enviada", Carregadores, TModo::Sempre, [](const TCTe& c, C) { return SeRespondido(c, 1); }},
+    {"denegada", Carregadores, TModo::Sempre, Denegada},
     {"NaturezaOp", Carregadores, TModo::Sempre,
      [](const TCTe&, C) -> TValor { return QString("SERVICO DE TRANSPORTE"); }},
     {"DataEmissao", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return ValorData(c.ide.dhEmi); }},
@@ -294,8 +305,6 @@ TAvisosCargaCTe Escrever(TDataSet& D, std::span<const TColuna> Colunas, const TC
 }
 
 }  // namespace
-
-bool CTeAutorizado(const TCTe& CTe) { return !CTe.procCTe.nProt.empty(); }
 
 std::string NumeroCTe(const TCTe& CTe) { return std::to_string(CTe.ide.nCT); }
 

@@ -53,9 +53,6 @@ TAvisosCargaCTe EscreverRegistroCTe(TDataSet& Nota, const cte::TCTe& CTe, TCarre
 TAvisosCargaCTe EscreverLinhaCTe(TDataSet& Itens, const cte::TCTe& CTe, TCarregadorCTe Carregador,
                                  const std::string& NotaFiscal, const TTelefoneCliente& Telefone);
 
-// Whether the document carries its authorization protocol: only such a document marks its record as sent.
-bool CTeAutorizado(const cte::TCTe& CTe);
-
 // The count of volumes the document gives: its quantity in units ("03"), else nothing (a document that gives only
 // weights or m³), when "Volumes" (Quantidade) and the line's quantity are left empty.
 std::optional<double> VolumesCTe(const cte::TCTe& CTe);

@@ -12,9 +12,9 @@ namespace {
 
 // The sentence for a document that is not the record's; empty when it is.
 std::string Recusa(const TRegistroDoArquivo& R, const TDocumentoReimpresso& D) {
-    std::string motivo = RecusaDoArquivo(R, {D.Chave, D.Ambiente, D.Protocolo, true});
+    std::string motivo = RecusaDoArquivo(R, {D.Chave, D.Ambiente, D.Protocolo, true, D.Denegado});
     if (motivo.empty() && D.Protocolo.empty())
-        motivo = "A SEFAZ não dá o CT-e " + R.Numero + " do arquivo escolhido como autorizado (" +
+        motivo = "A SEFAZ não dá o CT-e " + R.Numero + " do arquivo escolhido como autorizado nem como denegado (" +
                  std::to_string(D.cStat) + " - " + D.xMotivo + ")";
     if (motivo.empty()) return "";
     return motivo + ". O DACTE foi impresso, e nada foi gravado no CT-e " + R.Numero + ".";
@@ -40,13 +40,15 @@ TReimpressaoDecidida ConcluirRegistroReimpresso(Tfrmmodule& Modulo, TDataSet& No
         Guardar();
         // The key and protocol held are the document's already; a receipt held stays.
         Nota.Conexao().Executar(
-            "UPDATE `notassai` SET `Enviada` = 1, `Inutilizada` = 0, `Chave_acesso` = ?, `Protocolo` = ?, "
-            "`Recibo` = IF(TRIM(COALESCE(`Recibo`, '')) = '' AND ? <> '', ?, `Recibo`) WHERE `INDEX` = ?",
-            {QString::fromStdString(Documento.Chave), QString::fromStdString(Documento.Protocolo), recibo, recibo,
-             Nota.FieldByName("INDEX").Value()});
+            "UPDATE `notassai` SET `Enviada` = 1, `denegada` = ?, `Inutilizada` = 0, `Chave_acesso` = ?, "
+            "`Protocolo` = ?, `Recibo` = IF(TRIM(COALESCE(`Recibo`, '')) = '' AND ? <> '', ?, `Recibo`) "
+            "WHERE `INDEX` = ?",
+            {QString(Documento.Denegado ? "1" : "0"), QString::fromStdString(Documento.Chave),
+             QString::fromStdString(Documento.Protocolo), recibo, recibo, Nota.FieldByName("INDEX").Value()});
         // The authority's answer recorded, the record is no longer being sent.
         EncerrarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value());
         decisao.DoRegistro = true;
+        decisao.Denegado = Documento.Denegado;
         decisao.Chave = Documento.Chave;
     });
     return decisao;

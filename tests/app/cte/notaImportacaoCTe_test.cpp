@@ -20,6 +20,7 @@
 #include "app/CliqueMouse.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/cte/importacao/ImportacaoCTe.h"
+#include "app/dados/EnviosCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/pcteCTe.h"
@@ -285,12 +286,14 @@ TEST_F(ImportacaoLote, RuaLongaEPesoGrandeCarregadosERegravados) {
     EXPECT_EQ(Texto("102", "Protocolo"), ProtocoloDe(102));
 }
 
-// The settings the re-save reads are read for each batch: a change made between two batches counts in the second.
+// The settings the re-save reads are read for each batch: a change made between two batches counts in the second, on
+// records of documents not sent (an authorized one keeps what it was authorized with).
 TEST_F(ImportacaoLote, AjustesMudadosEntreDoisLotes) {
     TIniEstacao nota(TArquivoEstacao::Nota);
     nota.Gravar(chave::TIPONOTA, "SIMPLES");
     nota.Gravar(chave::DADOSSIMPLES, "Primeiro lote");
-    TresArquivos();
+    for (int i = 0; i < 3; ++i) GravarCTe("00" + std::to_string(i + 1) + "-cte.xml", 101 + i, {}, false);
+    MostrarAba();
     J().BitBtn64Click();
     EXPECT_EQ(Texto("101", "OPCIONAL").rfind("Primeiro lote", 0), 0u) << Texto("101", "OPCIONAL");
 
@@ -467,6 +470,159 @@ TEST_F(ImportacaoLote, ArquivoDeOutraChaveNaoEntraNoRegistro) {
                                       "escolhido é o CT-e 101");
         ClicarComMouse(J().BitBtn42);
         EXPECT_EQ(Listagem("SELECT * FROM `notassai` WHERE `NotaFiscal` = '" + std::string(numero) + "'"), registro);
+    }
+}
+
+// A file without the authority's authorization (no protCTe) never writes into a record the server holds authorized
+// or being sent: "Carregar CTE em lote" lists it naming the record and loads the other file, "Carregar CT-eletronico"
+// refuses it over the record shown, and "Nfs por CTE" lists it; the record and its line stay as they were. Over an
+// unsent record with no mark, each writes it.
+TEST_F(ImportacaoLote, ArquivoSemAutorizacaoNaoEntraNoAutorizadoNemNoEmEnvio) {
+    const std::string protocolo = "135230000000999";
+    const std::string autorizado = "O CT-e 101 foi autorizado pela SEFAZ (protocolo " + protocolo + "), e ";
+    const std::string emEnvio = "O CT-e 101 está sendo enviado à SEFAZ por esta estação desde ";
+    struct Caso {
+        const char* Nome;
+        TColunas Colunas;
+        bool Marcado;
+        std::string Recusa;  // the start of the refusal; empty: the file is written
+    };
+    const Caso casos[] = {
+        {"autorizado",
+         {{"Enviada", 1},
+          {"Chave_acesso", "31230312345678000195570010000001011000001010"},
+          {"Protocolo", QString::fromStdString(protocolo)}},
+         false,
+         autorizado},
+        {"em envio", {}, true, emEnvio},
+        {"não enviado", {}, false, ""},
+    };
+    GravarCTe("001-cte.xml", 101, {}, false);
+    GravarCTe("002-cte.xml", 102, {}, false);
+    MostrarAba();
+    const auto preparar = [&](const Caso& c) {
+        for (const char* tabela : {"envio_cte", "itensnota", "notassai"})
+            Executar(std::string("DELETE FROM ") + tabela);
+        TColunas colunas = {{"NotaFiscal", "101"},
+                            {"Serie", "1"},
+                            {"Saida", "X"},
+                            {"RazaoSocial", "Cliente Autorizado Ltda"},
+                            {"ValorTotalNOTA", 999.0}};
+        colunas.insert(colunas.end(), c.Colunas.begin(), c.Colunas.end());
+        Inserir("notassai", colunas);
+        Inserir("itensnota", {{"NumNota", "101"}, {"Cor", "x"}});
+        if (c.Marcado)
+            MarcarEnvioCTe(J().Modulo().zconection_talvi,
+                           Consultar("SELECT `INDEX` FROM `notassai` WHERE `NotaFiscal` = '101'")[0][0],
+                           "31230312345678000195570010000001011000001010", taHomologacao, EstacaoAtual(J().usuario));
+        Reler();
+        return Listagem("SELECT * FROM `notassai` WHERE `NotaFiscal` = '101'") + Listagem("SELECT * FROM `itensnota`");
+    };
+    const auto gravado = [&] { return Texto("101", "RazaoSocial") == "Remetente Ação Ltda"; };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        const bool recusado = !c.Recusa.empty();
+        {
+            SCOPED_TRACE("Carregar CTE em lote");
+            const std::string antes = preparar(c);
+            if (recusado)
+                prompter_.EsperarErro(
+                    "Carregar CTE em lote: 1 dos 2 arquivos não foi carregado; os outros foram. O motivo está na "
+                    "lista.");
+            ClicarComMouse(J().BitBtn64);
+            const std::vector<std::string> lista = Lista();
+            ASSERT_EQ(lista.size(), 2u);
+            EXPECT_EQ(lista[1], "102");
+            EXPECT_EQ(Contar("notassai"), 2);
+            if (recusado) {
+                EXPECT_TRUE(lista[0].starts_with(NaoCarregado("001-cte.xml", c.Recusa))) << lista[0];
+                EXPECT_EQ(Listagem("SELECT * FROM `notassai` WHERE `NotaFiscal` = '101'") +
+                              Listagem("SELECT * FROM `itensnota` WHERE `NumNota` = '101'"),
+                          antes);
+            } else {
+                EXPECT_EQ(lista[0], "101");
+                EXPECT_TRUE(gravado());
+            }
+            if (c.Marcado) {
+                EXPECT_TRUE(lista[0].find("nada foi mudado. Clique em GERAR CTE") != std::string::npos) << lista[0];
+            } else if (recusado) {
+                EXPECT_EQ(lista[0], NaoCarregado("001-cte.xml", autorizado) +
+                                        "o que o arquivo, que não traz a autorização da SEFAZ, mudaria nele "
+                                        "(remetente, valores e notas fiscais) faz parte do documento autorizado: nada "
+                                        "foi mudado. Um CT-e autorizado se corrige por carta de correção (CARTA COR.), "
+                                        "no que ela pode corrigir, ou por um novo CT-e.");
+            }
+        }
+        {
+            SCOPED_TRACE("Carregar CT-eletronico");
+            const std::string antes = preparar(c);
+            ASSERT_TRUE(Nota().Locate("NotaFiscal", {QString("101")}));
+            prompter_.EsperarArquivo("Selecione o CT-e", PastaCTe() + "001-cte.xml");
+            if (recusado)
+                prompter_.EsperarErroIniciado("Carregar CT-eletronico: Arquivo " + PastaCTe() +
+                                              "001-cte.xml: " + c.Recusa);
+            ClicarComMouse(J().BitBtn42);
+            if (recusado)
+                EXPECT_EQ(Listagem("SELECT * FROM `notassai` WHERE `NotaFiscal` = '101'") +
+                              Listagem("SELECT * FROM `itensnota`"),
+                          antes);
+            else
+                EXPECT_TRUE(gravado());
+        }
+        {
+            SCOPED_TRACE("Nfs por CTE");
+            const std::string antes = preparar(c);
+            if (recusado)
+                prompter_.EsperarErro(
+                    "Nfs por CTE: 1 dos 2 arquivos não foi carregado; os outros foram. O motivo está "
+                    "na lista.");
+            else
+                prompter_.EsperarMensagem("concluido");
+            ClicarComMouse(J().BitBtn13);
+            const auto linha = Consultar("SELECT `Descprod` FROM `itensnota` WHERE `NumNota` = '101'");
+            ASSERT_EQ(linha.size(), 1u);
+            if (recusado) {
+                const std::vector<std::string> lista = Lista();
+                ASSERT_EQ(lista.size(), 1u);
+                EXPECT_TRUE(lista[0].starts_with(NaoCarregado("001-cte.xml", c.Recusa))) << lista[0];
+                if (!c.Marcado)
+                    EXPECT_EQ(lista[0], NaoCarregado("001-cte.xml", autorizado) +
+                                            "as notas fiscais que ele transporta, que o arquivo completaria, fazem "
+                                            "parte do documento autorizado: nada foi mudado. Um CT-e autorizado se "
+                                            "corrige por carta de correção (CARTA COR.), no que ela pode corrigir, ou "
+                                            "por um novo CT-e.");
+                EXPECT_EQ(Listagem("SELECT * FROM `notassai` WHERE `NotaFiscal` = '101'") +
+                              Listagem("SELECT * FROM `itensnota`"),
+                          antes);
+            } else {
+                EXPECT_EQ(linha[0][0].toString().toStdString(), "Destinatário da Silva");
+            }
+        }
+    }
+}
+
+// The re-save after a batch is checked as any save: the record of an authorized file keeps the total it was authorized
+// with (1500,00), though the lines of another record of its number (series 2, 45,50) count in the number's totals;
+// through each batch loader.
+TEST_F(ImportacaoLote, RegravacaoNaoMudaOAutorizado) {
+    GravarCTe("001-cte.xml", 101);
+    MostrarAba();
+    const std::pair<const char*, QPushButton * Tfrmnota::*> lotes[] = {{"Carregar CTE em lote", &Tfrmnota::BitBtn64},
+                                                                       {"Carregar sem consulta", &Tfrmnota::BitBtn67}};
+    for (const auto& [titulo, botao] : lotes) {
+        SCOPED_TRACE(titulo);
+        Executar("DELETE FROM `itensnota`");
+        Executar("DELETE FROM `notassai`");
+        Inserir("notassai", {{"NotaFiscal", "101"}, {"Serie", "2"}, {"Saida", "X"}});
+        Inserir("itensnota", {{"NumNota", "101"}, {"Cor", "x"}, {"ValorUnit", 45.5}, {"Qte", 1.0}});
+        Reler();
+        ClicarComMouse(J().*botao);
+        EXPECT_EQ(Lista(), std::vector<std::string>{"101"});
+        const auto total = Consultar(
+            "SELECT `ValorTotalNOTA`, `Enviada` FROM `notassai` WHERE `NotaFiscal` = '101' AND `Serie` = '1'");
+        ASSERT_EQ(total.size(), 1u);
+        EXPECT_DOUBLE_EQ(total[0][0].toDouble(), 1500.0);
+        EXPECT_EQ(total[0][1].toInt(), 1);
     }
 }
 

@@ -174,8 +174,8 @@ TEST_F(Reimpressao, ConsultaImprimeERegistra) {
 }
 
 // A file that is not the record's document (another CT-e, another series, another key than the record holds, an
-// answer that authorizes nothing, another protocol than the record holds) is printed, its PDF apart, and writes
-// nothing: the record stays as the server holds it, no PDF takes its number, the document is not kept under its
+// answer that neither authorizes nor denies, another protocol than the record holds) is printed, its PDF apart, and
+// writes nothing: the record stays as the server holds it, no PDF takes its number, the document is not kept under its
 // key, nothing is asked, and the clerk is told which CT-e the file is.
 TEST_F(Reimpressao, ArquivoQueNaoEhDoRegistroNaoGravaNada) {
     const std::string outraChave = "31301012345678000195570010000000081000000087";
@@ -210,11 +210,13 @@ TEST_F(Reimpressao, ArquivoQueNaoEhDoRegistroNaoGravaNada) {
          autorizado,
          "O arquivo escolhido é o CT-e 8 de chave " + chave_ + ", e o CT-e 8 desta janela guarda a chave " +
              outraChave + nada("8")},
-        {"uso denegado",
+        {"nem autorizado nem denegado",
          "8",
          {{"Serie", "1"}},
-         {{"cStat", 110}, {"xMotivo", "Uso Denegado"}},
-         "A SEFAZ não dá o CT-e 8 do arquivo escolhido como autorizado (110 - Uso Denegado)" + nada("8")},
+         {{"cStat", 217}, {"xMotivo", "Rejeição: CT-e não consta na base de dados da SEFAZ"}},
+         "A SEFAZ não dá o CT-e 8 do arquivo escolhido como autorizado nem como denegado (217 - Rejeição: CT-e não "
+         "consta na base de dados da SEFAZ)" +
+             nada("8")},
         {"outro protocolo",
          "8",
          {{"Serie", "1"},

@@ -4,6 +4,7 @@
 
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/SessaoFiscal.h"
+#include "app/dados/AmbienteCTe.h"
 #include "app/dados/EmpresaConectada.h"
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/module.h"
@@ -108,8 +109,9 @@ std::string GravarAutorizacaoDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, TpcnT
     if (std::string recusa = RecusaDoArquivo(registro, Arquivo); !recusa.empty()) return recusa;
     const QVariant indice = Nota.FieldByName("INDEX").Value();
     Nota.Conexao().Executar(
-        "UPDATE `notassai` SET `Enviada` = 1, `Chave_acesso` = ?, `Protocolo` = ? WHERE `INDEX` = ?",
-        {QString::fromStdString(Arquivo.Chave), QString::fromStdString(Arquivo.Protocolo), indice});
+        "UPDATE `notassai` SET `Enviada` = 1, `Chave_acesso` = ?, `Protocolo` = ?, `tpamb` = ? WHERE `INDEX` = ?",
+        {QString::fromStdString(Arquivo.Chave), QString::fromStdString(Arquivo.Protocolo),
+         CodigoAmbiente(Arquivo.Ambiente), indice});
     // The authority's answer recorded, the record is no longer being sent.
     EncerrarEnvioCTe(Nota.Conexao(), indice);
     return "";

@@ -46,11 +46,11 @@ TRegistroDoArquivo TravarRegistroDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, T
 std::string RecusaDoArquivo(const TRegistroDoArquivo& Registro, const TAutorizacaoDoArquivo& Arquivo);
 
 // The columns GravarAutorizacaoDoArquivo writes.
-inline const std::vector<std::string> ColunasAutorizacaoDoArquivo = {"Enviada", "Chave_acesso", "Protocolo"};
+inline const std::vector<std::string> ColunasAutorizacaoDoArquivo = {"Enviada", "Chave_acesso", "Protocolo", "tpamb"};
 
 // Inside the caller's transaction (TravarRegistroDoArquivo first): the record current in Nota takes Arquivo's
-// authorization when it is its own (RecusaDoArquivo): its key and protocol and Enviada 1, no other column, and its mark
-// of a send ends. Returns the refusal, empty when recorded; nothing is written then.
+// authorization when it is its own (RecusaDoArquivo): its key, protocol and environment and Enviada 1, no other column,
+// and its mark of a send ends. Returns the refusal, empty when recorded; nothing is written then.
 std::string GravarAutorizacaoDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente AmbienteAba,
                                        const TAutorizacaoDoArquivo& Arquivo, const std::string& Efeito);
 

@@ -348,6 +348,7 @@ void TEmissaoCTe::Consultar(const TEnvioCTe& Envio) {
 
 void TEmissaoCTe::ConcluirGuardada() {
     J.Gauge1->setValue(97);
+    ambiente_ = J.ROZuCTe1().Conhecimentos().Items(0).CTe.ide.tpAmb;
     envio_.Enviado = true;
     envio_.Origem = TEnvio::TOrigem::Guardada;
     Proteger([&] { ConcluirEnvio(nullptr); });
@@ -535,8 +536,8 @@ void TEmissaoCTe::GravarResposta(bool Denegada) {
                              protocolo_);
     const bool enviadoAgora = envio_.Origem == TEnvio::TOrigem::Envio;
     // Only the authorization is written: what is typed meanwhile stays typed, not stored with it.
-    GravarAutorizacaoCTe(
-        nota, {numero_, chave_, protocolo_, enviadoAgora ? Retorno().CTeRetorno().nRec : "", frete_, Denegada});
+    GravarAutorizacaoCTe(nota, {numero_, chave_, protocolo_, enviadoAgora ? Retorno().CTeRetorno().nRec : "", frete_,
+                                Denegada, ambiente_});
 }
 
 // The PDF takes the CT-e's number as its name unless a file of that name is there already; the copy mail attaches

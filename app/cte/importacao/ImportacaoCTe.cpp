@@ -13,6 +13,7 @@
 #include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/RotinasGerais.h"
+#include "app/dados/AmbienteCTe.h"
 #include "fiscal/cte/pcteCTe.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
@@ -123,6 +124,8 @@ const TColuna ColunasRegistro[] = {
     {"Protocolo", Carregadores, TModo::Sempre,
      [](const TCTe& c, C) { return SeAutorizado(c, Texto(c.procCTe.nProt)); }},
     {"Enviada", Carregadores, TModo::Sempre, [](const TCTe& c, C) { return SeAutorizado(c, 1); }},
+    {"tpamb", Carregadores, TModo::Sempre,
+     [](const TCTe& c, C) { return SeAutorizado(c, CodigoAmbiente(c.procCTe.tpAmb)); }},
     {"NaturezaOp", Carregadores, TModo::Sempre,
      [](const TCTe&, C) -> TValor { return QString("SERVICO DE TRANSPORTE"); }},
     {"DataEmissao", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return ValorData(c.ide.dhEmi); }},

@@ -22,6 +22,8 @@ struct TAutorizacaoCTe {
     std::string Recibo;  // empty when the answer was not the send's own (kept on disk, or queried): the record's stays
     std::string FretePorConta;  // the payer's side the document was made with; empty: the record's stays
     bool Denegada = false;      // the authority's answer denies the use (recorded sent, marked denied)
+    // The environment the answer was given in, kept with it (AmbienteCTe.h); empty: the record's stays.
+    std::optional<TpcnTipoAmbiente> Ambiente;
 };
 
 // The authorization the database could not record: its text is the whole message for the clerk.

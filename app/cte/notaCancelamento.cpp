@@ -64,7 +64,7 @@ struct TPedidoCancelamento {
     std::string PastaEventos;   // where the component keeps the cancellation events it sends
     TpcnTipoAmbiente Ambiente;  // where the event is sent, and where an answer kept counts
 
-    // The record's cancellation event in Em, and its own file by its suffix ("-procEventoCTe.xml").
+    // The record's cancellation event in Em, and its own file by its suffix ("-procEventoCTe.xml"), in either.
     TRespostaEsperada Evento(TpcnTipoAmbiente Em) const { return {Registro.Chave, Em, EventoCancelamento, 1, true}; }
     std::string NomeEvento(const std::string& Sufixo) const { return NomeEventoProcessado(Evento(Ambiente), Sufixo); }
     // What the authority registered, as the clerk is told it.
@@ -143,15 +143,12 @@ void SeguirRegistro(Tfrmnota& J, const TPedidoCancelamento& Pedido, const std::s
 // the environment Ambientes name (the record's when known, else either), or the record held cancelled by the server
 // (Cancelada, as read at the click) with its files or finance left behind. Finished without a send; false when there
 // is none.
-bool ConcluirSemEnviar(Tfrmnota& J, TPedidoCancelamento Pedido, const std::vector<TpcnTipoAmbiente>& Ambientes,
+bool ConcluirSemEnviar(Tfrmnota& J, const TPedidoCancelamento& Pedido, const std::vector<TpcnTipoAmbiente>& Ambientes,
                        bool Cancelada) {
     std::optional<TRespostaGuardada> guardado;
-    for (const TpcnTipoAmbiente ambiente : Ambientes) {
-        guardado = EventoGuardadoNaPasta(Pedido.PastaEventos, Pedido.Evento(ambiente), "-procEventoCTe.xml");
-        if (!guardado) continue;
-        Pedido.Ambiente = ambiente;
-        break;
-    }
+    for (const TpcnTipoAmbiente ambiente : Ambientes)
+        if (!guardado)
+            guardado = EventoGuardadoNaPasta(Pedido.PastaEventos, Pedido.Evento(ambiente), "-procEventoCTe.xml");
     TDataSet& nota = eventos_cte::IrParaRegistro(J, Pedido.Registro);
     if (!guardado && !Cancelada) return false;
     bool cancelada = false;

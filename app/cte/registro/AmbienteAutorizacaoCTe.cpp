@@ -57,11 +57,15 @@ std::optional<TpcnTipoAmbiente> AmbienteDaConsulta(const std::vector<TConsultaDo
 
 std::string TextoSemAmbiente(const std::string& Numero, const std::string& Chave, const std::string& Protocolo,
                              const std::string& PastaCTe, const std::vector<TConsultaDoAmbiente>& Consultas) {
+    std::string pasta = PastaCTe;
+    if (pasta.size() > 1 && pasta.back() == '/') pasta.pop_back();
     std::string respostas;
     for (size_t i = 0; i < Consultas.size(); ++i)
         respostas += (i == 0 ? "" : "; ") + Consultas[i].Servico + ", " + Consultas[i].Resposta;
-    return "Não se sabe em que ambiente o CT-e " + Numero + " foi autorizado, e nada foi enviado: o registro não guarda "
-           "o ambiente da autorização, esta estação não guarda o arquivo " + Chave + "-cte.xml em " + PastaCTe +
-           ", e a consulta da chave não deu a autorização de protocolo " + Protocolo + " (" + respostas +
-           "). Clique em CANCELAR CTE de novo e escolha o arquivo do CT-e, que diz o ambiente.";
+    return "Não se sabe em que ambiente o CT-e " + Numero +
+           " foi autorizado, e nada foi enviado: o registro não guarda "
+           "o ambiente da autorização, esta estação não guarda o arquivo " +
+           Chave + "-cte.xml na pasta " + pasta + ", e a consulta da chave não deu a autorização de protocolo " +
+           Protocolo + " (" + respostas + "). Clique em CANCELAR CTE de novo e escolha o arquivo " + Chave +
+           "-cte.xml, que diz o ambiente (traga-o da estação que emitiu o CT-e, se não estiver nesta).";
 }

@@ -31,6 +31,6 @@ std::optional<TpcnTipoAmbiente> AmbienteDaConsulta(const std::vector<TConsultaDo
 
 // What the clerk is told of the CT-e Numero (key Chave, protocol Protocolo) whose environment nothing tells: the
 // record keeps none, this station keeps no document of the key in PastaCTe, and no answer of Consultas gives its
-// authorization, each named with what it answered; nothing was sent, and the file picked tells it.
+// authorization, each named with what it answered; nothing was sent, and the CT-e's file, picked, tells it.
 std::string TextoSemAmbiente(const std::string& Numero, const std::string& Chave, const std::string& Protocolo,
                              const std::string& PastaCTe, const std::vector<TConsultaDoAmbiente>& Consultas);

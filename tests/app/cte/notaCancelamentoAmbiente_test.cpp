@@ -138,8 +138,8 @@ TEST_F(CancelamentoNoAmbiente, VaiAoAmbienteDaAutorizacao) {
                              NomeFonte(fonte) + (recusado ? ", refused" : ", registered"));
                 AbaEm(J(), Outro(ambiente));
                 const bool guardado = fonte != TFonte::Consulta && fonte != TFonte::Registro;
-                const std::string chave = Emitido(nCT, ambiente, guardado, fonte != TFonte::GuardadoAssinado,
-                                                  fonte == TFonte::Registro);
+                const std::string chave =
+                    Emitido(nCT, ambiente, guardado, fonte != TFonte::GuardadoAssinado, fonte == TFonte::Registro);
                 const std::string protocolo = ProtocoloDe(nCT);
                 nlohmann::json regras = nlohmann::json::array();
                 if (fonte == TFonte::Consulta) regras.push_back(AutorizadoEm(ambiente, protocolo));
@@ -167,8 +167,7 @@ TEST_F(CancelamentoNoAmbiente, VaiAoAmbienteDaAutorizacao) {
                     if (ambiente == taHomologacao) esperadas.push_back(Secao(taHomologacao) + "CTeConsultaProtocolo");
                 }
                 EXPECT_EQ(consultas, esperadas);
-                EXPECT_EQ(Caminhos(antes, "eventoCTe"),
-                          std::vector<std::string>{Secao(ambiente) + "RecepcaoEvento"});
+                EXPECT_EQ(Caminhos(antes, "eventoCTe"), std::vector<std::string>{Secao(ambiente) + "RecepcaoEvento"});
                 const auto eventos = Eventos();
                 ASSERT_FALSE(eventos.empty());
                 EXPECT_EQ(Campo(eventos.back().Corpo, "tpAmb"), Codigo(ambiente));
@@ -197,8 +196,7 @@ TEST_F(CancelamentoNoAmbiente, SemAmbienteNadaEnviado) {
         std::string Producao;
     } casos[] = {
         {"unknown in both", nlohmann::json::array(), naoConsta},
-        {"another protocol in production",
-         nlohmann::json::array({AutorizadoEm(taProducao, "135999999999999")}),
+        {"another protocol in production", nlohmann::json::array({AutorizadoEm(taProducao, "135999999999999")}),
          "respondeu 100 - Autorizado o uso do CT-e"},
     };
     int nCT = 30;
@@ -214,14 +212,15 @@ TEST_F(CancelamentoNoAmbiente, SemAmbienteNadaEnviado) {
         prompter_.EsperarErro("CANCELAR CTE: Não se sabe em que ambiente o CT-e " + numero +
                               " foi autorizado, e nada foi enviado: o registro não guarda o ambiente da autorização, "
                               "esta estação não guarda o arquivo " +
-                              chave + "-cte.xml em " + PastaCTe() +
+                              chave + "-cte.xml na pasta " + PastaCTe().substr(0, PastaCTe().size() - 1) +
                               ", e a consulta da chave não deu a autorização de protocolo " + ProtocoloDe(nCT) +
                               " (a SEFAZ de SP, em produção, " + c.Producao + "; a SEFAZ de SP, em homologação, " +
-                              naoConsta + "). Clique em CANCELAR CTE de novo e escolha o arquivo do CT-e, que diz o "
-                              "ambiente.");
+                              naoConsta + "). Clique em CANCELAR CTE de novo e escolha o arquivo " + chave +
+                              "-cte.xml, que diz o ambiente (traga-o da estação que emitiu o CT-e, se não estiver "
+                              "nesta).");
         Clicar(J().btnCancNF);
-        EXPECT_EQ(Caminhos(antes, "consSitCTe"), (std::vector<std::string>{"/CTe_SP_P/CTeConsultaProtocolo",
-                                                                            "/CTe_SP_H/CTeConsultaProtocolo"}));
+        EXPECT_EQ(Caminhos(antes, "consSitCTe"),
+                  (std::vector<std::string>{"/CTe_SP_P/CTeConsultaProtocolo", "/CTe_SP_H/CTeConsultaProtocolo"}));
         EXPECT_TRUE(Caminhos(antes, "eventoCTe").empty());
         EXPECT_EQ(Conteudo("notassai"), registroAntes);
         ++nCT;
@@ -234,7 +233,8 @@ TEST_F(CancelamentoNoAmbiente, SemAmbienteNadaEnviado) {
 TEST_F(CancelamentoNoAmbiente, OutraEstacaoSemArquivoCancelaNoAmbienteGravado) {
     AbaEm(J(), taProducao);
     std::string chave;
-    GravarCTe("040-cte.xml", 40, [](cte::TCTe& C) { C.ide.tpAmb = taProducao; }, true, &chave);
+    GravarCTe(
+        "040-cte.xml", 40, [](cte::TCTe& C) { C.ide.tpAmb = taProducao; }, true, &chave);
     NovoRegistro("40", {{"DataEmissao", QDate(2023, 3, 9)}, {"Serie", "1"}}, {{{"XPED", "112.223.330/001-81"}}});
     MostrarAba();
     Clicar(J().BitBtn54);

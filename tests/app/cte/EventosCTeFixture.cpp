@@ -3,6 +3,10 @@
 #include <filesystem>
 
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include "Schemas.h"
 #include "ServicosCTeTeste.h"
@@ -85,6 +89,14 @@ std::vector<EventosCTeTeste::TArquivoAlheio> EventosCTeTeste::ArquivosAlheios(co
                  return StringReplace(StringReplace(Registrado, ChaveRegistrada, Chave), "<nSeqEvento>1<",
                                       "<nSeqEvento>2<");
              }}};
+}
+
+void EventosCTeTeste::AbaEm(Tfrmnota& Janela, TpcnTipoAmbiente Ambiente) {
+    const QList<QRadioButton*> botoes = Janela.rgTipoAmb->findChildren<QRadioButton*>();
+    ASSERT_EQ(botoes.size(), 2);
+    QTest::keyClick(botoes[Ambiente], Qt::Key_Space);
+    ASSERT_EQ(Janela.rgTipoAmb->ItemIndex(), Ambiente);
+    Janela.ROZuCTe1().Configuracoes().WebServices().Ambiente = Ambiente;
 }
 
 std::string EventosCTeTeste::DestinoSP(TpcnTipoAmbiente Ambiente) {

@@ -54,6 +54,8 @@ protected:
     static std::vector<TArquivoAlheio> ArquivosAlheios(const std::string& Registrado,
                                                        const std::string& ChaveRegistrada);
 
+    // The settings tab of Janela switched to Ambiente and saved, which applies it to the component's requests.
+    static void AbaEm(Tfrmnota& Janela, TpcnTipoAmbiente Ambiente);
     // Where the CT-e of SP the fixture issues go in Ambiente, as the clerk reads it: "a SEFAZ de SP, em produção".
     static std::string DestinoSP(TpcnTipoAmbiente Ambiente);
     // The question of "CANCELAR CTE" without a file, naming where the event goes.

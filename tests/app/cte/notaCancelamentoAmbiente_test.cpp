@@ -61,15 +61,6 @@ protected:
         if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
     }
 
-    // The settings tab of Janela switched to Ambiente and saved, which applies it to the component's requests.
-    static void AbaEm(Tfrmnota& Janela, TpcnTipoAmbiente Ambiente) {
-        const QList<QRadioButton*> botoes = Janela.rgTipoAmb->findChildren<QRadioButton*>();
-        ASSERT_EQ(botoes.size(), 2);
-        QTest::keyClick(botoes[Ambiente], Qt::Key_Space);
-        ASSERT_EQ(Janela.rgTipoAmb->ItemIndex(), Ambiente);
-        Janela.ROZuCTe1().Configuracoes().WebServices().Ambiente = Ambiente;
-    }
-
     // The CT-e nCT of SP issued in Ambiente, as "<key>-cte.xml" in the CT-e folder when Guardado (processed, or only
     // signed when not Autorizado), and its record holding its key and protocol, sent, with that environment when
     // ComAmbiente. Returns the key.
@@ -227,39 +218,52 @@ TEST_F(CancelamentoNoAmbiente, SemAmbienteNadaEnviado) {
     }
 }
 
-// Station A records the authorization of CT-e 40 from its production file ("Recarregar as chaves", its settings tab
-// on production), then its tab is switched to homologation. Station B, its tab on homologation and without the file,
-// cancels it: the event goes to production, as the record keeps it, and the authority registers it.
+// Station A records the authorization of a CT-e from its file ("Recarregar as chaves", its settings tab on the file's
+// environment), then its tab is switched to the other one. Station B, its tab on that other environment and without the
+// file, cancels it: the event goes to the environment the record keeps, named in the question, and the authority
+// registers it or refuses it, told with that environment.
 TEST_F(CancelamentoNoAmbiente, OutraEstacaoSemArquivoCancelaNoAmbienteGravado) {
-    AbaEm(J(), taProducao);
-    std::string chave;
-    GravarCTe(
-        "040-cte.xml", 40, [](cte::TCTe& C) { C.ide.tpAmb = taProducao; }, true, &chave);
-    NovoRegistro("40", {{"DataEmissao", QDate(2023, 3, 9)}, {"Serie", "1"}}, {{{"XPED", "112.223.330/001-81"}}});
-    MostrarAba();
-    Clicar(J().BitBtn54);
-    ASSERT_EQ(ColunaNota("40", "Chave_acesso").toString().toStdString(), chave);
-    EXPECT_EQ(ColunaNota("40", "tpamb").toInt(), 1);
-    AbaEm(J(), taHomologacao);
-    fs::remove(PastaCTe() + "040-cte.xml");
+    int nCT = 40;
+    for (const TpcnTipoAmbiente ambiente : {taProducao, taHomologacao})
+        for (const bool recusado : {false, true}) {
+            const std::string numero = std::to_string(nCT);
+            SCOPED_TRACE(std::string(ambiente == taProducao ? "production" : "homologation") +
+                         (recusado ? ", refused" : ", registered"));
+            AbaEm(J(), ambiente);
+            std::string chave;
+            const std::string arquivo = GravarCTe(
+                "0" + numero + "-cte.xml", nCT, [ambiente](cte::TCTe& C) { C.ide.tpAmb = ambiente; }, true, &chave);
+            NovoRegistro(numero, {{"DataEmissao", QDate(2023, 3, 9)}, {"Serie", "1"}},
+                         {{{"XPED", "112.223.330/001-81"}}});
+            MostrarAba();
+            Clicar(J().BitBtn54);
+            ASSERT_EQ(ColunaNota(numero, "Chave_acesso").toString().toStdString(), chave);
+            EXPECT_EQ(ColunaNota(numero, "tpamb").toInt(), ambiente == taProducao ? 1 : 2);
+            AbaEm(J(), Outro(ambiente));
+            fs::remove(arquivo);
+            autoridade_.DefinirRegras(recusado ? nlohmann::json::array({EventoRecusado()}) : nlohmann::json::array());
+            const size_t antes = autoridade_.Requisicoes().size();
 
-    std::unique_ptr<TEstacaoCTe> b = OutraEstacao("40");
-    ConfigurarJanela(*b->Janela);
-    b->Janela->show();
-    prompter_.EsperarConfirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE 40 ?", true);
-    prompter_.EsperarArquivo("Selecione a CTe", std::nullopt);
-    prompter_.EsperarConfirmacao(CancelamentoSemArquivo("40", chave, ProtocoloDe(40), taProducao), true);
-    prompter_.EsperarPergunta(TituloPerguntas, RotuloLote, "1", "1");
-    prompter_.EsperarPergunta(TituloPerguntas, "Justificativa", "", Justificativa);
-    EsperarResposta("40", taProducao, false);
-    b->Janela->btnCancNF->click();
-    b->Janela->ExecutorFiscal().AguardarTermino();
+            std::unique_ptr<TEstacaoCTe> b = OutraEstacao(numero);
+            ConfigurarJanela(*b->Janela);
+            AbaEm(*b->Janela, Outro(ambiente));
+            prompter_.EsperarConfirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE " + numero + " ?", true);
+            prompter_.EsperarArquivo("Selecione a CTe", std::nullopt);
+            prompter_.EsperarConfirmacao(CancelamentoSemArquivo(numero, chave, ProtocoloDe(nCT), ambiente), true);
+            prompter_.EsperarPergunta(TituloPerguntas, RotuloLote, "1", "1");
+            prompter_.EsperarPergunta(TituloPerguntas, "Justificativa", "", Justificativa);
+            EsperarResposta(numero, ambiente, recusado);
+            b->Janela->btnCancNF->click();
+            b->Janela->ExecutorFiscal().AguardarTermino();
 
-    EXPECT_TRUE(Caminhos(0, "consSitCTe").empty());
-    EXPECT_EQ(Caminhos(0, "eventoCTe"), std::vector<std::string>{"/CTe_SP_P/RecepcaoEvento"});
-    ASSERT_EQ(Eventos().size(), 1u);
-    EXPECT_EQ(Campo(Eventos()[0].Corpo, "tpAmb"), "1");
-    EXPECT_EQ(ColunaNota("40", "Cancelada").toInt(), 1);
+            EXPECT_TRUE(Caminhos(antes, "consSitCTe").empty());
+            EXPECT_EQ(Caminhos(antes, "eventoCTe"), std::vector<std::string>{Secao(ambiente) + "RecepcaoEvento"});
+            const auto eventos = Eventos();
+            ASSERT_FALSE(eventos.empty());
+            EXPECT_EQ(Campo(eventos.back().Corpo, "tpAmb"), Codigo(ambiente));
+            EXPECT_EQ(ColunaNota(numero, "Cancelada").toInt(), recusado ? 0 : 1);
+            ++nCT;
+        }
 }
 
 }  // namespace cancelamento_no_ambiente

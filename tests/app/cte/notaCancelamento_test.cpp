@@ -416,10 +416,12 @@ TEST_F(CancelamentoCTe, DesistirNaoEnviaNada) {
 
 // A CT-e recorded as the authority's fact alone: the record holds the key and protocol the authority gave, and the
 // file kept under the key is the document this station signed, whose digest is not the one the authority's query
-// answers. "CANCELAR CTE" with that file, and with none picked (the clerk agreeing to the record's key and protocol),
-// sends the cancellation of the record's key and protocol, asks the authority nothing else, and on its 135 the record
-// is recorded cancelled.
+// answers; it keeps the environment of that answer, homologation, and the settings tab was since saved on production.
+// "CANCELAR CTE" with that file, and with none picked (the clerk agreeing to the record's key and protocol, told it
+// goes to homologation), sends the cancellation of the record's key and protocol to homologation, asks the authority
+// nothing else, and on its 135 the record is recorded cancelled.
 TEST_F(CancelamentoCTe, CanceladoPelaChaveEProtocoloDoRegistro) {
+    AbaEm(J(), taProducao);
     autoridade_.DefinirRegras(nlohmann::json::array(
         {RegraDaAcao("cteConsultaCT", {{"protocolo", {{"cStat", 100}, {"digVal", "b3V0cm8gZG9jdW1lbnRvIGF1dG8="}}}})}));
     for (const bool comArquivo : {true, false}) {
@@ -427,9 +429,9 @@ TEST_F(CancelamentoCTe, CanceladoPelaChaveEProtocoloDoRegistro) {
         const int nCT = comArquivo ? 8 : 9;
         const std::string numero = std::to_string(nCT);
         const double movimento = comArquivo ? 5.0 : 6.0;
-        const std::string chave = CTeComReceber(nCT, movimento);
+        const std::string chave = CTeComReceber(nCT, movimento, {{"tpamb", 2}});
         std::string assinado;
-        // Signed for the environment the window sends in, as the station's own issue is.
+        // Signed for homologation, where this station sent it.
         GravarCTe(
             "assinado.xml", nCT, [](cte::TCTe& C) { C.ide.tpAmb = taHomologacao; }, false, &assinado);
         ASSERT_EQ(assinado, chave);
@@ -455,6 +457,8 @@ TEST_F(CancelamentoCTe, CanceladoPelaChaveEProtocoloDoRegistro) {
         if (eventos.size() == eventosAntes + 1) {
             EXPECT_EQ(Campo(eventos.back().Corpo, "chCTe"), chave);
             EXPECT_EQ(Campo(eventos.back().Corpo, "nProt"), ProtocoloDe(nCT));
+            EXPECT_EQ(Campo(eventos.back().Corpo, "tpAmb"), "2");
+            EXPECT_EQ(eventos.back().Caminho, "/CTe_SP_H/RecepcaoEvento");
         }
         ConferirCancelado(numero, movimento);
     }

@@ -354,6 +354,7 @@ TEST_F(RegistroGravado, EnvioInterrompidoTerminaSoComARespostaDaSefaz) {
                       std::string::npos);
             EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
             EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
+            EXPECT_EQ(Coluna(numero_, "tpamb"), "2");  // the environment the authority answered in
             EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), "45.5");
             EXPECT_EQ(LerArquivoBytes(guardado), enviado);
             EXPECT_FALSE(ArquivoExiste(PastaCTe() + numero_ + ".PDF"));

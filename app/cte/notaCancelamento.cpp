@@ -62,9 +62,10 @@ struct TPedidoCancelamento {
     std::string Protocolo;      // the authorization's, as the record holds it
     std::string PastaCTe;       // the company's CT-e folder, with "/"
     std::string PastaEventos;   // where the component keeps the cancellation events it sends
-    TpcnTipoAmbiente Ambiente;  // where the event is sent, and where an answer kept counts
+    TpcnTipoAmbiente Ambiente;  // where the event is sent, decided before the last questions
 
-    // The record's cancellation event in Em, and its own file by its suffix ("-procEventoCTe.xml"), in either.
+    // The record's cancellation event as answered in Em; its own file by its suffix ("-procEventoCTe.xml"), named alike
+    // in either environment.
     TRespostaEsperada Evento(TpcnTipoAmbiente Em) const { return {Registro.Chave, Em, EventoCancelamento, 1, true}; }
     std::string NomeEvento(const std::string& Sufixo) const { return NomeEventoProcessado(Evento(Ambiente), Sufixo); }
     // What the authority registered, as the clerk is told it.

@@ -218,6 +218,29 @@ TEST_F(CancelamentoNoAmbiente, SemAmbienteNadaEnviado) {
     }
 }
 
+// The record keeps no environment and this station no document of the key; production's query service fails, and
+// homologation answers with the record's authorization: the cancellation goes to homologation, as the question says.
+TEST_F(CancelamentoNoAmbiente, ConsultaQueFalhaNumAmbienteNaoDecide) {
+    AbaEm(J(), taProducao);
+    const std::string chave = Emitido(35, taHomologacao, false, true, false);
+    autoridade_.DefinirRegras(nlohmann::json::array(
+        {{{"match", {{"action", "cteConsultaCT"}, {"path", Secao(taProducao)}}}, {"status", 500}, {"body", "falha"}},
+         AutorizadoEm(taHomologacao, ProtocoloDe(35))}));
+    prompter_.EsperarConfirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE 35 ?", true);
+    prompter_.EsperarArquivo("Selecione a CTe", std::nullopt);
+    prompter_.EsperarConfirmacao(CancelamentoSemArquivo("35", chave, ProtocoloDe(35), taHomologacao), true);
+    prompter_.EsperarPergunta(TituloPerguntas, RotuloLote, "1", "1");
+    prompter_.EsperarPergunta(TituloPerguntas, "Justificativa", "", Justificativa);
+    EsperarResposta("35", taHomologacao, false);
+    Clicar(J().btnCancNF);
+    const std::vector<std::string> consultas = Caminhos(0, "consSitCTe");
+    ASSERT_FALSE(consultas.empty());
+    EXPECT_EQ(consultas.front(), "/CTe_SP_P/CTeConsultaProtocolo");
+    EXPECT_EQ(consultas.back(), "/CTe_SP_H/CTeConsultaProtocolo");
+    EXPECT_EQ(Caminhos(0, "eventoCTe"), std::vector<std::string>{"/CTe_SP_H/RecepcaoEvento"});
+    EXPECT_EQ(ColunaNota("35", "Cancelada").toInt(), 1);
+}
+
 // Station A records the authorization of a CT-e from its file ("Recarregar as chaves", its settings tab on the file's
 // environment), then its tab is switched to the other one. Station B, its tab on that other environment and without the
 // file, cancels it: the event goes to the environment the record keeps, named in the question, and the authority

@@ -5,6 +5,7 @@
 #include "app/base/DesfechoCTe.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/SessaoFiscal.h"
+#include "app/dados/AmbienteCTe.h"
 #include "app/dados/EmpresaConectada.h"
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/module.h"
@@ -125,9 +126,10 @@ std::string GravarAutorizacaoDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, TpcnT
     if (std::string recusa = RecusaDoArquivo(registro, Arquivo); !recusa.empty()) return recusa;
     const QVariant indice = Nota.FieldByName("INDEX").Value();
     Nota.Conexao().Executar(
-        "UPDATE `notassai` SET `Enviada` = 1, `denegada` = ?, `Chave_acesso` = ?, `Protocolo` = ? WHERE `INDEX` = ?",
+        "UPDATE `notassai` SET `Enviada` = 1, `denegada` = ?, `Chave_acesso` = ?, `Protocolo` = ?, `tpamb` = ? "
+        "WHERE `INDEX` = ?",
         {QString(Arquivo.Denegada ? "1" : "0"), QString::fromStdString(Arquivo.Chave),
-         QString::fromStdString(Arquivo.Protocolo), indice});
+         QString::fromStdString(Arquivo.Protocolo), CodigoAmbiente(Arquivo.Ambiente), indice});
     // The authority's answer recorded, the record is no longer being sent.
     EncerrarEnvioCTe(Nota.Conexao(), indice);
     return "";

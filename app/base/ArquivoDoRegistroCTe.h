@@ -59,12 +59,12 @@ std::string RecusaDoArquivo(const TRegistroDoArquivo& Registro, const TAutorizac
 
 // The columns GravarAutorizacaoDoArquivo writes.
 inline const std::vector<std::string> ColunasAutorizacaoDoArquivo = {"Enviada", "denegada", "Chave_acesso",
-                                                                     "Protocolo"};
+                                                                     "Protocolo", "tpamb"};
 
 // Inside the caller's transaction (TravarRegistroDoArquivo first): the record current in Nota takes Arquivo's
-// authorization when it is its own (RecusaDoArquivo): its key and protocol, Enviada 1 and denegada "1" for a denial,
-// "0" otherwise, no other column, and its mark of a send ends. Returns the refusal, empty when recorded; nothing is
-// written then.
+// authorization when it is its own (RecusaDoArquivo): its key, protocol and environment, Enviada 1 and denegada "1"
+// for a denial, "0" otherwise, no other column, and its mark of a send ends. Returns the refusal, empty when
+// recorded; nothing is written then.
 std::string GravarAutorizacaoDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente AmbienteAba,
                                        const TAutorizacaoDoArquivo& Arquivo, const std::string& Efeito);
 

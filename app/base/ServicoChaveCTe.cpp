@@ -95,11 +95,11 @@ bool ConsultarPelaChave(cte::TROZuCTe& CTe, bool ExtrairEventos) {
     return CTe.Consultar("", ExtrairEventos);
 }
 
-void EnviarEventosPelaChave(cte::TROZuCTe& CTe, int64_t Lote) {
+void EnviarEventosPelaChave(cte::TROZuCTe& CTe, int64_t Lote, std::optional<TpcnTipoAmbiente> Ambiente) {
     const cte::TEventoCTe& eventos = CTe.EventoCTe();
     const auto [chave, ambiente] =
         DocumentoDoPedido(CTe, eventos.Evento.Count() > 0 ? eventos.Evento[0].InfEvento.chCTe : "");
-    TRotaPelaChave rota(CTe, chave, ambiente);
+    TRotaPelaChave rota(CTe, chave, Ambiente.value_or(ambiente));
     const cte::TCTeEnvEvento& envio = CTe.WebServices().EnvEvento();
     // False only when the component's log hook took the refusal: still no event registered.
     const auto enviar = [&] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "fiscal/xml/pcnConversao.h"
@@ -69,6 +70,6 @@ private:
 // environment the document names), each made again on the state's authority where the key's SVC no longer serves:
 // its situation query (TROZuCTe::Consultar; the component's answer), and the send of the events queued in it
 // (TROZuCTe::EnviarEvento, about the loaded document of the first event's key, or the key it names in the
-// component's environment when none is loaded), whose refusal raises.
+// component's environment when none is loaded; in Ambiente when given), whose refusal raises.
 bool ConsultarPelaChave(cte::TROZuCTe& CTe, bool ExtrairEventos = false);
-void EnviarEventosPelaChave(cte::TROZuCTe& CTe, int64_t Lote);
+void EnviarEventosPelaChave(cte::TROZuCTe& CTe, int64_t Lote, std::optional<TpcnTipoAmbiente> Ambiente = {});

@@ -2,9 +2,15 @@
 // changes: the record, the document's files, the action log and the record's open finance entries. Once the
 // authority registered it, its answer kept on disk is what the record follows: a click on a CT-e whose cancellation
 // is kept there, or that the server holds cancelled, finishes what the database did not store, without a send.
+// The event goes in the environment the record's authorization was given in, whatever the settings tab shows: the
+// file picked tells it, else the record (AmbienteCTe.h), else the document of the key this station keeps, else the
+// authority's situation query of the key in each environment; with none of them nothing is sent.
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "app/base/ConferenciaChave.h"
 #include "app/base/FinanceiroCTe.h"
@@ -12,11 +18,16 @@
 #include "app/base/Prompter.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
+#include "app/base/ServicoChaveCTe.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/base/SituacaoCTe.h"
+#include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
 #include "app/cte/notaEventosCTe.h"
+#include "app/cte/registro/AmbienteAutorizacaoCTe.h"
+#include "app/cte/registro/DocumentoGuardadoCTe.h"
 #include "app/cte/registro/EventosCTe.h"
+#include "app/dados/AmbienteCTe.h"
 #include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
@@ -48,16 +59,22 @@ constexpr const char* Efeito = "o cancelamento não foi gravado.";
 
 struct TPedidoCancelamento {
     eventos_cte::TRegistroEvento Registro;
+    std::string Protocolo;      // the authorization's, as the record holds it
     std::string PastaCTe;       // the company's CT-e folder, with "/"
     std::string PastaEventos;   // where the component keeps the cancellation events it sends
-    TpcnTipoAmbiente Ambiente;  // where the event is sent, and where an answer kept counts
+    TpcnTipoAmbiente Ambiente;  // where the event is sent, decided before the last questions
 
-    // The record's cancellation event, and its own file by its suffix ("-procEventoCTe.xml").
-    TRespostaEsperada Evento() const { return {Registro.Chave, Ambiente, EventoCancelamento, 1, true}; }
-    std::string NomeEvento(const std::string& Sufixo) const { return NomeEventoProcessado(Evento(), Sufixo); }
+    // The record's cancellation event as answered in Em; its own file by its suffix ("-procEventoCTe.xml"), named alike
+    // in either environment.
+    TRespostaEsperada Evento(TpcnTipoAmbiente Em) const { return {Registro.Chave, Em, EventoCancelamento, 1, true}; }
+    std::string NomeEvento(const std::string& Sufixo) const { return NomeEventoProcessado(Evento(Ambiente), Sufixo); }
     // What the authority registered, as the clerk is told it.
     std::string Registrado() const {
         return "O cancelamento do CT-e " + Registro.NotaFiscal + " foi registrado na SEFAZ";
+    }
+    // "a SEFAZ de MG, em produção": where the event goes (Inicial: "A SEFAZ …").
+    std::string Destino(bool Inicial = false) const {
+        return ServicoNoAmbiente(ServicoDaChaveCTe(Registro.Chave), Ambiente, Inicial);
     }
 };
 
@@ -123,12 +140,16 @@ void SeguirRegistro(Tfrmnota& J, const TPedidoCancelamento& Pedido, const std::s
     RenomearArquivos(Pedido, PdfEvento);
 }
 
-// A cancellation the authority registered that the records did not follow: its answer kept in the events folder, or
-// the record held cancelled by the server (Cancelada, as read at the click) with its files or finance left behind.
-// Finished without a send; false when there is none.
-bool ConcluirSemEnviar(Tfrmnota& J, const TPedidoCancelamento& Pedido, bool Cancelada) {
-    const std::optional<TRespostaGuardada> guardado =
-        EventoGuardadoNaPasta(Pedido.PastaEventos, Pedido.Evento(), "-procEventoCTe.xml");
+// A cancellation the authority registered that the records did not follow: its answer kept in the events folder, in
+// the environment Ambientes name (the record's when known, else either), or the record held cancelled by the server
+// (Cancelada, as read at the click) with its files or finance left behind. Finished without a send; false when there
+// is none.
+bool ConcluirSemEnviar(Tfrmnota& J, const TPedidoCancelamento& Pedido, const std::vector<TpcnTipoAmbiente>& Ambientes,
+                       bool Cancelada) {
+    std::optional<TRespostaGuardada> guardado;
+    for (const TpcnTipoAmbiente ambiente : Ambientes)
+        if (!guardado)
+            guardado = EventoGuardadoNaPasta(Pedido.PastaEventos, Pedido.Evento(ambiente), "-procEventoCTe.xml");
     TDataSet& nota = eventos_cte::IrParaRegistro(J, Pedido.Registro);
     if (!guardado && !Cancelada) return false;
     bool cancelada = false;
@@ -154,30 +175,47 @@ bool ConcluirSemEnviar(Tfrmnota& J, const TPedidoCancelamento& Pedido, bool Canc
     return true;
 }
 
-// On the GUI thread once the send ended, whatever its outcome: the event printed and written as PDF, the reply
-// shown, then the outcome read from the reply's first event result. A print failure is shown last: it must not
-// keep the record from showing what the authority did.
+// A registered event printed and written as PDF: the PDF's name, empty when none was written. A print failure goes to
+// Erro, to be shown last: it must not keep the record from showing what the authority did.
+std::string ImprimirRegistrado(cte::TROZuCTe& Componente, std::exception_ptr& Erro) {
+    std::string pdf;
+    try {
+        Componente.ImprimirEvento();
+    } catch (...) {
+        Erro = std::current_exception();
+    }
+    try {
+        Componente.ImprimirEventoPDF();
+        pdf = Componente.DACTE()->GetArquivoPDF();
+    } catch (...) {
+        if (!Erro) Erro = std::current_exception();
+    }
+    return pdf;
+}
+
+// A refusal as the clerk reads it: where it went, and the authority's code and reason.
+std::string TextoRecusa(const TPedidoCancelamento& Pedido, const cte::TRetEventoCTe& Retorno) {
+    const bool comResultado = !Retorno.retEvento.Empty();
+    const int cStat = comResultado ? Retorno.retEvento[0].RetInfEvento.cStat : Retorno.cStat;
+    const std::string xMotivo = comResultado ? Retorno.retEvento[0].RetInfEvento.xMotivo : Retorno.xMotivo;
+    return Pedido.Destino(true) + ", recusou o cancelamento do CT-e " + Pedido.Registro.NotaFiscal + ": " +
+           std::to_string(cStat) + " - " + xMotivo + ". O CT-e continua autorizado, e nada foi gravado.";
+}
+
+// On the GUI thread once the send ended, whatever its outcome: the reply shown, then the outcome read from the reply's
+// first event result. Only an event the authority registered is printed and written as PDF.
 void ConcluirCancelamento(Tfrmnota& J, const TPedidoCancelamento& Pedido, std::exception_ptr Erro) {
     cte::TROZuCTe& componente = J.ROZuCTe1();
     std::exception_ptr erroImpressao;
     std::string pdf;
-    try {
-        componente.ImprimirEvento();
-    } catch (...) {
-        erroImpressao = std::current_exception();
-    }
-    try {
-        componente.ImprimirEventoPDF();
-        pdf = componente.DACTE()->GetArquivoPDF();
-    } catch (...) {
-        if (!erroImpressao) erroImpressao = std::current_exception();
-    }
     eventos_cte::MostrarResposta(J, true);
     const cte::TRetEventoCTe& retorno = componente.WebServices().EnvEvento().EventoRetorno();
     if (!retorno.retEvento.Empty()) Prompter().Mensagem(retorno.retEvento[0].RetInfEvento.nProt);
     if (retorno.retEvento.Empty() && Erro) std::rethrow_exception(Erro);
 
-    switch (LerRespostaEvento(retorno)) {
+    const TRespostaEvento resposta = LerRespostaEvento(retorno);
+    if (resposta != TRespostaEvento::Recusado) pdf = ImprimirRegistrado(componente, erroImpressao);
+    switch (resposta) {
         case TRespostaEvento::Vinculado:
             SeguirRegistro(J, Pedido, pdf,
                            TextoRespostaNaoGravada(Pedido.Registrado(), retorno.retEvento[0].RetInfEvento.nProt,
@@ -199,41 +237,21 @@ void ConcluirCancelamento(Tfrmnota& J, const TPedidoCancelamento& Pedido, std::e
             Prompter().Mensagem(MensagemEventoNaoVinculado);
             break;
         case TRespostaEvento::Recusado:
-            Prompter().Mensagem("ERRO NO CANCELAMENTO DA CTE, TENTE MAIS TARDE.");
+            Prompter().Mensagem(TextoRecusa(Pedido, retorno));
             break;
     }
     if (erroImpressao) std::rethrow_exception(erroImpressao);
 }
 
-}  // namespace
-
-// The event goes for the key and protocol the record holds, as the server holds them: the file picked only has to be
-// that key's, and a record whose file is not at hand is cancelled all the same once the clerk agrees.
-void Tfrmnota::btnCancNFClick() {
-    LerEmpresaConectada(modulo_);
-    TDataSet& nota = modulo_.DataSet("tblnota");
-    // A record the server holds cancelled passes: its cancellation is finished below without a send.
-    const TSituacaoCTe situacao = ExigirCTeAutorizado(modulo_, nota, AmbienteEscolhido(), NomeCancelamento, true);
-    const eventos_cte::TRegistroEvento registro{nota.FieldByName("NotaFiscal").AsString(), situacao.Chave};
-    const TPastasEmpresa pastas = Sessao().Pastas();
-    const TPedidoCancelamento pedido{registro, CaminhoComBarra(pastas.CTe), pastas.Cancelamento,
-                                     ROZuCTe1().Configuracoes().WebServices().Ambiente};
-    if (ConcluirSemEnviar(*this, pedido, situacao.Cancelada)) return;
-    if (!Prompter().Confirmar("Tem Certeza Que VAI CANCELAR ESTE CTE " + registro.NotaFiscal + " ?")) return;
-    eventos_cte::UsarPastaEventos(*this, pastas.Cancelamento);
-    if (eventos_cte::CarregarCTeEscolhido(*this, "Selecione a CTe", pastas.CTe, Filtro, "xml")) {
-        ConferirChave(eventos_cte::ChaveCarregada(*this), situacao.Chave);
-    } else {
-        ROZuCTe1().Conhecimentos().Clear();
-        if (Trim(situacao.Protocolo).empty())
-            throw EROZuException("O CT-e " + registro.NotaFiscal +
-                                 " não guarda o protocolo de autorização: escolha o arquivo dele. Nada foi enviado.");
-        if (!Prompter().Confirmar("Nenhum arquivo foi escolhido. Cancelar o CT-e " + registro.NotaFiscal +
-                                  " com a chave " + situacao.Chave + " e o protocolo " + situacao.Protocolo +
-                                  " que o registro guarda?"))
-            return;
-    }
-
+// With the environment decided (Pedido.Ambiente; ComArquivo: the file picked told it): the clerk's last answers, the
+// record read again as the server holds it, then the send. Without a file the clerk agrees to the record's key and
+// protocol, told where the event goes.
+void PedirEEnviar(Tfrmnota& J, const TPedidoCancelamento& Pedido, bool ComArquivo) {
+    if (!ComArquivo &&
+        !Prompter().Confirmar("Nenhum arquivo foi escolhido. Cancelar o CT-e " + Pedido.Registro.NotaFiscal + " n" +
+                              Pedido.Destino() + ", com a chave " + Pedido.Registro.Chave + " e o protocolo " +
+                              Pedido.Protocolo + " que o registro guarda?"))
+        return;
     const auto lote =
         Prompter().PerguntarTexto(TituloPerguntas, "Identificador de controle do Lote de envio do Evento", "1");
     if (!lote) return;
@@ -242,9 +260,10 @@ void Tfrmnota::btnCancNFClick() {
     const int64_t idLote = TextoParaInteiro(*lote);
     // The record as the server holds it once the clerk answered: one cancelled meanwhile gets nothing sent.
     const TSituacaoCTe agora =
-        ExigirCTeAutorizadoAoEnviar(modulo_, nota, AmbienteEscolhido(), NomeCancelamento, situacao.Chave, true);
+        ExigirCTeAutorizadoAoEnviar(J.Modulo(), J.Modulo().DataSet("tblnota"), J.AmbienteEscolhido(), NomeCancelamento,
+                                    Pedido.Registro.Chave, true);
 
-    cte::TEventoCTe& eventos = ROZuCTe1().EventoCTe();
+    cte::TEventoCTe& eventos = J.ROZuCTe1().EventoCTe();
     eventos.Evento.Clear();
     eventos.idLote = idLote;
     cte::TInfEvento& evento = eventos.Evento.New().InfEvento;
@@ -256,6 +275,77 @@ void Tfrmnota::btnCancNFClick() {
     evento.detEvento.nProt = Trim(agora.Protocolo);
     evento.detEvento.xJust = *justificativa;
 
-    eventos_cte::EnviarEventos(*this, idLote, BotaoCancelamento,
-                               [this, pedido](std::exception_ptr Erro) { ConcluirCancelamento(*this, pedido, Erro); });
+    eventos_cte::EnviarEventos(
+        J, idLote, BotaoCancelamento, [&J, Pedido](std::exception_ptr Erro) { ConcluirCancelamento(J, Pedido, Erro); },
+        Pedido.Ambiente);
+}
+
+// Without a file, nor an environment the record or this station keeps: the authority is asked about the key in each
+// environment on the fiscal runner, and the cancellation goes on in the one whose answer gives the record's
+// authorization; with none, the clerk is told what each answered, nothing sent.
+void PerguntarAmbiente(Tfrmnota& J, const TPedidoCancelamento& Pedido) {
+    cte::TROZuCTe& componente = J.ROZuCTe1();
+    componente.SSL().CarregarCertificadoSeNecessario();
+    auto consultas = std::make_shared<std::vector<TConsultaDoAmbiente>>();
+    const bool iniciado = J.ExecutorFiscal().Iniciar(
+        [&componente, Pedido, consultas](TContextoTarefa&) {
+            *consultas = ConsultarAmbientesDaChave(componente, Pedido.Registro.Chave, Pedido.Protocolo);
+        },
+        [&J, Pedido, consultas](std::exception_ptr Erro) {
+            try {
+                if (Erro) std::rethrow_exception(Erro);
+                const std::optional<TpcnTipoAmbiente> ambiente = AmbienteDaConsulta(*consultas);
+                if (!ambiente)
+                    throw EROZuException(TextoSemAmbiente(Pedido.Registro.NotaFiscal, Pedido.Registro.Chave,
+                                                          Pedido.Protocolo, Pedido.PastaCTe, *consultas));
+                TPedidoCancelamento pedido = Pedido;
+                pedido.Ambiente = *ambiente;
+                PedirEEnviar(J, pedido, false);
+            } catch (...) {
+                eventos_cte::MostrarFalha(BotaoCancelamento, std::current_exception());
+            }
+        });
+    if (!iniciado) throw EROZuException("Aguarde o fim do envio em andamento.");
+}
+
+}  // namespace
+
+// The event goes for the key and protocol the record holds, as the server holds them: the file picked only has to be
+// that key's, and a record whose file is not at hand is cancelled all the same once the clerk agrees.
+void Tfrmnota::btnCancNFClick() {
+    LerEmpresaConectada(modulo_);
+    TDataSet& nota = modulo_.DataSet("tblnota");
+    // A record the server holds cancelled passes: its cancellation is finished below without a send.
+    const TSituacaoCTe situacao = ExigirCTeAutorizado(modulo_, nota, AmbienteEscolhido(), NomeCancelamento, true);
+    const TPastasEmpresa pastas = Sessao().Pastas();
+    TPedidoCancelamento pedido{{nota.FieldByName("NotaFiscal").AsString(), situacao.Chave},
+                               Trim(situacao.Protocolo),
+                               CaminhoComBarra(pastas.CTe),
+                               pastas.Cancelamento,
+                               taProducao};
+    // Where the authorization was given, as the record keeps it, else as the document this station keeps tells.
+    std::optional<TpcnTipoAmbiente> conhecido =
+        AmbienteDaAutorizacaoCTe(modulo_.zconection_talvi, nota.FieldByName("INDEX").Value());
+    if (!conhecido) {
+        const std::string chave = SomenteDigitos(situacao.Chave);
+        conhecido = AmbienteDoDocumentoGuardado(ROZuCTe1(), pedido.PastaCTe,
+                                                ArquivoNaPasta(pedido.PastaCTe, chave + "-cte.xml"), chave);
+    }
+    const std::vector<TpcnTipoAmbiente> ambientes =
+        conhecido ? std::vector{*conhecido} : std::vector{taProducao, taHomologacao};
+    if (ConcluirSemEnviar(*this, pedido, ambientes, situacao.Cancelada)) return;
+    if (!Prompter().Confirmar("Tem Certeza Que VAI CANCELAR ESTE CTE " + pedido.Registro.NotaFiscal + " ?")) return;
+    eventos_cte::UsarPastaEventos(*this, pastas.Cancelamento);
+    if (eventos_cte::CarregarCTeEscolhido(*this, "Selecione a CTe", pastas.CTe, Filtro, "xml")) {
+        ConferirChave(eventos_cte::ChaveCarregada(*this), situacao.Chave);
+        pedido.Ambiente = ROZuCTe1().Conhecimentos().Items(0).CTe.ide.tpAmb;
+        return PedirEEnviar(*this, pedido, true);
+    }
+    ROZuCTe1().Conhecimentos().Clear();
+    if (pedido.Protocolo.empty())
+        throw EROZuException("O CT-e " + pedido.Registro.NotaFiscal +
+                             " não guarda o protocolo de autorização: escolha o arquivo dele. Nada foi enviado.");
+    if (!conhecido) return PerguntarAmbiente(*this, pedido);
+    pedido.Ambiente = *conhecido;
+    PedirEEnviar(*this, pedido, false);
 }

@@ -47,6 +47,7 @@
 #include "app/cte/notaGravacao.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
 #include "app/cte/registro/DerivacaoCTe.h"
+#include "app/cte/registro/DocumentoGuardadoCTe.h"
 #include "app/cte/registro/ModeloCTe.h"
 #include "app/dados/BancoEmpresa.h"
 #include "app/dados/EnviosCTe.h"
@@ -99,20 +100,6 @@ struct TConsultaEnvio {
 constexpr int NaoRecebidoCTe = 217;
 
 constexpr int DuplicidadeCTe = 204;
-
-// The CT-e of key Chave kept in the processed file Arquivo, loaded as read into Lista in place of what it held; false,
-// and Lista as it was, when the file cannot be loaded or holds another document.
-bool CarregarCTeGuardado(cte::TConhecimentos& Lista, const std::string& Arquivo, const std::string& Chave) {
-    const int antes = Lista.Count();
-    bool carregado = false;
-    try {
-        carregado =
-            Lista.LoadFromFile(Arquivo, false, 1) && Lista.Count() == antes + 1 && Lista.Items(antes).NumID() == Chave;
-    } catch (const std::exception&) {
-    }
-    while (Lista.Count() > (carregado ? 1 : antes)) Lista.Delete(carregado ? 0 : Lista.Count() - 1);
-    return carregado;
-}
 
 // An earlier issue of this very document (the same key, in the environment it is issued in) whose record the
 // database did not store left the authorization in its processed file: the document is read from it in place of the
@@ -205,21 +192,6 @@ void AssinarGravarEnviar(cte::TROZuCTe& CTe, TContextoTarefa& Contexto, TEnvio& 
     // it (its files not saved).
     if (Envio.Enviado) GuardarCTeProcessado(CTe.Conhecimentos().Items(0));
     Contexto.Progresso(97);
-}
-
-// The environment the send of key Chave went to, read from the document of that send this station keeps: Arquivo
-// (the file the send wrote) or an authorization of the key kept for either environment (ArquivoCTeAutorizado);
-// none when there is none. The component's list is left empty.
-std::optional<TpcnTipoAmbiente> AmbienteDoDocumentoGuardado(cte::TROZuCTe& CTe, const std::string& PastaCTe,
-                                                            const std::string& Arquivo, const std::string& Chave) {
-    cte::TConhecimentos& lista = CTe.Conhecimentos();
-    lista.Clear();
-    std::optional<TpcnTipoAmbiente> ambiente;
-    if (CarregarCTeGuardado(lista, Arquivo, Chave)) ambiente = lista.Items(0).CTe.ide.tpAmb;
-    lista.Clear();
-    for (const TpcnTipoAmbiente a : {taProducao, taHomologacao})
-        if (!ambiente && !ArquivoCTeAutorizado(PastaCTe, Chave, a).empty()) ambiente = a;
-    return ambiente;
 }
 
 // The situation of the key of the mark Envio, asked of the service its key names in Ambiente (the environment that
@@ -361,6 +333,7 @@ void TEmissaoCTe::Consultar(const TEnvioCTe& Envio) {
 
 void TEmissaoCTe::ConcluirGuardada() {
     J.Gauge1->setValue(97);
+    ambiente_ = J.ROZuCTe1().Conhecimentos().Items(0).CTe.ide.tpAmb;
     envio_.Enviado = true;
     envio_.Origem = TEnvio::TOrigem::Guardada;
     Proteger([&] { ConcluirEnvio(nullptr); });
@@ -566,8 +539,8 @@ void TEmissaoCTe::GravarResposta(bool Denegada) {
                              protocolo_);
     const bool enviadoAgora = envio_.Origem == TEnvio::TOrigem::Envio;
     // Only the authorization is written: what is typed meanwhile stays typed, not stored with it.
-    GravarAutorizacaoCTe(
-        nota, {numero_, chave_, protocolo_, enviadoAgora ? Retorno().CTeRetorno().nRec : "", frete_, Denegada});
+    GravarAutorizacaoCTe(nota, {numero_, chave_, protocolo_, enviadoAgora ? Retorno().CTeRetorno().nRec : "", frete_,
+                                Denegada, ambiente_});
 }
 
 // The PDF takes the CT-e's number as its name unless a file of that name is there already; the copy mail attaches

@@ -132,7 +132,7 @@ void MostrarFalha(const std::string& Botao, std::exception_ptr Erro) {
 }
 
 void EnviarEventos(Tfrmnota& J, int64_t Lote, const std::string& Botao,
-                   std::function<void(std::exception_ptr)> Concluir) {
+                   std::function<void(std::exception_ptr)> Concluir, std::optional<TpcnTipoAmbiente> Ambiente) {
     cte::TROZuCTe& componente = J.ROZuCTe1();
     // A send refused before it reaches the service (no document of the event's key, say) must not leave the
     // previous send's results for the completion to read.
@@ -141,7 +141,7 @@ void EnviarEventos(Tfrmnota& J, int64_t Lote, const std::string& Botao,
     componente.SSL().CarregarCertificadoSeNecessario();
     const bool iniciado = J.ExecutorFiscal().Iniciar(
         // Sent where the key of the CT-e they are about names, in its document's environment.
-        [&componente, Lote](TContextoTarefa&) { EnviarEventosPelaChave(componente, Lote); },
+        [&componente, Lote, Ambiente](TContextoTarefa&) { EnviarEventosPelaChave(componente, Lote, Ambiente); },
         [Botao, Concluir = std::move(Concluir)](std::exception_ptr Erro) {
             try {
                 Concluir(Erro);

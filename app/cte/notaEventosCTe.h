@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "fiscal/xml/pcnConversao.h"
+
 class TDataSet;
 class Tfrmnota;
 struct TPastasEmpresa;
@@ -63,11 +65,12 @@ std::string TextoRegistrado(const TRegistroEvento& Registro, const TMarcaDoEvent
 // and that the button finishes it (TextoRespostaNaoGravada).
 void MarcarRegistrado(Tfrmnota& J, const TRegistroEvento& Registro, const TMarcaDoEvento& Marca,
                       const std::string& Protocolo);
-// Sends the queued events under Lote on the window's fiscal runner, the previous reply emptied first. Concluir
-// runs on the GUI thread with the send's failure (or null); a failure of its own goes to the error box under
-// Botao, as the buttons show theirs.
+// Sends the queued events under Lote on the window's fiscal runner, the previous reply emptied first, in Ambiente when
+// given (else in their document's environment, EnviarEventosPelaChave). Concluir runs on the GUI thread with the
+// send's failure (or null); a failure of its own goes to the error box under Botao, as the buttons show theirs.
 void EnviarEventos(Tfrmnota& J, int64_t Lote, const std::string& Botao,
-                   std::function<void(std::exception_ptr)> Concluir);
+                   std::function<void(std::exception_ptr)> Concluir,
+                   std::optional<TpcnTipoAmbiente> Ambiente = std::nullopt);
 // The error box of the buttons: Botao + ": " + the failure's text; nothing for the silent abort.
 void MostrarFalha(const std::string& Botao, std::exception_ptr Erro);
 

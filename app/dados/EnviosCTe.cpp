@@ -2,6 +2,7 @@
 
 #include <QSysInfo>
 
+#include "app/dados/AmbienteCTe.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/EscritorDDL.h"
 
@@ -32,21 +33,6 @@ void AcrescentarColuna(TConexaoBanco& Conexao, const char* Coluna, const std::st
     if (!linhas.empty() && linhas[0][0].toInt() > 0) return;
     Conexao.Executar("ALTER TABLE " + Identificador(Tabela) + " ADD COLUMN IF NOT EXISTS " + Identificador(Coluna) +
                      " " + Definicao);
-}
-
-// tpAmb as the document writes it: 1 production, 2 homologation.
-QVariant CodigoAmbiente(TpcnTipoAmbiente Ambiente) { return Ambiente == taProducao ? 1 : 2; }
-
-std::optional<TpcnTipoAmbiente> AmbienteDoCodigo(const QVariant& Codigo) {
-    if (Codigo.isNull()) return std::nullopt;
-    switch (Codigo.toInt()) {
-        case 1:
-            return taProducao;
-        case 2:
-            return taHomologacao;
-        default:
-            return std::nullopt;
-    }
 }
 
 }  // namespace

@@ -12,9 +12,12 @@ using namespace esquema;
 
 constexpr TLinhaEsquema LinhaMva{"notassaitemp", "mva", Sql("varchar(20)"), 0, "'0'"};
 
-// The scratch twin of notassai: the same columns, types and defaults, mva after emailcli, no key.
+// The scratch twin of notassai: the same columns, types and defaults, mva after emailcli, no key. The environment of
+// the authorization, added to notassai after the twin was made in older databases, stays out of it: the reports
+// never list it.
 TTabelaEsquema Notassaitemp(const TTabelaEsquema& Notassai) {
     TTabelaEsquema twin{LinhaMva.Tabela, Notassai.Colunas};
+    std::erase_if(twin.Colunas, [](const TColunaEsquema& c) { return c.Nome == "tpamb"; });
     for (auto& c : twin.Colunas) c.Chave = c.AutoIncremento = false;
     auto emailcli = std::find_if(twin.Colunas.begin(), twin.Colunas.end(),
                                  [](const TColunaEsquema& c) { return c.Nome == "emailcli"; });

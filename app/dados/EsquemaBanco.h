@@ -9,8 +9,8 @@
 // - the companies database ("talviemp"), whose only table empresa holds one row per company;
 // - each company's own database (named after empresa.Nome), with the 56 business tables.
 // Tables and columns come in their declared order. notassaitemp is notassai's columns with mva (varchar(20)
-// DEFAULT '0') between emailcli and fichavale, and no key. The DDL and the datasets' declared fields both come
-// from here.
+// DEFAULT '0') between emailcli and fichavale, without tpamb, and no key. The DDL and the datasets' declared fields
+// both come from here.
 
 inline constexpr const char* NomeBancoEmpresas = "talviemp";
 

@@ -168,6 +168,8 @@ const TLinhaEsquema TabelasNotas[] = {
     {"notassai", "denegada", Sql("varchar(1)"), 0, "NULL"},
     {"notassai", "mdfeenviado", Sql("varchar(1)"), 0, "NULL"},
     {"notassai", "averbacao", Sql("varchar(100)"), 0, "NULL"},
+    // The environment of the record's authorization (AmbienteCTe.h).
+    {"notassai", "tpamb", Sql("tinyint(3) UNSIGNED"), 0, "NULL"},
     {"itensnota", "ITEM", Inteiro, Req | Auto},
     {"itensnota", "NumNota", Texto(20), Req},
     {"itensnota", "CodBarra", Texto(60)},

@@ -89,7 +89,8 @@ std::vector<TInstrucaoEsquema> Montar() {
          "COLUMN IF NOT EXISTS planilha VARCHAR(1) NULL DEFAULT NULL AFTER fichavale, ADD COLUMN IF NOT EXISTS "
          "nomecliente VARCHAR(100) NULL DEFAULT NULL AFTER planilha, ADD COLUMN IF NOT EXISTS denegada VARCHAR(1) "
          "NULL DEFAULT NULL AFTER nomecliente, ADD COLUMN IF NOT EXISTS mdfeenviado VARCHAR(1) NULL DEFAULT NULL "
-         "AFTER denegada, ADD COLUMN IF NOT EXISTS averbacao VARCHAR(100) NULL DEFAULT NULL AFTER mdfeenviado ;"},
+         "AFTER denegada, ADD COLUMN IF NOT EXISTS averbacao VARCHAR(100) NULL DEFAULT NULL AFTER mdfeenviado, ADD "
+         "COLUMN IF NOT EXISTS tpamb TINYINT(3) UNSIGNED NULL DEFAULT NULL AFTER averbacao ;"},
         {"zqcriaplanilhas", Empresa, Criacao("planilhas", true, "ENGINE=InnoDB DEFAULT CHARSET=latin1")},
         {"qalteraplanilhas", Empresa, "ALTER TABLE `planilhas`  ADD PRIMARY KEY (`id`,`codaidf`);"},
         {"qalteraplanilhas1", Empresa,

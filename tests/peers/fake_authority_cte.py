@@ -23,8 +23,9 @@ These replies carry status 104 and the document's protCTe; fields "protocolos" (
 
 Protocol query and event reception: fake_authority_cte_eventos.py.
 
-A protocol object: "cStat" (default 100; 100, 110, 150, 301 and 302 get a 15-digit nProt), "xMotivo", "digVal"
-(default the document's DigestValue; "" leaves the element out), "chCTe" (default the document's key). Every
+A protocol object: "cStat" (default 100; 100, 110, 150, 301 and 302 get a 15-digit nProt), "nProt" (that protocol
+instead of a new one), "xMotivo", "digVal" (default the document's DigestValue; "" leaves the element out), "chCTe"
+(default the document's key). Every
 protocol with 100 or 150 is remembered in state.cte["autorizados"] under its environment and key (production and
 homologation are authorities of their own); a document received again under a key remembered there in its
 environment is refused as the authority refuses it, 204 "Rejeição: Duplicidade de CT-e [nProt:…]", unless its
@@ -86,7 +87,7 @@ def protocolo(state, doc, opcoes):
     motivo = opcoes.get("xMotivo", MOTIVOS.get(cstat, "Rejeição"))
     chave = opcoes.get("chCTe", doc["chave"])
     digval = opcoes.get("digVal", doc["digest"])
-    nprot = proximo_numero(state, "135") if cstat in COM_PROTOCOLO else ""
+    nprot = str(opcoes["nProt"]) if "nProt" in opcoes else proximo_numero(state, "135") if cstat in COM_PROTOCOLO else ""
     xml = ('<protCTe versao="3.00"><infProt%s><tpAmb>%s</tpAmb><verAplic>%s</verAplic><chCTe>%s</chCTe>'
            '<dhRecbto>%s</dhRecbto>%s%s<cStat>%d</cStat><xMotivo>%s</xMotivo></infProt></protCTe>') % (
                ' Id="CTe%s"' % nprot if nprot else "", doc["tpAmb"], VER_APLIC, escape(chave), DATA_HORA,

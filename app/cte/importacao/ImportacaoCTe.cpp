@@ -14,6 +14,7 @@
 #include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/RotinasGerais.h"
+#include "app/dados/AmbienteCTe.h"
 #include "fiscal/cte/pcteCTe.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
@@ -134,6 +135,8 @@ const TColuna ColunasRegistro[] = {
      [](const TCTe& c, C) { return SeRespondido(c, Texto(c.procCTe.nProt)); }},
     {"Enviada", Carregadores, TModo::Sempre, [](const TCTe& c, C) { return SeRespondido(c, 1); }},
     {"denegada", Carregadores, TModo::Sempre, Denegada},
+    {"tpamb", Carregadores, TModo::Sempre,
+     [](const TCTe& c, C) { return SeRespondido(c, CodigoAmbiente(c.procCTe.tpAmb)); }},
     {"NaturezaOp", Carregadores, TModo::Sempre,
      [](const TCTe&, C) -> TValor { return QString("SERVICO DE TRANSPORTE"); }},
     {"DataEmissao", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return ValorData(c.ide.dhEmi); }},

@@ -8,6 +8,7 @@
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
+#include "app/dados/AmbienteCTe.h"
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
@@ -51,6 +52,10 @@ void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao) {
                 if (valor->empty()) continue;
                 Nota.FieldByName(coluna).SetAsString(*valor);
                 colunas.emplace_back(coluna);
+            }
+            if (Autorizacao.Ambiente) {
+                Nota.FieldByName("tpamb").SetValue(CodigoAmbiente(*Autorizacao.Ambiente));
+                colunas.emplace_back("tpamb");
             }
             if (!Nota.GravarCampos(colunas))
                 throw EROZuException("O CT-e " + Autorizacao.Numero + " foi excluído do servidor.");

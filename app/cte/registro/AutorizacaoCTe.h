@@ -22,6 +22,8 @@ struct TAutorizacaoCTe {
     std::string Recibo;  // empty when the answer was not the send's own (kept on disk, or queried): the record's stays
     std::string FretePorConta;  // the payer's side the document was made with; empty: the record's stays
     bool Denegada = false;      // the authority's answer denies the use (recorded sent, marked denied)
+    // The environment the answer was given in, kept with it (AmbienteCTe.h); empty: the record's stays.
+    std::optional<TpcnTipoAmbiente> Ambiente;
 };
 
 // The authorization the database could not record: its text is the whole message for the clerk.
@@ -32,7 +34,8 @@ public:
 
 // Records Autorizacao in the CT-e record current in Nota, in one transaction of Nota's connection under the record's
 // lock (TravarNota): Enviada 1 with the key and the protocol together, so that no record holds a protocol without
-// being marked sent, and the record's mark of a send ended (EnviosCTe.h). Only the authorization's columns are written
+// being marked sent, with the environment of the answer (AmbienteCTe.h), and the record's mark of a send ended
+// (EnviosCTe.h). Only the authorization's columns are written
 // (TDataSet::GravarCampos): what is typed in the window stays typed and unstored, and the other columns stay as the
 // server holds them. An authorized record is never marked denied, nor, when the server held it unsent, cancelled or
 // inutilized. A record the server holds sent with another protocol is not written over. What a failed run left not read

@@ -3,6 +3,7 @@
 #include <QVariant>
 
 #include "app/base/ArquivoDoRegistroCTe.h"
+#include "app/dados/AmbienteCTe.h"
 #include "app/dados/EnviosCTe.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
@@ -41,10 +42,11 @@ TReimpressaoDecidida ConcluirRegistroReimpresso(Tfrmmodule& Modulo, TDataSet& No
         // The key and protocol held are the document's already; a receipt held stays.
         Nota.Conexao().Executar(
             "UPDATE `notassai` SET `Enviada` = 1, `denegada` = ?, `Inutilizada` = 0, `Chave_acesso` = ?, "
-            "`Protocolo` = ?, `Recibo` = IF(TRIM(COALESCE(`Recibo`, '')) = '' AND ? <> '', ?, `Recibo`) "
+            "`Protocolo` = ?, `tpamb` = ?, `Recibo` = IF(TRIM(COALESCE(`Recibo`, '')) = '' AND ? <> '', ?, `Recibo`) "
             "WHERE `INDEX` = ?",
             {QString(Documento.Denegado ? "1" : "0"), QString::fromStdString(Documento.Chave),
-             QString::fromStdString(Documento.Protocolo), recibo, recibo, Nota.FieldByName("INDEX").Value()});
+             QString::fromStdString(Documento.Protocolo), CodigoAmbiente(Documento.Ambiente), recibo, recibo,
+             Nota.FieldByName("INDEX").Value()});
         // The authority's answer recorded, the record is no longer being sent.
         EncerrarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value());
         decisao.DoRegistro = true;

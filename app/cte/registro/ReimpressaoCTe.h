@@ -23,8 +23,8 @@ struct TDocumentoReimpresso {
 };
 
 // The columns ConcluirRegistroReimpresso writes.
-inline const std::vector<std::string> ColunasReimpressas = {"Enviada",      "denegada",  "Inutilizada",
-                                                            "Chave_acesso", "Protocolo", "Recibo"};
+inline const std::vector<std::string> ColunasReimpressas = {"Enviada",   "denegada", "Inutilizada", "Chave_acesso",
+                                                            "Protocolo", "tpamb",    "Recibo"};
 
 // What came of the record: completed from its own document, or left as it was.
 struct TReimpressaoDecidida {
@@ -41,11 +41,12 @@ struct TReimpressaoDecidida {
 // the key the record holds and its standing send's, in the send's environment, else Ambiente, the settings tab's), and
 // only with what the authority's answer says: an authorization or a denial of the protocol the record holds when it
 // holds one. Then Guardar runs (it keeps the document on disk) and the record is stored Enviada 1, Inutilizada 0 and
-// denegada "1" for a denial ("0" otherwise), its key, protocol and empty receipt filled from Documento, its mark of a
-// send ended (EnviosCTe.h); no other column is written, whatever the window shows (ColunasReimpressas). Any other
-// document writes nothing, and Recusa names it ("O arquivo escolhido é o CT-e 1 (série 1, chave …), não o CT-e 2 desta
-// janela (série 1): …"). A record not stored yet raises EROZuException, one gone TravarNota's refusal; database
-// failures are raised, the transaction rolled back. The window's copy is not read again here.
+// denegada "1" for a denial ("0" otherwise), its key, protocol and empty receipt filled from Documento, its
+// environment Documento's, its mark of a send ended (EnviosCTe.h); no other column is written, whatever the window
+// shows (ColunasReimpressas). Any other document writes nothing, and Recusa names it ("O arquivo escolhido é o CT-e 1
+// (série 1, chave …), não o CT-e 2 desta janela (série 1): …"). A record not stored yet raises EROZuException, one
+// gone TravarNota's refusal; database failures are raised, the transaction rolled back. The window's copy is not read
+// again here.
 TReimpressaoDecidida ConcluirRegistroReimpresso(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
                                                 const TDocumentoReimpresso& Documento,
                                                 const std::function<void()>& Guardar);

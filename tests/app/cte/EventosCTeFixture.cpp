@@ -3,6 +3,10 @@
 #include <filesystem>
 
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include "Schemas.h"
 #include "ServicosCTeTeste.h"
@@ -23,8 +27,10 @@ TDateTime HojeAs14h05() {
 
 }  // namespace
 
-EventosCTeTeste::EventosCTeTeste() : Agora(HojeAs14h05()), relogioDeHoje_(Agora) {
-    cte::TROZuCTe& componente = J().ROZuCTe1();
+EventosCTeTeste::EventosCTeTeste() : Agora(HojeAs14h05()), relogioDeHoje_(Agora) { ConfigurarJanela(J()); }
+
+void EventosCTeTeste::ConfigurarJanela(Tfrmnota& Janela) {
+    cte::TROZuCTe& componente = Janela.ROZuCTe1();
     cte::TConfiguracoesCTe& config = componente.Configuracoes();
     config.Certificados().SetArquivoPFX(CertificadoTeste("a1.pfx"));
     config.Certificados().SetSenha(SenhaCertificadoTeste);
@@ -32,14 +38,17 @@ EventosCTeTeste::EventosCTeTeste() : Agora(HojeAs14h05()), relogioDeHoje_(Agora)
     config.Geral().SetSSLXmlSignLib(xsLibXml2);
     config.Geral().SetSSLHttpLib(httpWinHttp);
     config.WebServices().Ambiente = taHomologacao;
-    J().rgTipoAmb->SetItemIndex(1);  // the settings tab shows it as well: its own requests go there
+    Janela.rgTipoAmb->SetItemIndex(1);  // the settings tab shows it as well: its own requests go there
     config.WebServices().Visualizar = false;
     config.Geral().RetirarAcentos = false;
     config.WebServices().SetTimeOut(30000);
-    config.Arquivos().SetIniServicos(GravarServicosCTeTeste(estacao_.Base(), autoridade_.Url("")));
+    // Both environments' addresses: an event goes to the one its CT-e was authorized in.
+    const std::string url = autoridade_.Url("");
+    config.Arquivos().SetIniServicos(GravarServicosTeste(
+        estacao_.Base(), "ServicosCTe.ini", TextoServicosCTeTeste(url) + TextoServicosCTeTesteProducao(url)));
     config.Arquivos().SetPathSchemas(PastaSchemasCTe());
     componente.SSL().ArquivosCA = {CertificadoTeste("ca.pem")};
-    J().ROZuCTeDACTeRL1().SetPathPDF(PastaCTe());
+    Janela.ROZuCTeDACTeRL1().SetPathPDF(PastaCTe());
 }
 
 std::string EventosCTeTeste::DataDeHoje() const { return DataCurtaSistema(Agora); }
@@ -80,6 +89,24 @@ std::vector<EventosCTeTeste::TArquivoAlheio> EventosCTeTeste::ArquivosAlheios(co
                  return StringReplace(StringReplace(Registrado, ChaveRegistrada, Chave), "<nSeqEvento>1<",
                                       "<nSeqEvento>2<");
              }}};
+}
+
+void EventosCTeTeste::AbaEm(Tfrmnota& Janela, TpcnTipoAmbiente Ambiente) {
+    const QList<QRadioButton*> botoes = Janela.rgTipoAmb->findChildren<QRadioButton*>();
+    ASSERT_EQ(botoes.size(), 2);
+    QTest::keyClick(botoes[Ambiente], Qt::Key_Space);
+    ASSERT_EQ(Janela.rgTipoAmb->ItemIndex(), Ambiente);
+    Janela.ROZuCTe1().Configuracoes().WebServices().Ambiente = Ambiente;
+}
+
+std::string EventosCTeTeste::DestinoSP(TpcnTipoAmbiente Ambiente) {
+    return Ambiente == taProducao ? "a SEFAZ de SP, em produção" : "a SEFAZ de SP, em homologação";
+}
+
+std::string EventosCTeTeste::CancelamentoSemArquivo(const std::string& Numero, const std::string& Chave,
+                                                    const std::string& Protocolo, TpcnTipoAmbiente Ambiente) {
+    return "Nenhum arquivo foi escolhido. Cancelar o CT-e " + Numero + " n" + DestinoSP(Ambiente) + ", com a chave " +
+           Chave + " e o protocolo " + Protocolo + " que o registro guarda?";
 }
 
 void EventosCTeTeste::Clicar(QPushButton* Botao) {

@@ -12,13 +12,16 @@
 class QPushButton;
 
 // The main window on its company database (RegistroCTe) with its CT-e component sending to the fake authority in
-// homologation with the A1 test certificate, validating against the official CT-e package, and its printing
-// component writing into the company's CT-e folder through a recording print service.
+// homologation (its production addresses known too) with the A1 test certificate, validating against the official CT-e
+// package, and its printing component writing into the company's CT-e folder through a recording print service.
 class EventosCTeTeste : public ImportacaoCTeTeste {
 protected:
     static constexpr const char* Justificativa = "Erro de digitação Ação";
 
     EventosCTeTeste();
+
+    // A main window set up as the fixture's: another station's (OutraEstacao) sends as this one does.
+    void ConfigurarJanela(Tfrmnota& Janela);
 
     // The fixed clock stands at today's date, 14:05:09: the test certificate is valid only around the day it was
     // made, and the sends check its dates against the clock.
@@ -50,6 +53,14 @@ protected:
     };
     static std::vector<TArquivoAlheio> ArquivosAlheios(const std::string& Registrado,
                                                        const std::string& ChaveRegistrada);
+
+    // The settings tab of Janela switched to Ambiente and saved, which applies it to the component's requests.
+    static void AbaEm(Tfrmnota& Janela, TpcnTipoAmbiente Ambiente);
+    // Where the CT-e of SP the fixture issues go in Ambiente, as the clerk reads it: "a SEFAZ de SP, em produção".
+    static std::string DestinoSP(TpcnTipoAmbiente Ambiente);
+    // The question of "CANCELAR CTE" without a file, naming where the event goes.
+    static std::string CancelamentoSemArquivo(const std::string& Numero, const std::string& Chave,
+                                              const std::string& Protocolo, TpcnTipoAmbiente Ambiente);
 
     // Clicks the button and waits for its send, when it starts one, to end.
     void Clicar(QPushButton* Botao);

@@ -143,7 +143,8 @@ TEST_F(CancelamentoCTe, RegistradoMarcaRenomeiaRegistraERemoveOFinanceiro) {
 // One reading of the authority's answer. Registered and linked (134 with its alert, as 135): the record is
 // cancelled with its finance. Registered but not linked (136): the clerk is told and nothing changes but the
 // event's own files. Cancelled before (a retry after a lost answer): the record and its finance end as the first
-// answer would have left them, without a log line. Refused: nothing changes but the event's own files.
+// answer would have left them, without a log line. Refused: the clerk is told where it went, with the authority's
+// code and reason, nothing changes, and no event PDF is printed as if it were registered.
 TEST_F(CancelamentoCTe, RespostasDoEvento) {
     const struct {
         const char* Caso;
@@ -169,7 +170,8 @@ TEST_F(CancelamentoCTe, RespostasDoEvento) {
         {"recusa",
          {{"cStat", 220}, {"xMotivo", "Rejeição: CT-e autorizado há mais de 7 dias"}},
          false,
-         "ERRO NO CANCELAMENTO DA CTE, TENTE MAIS TARDE.",
+         "A SEFAZ de SP, em homologação, recusou o cancelamento do CT-e 8: 220 - Rejeição: CT-e autorizado há mais "
+         "de 7 dias. O CT-e continua autorizado, e nada foi gravado.",
          false,
          false},
     };
@@ -184,6 +186,7 @@ TEST_F(CancelamentoCTe, RespostasDoEvento) {
         const std::string arquivo = PastaCTe() + chave + "-cte.xml";
         const std::string registroAntes = Conteudo("notassai");
         const std::string financeiroAntes = Financeiro();
+        const int impressoesAntes = Impressoes("visualizar");
         ResponderEventos(Caso.Campos);
         Pedir("8", arquivo);
         if (Caso.Protocolo)
@@ -205,7 +208,9 @@ TEST_F(CancelamentoCTe, RespostasDoEvento) {
         EXPECT_EQ(fs::exists(arquivo), !Caso.Marcado);
         EXPECT_EQ(fs::exists(PastaCTe() + "8.-cte CANCEALDA.XML"), Caso.Marcado);
         EXPECT_EQ(fs::exists(PastaCTe() + "8CANCELADA .PDF"), Caso.Marcado);
-        EXPECT_EQ(fs::exists(PastaCTe() + "110111" + chave + "01-procEventoCTe.pdf"), !Caso.Marcado);
+        const bool recusado = std::string(Caso.Caso) == "recusa";
+        EXPECT_EQ(fs::exists(PastaCTe() + "110111" + chave + "01-procEventoCTe.pdf"), !Caso.Marcado && !recusado);
+        EXPECT_EQ(Impressoes("visualizar"), impressoesAntes + (recusado ? 0 : 1));
         if (Caso.Marcado) {
             EXPECT_EQ(ColunaNota("8", "Cancelada").toInt(), 1);
             EXPECT_EQ(ColunaNota("8", "Recebedor").toString().toStdString(), "CANCELADA");
@@ -383,9 +388,7 @@ TEST_F(CancelamentoCTe, DesistirNaoEnviaNada) {
         [&] {
             prompter_.EsperarConfirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE 8 ?", true);
             prompter_.EsperarArquivo("Selecione a CTe", std::nullopt);
-            prompter_.EsperarConfirmacao("Nenhum arquivo foi escolhido. Cancelar o CT-e 8 com a chave " + chave +
-                                             " e o protocolo " + ProtocoloDe(8) + " que o registro guarda?",
-                                         false);
+            prompter_.EsperarConfirmacao(CancelamentoSemArquivo("8", chave, ProtocoloDe(8), taHomologacao), false);
         },
         [&] {
             prompter_.EsperarConfirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE 8 ?", true);
@@ -413,10 +416,12 @@ TEST_F(CancelamentoCTe, DesistirNaoEnviaNada) {
 
 // A CT-e recorded as the authority's fact alone: the record holds the key and protocol the authority gave, and the
 // file kept under the key is the document this station signed, whose digest is not the one the authority's query
-// answers. "CANCELAR CTE" with that file, and with none picked (the clerk agreeing to the record's key and protocol),
-// sends the cancellation of the record's key and protocol, asks the authority nothing else, and on its 135 the record
-// is recorded cancelled.
+// answers; it keeps the environment of that answer, homologation, and the settings tab was since saved on production.
+// "CANCELAR CTE" with that file, and with none picked (the clerk agreeing to the record's key and protocol, told it
+// goes to homologation), sends the cancellation of the record's key and protocol to homologation, asks the authority
+// nothing else, and on its 135 the record is recorded cancelled.
 TEST_F(CancelamentoCTe, CanceladoPelaChaveEProtocoloDoRegistro) {
+    AbaEm(J(), taProducao);
     autoridade_.DefinirRegras(nlohmann::json::array(
         {RegraDaAcao("cteConsultaCT", {{"protocolo", {{"cStat", 100}, {"digVal", "b3V0cm8gZG9jdW1lbnRvIGF1dG8="}}}})}));
     for (const bool comArquivo : {true, false}) {
@@ -424,9 +429,9 @@ TEST_F(CancelamentoCTe, CanceladoPelaChaveEProtocoloDoRegistro) {
         const int nCT = comArquivo ? 8 : 9;
         const std::string numero = std::to_string(nCT);
         const double movimento = comArquivo ? 5.0 : 6.0;
-        const std::string chave = CTeComReceber(nCT, movimento);
+        const std::string chave = CTeComReceber(nCT, movimento, {{"tpamb", 2}});
         std::string assinado;
-        // Signed for the environment the window sends in, as the station's own issue is.
+        // Signed for homologation, where this station sent it.
         GravarCTe(
             "assinado.xml", nCT, [](cte::TCTe& C) { C.ide.tpAmb = taHomologacao; }, false, &assinado);
         ASSERT_EQ(assinado, chave);
@@ -438,9 +443,7 @@ TEST_F(CancelamentoCTe, CanceladoPelaChaveEProtocoloDoRegistro) {
             prompter_.EsperarArquivo("Selecione a CTe", arquivo);
         } else {
             prompter_.EsperarArquivo("Selecione a CTe", std::nullopt);
-            prompter_.EsperarConfirmacao("Nenhum arquivo foi escolhido. Cancelar o CT-e " + numero + " com a chave " +
-                                             chave + " e o protocolo " + ProtocoloDe(nCT) + " que o registro guarda?",
-                                         true);
+            prompter_.EsperarConfirmacao(CancelamentoSemArquivo(numero, chave, ProtocoloDe(nCT), taHomologacao), true);
         }
         prompter_.EsperarPergunta(Titulo, RotuloLote, "1", "1");
         prompter_.EsperarPergunta(Titulo, "Justificativa", "", Justificativa);
@@ -454,6 +457,8 @@ TEST_F(CancelamentoCTe, CanceladoPelaChaveEProtocoloDoRegistro) {
         if (eventos.size() == eventosAntes + 1) {
             EXPECT_EQ(Campo(eventos.back().Corpo, "chCTe"), chave);
             EXPECT_EQ(Campo(eventos.back().Corpo, "nProt"), ProtocoloDe(nCT));
+            EXPECT_EQ(Campo(eventos.back().Corpo, "tpAmb"), "2");
+            EXPECT_EQ(eventos.back().Caminho, "/CTe_SP_H/RecepcaoEvento");
         }
         ConferirCancelado(numero, movimento);
     }

@@ -35,9 +35,10 @@ struct ColunaNova {
     const char* coluna;
 };
 constexpr ColunaNova ColunasNotas[] = {
-    {"notassai", "fichavale"},   {"notassai", "planilha"},     {"notassai", "nomecliente"},
-    {"notassai", "denegada"},    {"notassai", "mdfeenviado"},  {"notassai", "averbacao"},
-    {"itensnota", "cteenviado"}, {"itensnota", "mdfeenviado"}, {"itensnota", "incluidomdfe"},
+    {"notassai", "fichavale"},     {"notassai", "planilha"},    {"notassai", "nomecliente"},
+    {"notassai", "denegada"},      {"notassai", "mdfeenviado"}, {"notassai", "averbacao"},
+    {"notassai", "tpamb"},         {"itensnota", "cteenviado"}, {"itensnota", "mdfeenviado"},
+    {"itensnota", "incluidomdfe"},
 };
 constexpr const char* ColunasEmpresa[] = {"xseg", "cnpjseg", "apol", "averl", "email1", "email2", "email3"};
 
@@ -60,7 +61,7 @@ TEST_F(InicioPrograma, CriacaoSobreBancoAntigo) {
     ExecutarNaEmpresa(empresa, "ALTER TABLE notassai CONVERT TO CHARACTER SET latin1");
     ExecutarNaEmpresa(empresa,
                       "ALTER TABLE notassai DROP COLUMN fichavale, DROP COLUMN planilha, DROP COLUMN nomecliente, "
-                      "DROP COLUMN denegada, DROP COLUMN mdfeenviado, DROP COLUMN averbacao");
+                      "DROP COLUMN denegada, DROP COLUMN mdfeenviado, DROP COLUMN averbacao, DROP COLUMN tpamb");
     ExecutarNaEmpresa(
         empresa, "ALTER TABLE itensnota DROP COLUMN cteenviado, DROP COLUMN mdfeenviado, DROP COLUMN incluidomdfe");
     ExecutarNaEmpresa(empresa, "DROP TABLE notassaitemp");

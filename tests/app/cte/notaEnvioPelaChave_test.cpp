@@ -328,6 +328,7 @@ TEST_F(EnvioPelaChave, MarcaAntigaTomaOAmbienteDoArquivoGuardado) {
         EXPECT_EQ(ConsultasEm(SecaoMG, chave) > 0, comArquivo);
         EXPECT_EQ(Pedidos(autoridade_, "enviCTe", chave), 1);
         EXPECT_EQ(Coluna(numero_, "Enviada"), comArquivo ? "1" : "");
+        EXPECT_EQ(Coluna(numero_, "tpamb"), comArquivo ? "2" : "");  // the kept file's, not the tab's
         EXPECT_EQ(MarcaComAmbiente(), comArquivo ? "" : marca);
         EscolherAmbiente(J(), taHomologacao);
     }
@@ -351,6 +352,7 @@ TEST_F(EnvioPelaChave, OutraEstacaoConsultaOndeAChaveFoi) {
     EXPECT_GE(ConsultasEm(SecaoMG, chave), 1);
     EXPECT_EQ(ConsultasEm(SecaoSVCSP, chave) + ConsultasEm("CTe_SVC-SP_P", chave), 0);
     EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+    EXPECT_EQ(Coluna(numero_, "tpamb"), "2");  // where A sent it, not B's tab
     EXPECT_EQ(MarcaComAmbiente(), "");
 }
 

@@ -133,6 +133,7 @@ TEST_F(ImportacaoLote, ComConsultaGravaESegundaCargaNaoRepeteLinhas) {
         EXPECT_EQ(Texto(numero, "Enviada"), "1");
         EXPECT_EQ(Texto(numero, "Chave_acesso"), chaves_[i]);
         EXPECT_EQ(Texto(numero, "Protocolo"), ProtocoloDe(101 + i));
+        EXPECT_EQ(Texto(numero, "tpamb"), "1");  // the authorization's environment, production
         EXPECT_EQ(Texto(numero, "NaturezaOp"), "SERVICO DE TRANSPORTE");
         EXPECT_EQ(Texto(numero, "OP4"), "57");
         EXPECT_EQ(Texto(numero, "Saida"), "X");
@@ -634,6 +635,7 @@ TEST_F(ImportacaoLote, SemProtocoloNaoMarcaEnviada) {
     EXPECT_NE(Texto("101", "Enviada"), "1");
     EXPECT_EQ(Texto("101", "Chave_acesso"), "");
     EXPECT_EQ(Texto("101", "Protocolo"), "");
+    EXPECT_TRUE(ColunaNota("101", "tpamb").isNull());
     EXPECT_EQ(Texto("101", "NaturezaOp"), "SERVICO DE TRANSPORTE");
 }
 
@@ -665,6 +667,7 @@ TEST_F(ReparosImportacao, RecarregarAsChaves) {
     EXPECT_EQ(Texto("55", "Enviada"), "1");
     EXPECT_EQ(Texto("55", "Chave_acesso"), chave55);
     EXPECT_EQ(Texto("55", "Protocolo"), ProtocoloDe(55));
+    EXPECT_EQ(Texto("55", "tpamb"), "1");
     for (const char* numero : {"56", "57"}) {
         SCOPED_TRACE(numero);
         EXPECT_TRUE(ColunaNota(numero, "Enviada").isNull());

@@ -158,6 +158,7 @@ TEST_F(RegistroGravado, AutorizadoGuardaODocumento) {
     prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
     ClicarEmGerar();
     ASSERT_EQ(Coluna(numero_, "Enviada"), "1");
+    EXPECT_EQ(Coluna(numero_, "tpamb"), "2");  // the environment it was sent to, kept with its authorization
     const std::string autorizado =
         "O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " + Coluna(numero_, "Protocolo") + "), e ";
     const std::string corrige =
@@ -353,6 +354,7 @@ TEST_F(RegistroGravado, EnvioInterrompidoTerminaSoComARespostaDaSefaz) {
                       std::string::npos);
             EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
             EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
+            EXPECT_EQ(Coluna(numero_, "tpamb"), "2");  // the environment the authority answered in
             EXPECT_EQ(Coluna(numero_, "ValorTotalNOTA"), "45.5");
             EXPECT_EQ(LerArquivoBytes(guardado), enviado);
             EXPECT_FALSE(ArquivoExiste(PastaCTe() + numero_ + ".PDF"));
@@ -705,6 +707,7 @@ TEST_F(ArquivoDoRegistro, ChaveDoArquivoNaoGravaODigitado) {
         J().ExecutorFiscal().AguardarTermino();
         EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
         EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+        EXPECT_EQ(Coluna(numero_, "tpamb"), "2");  // the file's environment, kept with its authorization
         EXPECT_EQ(Coluna(numero_, "RazaoSocial"), remetente);
         EXPECT_EQ(Marca(), "");
         EXPECT_EQ(J().EditRazaoSocial->text().toStdString(), digitado);

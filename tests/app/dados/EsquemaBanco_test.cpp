@@ -76,8 +76,10 @@ TEST(EsquemaBanco, ColunasQueAsRegrasCitam) {
     }
 }
 
+// The twin leaves out the environment of the authorization, which no report lists.
 TEST(EsquemaBanco, NotassaitempEhNotassaiComMva) {
-    const auto& notassai = TabelaEsquema("notassai");
+    TTabelaEsquema notassai = TabelaEsquema("notassai");
+    ASSERT_EQ(std::erase_if(notassai.Colunas, [](const TColunaEsquema& c) { return c.Nome == "tpamb"; }), 1u);
     const auto& temp = TabelaEsquema("notassaitemp");
     ASSERT_EQ(temp.Colunas.size(), notassai.Colunas.size() + 1);
     const size_t mva = Posicao(temp, "mva");

@@ -91,9 +91,9 @@ TEST(InstrucoesEsquema, BancoDeInstalacaoAntiga) {
     };
     const Caso casos[] = {
         {"notassai",
-         {"fichavale", "planilha", "nomecliente", "denegada", "mdfeenviado", "averbacao"},
+         {"fichavale", "planilha", "nomecliente", "denegada", "mdfeenviado", "averbacao", "tpamb"},
          {"qalteranotas"},
-         {"emailcli", "fichavale", "planilha", "nomecliente", "denegada", "mdfeenviado", "averbacao"}},
+         {"emailcli", "fichavale", "planilha", "nomecliente", "denegada", "mdfeenviado", "averbacao", "tpamb"}},
         // As the start-up runs them when itensnota does not open; the first adds all three after Vicmscred.
         {"itensnota",
          {"cteenviado", "mdfeenviado", "incluidomdfe"},
@@ -147,7 +147,7 @@ TEST(InstrucoesEsquema, BancoDeInstalacaoAntiga) {
 TEST(InstrucoesEsquema, NotassaiAtualizadaIgualAoEsquema) {
     TBancoTemporario banco;
     TTabelaEsquema antiga = TabelaEsquema("notassai");
-    antiga.Colunas.resize(antiga.Colunas.size() - 6);
+    antiga.Colunas.resize(antiga.Colunas.size() - 7);
     ASSERT_EQ(antiga.Colunas.back().Nome, "emailcli");
     banco.Conexao().Executar(CriarTabela(antiga));
     Executar(banco.Conexao(), {"qalteranotas"});

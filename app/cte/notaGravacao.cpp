@@ -105,6 +105,11 @@ void NomearVeiculo(TDataSet& Nota) {
     if (nomeado != observacao) Texto(Nota, "OPCIONAL", nomeado);
 }
 
+// The totals of a record loaded from an authorized file are those the authority authorized, as the load wrote them.
+void ManterTotalAutorizado(TDataSet& Nota, double Total) {
+    for (const char* campo : {"ValorTotalNOTA", "ValorTotalProdutos"}) Nota.FieldByName(campo).SetAsFloat(Total);
+}
+
 // The refusal of a purchase, after which what was typed on it is not put back.
 class ECompraRecusada : public EROZuException {
 public:
@@ -239,6 +244,7 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
             Texto(nota, "Saida", "X");
             Texto(nota, "Entrada", "");
             CalcularTotaisCTe(nota, itens, regime, Lidas.Nota, progresso, Lidas.PesosExigidos);
+            if (Lidas.TotalAutorizado) ManterTotalAutorizado(nota, *Lidas.TotalAutorizado);
             PreencherTransportador(nota, modulo_.DataSet("qtransp"), CampoEmpresa("CNPJ"));
             MarcarParaMdfe(nota);
         }

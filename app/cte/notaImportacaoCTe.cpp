@@ -21,6 +21,8 @@
 #include "app/cte/importacao/ImportacaoCTe.h"
 #include "app/cte/nota.h"
 #include "app/cte/notaGravacao.h"
+#include "app/dados/NumeracaoDocumentos.h"
+#include "app/dados/SerieDocumento.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/dfe/ListaDocumentos.h"
@@ -35,6 +37,33 @@ namespace {
 TAutorizacaoDoArquivo AutorizacaoDoDocumento(const TCTe& CTe) {
     return {SomenteDigitos(CTe.procCTe.chCTe), CTe.procCTe.tpAmb, Trim(CTe.procCTe.nProt)};
 }
+
+// The records holding the document's number, read under the numbers' lock inside the document's transaction (before
+// any record is locked), so that no other station gives the number to another record until it ends.
+std::vector<TDonoNumero> DonosDoDocumento(TConexaoBanco& Conexao, const TCTe& CTe) {
+    TravarNumerosCTe(Conexao);
+    return DonosDoNumero(Conexao, NumeroCTe(CTe));
+}
+
+// The record among Donos of the document's series (SerieDocumento.h); null when none is.
+const TDonoNumero* DaSerie(const std::vector<TDonoNumero>& Donos, const TCTe& CTe) {
+    for (const TDonoNumero& d : Donos)
+        if (NumeroSerie(d.Serie) == CTe.ide.serie) return &d;
+    return nullptr;
+}
+
+// A number belongs to one record: the document goes into Registro (null: a new record) only when no other record
+// holds its number; nothing is written otherwise.
+void RecusarNumeroDeOutro(const std::vector<TDonoNumero>& Donos, const QVariant& Registro) {
+    if (const TDonoNumero* outro = OutroDono(Donos, Registro))
+        throw ENumeroDeOutroCTe(TextoNumeroDeOutro(*outro) + ".");
+}
+
+// What a batch wrote: the record, and the total the authority authorized when the file carried its authorization.
+struct TCarregado {
+    QVariant Registro;
+    std::optional<double> TotalAutorizado;
+};
 
 // What the import operations share: the record and line datasets, the CT-e component's document list and the
 // CTES tab's progress gauge. What they write is the authorized document itself, read from its file.
@@ -94,15 +123,24 @@ public:
                    const std::function<void(const TCTe&)>& Escrita) {
         try {
             Carregar(Caminho, Escrita);
+        } catch (const ENumeroDeOutroCTe& e) {
+            throw ENumeroDeOutroCTe(NaoCarregado(Nome, e.what()));
         } catch (const std::exception& e) {
             throw EImportacaoCTe("Arquivo " + Nome + ": " + e.what());
         }
     }
 
-    // Every file of the file list through Documento, in list order.
+    // Every file of the file list through Documento, in list order; a file whose number another record holds is
+    // listed in ListBox1 and the others go on.
     void CadaArquivo(const std::function<void(const TCTe&)>& Escrita) {
         const std::string pasta = janela_.FileListBox1->Pasta();
-        for (const std::string& nome : janela_.FileListBox1->Itens()) Documento(pasta + nome, nome, Escrita);
+        for (const std::string& nome : janela_.FileListBox1->Itens()) {
+            try {
+                Documento(pasta + nome, nome, Escrita);
+            } catch (const ENumeroDeOutroCTe& e) {
+                Listar(e.what());
+            }
+        }
     }
 
     // Every file of the file list through Carregar, in list order: one that cannot be loaded leaves nothing of
@@ -115,7 +153,7 @@ public:
                 Carregar(pasta + nome, Escrita);
             } catch (const std::exception& e) {
                 ++recusados;
-                Listar("Arquivo " + nome + " não foi carregado: " + e.what());
+                Listar(NaoCarregado(nome, e.what()));
             }
         }
         return recusados;
@@ -123,22 +161,30 @@ public:
 
     void Listar(const std::string& Linha) { janela_.ListBox1->addItem(QString::fromStdString(Linha)); }
 
+    static std::string NaoCarregado(const std::string& Nome, const std::string& Motivo) {
+        return "Arquivo " + Nome + " não foi carregado: " + Motivo;
+    }
+
     // The file chosen in the open dialog, or nothing when it is cancelled.
     std::optional<std::string> Escolher() {
         return Prompter().AbrirArquivo("Selecione o CT-e", janela_.FileListBox1->Pasta(), "Arquivos XML|*.xml", "xml");
     }
 
     // Writes the document as Carregador does: into the record shown (RegistroAtual), into the record of the same
-    // number and series or else a new one (LoteComConsulta), or into a new record; an authorized document only into a
-    // stored record that is its own (ConferirDoRegistro); then its new invoice line, unless the record
-    // found by its number holds a line of the document's NF-e already (a batch loaded again after a run cut short):
-    // that one is counted in JaPresentes. Returns the record's key and adds its number to ListBox1.
-    QVariant Gravar(const TCTe& CTe, TCarregadorCTe Carregador) {
-        const bool existente =
-            Carregador == TCarregadorCTe::LoteComConsulta &&
-            nota_.Locate("NotaFiscal;Serie", {QString::fromStdString(NumeroCTe(CTe)), QString::number(CTe.ide.serie)});
+    // number and series or else a new one (LoteComConsulta), or into a new record; never while another record holds
+    // its number (ENumeroDeOutroCTe); an authorized document only into a stored record that is its own
+    // (ConferirDoRegistro); then its new invoice line, unless the record found by its number holds a line of the
+    // document's NF-e already (a batch loaded again after a run cut short): that one is counted in JaPresentes.
+    // Returns the record's key and adds its number to ListBox1.
+    TCarregado Gravar(const TCTe& CTe, TCarregadorCTe Carregador) {
+        const std::vector<TDonoNumero> donos = DonosDoDocumento(conexao_, CTe);
+        const TDonoNumero* daSerie = Carregador == TCarregadorCTe::LoteComConsulta ? DaSerie(donos, CTe) : nullptr;
+        const bool existente = daSerie && nota_.Locate("INDEX", {daSerie->Registro});
         const bool atualGravado = Carregador == TCarregadorCTe::RegistroAtual && nota_.Active() && !nota_.IsEmpty() &&
                                   nota_.State() != TDataSetState::dsInsert;
+        RecusarNumeroDeOutro(donos, existente      ? daSerie->Registro
+                                    : atualGravado ? nota_.FieldByName("INDEX").Value()
+                                                   : QVariant());
         if (CTeAutorizado(CTe) && (existente || atualGravado)) ConferirDoRegistro(CTe);
         if (existente)
             nota_.Edit();
@@ -164,7 +210,8 @@ public:
             Listar("CT-e " + numero +
                    ": o XML não traz quantidade em unidades (infQ de unidade 03): \"Volumes\" ficou vazio");
         for (const std::string& aviso : avisos) Listar("CT-e " + numero + ": " + aviso);
-        return nota_.FieldByName("INDEX").Value();
+        return {nota_.FieldByName("INDEX").Value(),
+                CTeAutorizado(CTe) ? std::optional<double>(CTe.vPrest.vTPrest) : std::nullopt};
     }
 
     // Inside the document's transaction: an authorized document goes into a stored record only when it is that
@@ -231,19 +278,27 @@ std::string JaPresentes(const TImportacao& Importacao) {
 
 // The re-save pass after a batch: the record save runs on each record the batch wrote, once, so that totals,
 // taxes and finance entries come out as for a record saved by hand; the settings and carriers it reads are read
-// once for the pass. Records the batch did not write are not touched. A weight the load left empty (its column could
-// not hold it) leaves the record's weights as they are; a save that fails is listed with its reason and the pass goes
-// on. tblnota is left on the last of them.
-void RegravarCTesImportados(Tfrmnota& Janela, TImportacao& Importacao, const std::vector<QVariant>& Indices) {
+// once for the pass. Records the batch did not write are not touched. A record whose last file carried the
+// authorization keeps the total the authority authorized (TLeiturasGravacaoCTe::TotalAutorizado). A weight the load
+// left empty (its column could not hold it) leaves the record's weights as they are; a save that fails is listed with
+// its reason and the pass goes on. tblnota is left on the last of them.
+void RegravarCTesImportados(Tfrmnota& Janela, TImportacao& Importacao, const std::vector<TCarregado>& Carregados) {
     TDataSet& nota = Janela.Modulo().DataSet("tblnota");
     TLeiturasGravacaoCTe lidas = Janela.LerParaGravacaoCTe();
     lidas.PesosExigidos = false;
-    std::vector<QVariant> feitos;
-    for (const QVariant& indice : Indices) {
-        if (std::find(feitos.begin(), feitos.end(), indice) != feitos.end()) continue;
-        feitos.push_back(indice);
-        if (!nota.Locate("INDEX", {indice})) continue;
+    std::vector<TCarregado> registros;
+    for (const TCarregado& c : Carregados) {
+        const auto mesmo = std::find_if(registros.begin(), registros.end(),
+                                        [&](const TCarregado& r) { return r.Registro == c.Registro; });
+        if (mesmo == registros.end())
+            registros.push_back(c);
+        else
+            mesmo->TotalAutorizado = c.TotalAutorizado;
+    }
+    for (const TCarregado& registro : registros) {
+        if (!nota.Locate("INDEX", {registro.Registro})) continue;
         const std::string numero = nota.FieldByName("NotaFiscal").AsString();
+        lidas.TotalAutorizado = registro.TotalAutorizado;
         try {
             Janela.GravarCTe(lidas);
         } catch (const std::exception& e) {
@@ -273,7 +328,7 @@ void CarregarLote(Tfrmnota& Janela, const QPushButton* Botao, TCarregadorCTe Car
     Janela.ListBox1->clear();
     importacao.Abrir();
     importacao.Nota().Refresh();
-    std::vector<QVariant> gravados;
+    std::vector<TCarregado> gravados;
     const int recusados = importacao.CadaArquivoListando(
         [&](const TCTe& CTe) { gravados.push_back(importacao.Gravar(CTe, Carregador)); });
     if (importacao.JaPresentes() > 0) importacao.Listar(JaPresentes(importacao));
@@ -307,10 +362,10 @@ void Tfrmnota::BitBtn51Click() { CarregarArquivo(*this, BitBtn51, TCarregadorCTe
 
 void Tfrmnota::BitBtn42Click() { CarregarArquivo(*this, BitBtn42, TCarregadorCTe::RegistroAtual); }
 
-// Only a document with its protocol has a key and protocol to give; the record must carry the document's number
-// and the date of its emission (the date column holds no time of day), of its series when one does. A document that
-// is not that record's own (ArquivoDoRegistroCTe.h) is listed naming both keys, and the others go on; only the key,
-// the protocol and Enviada are written.
+// Only a document with its protocol has a key and protocol to give; the record must carry the document's number,
+// series and the date of its emission (the date column holds no time of day). A document whose number another record
+// holds, or that is not that record's own (ArquivoDoRegistroCTe.h), is listed naming the other record or both keys,
+// and the others go on; only the key, the protocol and Enviada are written.
 void Tfrmnota::BitBtn54Click() {
     if (!ResolverAntes(*this, BitBtn54)) return;
     TImportacao importacao(*this);
@@ -322,10 +377,11 @@ void Tfrmnota::BitBtn54Click() {
         if (!CTeAutorizado(CTe)) return;
         int a, m, d;
         DecodeDate(CTe.ide.dhEmi, a, m, d);
-        const QString numero = QString::fromStdString(NumeroCTe(CTe));
-        if (!nota.Locate("NotaFiscal;DataEmissao;Serie", {numero, QDate(a, m, d), QString::number(CTe.ide.serie)}) &&
-            !nota.Locate("NotaFiscal;DataEmissao", {numero, QDate(a, m, d)}))
-            return;
+        const std::vector<TDonoNumero> donos = DonosDoDocumento(importacao.Conexao(), CTe);
+        if (donos.empty()) return;
+        const TDonoNumero* daSerie = DaSerie(donos, CTe);
+        RecusarNumeroDeOutro(donos, daSerie ? daSerie->Registro : QVariant());
+        if (!nota.Locate("INDEX;DataEmissao", {daSerie->Registro, QDate(a, m, d)})) return;
         const std::string recusa = GravarAutorizacaoDoArquivo(modulo_, nota, AmbienteEscolhido(),
                                                               AutorizacaoDoDocumento(CTe), "nada foi gravado.");
         if (!recusa.empty())
@@ -341,6 +397,8 @@ void Tfrmnota::BitBtn54Click() {
                         ". O motivo está na lista.");
 }
 
+// The record of each file's number and series is completed; a file whose number another record holds is listed and
+// the others go on, one whose number no record holds is passed over.
 void Tfrmnota::BitBtn13Click() {
     if (!ResolverAntes(*this, BitBtn13)) return;
     TImportacao importacao(*this);
@@ -349,7 +407,11 @@ void Tfrmnota::BitBtn13Click() {
     ListBox1->clear();
     importacao.Abrir();
     importacao.CadaArquivo([&](const TCTe& CTe) {
-        if (!nota.Locate("NotaFiscal", {QString::fromStdString(NumeroCTe(CTe))})) return;
+        const std::vector<TDonoNumero> donos = DonosDoDocumento(importacao.Conexao(), CTe);
+        if (donos.empty()) return;
+        const TDonoNumero* daSerie = DaSerie(donos, CTe);
+        RecusarNumeroDeOutro(donos, daSerie ? daSerie->Registro : QVariant());
+        if (!nota.Locate("INDEX", {daSerie->Registro})) return;
         importacao.Progresso(35);
         // The record's current line; a record without lines gets one.
         EditarOuIniciar(itens);

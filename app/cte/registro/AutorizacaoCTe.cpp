@@ -9,6 +9,7 @@
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/dados/EnviosCTe.h"
+#include "app/dados/NumeracaoDocumentos.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
@@ -110,6 +111,16 @@ std::string MarcasQueImpedem(const std::string& Numero, const TSituacaoCTe& Situ
            ", clique em Gravar e depois em GERAR CTE.";
 }
 
+// The refusal of a record whose number another record holds (its lines would go with the other's), naming that
+// record; empty when the number is the record's alone. Read from what the server holds.
+std::string NumeroDeOutroRegistro(TDataSet& Nota, const std::string& Numero) {
+    const std::vector<TDonoNumero> donos = DonosDoNumero(Nota.Conexao(), Numero);
+    const TDonoNumero* outro = OutroDono(donos, Nota.FieldByName("INDEX").Value());
+    if (!outro) return "";
+    return "O CT-e " + Numero + " desta janela não foi enviado: " + TextoNumeroDeOutro(*outro) +
+           ", e as NF-e de um iriam no documento do outro. Confira os dois registros e exclua o que não deve ficar.";
+}
+
 }  // namespace
 
 TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente, bool MostradoEnviado,
@@ -118,11 +129,13 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
     TSituacaoCTe situacao;
     bool comoLido = true;
     std::optional<TEnvioCTe> envio;
+    std::string numeroDeOutro;
     EmLeituraTravada(Nota.Conexao(), [&] {
         situacao = TravarSituacaoCTe(Modulo, Nota, Ambiente, "nada foi enviado.");
         comoLido = Nota.TravarComoLido();
         if (!Nota.FieldByName("INDEX").IsNull())
             envio = TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value());
+        numeroDeOutro = NumeroDeOutroRegistro(Nota, numero);
     });
     TEmissaoDecidida decisao;
     if (situacao.Guardada) {
@@ -156,6 +169,9 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
         // The answer to that send decides before anything is built, signed or written.
         decisao.Acao = TEmissaoDecidida::TAcao::Consultar;
         decisao.Envio = envio;
+    } else if (!numeroDeOutro.empty()) {
+        decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
+        decisao.Recusa = std::move(numeroDeOutro);
     } else if (std::string marcas = MarcasQueImpedem(numero, situacao); !marcas.empty()) {
         decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
         decisao.Recusa = std::move(marcas);
@@ -179,6 +195,8 @@ void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, TpcnTipoAmb
         if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), registro))
             throw EROZuException(TextoEnvioEmCurso(numero, *envio, Estacao));
         if (!Nota.TravarComoLido()) throw ECTeAlteradoEmOutraEstacao(TextoAlteradoEmOutraEstacao(numero));
+        if (const std::string recusa = NumeroDeOutroRegistro(Nota, numero); !recusa.empty())
+            throw EROZuException(recusa);
         MarcarEnvioCTe(Nota.Conexao(), registro, Chave, Ambiente, Estacao);
     });
 }

@@ -20,6 +20,7 @@
 #include "app/CliqueMouse.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/cte/importacao/ImportacaoCTe.h"
+#include "app/dados/EnviosCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/pcteCTe.h"
@@ -71,6 +72,26 @@ protected:
     std::string Texto(const std::string& Numero, const std::string& Coluna) {
         return ColunaNota(Numero, Coluna).toString().toStdString();
     }
+
+    // CT-e 1 of the series, saved and not sent, dated as the test files: freight 45,50 with an NF-e line of its own.
+    void UmDaSerie(const std::string& Serie) {
+        Inserir("notassai", {{"NotaFiscal", "1"},
+                             {"Serie", QString::fromStdString(Serie)},
+                             {"Saida", "X"},
+                             {"OP4", "57"},
+                             {"DataEmissao", QDate(2023, 3, 9)},
+                             {"ValorTotalNOTA", 45.5},
+                             {"ValorTotalProdutos", 45.5}});
+        Inserir("itensnota", {{"NumNota", "1"},
+                              {"Cor", "31230311444777000161550010000098761000000091"},
+                              {"ValorUnit", 45.5},
+                              {"Qte", 1.0},
+                              {"QteComprada", "1"},
+                              {"QteVendida", "1"}});
+        Reler();
+    }
+    // The key (INDEX) of the record of that number.
+    std::string Registro(const std::string& Numero) { return Texto(Numero, "INDEX"); }
 
     // The line of the load's list for a file it could not load.
     static std::string NaoCarregado(const std::string& Arquivo, const std::string& Motivo) {
@@ -468,6 +489,95 @@ TEST_F(ImportacaoLote, ArquivoDeOutraChaveNaoEntraNoRegistro) {
         ClicarComMouse(J().BitBtn42);
         EXPECT_EQ(Listagem("SELECT * FROM `notassai` WHERE `NotaFiscal` = '" + std::string(numero) + "'"), registro);
     }
+}
+
+// A number belongs to one record (its NF-e lines hang on it): over CT-e 1 of series 1, saved, being sent or
+// authorized, no loader takes the authorized file of CT-e 1 of series 2. The batches and the completion list it naming
+// the record that holds the number, the one-file loaders refuse it the same way (over another record shown), and
+// nothing of it is stored.
+TEST_F(ImportacaoLote, NumeroDeOutraSerieNaoCarregado) {
+    UmDaSerie("1");
+    Inserir("notassai", {{"NotaFiscal", "7"}, {"Serie", "1"}, {"Saida", "X"}, {"OP4", "57"}});
+    const std::string registro = Registro("1");
+    const std::string caminho = GravarCTe("002-cte.xml", 1, [](TCTe& c) { c.ide.serie = 2; });
+    MostrarAba();
+    const std::string motivo =
+        "o número 1 já é do CT-e 1 da série 1 (registro " + registro + "); cada número guarda um só CT-e.";
+    const std::string guardada = "31230312345678000195570010000000011000000014";
+    const std::pair<const char*, std::function<void()>> estados[] = {
+        {"saved", [] {}},
+        {"being sent",
+         [&] {
+             EmTransacao(banco_.Conexao(), [&] {
+                 MarcarEnvioCTe(banco_.Conexao(), std::stoi(registro), guardada, taHomologacao, "outra estação");
+             });
+         }},
+        {"authorized",
+         [&] {
+             Executar("DELETE FROM `envio_cte`");
+             Executar("UPDATE `notassai` SET `Enviada` = 1, `Chave_acesso` = '" + guardada +
+                      "', `Protocolo` = '135230000000099' WHERE `NotaFiscal` = '1'");
+         }},
+    };
+    const std::pair<const char*, QPushButton * Tfrmnota::*> lotes[] = {{"Carregar CTE em lote", &Tfrmnota::BitBtn64},
+                                                                       {"Carregar sem consulta", &Tfrmnota::BitBtn67},
+                                                                       {"Recarregar as chaves", &Tfrmnota::BitBtn54}};
+    const std::pair<const char*, QPushButton * Tfrmnota::*> umArquivo[] = {
+        {"Carregar um CTE", &Tfrmnota::BitBtn51}, {"Carregar CT-eletronico", &Tfrmnota::BitBtn42}};
+    for (const auto& [estado, preparar] : estados) {
+        SCOPED_TRACE(estado);
+        preparar();
+        Reler();
+        const std::string antes = Conteudo("notassai") + Conteudo("itensnota");
+        for (const auto& [titulo, botao] : lotes) {
+            SCOPED_TRACE(titulo);
+            EsperarArquivoNaoCarregado(titulo);
+            ClicarComMouse(J().*botao);
+            EXPECT_EQ(Lista(), std::vector<std::string>{NaoCarregado("002-cte.xml", motivo)});
+            EXPECT_EQ(Conteudo("notassai") + Conteudo("itensnota"), antes);
+        }
+        prompter_.EsperarMensagem("concluido");
+        ClicarComMouse(J().BitBtn13);
+        EXPECT_EQ(Lista(), std::vector<std::string>{NaoCarregado("002-cte.xml", motivo)});
+        EXPECT_EQ(Conteudo("notassai") + Conteudo("itensnota"), antes);
+        for (const auto& [titulo, botao] : umArquivo) {
+            SCOPED_TRACE(titulo);
+            ASSERT_TRUE(Nota().Locate("NotaFiscal", {QString("7")}));
+            prompter_.EsperarArquivo("Selecione o CT-e", caminho);
+            prompter_.EsperarErro(std::string(titulo) + ": " + NaoCarregado(caminho, motivo));
+            ClicarComMouse(J().*botao);
+            EXPECT_EQ(Conteudo("notassai") + Conteudo("itensnota"), antes);
+        }
+    }
+}
+
+// The series is its number: CT-e 1 stored with series "001" (freight 45,50, an NF-e of its own) is the record of the
+// authorized file of CT-e 1 of series 1. The batch loads the file into it, making no second record, and its re-save
+// keeps the 1500,00 the authority authorized whatever the record's two lines add up to; a loader of new records then
+// refuses the file, its number being that record's.
+TEST_F(ImportacaoLote, SerieComZerosEhAMesmaSerie) {
+    UmDaSerie("001");
+    const std::string registro = Registro("1");
+    std::string chave;
+    GravarCTe("001-cte.xml", 1, {}, true, &chave);
+    MostrarAba();
+    Reler();
+    ClicarComMouse(J().BitBtn64);
+    EXPECT_EQ(Contar("notassai"), 1);
+    EXPECT_EQ(Lista(), std::vector<std::string>{"1"});
+    EXPECT_EQ(Registro("1"), registro);
+    EXPECT_EQ(Texto("1", "Chave_acesso"), chave);
+    EXPECT_EQ(Linhas("1").size(), 2u);
+    EXPECT_EQ(ColunaNota("1", "ValorTotalNOTA").toDouble(), 1500.0);
+    EXPECT_EQ(ColunaNota("1", "ValorTotalProdutos").toDouble(), 1500.0);
+
+    const std::string antes = Conteudo("notassai") + Conteudo("itensnota");
+    EsperarArquivoNaoCarregado("Carregar sem consulta");
+    ClicarComMouse(J().BitBtn67);
+    EXPECT_EQ(Lista(), std::vector<std::string>{
+                           NaoCarregado("001-cte.xml", "o número 1 já é do CT-e 1 da série 1 (registro " + registro +
+                                                           "); cada número guarda um só CT-e.")});
+    EXPECT_EQ(Conteudo("notassai") + Conteudo("itensnota"), antes);
 }
 
 TEST_F(ImportacaoLote, SemProtocoloNaoMarcaEnviada) {

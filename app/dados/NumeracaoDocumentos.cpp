@@ -284,7 +284,7 @@ std::vector<TDonoNumero> DonosDoNumero(TConexaoBanco& Conexao, const std::string
                            "WHERE `NotaFiscal` = ? ORDER BY `INDEX`",
                            {QString::fromStdString(Numero)}))
         donos.push_back({linha[0], linha[1].toString().toStdString(), linha[2].toString().toStdString(),
-                         linha[3].toString().trimmed() == CTe.Modelo});
+                         linha[3].toString().trimmed().isEmpty() || linha[3].toString().trimmed() == CTe.Modelo});
     return donos;
 }
 

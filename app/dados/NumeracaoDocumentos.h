@@ -66,7 +66,7 @@ int64_t AlocarCodigo(TConexaoBanco& Conexao, const std::string& Tabela, const st
 struct TDonoNumero {
     QVariant Registro;          // INDEX
     std::string Numero, Serie;  // NotaFiscal and Serie, trimmed
-    bool CTe = false;           // of model 57; a note the table also holds otherwise
+    bool CTe = false;           // of model 57, or of none; a note of another model the table also holds otherwise
 };
 
 // Inside the transaction that gives a row of the CT-e table a number other than one AlocarNumero took (a CT-e file

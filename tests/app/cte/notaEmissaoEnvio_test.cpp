@@ -724,6 +724,7 @@ TEST_F(EmissaoEnvio, NumeroDeOutroRegistroNaoEnviado) {
 
     Executar("DELETE FROM `notassai` WHERE `INDEX` = " + outro);
     Executar("DELETE FROM `itensnota` WHERE `Cor` = '" + alheia + "'");
+    for (const char* d : {"tblnota", "tblitensnota"}) J().Modulo().DataSet(d).Refresh();
     prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
     Emitir();
     EXPECT_EQ(Pedidos(autoridade, "enviCTe", ChaveDoRegistro()), 1);

@@ -457,7 +457,8 @@ TEST_F(ImportacaoLote, ArquivoEmUTF16Recusado) {
 // Without the authorization protocol the record is imported but not marked as sent, and gets no key.
 // An authorized file goes into a stored record only when it is that record's own: "Carregar CTE em lote" lists the file
 // of CT-e 101 whose record holds another key, naming both, writes nothing of it and loads the others;
-// "Carregar CT-eletronico" refuses it over the record shown, CT-e 101 or another one.
+// "Carregar CT-eletronico" refuses it over the record shown, CT-e 101 or another one (whose number it would change to
+// the one CT-e 101 holds).
 TEST_F(ImportacaoLote, ArquivoDeOutraChaveNaoEntraNoRegistro) {
     const std::string guardada = "35230312345678000195570010000001011000001010";
     Inserir(
@@ -483,9 +484,11 @@ TEST_F(ImportacaoLote, ArquivoDeOutraChaveNaoEntraNoRegistro) {
         const std::string registro =
             Listagem("SELECT * FROM `notassai` WHERE `NotaFiscal` = '" + std::string(numero) + "'");
         prompter_.EsperarArquivo("Selecione o CT-e", PastaCTe() + "001-cte.xml");
-        prompter_.EsperarErroIniciado("Carregar CT-eletronico: Arquivo " + PastaCTe() +
-                                      "001-cte.xml: O arquivo "
-                                      "escolhido é o CT-e 101");
+        // Over another record shown, the file would give it the number CT-e 101 holds.
+        prompter_.EsperarErroIniciado("Carregar CT-eletronico: Arquivo " + PastaCTe() + "001-cte.xml" +
+                                      (numero == std::string("101")
+                                           ? ": O arquivo escolhido é o CT-e 101"
+                                           : " não foi carregado: o número 101 já é do CT-e 101 da série 1"));
         ClicarComMouse(J().BitBtn42);
         EXPECT_EQ(Listagem("SELECT * FROM `notassai` WHERE `NotaFiscal` = '" + std::string(numero) + "'"), registro);
     }
@@ -654,9 +657,10 @@ TEST_F(ReparosImportacao, ApagarTodosOsCTe) {
 // The completion fills only the empty columns of the record's first line, and gives a record without lines one;
 // a file whose number no record has is passed over.
 TEST_F(ReparosImportacao, NfsPorCte) {
-    Inserir("notassai", {{"NotaFiscal", "77"}, {"Saida", "X"}, {"TipoDocFisc", "0"}, {"ClasFisc_A", 5.0}});
+    Inserir("notassai",
+            {{"NotaFiscal", "77"}, {"Serie", "1"}, {"Saida", "X"}, {"TipoDocFisc", "0"}, {"ClasFisc_A", 5.0}});
     Inserir("itensnota", {{"NumNota", "77"}, {"XPED", "X1"}, {"Descprod", "Já preenchido"}, {"Qte", 3.0}});
-    Inserir("notassai", {{"NotaFiscal", "78"}, {"Saida", "X"}});
+    Inserir("notassai", {{"NotaFiscal", "78"}, {"Serie", "1"}, {"Saida", "X"}});
     GravarCTe("077-cte.xml", 77);
     GravarCTe("078-cte.xml", 78);
     GravarCTe("079-cte.xml", 79);

@@ -19,6 +19,7 @@
 #include "app/cte/notaGravacao.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
 #include "app/cte/registro/DerivacaoCTe.h"
+#include "app/cte/registro/NumeroDoRegistro.h"
 #include "app/cte/registro/ObservacaoVeiculo.h"
 #include "app/cte/registro/TotaisCTe.h"
 #include "app/dados/EnviosCTe.h"
@@ -206,6 +207,7 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     std::string aviso, descartadas;
     conexao.StartTransaction();
     try {
+        TravarNumeroNovo(nota);
         // Before anything is read again or written: a record the authority authorized keeps what it authorized, and
         // the totals and finance are made from the record and lines the window showed only while the server holds
         // them so.
@@ -241,6 +243,8 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         progresso(20);
 
         if (!autorizado) {
+            // Its lines are those of its number alone: an authorized record totals and bills what it was authorized.
+            RecusarNumeroDeOutroRegistro(nota);
             Texto(nota, "Saida", "X");
             Texto(nota, "Entrada", "");
             CalcularTotaisCTe(nota, itens, regime, Lidas.Nota, progresso, Lidas.PesosExigidos);

@@ -8,8 +8,8 @@
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
+#include "app/cte/registro/NumeroDoRegistro.h"
 #include "app/dados/EnviosCTe.h"
-#include "app/dados/NumeracaoDocumentos.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
@@ -112,12 +112,11 @@ std::string MarcasQueImpedem(const std::string& Numero, const TSituacaoCTe& Situ
 }
 
 // The refusal of a record whose number another record holds (its lines would go with the other's), naming that
-// record; empty when the number is the record's alone. Read from what the server holds.
-std::string NumeroDeOutroRegistro(TDataSet& Nota, const std::string& Numero) {
-    const std::vector<TDonoNumero> donos = DonosDoNumero(Nota.Conexao(), Numero);
-    const TDonoNumero* outro = OutroDono(donos, Nota.FieldByName("INDEX").Value());
-    if (!outro) return "";
-    return "O CT-e " + Numero + " desta janela não foi enviado: " + TextoNumeroDeOutro(*outro) +
+// record; empty when the number is the record's alone.
+std::string RecusaNumeroDeOutro(TDataSet& Nota, const std::string& Numero) {
+    const std::string outro = NumeroDeOutroRegistro(Nota, Numero);
+    if (outro.empty()) return "";
+    return "O CT-e " + Numero + " desta janela não foi enviado: " + outro +
            ", e as NF-e de um iriam no documento do outro. Confira os dois registros e exclua o que não deve ficar.";
 }
 
@@ -135,7 +134,7 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
         comoLido = Nota.TravarComoLido();
         if (!Nota.FieldByName("INDEX").IsNull())
             envio = TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value());
-        numeroDeOutro = NumeroDeOutroRegistro(Nota, numero);
+        numeroDeOutro = RecusaNumeroDeOutro(Nota, numero);
     });
     TEmissaoDecidida decisao;
     if (situacao.Guardada) {
@@ -195,8 +194,7 @@ void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, TpcnTipoAmb
         if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), registro))
             throw EROZuException(TextoEnvioEmCurso(numero, *envio, Estacao));
         if (!Nota.TravarComoLido()) throw ECTeAlteradoEmOutraEstacao(TextoAlteradoEmOutraEstacao(numero));
-        if (const std::string recusa = NumeroDeOutroRegistro(Nota, numero); !recusa.empty())
-            throw EROZuException(recusa);
+        if (const std::string recusa = RecusaNumeroDeOutro(Nota, numero); !recusa.empty()) throw EROZuException(recusa);
         MarcarEnvioCTe(Nota.Conexao(), registro, Chave, Ambiente, Estacao);
     });
 }

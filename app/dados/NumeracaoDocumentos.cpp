@@ -211,6 +211,26 @@ std::optional<std::string> Ocupante(TConexaoBanco& Conexao, const TNumeracao& N,
            " da tabela " + N.Tabela + (detalhes.empty() ? "" : " (" + detalhes + ")");
 }
 
+// The numbers that the company's own CT-e of different series share, which the key allows: one line each, naming the
+// records; nothing is deleted.
+std::vector<std::string> NumerosEntreSeries(TConexaoBanco& Conexao) {
+    if (!TemTabela(Conexao, CTe.Tabela)) return {};
+    const std::string serie = NumeroSerieSql(CTe.Serie);
+    std::vector<std::string> avisos;
+    for (const auto& linha :
+         Conexao.Consultar("SELECT `NotaFiscal`, GROUP_CONCAT(CONCAT('registro ', `INDEX`, ' da série ', " + serie +
+                           ") ORDER BY `INDEX` SEPARATOR ', ') FROM `notassai` WHERE " + CTe.Proprios +
+                           " GROUP BY `NotaFiscal` HAVING COUNT(DISTINCT " + serie + ") > 1 ORDER BY 1"))
+        avisos.push_back(
+            "O número " + linha[0].toString().toStdString() +
+            " é de CT-e desta empresa de séries "
+            "diferentes (" +
+            linha[1].toString().toStdString() +
+            "), e cada número guarda um só CT-e: nada foi apagado, e o que ainda não foi enviado não é gravado "
+            "nem enviado enquanto outro tiver o número. Exclua o que não deve ficar, ou dê a ele outro número.");
+    return avisos;
+}
+
 }  // namespace
 
 std::vector<std::string> InstrucoesContadores(const std::string& Banco) {
@@ -236,6 +256,8 @@ std::vector<std::string> AtualizarNumeracao(TConexaoBanco& Conexao) {
         std::vector<std::string> repetidos = ChaveUnica(Conexao, *n);
         avisos.insert(avisos.end(), repetidos.begin(), repetidos.end());
     }
+    std::vector<std::string> entreSeries = NumerosEntreSeries(Conexao);
+    avisos.insert(avisos.end(), entreSeries.begin(), entreSeries.end());
     return avisos;
 }
 

@@ -28,7 +28,7 @@ void PrepararContadores(TConexaoBanco& Conexao);
 // PrepararContadores, then adds the unique keys where they are missing; the CT-e table's key of earlier versions,
 // made on the series' text, is dropped and made again on its number. A table whose rows already repeat a number keeps
 // its rows and gets no key: each repetition is returned as a message in Portuguese (the numbers are still taken from
-// the counters). Never inside a transaction.
+// the counters), and so is each number that the company's CT-e of different series share. Never inside a transaction.
 std::vector<std::string> AtualizarNumeracao(TConexaoBanco& Conexao);
 
 // A number taken, and a line for each number passed over because a row of another kind already holds it.

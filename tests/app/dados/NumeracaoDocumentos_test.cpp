@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Documentos, Numeracao, ::testing::ValuesIn(Tipos), [](c
 // A database whose CT-e key was made on the series' text (so "001" and "1" told two series apart) gets it made again at
 // start on the series' number: rows already repeating a CT-e of one series' number are listed as any repetition is,
 // nothing deleted, and the key comes once they are mended; then a CT-e of series " 01" repeats the one of series
-// "1", while series "2" is another series.
+// "1", while one of series "2" is another series' CT-e, which the start lists as sharing the number.
 TEST(ChaveDaSerie, ChaveAntigaRefeitaNoNumeroDaSerie) {
     TBancoTemporario banco;
     TConexaoBanco& c = banco.Conexao();
@@ -178,9 +178,21 @@ TEST(ChaveDaSerie, ChaveAntigaRefeitaNoNumeroDaSerie) {
     EXPECT_TRUE(AtualizarNumeracao(c).empty());
     EXPECT_EQ(chaves(), std::set<std::string>{"numero_da_serie"});
     EXPECT_THROW(inserir("1", " 01"), EBancoDados);
-    inserir("1", "2");
     EXPECT_TRUE(AtualizarNumeracao(c).empty()) << "a second start changes nothing";
+
+    // Series 2 is another series, and the key lets it repeat the number: the start names both records.
+    inserir("1", "2");
+    const auto registros = c.Consultar("SELECT `INDEX` FROM notassai ORDER BY `INDEX`");
+    EXPECT_EQ(AtualizarNumeracao(c),
+              std::vector<std::string>{
+                  "O número 1 é de CT-e desta empresa de séries diferentes (registro " +
+                  registros[0][0].toString().toStdString() + " da série 1, registro " +
+                  registros[1][0].toString().toStdString() +
+                  " da série 2), e cada número guarda um só CT-e: nada foi apagado, e o que "
+                  "ainda não foi enviado não é gravado nem enviado enquanto outro tiver o número. Exclua o que não "
+                  "deve ficar, ou dê a ele outro número."});
     EXPECT_EQ(chaves(), std::set<std::string>{"numero_da_serie"});
+    EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM notassai")[0][0].toInt(), 2);
 }
 
 // The rows holding a number, whatever their series or kind, by their key; the one told of is the first that is not

@@ -59,6 +59,15 @@ void RecusarNumeroDeOutro(const std::vector<TDonoNumero>& Donos, const QVariant&
         throw ENumeroDeOutroCTe(TextoNumeroDeOutro(*outro) + ".");
 }
 
+// The record of the document's number and series when it is the only one holding the number; null when none holds
+// it. ENumeroDeOutroCTe when another record does.
+const TDonoNumero* RegistroDoDocumento(const std::vector<TDonoNumero>& Donos, const TCTe& CTe) {
+    if (Donos.empty()) return nullptr;
+    const TDonoNumero* daSerie = DaSerie(Donos, CTe);
+    RecusarNumeroDeOutro(Donos, daSerie ? daSerie->Registro : QVariant());
+    return daSerie;
+}
+
 // What a batch wrote: the record, and the total the authority authorized when the file carried its authorization.
 struct TCarregado {
     QVariant Registro;
@@ -378,10 +387,8 @@ void Tfrmnota::BitBtn54Click() {
         int a, m, d;
         DecodeDate(CTe.ide.dhEmi, a, m, d);
         const std::vector<TDonoNumero> donos = DonosDoDocumento(importacao.Conexao(), CTe);
-        if (donos.empty()) return;
-        const TDonoNumero* daSerie = DaSerie(donos, CTe);
-        RecusarNumeroDeOutro(donos, daSerie ? daSerie->Registro : QVariant());
-        if (!nota.Locate("INDEX;DataEmissao", {daSerie->Registro, QDate(a, m, d)})) return;
+        const TDonoNumero* registro = RegistroDoDocumento(donos, CTe);
+        if (!registro || !nota.Locate("INDEX;DataEmissao", {registro->Registro, QDate(a, m, d)})) return;
         const std::string recusa = GravarAutorizacaoDoArquivo(modulo_, nota, AmbienteEscolhido(),
                                                               AutorizacaoDoDocumento(CTe), "nada foi gravado.");
         if (!recusa.empty())
@@ -408,10 +415,8 @@ void Tfrmnota::BitBtn13Click() {
     importacao.Abrir();
     importacao.CadaArquivo([&](const TCTe& CTe) {
         const std::vector<TDonoNumero> donos = DonosDoDocumento(importacao.Conexao(), CTe);
-        if (donos.empty()) return;
-        const TDonoNumero* daSerie = DaSerie(donos, CTe);
-        RecusarNumeroDeOutro(donos, daSerie ? daSerie->Registro : QVariant());
-        if (!nota.Locate("INDEX", {daSerie->Registro})) return;
+        const TDonoNumero* registro = RegistroDoDocumento(donos, CTe);
+        if (!registro || !nota.Locate("INDEX", {registro->Registro})) return;
         importacao.Progresso(35);
         // The record's current line; a record without lines gets one.
         EditarOuIniciar(itens);

@@ -217,6 +217,33 @@ TEST(ChaveDaSerie, DonosDoNumero) {
     EXPECT_THROW(TravarNumerosCTe(c), EBancoDados);  // only inside a transaction
 }
 
+// The series share the numbers of the CT-e: while one station holds the numbers' lock with a CT-e 1 of series 1 not
+// yet committed (a file being loaded), another station taking the next number of series 2 waits for it (here giving
+// its wait up after a second, nothing taken); once the first commits, the second passes over 1.
+TEST(ChaveDaSerie, NumeroDeOutraSerieEsperaPeloQueOTomou) {
+    TBancoTemporario banco;
+    TConexaoBanco& c = banco.Conexao();
+    CriarBancoDoEsquema(c, TBancoEsquema::Empresa, banco.Nome());
+    ASSERT_TRUE(AtualizarNumeracao(c).empty());
+    TParametrosConexao p = ParametrosServidorTeste();
+    p.Banco = banco.Nome();
+    TConexaoBanco outra(p);
+    outra.Conectar();
+    outra.Executar("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
+    outra.Executar("SET SESSION innodb_lock_wait_timeout = 1");
+    const auto tomar = [&] {
+        int64_t n = 0;
+        EmTransacao(outra, [&] { n = AlocarNumero(outra, TDocumentoProprio::CTe, "2", "").Numero; });
+        return n;
+    };
+    c.StartTransaction();
+    TravarNumerosCTe(c);
+    c.Executar("INSERT INTO notassai (NotaFiscal, Saida, OP4, Serie) VALUES ('1', 'X', '57', '1')");
+    EXPECT_THROW(tomar(), EBancoDados);
+    c.Commit();
+    EXPECT_EQ(tomar(), 2);
+}
+
 // A send-mark table made before the digest of the document sent, or the environment it went to, was kept gets the
 // missing columns at start, its marks kept with an empty digest and no environment; a second start changes nothing.
 // A mark written since keeps its environment.

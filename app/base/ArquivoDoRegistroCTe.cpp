@@ -8,6 +8,7 @@
 #include "app/dados/AmbienteCTe.h"
 #include "app/dados/EmpresaConectada.h"
 #include "app/dados/EnviosCTe.h"
+#include "app/dados/SerieDocumento.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/xml/CNPJAlfanumerico.h"
@@ -24,7 +25,7 @@ constexpr const char* ModeloDoCTe = "57";
 
 std::string TextoAparado(const QVariant& Valor) { return Trim(Valor.toString().toStdString()); }
 
-// A number as its digits say it, without leading zeros ("001" and "1" are one series); the text as it is otherwise.
+// A number as its digits say it, without leading zeros; the text as it is otherwise.
 std::string NumeroSemZeros(const std::string& Texto) {
     int32_t numero = 0;
     return TentarTextoParaInteiro(Texto, numero) ? std::to_string(numero) : Texto;
@@ -93,13 +94,13 @@ std::string RecusaDoArquivo(const TRegistroDoArquivo& R, const TAutorizacaoDoArq
     const std::string modelo = ModeloDaChave(A.Chave);
     const std::string registro = "o CT-e " + R.Numero + " desta janela";
     const std::string chave = ChaveConhecida(R);
-    if (emitente != R.CNPJ || modelo != ModeloDoCTe || serie != NumeroSemZeros(R.Serie) ||
+    if (emitente != R.CNPJ || modelo != ModeloDoCTe || !MesmaSerie(serie, R.Serie) ||
         numero != NumeroSemZeros(R.Numero))
         return "O arquivo escolhido é o " +
                std::string(modelo == ModeloDoCTe ? "CT-e" : "documento de modelo " + modelo) + " " + numero +
                " (série " + serie + ", chave " + A.Chave + ")" +
                (emitente != R.CNPJ ? " do emitente de CNPJ " + emitente : "") + ", não " + registro + " (série " +
-               NumeroSemZeros(R.Serie) + (chave.empty() ? "" : ", chave " + chave) + ")";
+               std::to_string(NumeroSerie(R.Serie)) + (chave.empty() ? "" : ", chave " + chave) + ")";
     if (!R.Chave.empty() && R.Chave != A.Chave)
         return "O arquivo escolhido é o CT-e " + numero + " de chave " + A.Chave + ", e " + registro +
                " guarda a chave " + R.Chave;

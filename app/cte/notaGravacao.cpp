@@ -19,6 +19,7 @@
 #include "app/cte/notaGravacao.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
 #include "app/cte/registro/DerivacaoCTe.h"
+#include "app/cte/registro/NumeroDoRegistro.h"
 #include "app/cte/registro/ObservacaoVeiculo.h"
 #include "app/cte/registro/TotaisCTe.h"
 #include "app/dados/EnviosCTe.h"
@@ -103,6 +104,11 @@ void NomearVeiculo(TDataSet& Nota) {
     const std::string nomeado = ObservacaoComVeiculo(observacao, Nota.FieldByName("PlacaVeiculo").AsString(),
                                                      Nota.FieldByName("UFveiculo").AsString());
     if (nomeado != observacao) Texto(Nota, "OPCIONAL", nomeado);
+}
+
+// The totals of a record loaded from an authorized file are those the authority authorized, as the load wrote them.
+void ManterTotalAutorizado(TDataSet& Nota, double Total) {
+    for (const char* campo : {"ValorTotalNOTA", "ValorTotalProdutos"}) Nota.FieldByName(campo).SetAsFloat(Total);
 }
 
 // The refusal of a purchase, after which what was typed on it is not put back.
@@ -201,6 +207,7 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     std::string aviso, descartadas;
     conexao.StartTransaction();
     try {
+        TravarNumeroNovo(nota);
         // Before anything is read again or written: a record the authority authorized keeps what it authorized, and
         // the totals and finance are made from the record and lines the window showed only while the server holds
         // them so.
@@ -245,9 +252,12 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         progresso(20);
 
         if (!autorizado) {
+            // Its lines are those of its number alone: an authorized record totals and bills what it was authorized.
+            RecusarNumeroDeOutroRegistro(nota);
             Texto(nota, "Saida", "X");
             Texto(nota, "Entrada", "");
             CalcularTotaisCTe(nota, itens, regime, Lidas.Nota, progresso, Lidas.PesosExigidos);
+            if (Lidas.TotalAutorizado) ManterTotalAutorizado(nota, *Lidas.TotalAutorizado);
             PreencherTransportador(nota, modulo_.DataSet("qtransp"), CampoEmpresa("CNPJ"));
             MarcarParaMdfe(nota);
         }

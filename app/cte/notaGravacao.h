@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/base/ArquivosEstacao.h"
@@ -18,4 +19,7 @@ struct TLeiturasGravacaoCTe {
     // The clerk's answer to GRAVAR's question on a movement the finance desk deleted (GravarFinanceiroCTe): it stays
     // deleted unless asked for again.
     TExcluidoPeloFinanceiro ExcluidoPeloFinanceiro = TExcluidoPeloFinanceiro::Fica;
+    // An import's re-save of a record loaded from an authorized file: the total (vTPrest) the authority authorized,
+    // which the record keeps whatever its lines add up to.
+    std::optional<double> TotalAutorizado;
 };

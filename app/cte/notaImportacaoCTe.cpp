@@ -22,6 +22,8 @@
 #include "app/cte/nota.h"
 #include "app/cte/notaGravacao.h"
 #include "app/dados/EnviosCTe.h"
+#include "app/dados/NumeracaoDocumentos.h"
+#include "app/dados/SerieDocumento.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/dfe/ListaDocumentos.h"
@@ -37,6 +39,42 @@ const TMudancaDocumentoCTe SemAutorizacao = {
     "o que o arquivo, que não traz a autorização da SEFAZ, mudaria nele (remetente, valores e notas fiscais)"};
 // What "Nfs por CTE" would change of a record, for its refusal.
 const TMudancaDocumentoCTe CompletaNotas = {"as notas fiscais que ele transporta, que o arquivo completaria,", true};
+
+// The records holding the document's number, read under the numbers' lock inside the document's transaction (before
+// any record is locked), so that no other station gives the number to another record until it ends.
+std::vector<TDonoNumero> DonosDoDocumento(TConexaoBanco& Conexao, const TCTe& CTe) {
+    TravarNumerosCTe(Conexao);
+    return DonosDoNumero(Conexao, NumeroCTe(CTe));
+}
+
+// The record among Donos of the document's series (SerieDocumento.h); null when none is.
+const TDonoNumero* DaSerie(const std::vector<TDonoNumero>& Donos, const TCTe& CTe) {
+    for (const TDonoNumero& d : Donos)
+        if (NumeroSerie(d.Serie) == CTe.ide.serie) return &d;
+    return nullptr;
+}
+
+// A number belongs to one record: the document goes into Registro (null: a new record) only when no other record
+// holds its number; nothing is written otherwise.
+void RecusarNumeroDeOutro(const std::vector<TDonoNumero>& Donos, const QVariant& Registro) {
+    if (const TDonoNumero* outro = OutroDono(Donos, Registro))
+        throw ENumeroDeOutroCTe(TextoNumeroDeOutro(*outro) + ".");
+}
+
+// The record of the document's number and series when it is the only one holding the number; null when none holds
+// it. ENumeroDeOutroCTe when another record does.
+const TDonoNumero* RegistroDoDocumento(const std::vector<TDonoNumero>& Donos, const TCTe& CTe) {
+    if (Donos.empty()) return nullptr;
+    const TDonoNumero* daSerie = DaSerie(Donos, CTe);
+    RecusarNumeroDeOutro(Donos, daSerie ? daSerie->Registro : QVariant());
+    return daSerie;
+}
+
+// What a batch wrote: the record, and the total the authority authorized when the file carried its authorization.
+struct TCarregado {
+    QVariant Registro;
+    std::optional<double> TotalAutorizado;
+};
 
 // What the import operations share: the record and line datasets, the CT-e component's document list and the
 // CTES tab's progress gauge. Their writes are checked as any save of the records, but for a file's write of the
@@ -95,6 +133,8 @@ public:
                    const std::function<void(const TCTe&)>& Escrita) {
         try {
             Carregar(Caminho, Escrita);
+        } catch (const ENumeroDeOutroCTe& e) {
+            throw ENumeroDeOutroCTe(NaoCarregado(Nome, e.what()));
         } catch (const std::exception& e) {
             throw EImportacaoCTe("Arquivo " + Nome + ": " + e.what());
         }
@@ -110,7 +150,7 @@ public:
                 Carregar(pasta + nome, Escrita);
             } catch (const std::exception& e) {
                 ++recusados;
-                Listar("Arquivo " + nome + " não foi carregado: " + e.what());
+                Listar(NaoCarregado(nome, e.what()));
             }
         }
         return recusados;
@@ -118,23 +158,31 @@ public:
 
     void Listar(const std::string& Linha) { janela_.ListBox1->addItem(QString::fromStdString(Linha)); }
 
+    static std::string NaoCarregado(const std::string& Nome, const std::string& Motivo) {
+        return "Arquivo " + Nome + " não foi carregado: " + Motivo;
+    }
+
     // The file chosen in the open dialog, or nothing when it is cancelled.
     std::optional<std::string> Escolher() {
         return Prompter().AbrirArquivo("Selecione o CT-e", janela_.FileListBox1->Pasta(), "Arquivos XML|*.xml", "xml");
     }
 
     // Writes the document as Carregador does: into the record shown (RegistroAtual), into the record of the same
-    // number and series or else a new one (LoteComConsulta), or into a new record; into a stored record only as
-    // ConferirDoRegistro allows; then its new invoice line, unless the record found by its number holds a line of the
-    // document's NF-e already (a batch loaded again after a run cut short): that one is counted in JaPresentes. A
-    // document with the authority's answer is stored as it carries it; any other is checked as any save. Returns the
-    // record's key and adds its number to ListBox1, with what the document's status records when it records nothing.
-    QVariant Gravar(const TCTe& CTe, TCarregadorCTe Carregador) {
-        const bool existente =
-            Carregador == TCarregadorCTe::LoteComConsulta &&
-            nota_.Locate("NotaFiscal;Serie", {QString::fromStdString(NumeroCTe(CTe)), QString::number(CTe.ide.serie)});
+    // number and series or else a new one (LoteComConsulta), or into a new record; never while another record holds
+    // its number (ENumeroDeOutroCTe); into a stored record only as ConferirDoRegistro allows; then its new invoice
+    // line, unless the record found by its number holds a line of the document's NF-e already (a batch loaded again
+    // after a run cut short): that one is counted in JaPresentes. A document with the authority's answer is stored as
+    // it carries it; any other is checked as any save. Returns the record's key and adds its number to ListBox1, with
+    // what the document's status records when it records nothing.
+    TCarregado Gravar(const TCTe& CTe, TCarregadorCTe Carregador) {
+        const std::vector<TDonoNumero> donos = DonosDoDocumento(conexao_, CTe);
+        const TDonoNumero* daSerie = Carregador == TCarregadorCTe::LoteComConsulta ? DaSerie(donos, CTe) : nullptr;
+        const bool existente = daSerie && nota_.Locate("INDEX", {daSerie->Registro});
         const bool atualGravado = Carregador == TCarregadorCTe::RegistroAtual && nota_.Active() && !nota_.IsEmpty() &&
                                   nota_.State() != TDataSetState::dsInsert;
+        RecusarNumeroDeOutro(donos, existente      ? daSerie->Registro
+                                    : atualGravado ? nota_.FieldByName("INDEX").Value()
+                                                   : QVariant());
         const std::optional<TAutorizacaoDoArquivo> resposta = RespostaDoArquivo(CTe);
         const bool doRegistro = resposta && (existente || atualGravado);
         if (existente || atualGravado) ConferirDoRegistro(resposta);
@@ -176,7 +224,8 @@ public:
             Listar("CT-e " + numero +
                    ": o XML não traz quantidade em unidades (infQ de unidade 03): \"Volumes\" ficou vazio");
         for (const std::string& aviso : avisos) Listar("CT-e " + numero + ": " + aviso);
-        return nota_.FieldByName("INDEX").Value();
+        return {nota_.FieldByName("INDEX").Value(),
+                resposta ? std::optional<double>(CTe.vPrest.vTPrest) : std::nullopt};
     }
 
     // Inside the document's transaction, before a file writes into the stored record current in nota_: a document
@@ -250,19 +299,27 @@ std::string JaPresentes(const TImportacao& Importacao) {
 // taxes and finance entries come out as for a record saved by hand; the settings and carriers it reads are read
 // once for the pass. Each is checked as any save: an authorized record stores only what a save of one stores (its
 // finance), never totals made again over what it was authorized with. Records the batch did not write are not
-// touched. A weight the load left empty (its column could
-// not hold it) leaves the record's weights as they are; a save that fails is listed with its reason and the pass goes
-// on. tblnota is left on the last of them.
-void RegravarCTesImportados(Tfrmnota& Janela, TImportacao& Importacao, const std::vector<QVariant>& Indices) {
+// touched. A record whose last file carried the authority's answer keeps the total that answer is about
+// (TLeiturasGravacaoCTe::TotalAutorizado). A weight the load left empty (its column could not hold it) leaves the
+// record's weights as they are; a save that fails is listed with its reason and the pass goes on. tblnota is left on
+// the last of them.
+void RegravarCTesImportados(Tfrmnota& Janela, TImportacao& Importacao, const std::vector<TCarregado>& Carregados) {
     TDataSet& nota = Janela.Modulo().DataSet("tblnota");
     TLeiturasGravacaoCTe lidas = Janela.LerParaGravacaoCTe();
     lidas.PesosExigidos = false;
-    std::vector<QVariant> feitos;
-    for (const QVariant& indice : Indices) {
-        if (std::find(feitos.begin(), feitos.end(), indice) != feitos.end()) continue;
-        feitos.push_back(indice);
-        if (!nota.Locate("INDEX", {indice})) continue;
+    std::vector<TCarregado> registros;
+    for (const TCarregado& c : Carregados) {
+        const auto mesmo = std::find_if(registros.begin(), registros.end(),
+                                        [&](const TCarregado& r) { return r.Registro == c.Registro; });
+        if (mesmo == registros.end())
+            registros.push_back(c);
+        else
+            mesmo->TotalAutorizado = c.TotalAutorizado;
+    }
+    for (const TCarregado& registro : registros) {
+        if (!nota.Locate("INDEX", {registro.Registro})) continue;
         const std::string numero = nota.FieldByName("NotaFiscal").AsString();
+        lidas.TotalAutorizado = registro.TotalAutorizado;
         try {
             Janela.GravarCTe(lidas);
         } catch (const std::exception& e) {
@@ -292,7 +349,7 @@ void CarregarLote(Tfrmnota& Janela, const QPushButton* Botao, TCarregadorCTe Car
     Janela.ListBox1->clear();
     importacao.Abrir();
     importacao.Nota().Refresh();
-    std::vector<QVariant> gravados;
+    std::vector<TCarregado> gravados;
     const int recusados = importacao.CadaArquivoListando(
         [&](const TCTe& CTe) { gravados.push_back(importacao.Gravar(CTe, Carregador)); });
     if (importacao.JaPresentes() > 0) importacao.Listar(JaPresentes(importacao));
@@ -327,10 +384,10 @@ void Tfrmnota::BitBtn51Click() { CarregarArquivo(*this, BitBtn51, TCarregadorCTe
 void Tfrmnota::BitBtn42Click() { CarregarArquivo(*this, BitBtn42, TCarregadorCTe::RegistroAtual); }
 
 // Only a document with the authority's answer (an authorization or a denial, RespostaDoArquivo) has a key and protocol
-// to give; one whose protocol gives another status is listed saying so. The record must carry the document's number
-// and the date of its emission (the date column holds no time of day), of its series when one does. A document that
-// is not that record's own (ArquivoDoRegistroCTe.h) is listed naming both keys, and the others go on; only the key,
-// the protocol, Enviada and denegada are written.
+// to give; one whose protocol gives another status is listed saying so. The record must carry the document's number,
+// series and the date of its emission (the date column holds no time of day). A document whose number another record
+// holds, or that is not that record's own (ArquivoDoRegistroCTe.h), is listed naming the other record or both keys,
+// and the others go on; only the key, the protocol, Enviada and denegada are written.
 void Tfrmnota::BitBtn54Click() {
     if (!ResolverAntes(*this, BitBtn54)) return;
     TImportacao importacao(*this);
@@ -344,10 +401,9 @@ void Tfrmnota::BitBtn54Click() {
         if (!resposta) throw EImportacaoCTe("O arquivo " + TextoSemResposta(CTe) + ". Nada foi gravado.");
         int a, m, d;
         DecodeDate(CTe.ide.dhEmi, a, m, d);
-        const QString numero = QString::fromStdString(NumeroCTe(CTe));
-        if (!nota.Locate("NotaFiscal;DataEmissao;Serie", {numero, QDate(a, m, d), QString::number(CTe.ide.serie)}) &&
-            !nota.Locate("NotaFiscal;DataEmissao", {numero, QDate(a, m, d)}))
-            return;
+        const std::vector<TDonoNumero> donos = DonosDoDocumento(importacao.Conexao(), CTe);
+        const TDonoNumero* registro = RegistroDoDocumento(donos, CTe);
+        if (!registro || !nota.Locate("INDEX;DataEmissao", {registro->Registro, QDate(a, m, d)})) return;
         const std::string recusa =
             GravarAutorizacaoDoArquivo(modulo_, nota, AmbienteEscolhido(), *resposta, "nada foi gravado.");
         if (!recusa.empty())
@@ -363,9 +419,10 @@ void Tfrmnota::BitBtn54Click() {
                         ". O motivo está na lista.");
 }
 
-// Each write is checked as any save of the record: one the server holds authorized or being sent takes nothing of the
-// documents it carries, told as such before anything is posted; the file is listed with the reason, and the others go
-// on.
+// The record of each file's number and series is completed, each write checked as any save of the record: one the
+// server holds authorized or being sent takes nothing of the documents it carries, told as such before anything is
+// posted. A file whose number another record holds, or that is refused, is listed with the reason, and the others go
+// on; one whose number no record holds is passed over.
 void Tfrmnota::BitBtn13Click() {
     if (!ResolverAntes(*this, BitBtn13)) return;
     TImportacao importacao(*this);
@@ -374,7 +431,9 @@ void Tfrmnota::BitBtn13Click() {
     ListBox1->clear();
     importacao.Abrir();
     const int recusados = importacao.CadaArquivoListando([&](const TCTe& CTe) {
-        if (!nota.Locate("NotaFiscal", {QString::fromStdString(NumeroCTe(CTe))})) return;
+        const std::vector<TDonoNumero> donos = DonosDoDocumento(importacao.Conexao(), CTe);
+        const TDonoNumero* registro = RegistroDoDocumento(donos, CTe);
+        if (!registro || !nota.Locate("INDEX", {registro->Registro})) return;
         importacao.Progresso(35);
         // The record's current line; a record without lines gets one.
         EditarOuIniciar(itens);

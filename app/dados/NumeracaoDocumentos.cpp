@@ -6,6 +6,7 @@
 
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/MovimentosExcluidosCTe.h"
+#include "app/dados/SerieDocumento.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/EscritorDDL.h"
 
@@ -56,6 +57,7 @@ struct TNumeracao {
     const char* Serie;        // the series column; null when every series shares the numbers
     const char* ColunaChave;  // a generated column the key is made on; null: the key is on Numero itself
     const char* Chave;        // the unique key's name
+    const char* ChaveAntiga;  // a key (and generated column) of that name made by earlier versions, rebuilt as Chave
     const char* Emitente;     // a row's issuer, letters and digits only; null when every row is the company's
     // What names a row holding a number: its key, model and name columns.
     const char* Registro;
@@ -72,8 +74,9 @@ constexpr TNumeracao CTe{.Modelo = "57",
                          .Numero = "NotaFiscal",
                          .Proprios = "`Saida` = 'X' AND `OP4` = '57'",
                          .Serie = "Serie",
-                         .ColunaChave = "numero_proprio",
-                         .Chave = "numero_proprio",
+                         .ColunaChave = "numero_da_serie",
+                         .Chave = "numero_da_serie",
+                         .ChaveAntiga = "numero_proprio",
                          .Emitente =
                              "UPPER(REGEXP_REPLACE(IF(CHAR_LENGTH(TRIM(COALESCE(`Chave_acesso`, ''))) = 44, "
                              "SUBSTRING(TRIM(`Chave_acesso`), 7, 14), COALESCE(`Cnpj/CpfTRANSP`, '')), "
@@ -89,6 +92,7 @@ constexpr TNumeracao MDFe{.Modelo = "58",
                           .Serie = nullptr,
                           .ColunaChave = nullptr,
                           .Chave = "nummdfe_unico",
+                          .ChaveAntiga = nullptr,
                           .Emitente = nullptr,
                           .Registro = "id",
                           .ColunaModelo = "modelo",
@@ -97,10 +101,11 @@ constexpr const TNumeracao* Numeracoes[] = {&CTe, &MDFe};
 
 const TNumeracao& Numeracao(TDocumentoProprio Documento) { return Documento == TDocumentoProprio::CTe ? CTe : MDFe; }
 
-// What the unique key holds for a row: its series and number for the company's own rows, null for the others.
+// What the unique key holds for a row: its series' number and its number for the company's own rows, null for the
+// others.
 std::string ValorChave(const TNumeracao& N) {
     if (!N.ColunaChave) return Identificador(N.Numero);
-    return std::string("IF(") + N.Proprios + ", CONCAT(TRIM(COALESCE(" + Identificador(N.Serie) + ", '')), '/', " +
+    return std::string("IF(") + N.Proprios + ", CONCAT(" + NumeroSerieSql(N.Serie) + ", '/', " +
            Identificador(N.Numero) + "), NULL)";
 }
 
@@ -127,9 +132,20 @@ bool TemChave(TConexaoBanco& Conexao, const char* Tabela, const char* Chave) {
                   {QString(Tabela), QString(Chave)});
 }
 
+// The key of an earlier version dropped, with the generated column it was made on.
+void DerrubarChaveAntiga(TConexaoBanco& Conexao, const TNumeracao& N) {
+    if (!N.ChaveAntiga) return;
+    const std::string tabela = Identificador(N.Tabela);
+    if (TemChave(Conexao, N.Tabela, N.ChaveAntiga))
+        Conexao.Executar("ALTER TABLE " + tabela + " DROP KEY " + Identificador(N.ChaveAntiga));
+    if (TemColuna(Conexao, N.Tabela, N.ChaveAntiga))
+        Conexao.Executar("ALTER TABLE " + tabela + " DROP COLUMN " + Identificador(N.ChaveAntiga));
+}
+
 // Adds the key, or returns the repetitions that keep it from being added.
 std::vector<std::string> ChaveUnica(TConexaoBanco& Conexao, const TNumeracao& N) {
     if (!TemTabela(Conexao, N.Tabela) || TemChave(Conexao, N.Tabela, N.Chave)) return {};
+    DerrubarChaveAntiga(Conexao, N);
     const std::string tabela = Identificador(N.Tabela);
     if (N.ColunaChave && !TemColuna(Conexao, N.Tabela, N.ColunaChave))
         Conexao.Executar("ALTER TABLE " + tabela + " ADD COLUMN " + Identificador(N.ColunaChave) + " VARCHAR(40) AS (" +
@@ -149,19 +165,6 @@ std::vector<std::string> ChaveUnica(TConexaoBanco& Conexao, const TNumeracao& N)
     return repetidos;
 }
 
-// The series as a number: its decimal digits, 0 when it has none.
-int64_t NumeroSerie(const std::string& Serie) {
-    int64_t n = 0;
-    for (const char c : Serie)
-        if (c >= '0' && c <= '9' && n < 1000000) n = n * 10 + (c - '0');
-    return n;
-}
-
-// The same in SQL, for a series column.
-std::string SerieSql(const char* Coluna) {
-    return "CAST(CONCAT('0', REGEXP_REPLACE(COALESCE(" + Identificador(Coluna) + ", ''), '[^0-9]', '')) AS UNSIGNED)";
-}
-
 std::string SoLetrasEDigitos(const std::string& Texto) {
     std::string limpo;
     for (const char c : Texto)
@@ -176,7 +179,7 @@ int64_t MaiorProprio(TConexaoBanco& Conexao, const TNumeracao& N, int64_t Serie,
                       N.Proprios + " AND " + numero + " REGEXP '^[0-9]{1,18}$'";
     std::vector<QVariant> valores;
     if (N.Serie) {
-        sql += " AND " + SerieSql(N.Serie) + " = ?";
+        sql += " AND " + NumeroSerieSql(N.Serie) + " = ?";
         valores.push_back(QVariant::fromValue<qlonglong>(Serie));
     }
     const std::string cnpj = SoLetrasEDigitos(CnpjEmpresa);
@@ -208,6 +211,26 @@ std::optional<std::string> Ocupante(TConexaoBanco& Conexao, const TNumeracao& N,
            " da tabela " + N.Tabela + (detalhes.empty() ? "" : " (" + detalhes + ")");
 }
 
+// The numbers that the company's own CT-e of different series share, which the key allows: one line each, naming the
+// records; nothing is deleted.
+std::vector<std::string> NumerosEntreSeries(TConexaoBanco& Conexao) {
+    if (!TemTabela(Conexao, CTe.Tabela)) return {};
+    const std::string serie = NumeroSerieSql(CTe.Serie);
+    std::vector<std::string> avisos;
+    for (const auto& linha :
+         Conexao.Consultar("SELECT `NotaFiscal`, GROUP_CONCAT(CONCAT('registro ', `INDEX`, ' da série ', " + serie +
+                           ") ORDER BY `INDEX` SEPARATOR ', ') FROM `notassai` WHERE " + CTe.Proprios +
+                           " GROUP BY `NotaFiscal` HAVING COUNT(DISTINCT " + serie + ") > 1 ORDER BY 1"))
+        avisos.push_back(
+            "O número " + linha[0].toString().toStdString() +
+            " é de CT-e desta empresa de séries "
+            "diferentes (" +
+            linha[1].toString().toStdString() +
+            "), e cada número guarda um só CT-e: nada foi apagado, e o que ainda não foi enviado não é gravado "
+            "nem enviado enquanto outro tiver o número. Exclua o que não deve ficar, ou dê a ele outro número.");
+    return avisos;
+}
+
 }  // namespace
 
 std::vector<std::string> InstrucoesContadores(const std::string& Banco) {
@@ -233,6 +256,8 @@ std::vector<std::string> AtualizarNumeracao(TConexaoBanco& Conexao) {
         std::vector<std::string> repetidos = ChaveUnica(Conexao, *n);
         avisos.insert(avisos.end(), repetidos.begin(), repetidos.end());
     }
+    std::vector<std::string> entreSeries = NumerosEntreSeries(Conexao);
+    avisos.insert(avisos.end(), entreSeries.begin(), entreSeries.end());
     return avisos;
 }
 
@@ -244,6 +269,8 @@ TNumeroAlocado AlocarNumero(TConexaoBanco& Conexao, TDocumentoProprio Documento,
     const TContador contador{TabelaContadores, "modelo", "serie", QString(n.Modelo),
                              QVariant::fromValue<qlonglong>(serie)};
     const int64_t ultimo = TravarContador(Conexao, contador);
+    // The series share the CT-e numbers: one series' number is not another's while it is taken.
+    if (Documento == TDocumentoProprio::CTe) TravarNumerosCTe(Conexao);
     TNumeroAlocado alocado;
     alocado.Numero = std::max(ultimo, MaiorProprio(Conexao, n, serie, CnpjEmpresa)) + 1;
     while (std::optional<std::string> ocupante = Ocupante(Conexao, n, alocado.Numero)) {
@@ -265,4 +292,32 @@ int64_t AlocarCodigo(TConexaoBanco& Conexao, const std::string& Tabela, const st
     const int64_t gravado = linhas.empty() || linhas[0][0].isNull() ? 0 : static_cast<int64_t>(linhas[0][0].toDouble());
     AvancarContador(Conexao, contador, gravado + 1);
     return gravado + 1;
+}
+
+void TravarNumerosCTe(TConexaoBanco& Conexao) {
+    // A row of the codes' counters that no code is taken from: its lock alone serializes the numbers.
+    TravarContador(Conexao, {TabelaCodigos, "tabela", "coluna", QString(CTe.Tabela), QString(CTe.Numero)});
+}
+
+std::vector<TDonoNumero> DonosDoNumero(TConexaoBanco& Conexao, const std::string& Numero) {
+    std::vector<TDonoNumero> donos;
+    for (const auto& linha :
+         Conexao.Consultar("SELECT `INDEX`, TRIM(`NotaFiscal`), TRIM(COALESCE(`Serie`, '')), `OP4` FROM `notassai` "
+                           "WHERE `NotaFiscal` = ? ORDER BY `INDEX`",
+                           {QString::fromStdString(Numero)}))
+        donos.push_back({linha[0], linha[1].toString().toStdString(), linha[2].toString().toStdString(),
+                         linha[3].toString().trimmed().isEmpty() || linha[3].toString().trimmed() == CTe.Modelo});
+    return donos;
+}
+
+const TDonoNumero* OutroDono(const std::vector<TDonoNumero>& Donos, const QVariant& Registro) {
+    for (const TDonoNumero& d : Donos)
+        if (Registro.isNull() || d.Registro.toLongLong() != Registro.toLongLong()) return &d;
+    return nullptr;
+}
+
+std::string TextoNumeroDeOutro(const TDonoNumero& Dono) {
+    return "o número " + Dono.Numero + " já é " + (Dono.CTe ? "do CT-e " : "da nota ") + Dono.Numero +
+           (Dono.Serie.empty() ? " sem série" : " da série " + Dono.Serie) + " (registro " +
+           Dono.Registro.toString().toStdString() + "); cada número guarda um só CT-e";
 }

@@ -4,13 +4,16 @@
 #include <string>
 #include <vector>
 
+#include <QVariant>
+
 class TConexaoBanco;
 
 // The numbers of the company's own documents. Each model and series has a counter row in the company database;
 // a number is taken inside the transaction that stores its document, with the counter row locked until that
 // transaction ends, so that two workstations never take the same number. A unique key on the documents' tables
 // backs it: on the CT-e table only over the company's own CT-e (other carriers' CT-e and the notes it also holds
-// may share numbers), on the manifests' table over the number that their child rows refer to.
+// may share numbers) on the series' number (SerieDocumento.h) and the number, on the manifests' table over the number
+// that their child rows refer to.
 
 enum class TDocumentoProprio { CTe, MDFe };
 
@@ -22,9 +25,10 @@ std::vector<std::string> InstrucoesContadores(const std::string& Banco);
 // Runs them on the connection's database.
 void PrepararContadores(TConexaoBanco& Conexao);
 
-// PrepararContadores, then adds the unique keys where they are missing. A table whose rows
-// already repeat a number keeps its rows and gets no key: each repetition is returned as a message in Portuguese
-// (the numbers are still taken from the counters). Never inside a transaction.
+// PrepararContadores, then adds the unique keys where they are missing; the CT-e table's key of earlier versions,
+// made on the series' text, is dropped and made again on its number. A table whose rows already repeat a number keeps
+// its rows and gets no key: each repetition is returned as a message in Portuguese (the numbers are still taken from
+// the counters), and so is each number that the company's CT-e of different series share. Never inside a transaction.
 std::vector<std::string> AtualizarNumeracao(TConexaoBanco& Conexao);
 
 // A number taken, and a line for each number passed over because a row of another kind already holds it.
@@ -40,8 +44,8 @@ struct TNumeroAlocado {
 // empty or CnpjEmpresa (an empty CnpjEmpresa makes every issuer the company); entry invoices, other models and other
 // issuers' CT-e never move the number. Every row of the manifests' table is the company's own. A number another row
 // of the table holds (of another kind or series: the child rows link by number alone) is passed over with a line in
-// Portuguese naming that row. Must run inside the transaction that stores the document; raises EBancoDados
-// otherwise or on the server's failure.
+// Portuguese naming that row. A CT-e's number is taken under the numbers' lock (TravarNumerosCTe). Must run inside
+// the transaction that stores the document; raises EBancoDados otherwise or on the server's failure.
 TNumeroAlocado AlocarNumero(TConexaoBanco& Conexao, TDocumentoProprio Documento, const std::string& Serie,
                             const std::string& CnpjEmpresa);
 
@@ -54,3 +58,27 @@ TNumeroAlocado AlocarNumero(TConexaoBanco& Conexao, TDocumentoProprio Documento,
 // failure.
 int64_t AlocarCodigo(TConexaoBanco& Conexao, const std::string& Tabela, const std::string& Coluna,
                      const std::string& Maior = "");
+
+// A number belongs to one row of the CT-e table: the invoice lines, and the manifests' marks on them, hang on the
+// number alone, so that two rows of one number would show, total, send and bill each other's lines.
+
+// A row of the CT-e table holding a number.
+struct TDonoNumero {
+    QVariant Registro;          // INDEX
+    std::string Numero, Serie;  // NotaFiscal and Serie, trimmed
+    bool CTe = false;           // of model 57, or of none; a note of another model the table also holds otherwise
+};
+
+// Inside the transaction that gives a row of the CT-e table a number other than one AlocarNumero took (a CT-e file
+// loaded): the numbers' lock, held until the transaction ends, so that no other station gives a number meanwhile.
+// Taken before any record's row is locked. Raises EBancoDados outside a transaction or on the server's failure.
+void TravarNumerosCTe(TConexaoBanco& Conexao);
+
+// The rows of the CT-e table holding Numero, by their key; raises EBancoDados on the server's failure.
+std::vector<TDonoNumero> DonosDoNumero(TConexaoBanco& Conexao, const std::string& Numero);
+
+// The first of Donos that is not the row Registro (null: none is), or nothing.
+const TDonoNumero* OutroDono(const std::vector<TDonoNumero>& Donos, const QVariant& Registro);
+
+// "o número 1 já é do CT-e 1 da série 1 (registro 7); cada número guarda um só CT-e", for a refusal.
+std::string TextoNumeroDeOutro(const TDonoNumero& Dono);

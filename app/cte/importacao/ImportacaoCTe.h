@@ -31,6 +31,12 @@ public:
     using EROZuException::EROZuException;
 };
 
+// A document whose number another record holds: a number belongs to one record (NumeracaoDocumentos.h).
+class ENumeroDeOutroCTe : public EImportacaoCTe {
+public:
+    using EImportacaoCTe::EImportacaoCTe;
+};
+
 // The phone of the client registered under that CNPJ; empty when there is none or it has no phone.
 using TTelefoneCliente = std::function<std::string(const std::string& Cnpj)>;
 

@@ -8,6 +8,7 @@
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
+#include "app/cte/registro/NumeroDoRegistro.h"
 #include "app/dados/AmbienteCTe.h"
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/module.h"
@@ -115,6 +116,15 @@ std::string MarcasQueImpedem(const std::string& Numero, const TSituacaoCTe& Situ
            ", clique em Gravar e depois em GERAR CTE.";
 }
 
+// The refusal of a record whose number another record holds (its lines would go with the other's), naming that
+// record; empty when the number is the record's alone.
+std::string RecusaNumeroDeOutro(TDataSet& Nota, const std::string& Numero) {
+    const std::string outro = NumeroDeOutroRegistro(Nota, Numero);
+    if (outro.empty()) return "";
+    return "O CT-e " + Numero + " desta janela não foi enviado: " + outro +
+           ", e as NF-e de um iriam no documento do outro. Confira os dois registros e exclua o que não deve ficar.";
+}
+
 }  // namespace
 
 TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente, bool MostradoEnviado,
@@ -123,11 +133,13 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
     TSituacaoCTe situacao;
     bool comoLido = true;
     std::optional<TEnvioCTe> envio;
+    std::string numeroDeOutro;
     EmLeituraTravada(Nota.Conexao(), [&] {
         situacao = TravarSituacaoCTe(Modulo, Nota, Ambiente, "nada foi enviado.");
         comoLido = Nota.TravarComoLido();
         if (!Nota.FieldByName("INDEX").IsNull())
             envio = TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value());
+        numeroDeOutro = RecusaNumeroDeOutro(Nota, numero);
     });
     TEmissaoDecidida decisao;
     if (situacao.Guardada) {
@@ -161,6 +173,9 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
         // The answer to that send decides before anything is built, signed or written.
         decisao.Acao = TEmissaoDecidida::TAcao::Consultar;
         decisao.Envio = envio;
+    } else if (!numeroDeOutro.empty()) {
+        decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
+        decisao.Recusa = std::move(numeroDeOutro);
     } else if (std::string marcas = MarcasQueImpedem(numero, situacao); !marcas.empty()) {
         decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
         decisao.Recusa = std::move(marcas);
@@ -184,6 +199,7 @@ void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, TpcnTipoAmb
         if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), registro))
             throw EROZuException(TextoEnvioEmCurso(numero, *envio, Estacao));
         if (!Nota.TravarComoLido()) throw ECTeAlteradoEmOutraEstacao(TextoAlteradoEmOutraEstacao(numero));
+        if (const std::string recusa = RecusaNumeroDeOutro(Nota, numero); !recusa.empty()) throw EROZuException(recusa);
         MarcarEnvioCTe(Nota.Conexao(), registro, Chave, Ambiente, Estacao);
     });
 }

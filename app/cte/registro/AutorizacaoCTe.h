@@ -51,8 +51,8 @@ void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao);
 // holds it sent with the protocol kept here while the window showed it unsent: this station's issue whose write was
 // of unknown outcome), or refuse, nothing sent, with the sentence for the clerk: a record the server holds sent
 // otherwise (Reler: the window is to show it as stored), marked cancelled, denied or inutilized (naming the boxes to
-// untick), or held, or its lines, otherwise than the window read them (TDataSet::TravarComoLido: changed at another
-// station; Reler).
+// untick), holding a number another record holds (NumeroDoRegistro.h), or held, or its lines, otherwise than the window
+// read them (TDataSet::TravarComoLido: changed at another station; Reler).
 // A record marked as being sent (EnviosCTe.h) by another station for less than MinutosEnvioEmCurso is refused, its
 // send taken as still under way; marked otherwise (this station's send, or one left by a station that stopped), it is
 // queried (Consultar, with Envio, the mark): nothing is built, signed, written nor sent before the authority answers
@@ -71,8 +71,8 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
 // Once "GERAR CTE" made the document of the record current in Nota (key Chave, for the environment Ambiente), just
 // before it goes: in a transaction of its own under the record's lock, the record marked as being sent by Estacao to
 // that environment (EnviosCTe.h), unless the server holds it sent, marked by any send, or, with its lines, otherwise
-// than the window read them; those raise EROZuException, nothing sent (ECTeAlteradoEmOutraEstacao for the last, the
-// window to read it again).
+// than the window read them, or another record holds its number; those raise EROZuException, nothing sent
+// (ECTeAlteradoEmOutraEstacao for the lines, the window to read it again).
 void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, TpcnTipoAmbiente Ambiente,
                            const std::string& Estacao);
 // A failure before anything of a first attempt was sent, or a rejection shown: the mark of the record Registro

@@ -697,4 +697,39 @@ TEST_F(EmissaoEnvio, AutorizadoSemRegistroNaoEhExcluido) {
     }
 }
 
+// Records already sharing a number (CT-e N of series 1 and of series 2, as a database of earlier versions may hold
+// them) would send each other's NF-e lines: "GERAR CTE" sends neither, naming the other record. Once that record is
+// gone, the CT-e goes with its own NF-e alone.
+TEST_F(EmissaoEnvio, NumeroDeOutroRegistroNaoEnviado) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    RegistroPeloEditor();
+    const std::string alheia = "35300912345678000195550010000009991000009991";
+    Executar("INSERT INTO `notassai` (`NotaFiscal`, `Serie`, `Saida`, `OP4`, `ValorTotalNOTA`) VALUES ('" + numero_ +
+             "', '2', 'X', '57', 1500)");
+    Executar("INSERT INTO `itensnota` (`NumNota`, `Cor`, `ValorUnit`) VALUES ('" + numero_ + "', '" + alheia +
+             "', 1500)");
+    const std::string outro =
+        Consultar("SELECT `INDEX` FROM `notassai` WHERE `Serie` = '2'").at(0).at(0).toString().toStdString();
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+    RelogioNoPresente();
+    prompter_.EsperarErro("GERAR CTE: O CT-e " + numero_ + " desta janela não foi enviado: o número " + numero_ +
+                          " já é do CT-e " + numero_ + " da série 2 (registro " + outro +
+                          "); cada número guarda um só CT-e, e as NF-e de um iriam no documento do outro. Confira os "
+                          "dois registros e exclua o que não deve ficar.");
+    Emitir();
+    EXPECT_EQ(Pedidos(autoridade, "enviCTe"), 0);
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "");
+
+    Executar("DELETE FROM `notassai` WHERE `INDEX` = " + outro);
+    Executar("DELETE FROM `itensnota` WHERE `Cor` = '" + alheia + "'");
+    for (const char* d : {"tblnota", "tblitensnota"}) J().Modulo().DataSet(d).Refresh();
+    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+    Emitir();
+    EXPECT_EQ(Pedidos(autoridade, "enviCTe", ChaveDoRegistro()), 1);
+    EXPECT_EQ(Pedidos(autoridade, "enviCTe", alheia), 0);
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+}
+
 }  // namespace

@@ -211,6 +211,48 @@ TEST_F(GravacaoCTe, BotaoMostraAFalha) {
     EXPECT_TRUE(LinhasLog().empty());
 }
 
+// A number belongs to one record (its NF-e lines hang on it). With CT-e 8 stored in series 1 and in series 2, as a
+// database of earlier versions may hold them, "GRAVAR" on the first totals and bills nothing, names the other record
+// and keeps what was typed; CT-e 9 renumbered to 8 in "Numero CTE" is refused the same way.
+TEST_F(GravacaoCTe, NumeroDeOutroRegistroNaoGravado) {
+    NovoRegistro("8", {{"Serie", "1"}, {"ValorTotalNOTA", 45.5}}, {{{"ValorUnit", 45.5}}});
+    Inserir("notassai", {{"NotaFiscal", "8"}, {"Serie", "2"}, {"Saida", "X"}, {"OP4", "57"}});
+    Inserir("itensnota", {{"NumNota", "8"},
+                          {"Cor", "35300912345678000195550010000009991000009991"},
+                          {"ValorUnit", 1500.0},
+                          {"QteComprada", "1"},
+                          {"QteVendida", "1"}});
+    Inserir("notassai", {{"NotaFiscal", "9"}, {"Serie", "1"}, {"Saida", "X"}, {"OP4", "57"}});
+    const auto registro = [&](const char* Serie) {
+        return Consultar("SELECT `INDEX` FROM `notassai` WHERE `NotaFiscal` = '8' AND `Serie` = ?", {Serie})
+            .at(0)
+            .at(0)
+            .toString()
+            .toStdString();
+    };
+    const auto recusa = [&](const char* Serie) {
+        return "GRAVAR CTE: O CT-e 8 não foi gravado: o número 8 já é do CT-e 8 da série " + std::string(Serie) +
+               " (registro " + registro(Serie) +
+               "); cada número guarda um só CT-e. Dê a ele outro número na caixa \"Numero CTE\", ou exclua o registro "
+               "que não deve ficar.";
+    };
+    IrPara("8");
+    const std::string antes = Banco();
+    Digitar(J().EditRazaoSocial, "Digitado Agora");
+    prompter_.EsperarErro(recusa("2"));
+    ClicarComMouse(J().BitBtn12);
+    EXPECT_EQ(Banco(), antes);
+    EXPECT_EQ(J().EditRazaoSocial->text().toStdString(), "Digitado Agora");
+
+    Nota().Cancel();
+    IrPara("9");
+    Digitar(J().EditNotaFiscal, "8");
+    prompter_.EsperarErro(recusa("1"));
+    ClicarComMouse(J().BitBtn12);
+    EXPECT_EQ(Banco(), antes);
+    EXPECT_EQ(J().EditNotaFiscal->text().toStdString(), "8");
+}
+
 // The reply of a first "GRAVAR"'s COMMIT is lost after the server stored it all: the clerk is told that it is not
 // known whether it was stored, and the window shows what the server holds, never the typing of before the save. A
 // second "GRAVAR" then stores nothing twice: one movement, its instalments once, each line once, the record's

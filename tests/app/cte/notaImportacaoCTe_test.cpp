@@ -73,6 +73,26 @@ protected:
         return ColunaNota(Numero, Coluna).toString().toStdString();
     }
 
+    // CT-e 1 of the series, saved and not sent, dated as the test files: freight 45,50 with an NF-e line of its own.
+    void UmDaSerie(const std::string& Serie) {
+        Inserir("notassai", {{"NotaFiscal", "1"},
+                             {"Serie", QString::fromStdString(Serie)},
+                             {"Saida", "X"},
+                             {"OP4", "57"},
+                             {"DataEmissao", QDate(2023, 3, 9)},
+                             {"ValorTotalNOTA", 45.5},
+                             {"ValorTotalProdutos", 45.5}});
+        Inserir("itensnota", {{"NumNota", "1"},
+                              {"Cor", "31230311444777000161550010000098761000000091"},
+                              {"ValorUnit", 45.5},
+                              {"Qte", 1.0},
+                              {"QteComprada", "1"},
+                              {"QteVendida", "1"}});
+        Reler();
+    }
+    // The key (INDEX) of the record of that number.
+    std::string Registro(const std::string& Numero) { return Texto(Numero, "INDEX"); }
+
     // The line of the load's list for a file it could not load.
     static std::string NaoCarregado(const std::string& Arquivo, const std::string& Motivo) {
         return "Arquivo " + Arquivo + " não foi carregado: " + Motivo;
@@ -440,7 +460,8 @@ TEST_F(ImportacaoLote, ArquivoEmUTF16Recusado) {
 // Without the authorization protocol the record is imported but not marked as sent, and gets no key.
 // An authorized file goes into a stored record only when it is that record's own: "Carregar CTE em lote" lists the file
 // of CT-e 101 whose record holds another key, naming both, writes nothing of it and loads the others;
-// "Carregar CT-eletronico" refuses it over the record shown, CT-e 101 or another one.
+// "Carregar CT-eletronico" refuses it over the record shown, CT-e 101 or another one (whose number it would change to
+// the one CT-e 101 holds).
 TEST_F(ImportacaoLote, ArquivoDeOutraChaveNaoEntraNoRegistro) {
     const std::string guardada = "35230312345678000195570010000001011000001010";
     Inserir(
@@ -466,9 +487,11 @@ TEST_F(ImportacaoLote, ArquivoDeOutraChaveNaoEntraNoRegistro) {
         const std::string registro =
             Listagem("SELECT * FROM `notassai` WHERE `NotaFiscal` = '" + std::string(numero) + "'");
         prompter_.EsperarArquivo("Selecione o CT-e", PastaCTe() + "001-cte.xml");
-        prompter_.EsperarErroIniciado("Carregar CT-eletronico: Arquivo " + PastaCTe() +
-                                      "001-cte.xml: O arquivo "
-                                      "escolhido é o CT-e 101");
+        // Over another record shown, the file would give it the number CT-e 101 holds.
+        prompter_.EsperarErroIniciado("Carregar CT-eletronico: Arquivo " + PastaCTe() + "001-cte.xml" +
+                                      (numero == std::string("101")
+                                           ? ": O arquivo escolhido é o CT-e 101"
+                                           : " não foi carregado: o número 101 já é do CT-e 101 da série 1"));
         ClicarComMouse(J().BitBtn42);
         EXPECT_EQ(Listagem("SELECT * FROM `notassai` WHERE `NotaFiscal` = '" + std::string(numero) + "'"), registro);
     }
@@ -627,6 +650,95 @@ TEST_F(ImportacaoLote, RegravacaoNaoMudaOAutorizado) {
     }
 }
 
+// A number belongs to one record (its NF-e lines hang on it): over CT-e 1 of series 1, saved, being sent or
+// authorized, no loader takes the authorized file of CT-e 1 of series 2. The batches and the completion list it naming
+// the record that holds the number, the one-file loaders refuse it the same way (over another record shown), and
+// nothing of it is stored.
+TEST_F(ImportacaoLote, NumeroDeOutraSerieNaoCarregado) {
+    UmDaSerie("1");
+    Inserir("notassai", {{"NotaFiscal", "7"}, {"Serie", "1"}, {"Saida", "X"}, {"OP4", "57"}});
+    const std::string registro = Registro("1");
+    const std::string caminho = GravarCTe("002-cte.xml", 1, [](TCTe& c) { c.ide.serie = 2; });
+    MostrarAba();
+    const std::string motivo =
+        "o número 1 já é do CT-e 1 da série 1 (registro " + registro + "); cada número guarda um só CT-e.";
+    const std::string guardada = "31230312345678000195570010000000011000000014";
+    const std::pair<const char*, std::function<void()>> estados[] = {
+        {"saved", [] {}},
+        {"being sent",
+         [&] {
+             EmTransacao(banco_.Conexao(), [&] {
+                 MarcarEnvioCTe(banco_.Conexao(), std::stoi(registro), guardada, taHomologacao, "outra estação");
+             });
+         }},
+        {"authorized",
+         [&] {
+             Executar("DELETE FROM `envio_cte`");
+             Executar("UPDATE `notassai` SET `Enviada` = 1, `Chave_acesso` = '" + guardada +
+                      "', `Protocolo` = '135230000000099' WHERE `NotaFiscal` = '1'");
+         }},
+    };
+    const std::pair<const char*, QPushButton * Tfrmnota::*> lotes[] = {{"Carregar CTE em lote", &Tfrmnota::BitBtn64},
+                                                                       {"Carregar sem consulta", &Tfrmnota::BitBtn67},
+                                                                       {"Recarregar as chaves", &Tfrmnota::BitBtn54}};
+    const std::pair<const char*, QPushButton * Tfrmnota::*> umArquivo[] = {
+        {"Carregar um CTE", &Tfrmnota::BitBtn51}, {"Carregar CT-eletronico", &Tfrmnota::BitBtn42}};
+    for (const auto& [estado, preparar] : estados) {
+        SCOPED_TRACE(estado);
+        preparar();
+        Reler();
+        const std::string antes = Conteudo("notassai") + Conteudo("itensnota");
+        for (const auto& [titulo, botao] : lotes) {
+            SCOPED_TRACE(titulo);
+            EsperarArquivoNaoCarregado(titulo);
+            ClicarComMouse(J().*botao);
+            EXPECT_EQ(Lista(), std::vector<std::string>{NaoCarregado("002-cte.xml", motivo)});
+            EXPECT_EQ(Conteudo("notassai") + Conteudo("itensnota"), antes);
+        }
+        prompter_.EsperarMensagem("concluido");
+        ClicarComMouse(J().BitBtn13);
+        EXPECT_EQ(Lista(), std::vector<std::string>{NaoCarregado("002-cte.xml", motivo)});
+        EXPECT_EQ(Conteudo("notassai") + Conteudo("itensnota"), antes);
+        for (const auto& [titulo, botao] : umArquivo) {
+            SCOPED_TRACE(titulo);
+            ASSERT_TRUE(Nota().Locate("NotaFiscal", {QString("7")}));
+            prompter_.EsperarArquivo("Selecione o CT-e", caminho);
+            prompter_.EsperarErro(std::string(titulo) + ": " + NaoCarregado(caminho, motivo));
+            ClicarComMouse(J().*botao);
+            EXPECT_EQ(Conteudo("notassai") + Conteudo("itensnota"), antes);
+        }
+    }
+}
+
+// The series is its number: CT-e 1 stored with series "001" (freight 45,50, an NF-e of its own) is the record of the
+// authorized file of CT-e 1 of series 1. The batch loads the file into it, making no second record, and its re-save
+// keeps the 1500,00 the authority authorized whatever the record's two lines add up to; a loader of new records then
+// refuses the file, its number being that record's.
+TEST_F(ImportacaoLote, SerieComZerosEhAMesmaSerie) {
+    UmDaSerie("001");
+    const std::string registro = Registro("1");
+    std::string chave;
+    GravarCTe("001-cte.xml", 1, {}, true, &chave);
+    MostrarAba();
+    Reler();
+    ClicarComMouse(J().BitBtn64);
+    EXPECT_EQ(Contar("notassai"), 1);
+    EXPECT_EQ(Lista(), std::vector<std::string>{"1"});
+    EXPECT_EQ(Registro("1"), registro);
+    EXPECT_EQ(Texto("1", "Chave_acesso"), chave);
+    EXPECT_EQ(Linhas("1").size(), 2u);
+    EXPECT_EQ(ColunaNota("1", "ValorTotalNOTA").toDouble(), 1500.0);
+    EXPECT_EQ(ColunaNota("1", "ValorTotalProdutos").toDouble(), 1500.0);
+
+    const std::string antes = Conteudo("notassai") + Conteudo("itensnota");
+    EsperarArquivoNaoCarregado("Carregar sem consulta");
+    ClicarComMouse(J().BitBtn67);
+    EXPECT_EQ(Lista(), std::vector<std::string>{
+                           NaoCarregado("001-cte.xml", "o número 1 já é do CT-e 1 da série 1 (registro " + registro +
+                                                           "); cada número guarda um só CT-e.")});
+    EXPECT_EQ(Conteudo("notassai") + Conteudo("itensnota"), antes);
+}
+
 TEST_F(ImportacaoLote, SemProtocoloNaoMarcaEnviada) {
     GravarCTe("001-cte.xml", 101, {}, false);
     MostrarAba();
@@ -703,9 +815,10 @@ TEST_F(ReparosImportacao, ApagarTodosOsCTe) {
 // The completion fills only the empty columns of the record's first line, and gives a record without lines one;
 // a file whose number no record has is passed over.
 TEST_F(ReparosImportacao, NfsPorCte) {
-    Inserir("notassai", {{"NotaFiscal", "77"}, {"Saida", "X"}, {"TipoDocFisc", "0"}, {"ClasFisc_A", 5.0}});
+    Inserir("notassai",
+            {{"NotaFiscal", "77"}, {"Serie", "1"}, {"Saida", "X"}, {"TipoDocFisc", "0"}, {"ClasFisc_A", 5.0}});
     Inserir("itensnota", {{"NumNota", "77"}, {"XPED", "X1"}, {"Descprod", "Já preenchido"}, {"Qte", 3.0}});
-    Inserir("notassai", {{"NotaFiscal", "78"}, {"Saida", "X"}});
+    Inserir("notassai", {{"NotaFiscal", "78"}, {"Serie", "1"}, {"Saida", "X"}});
     GravarCTe("077-cte.xml", 77);
     GravarCTe("078-cte.xml", 78);
     GravarCTe("079-cte.xml", 79);

@@ -537,9 +537,9 @@ protected:
 // own key authorized in production, with the settings tab switched to production meanwhile, the key of an SVC send) go
 // through every road that records an authorization from a file: the editor's and the MDF-e search window's "Pegar chave
 // de acesso no xml", "REIMPRIMIR" (the authority answering any key as authorized) and "Recarregar as chaves". Each
-// names both keys and leaves the record's key, protocol and sent mark and the mark of the send as they were; the batch
-// lists the file. Then another station holds the record and the loader's wait is given up: said, nothing written. The
-// record's own file then completes it.
+// names both keys (the batch, for the file of another series, the record holding its number) and leaves the record's
+// key, protocol and sent mark and the mark of the send as they were; the batch lists the file. Then another station
+// holds the record and the loader's wait is given up: said, nothing written. The record's own file then completes it.
 TEST_F(ArquivoDoRegistro, SoOArquivoDaChaveEnviadaConcluiOEnvio) {
     RegistrarJanelasMdfe();
     const std::string chave = AutorizadoSemGravar();
@@ -650,9 +650,15 @@ TEST_F(ArquivoDoRegistro, SoOArquivoDaChaveEnviadaConcluiOEnvio) {
             prompter_.EsperarErro("Recarregar as chaves: o arquivo não foi carregado. O motivo está na lista.");
             ClicarComMouse(J().BitBtn54);
             ASSERT_EQ(J().ListBox1->count(), 1);
-            EXPECT_EQ(J().ListBox1->item(0)->text().toStdString(),
-                      "Arquivo " + std::filesystem::path(c.Arquivo).filename().string() +
-                          " não foi carregado: " + c.Recusa + ". Nada foi gravado no CT-e " + numero_ + ".");
+            // The file of another series is no record's: the number it bears is this record's.
+            const std::string motivo = std::string(c.Caso) == "another series"
+                                           ? "o número " + numero_ + " já é do CT-e " + numero_ + " da série " +
+                                                 std::to_string(serie) + " (registro " + Coluna(numero_, "INDEX") +
+                                                 "); cada número guarda um só CT-e."
+                                           : c.Recusa + ". Nada foi gravado no CT-e " + numero_ + ".";
+            EXPECT_EQ(
+                J().ListBox1->item(0)->text().toStdString(),
+                "Arquivo " + std::filesystem::path(c.Arquivo).filename().string() + " não foi carregado: " + motivo);
             J().PageControl->setCurrentIndex(1);
             intacto();
         }

@@ -140,6 +140,110 @@ INSTANTIATE_TEST_SUITE_P(Documentos, Numeracao, ::testing::ValuesIn(Tipos), [](c
     return Info.param.Documento == TDocumentoProprio::CTe ? "CTe" : "MDFe";
 });
 
+// A database whose CT-e key was made on the series' text (so "001" and "1" told two series apart) gets it made again at
+// start on the series' number: rows already repeating a CT-e of one series' number are listed as any repetition is,
+// nothing deleted, and the key comes once they are mended; then a CT-e of series " 01" repeats the one of series
+// "1", while one of series "2" is another series' CT-e, which the start lists as sharing the number.
+TEST(ChaveDaSerie, ChaveAntigaRefeitaNoNumeroDaSerie) {
+    TBancoTemporario banco;
+    TConexaoBanco& c = banco.Conexao();
+    CriarBancoDoEsquema(c, TBancoEsquema::Empresa, banco.Nome());
+    c.Executar(
+        "ALTER TABLE notassai ADD COLUMN numero_proprio VARCHAR(40) AS (IF(`Saida` = 'X' AND `OP4` = '57', "
+        "CONCAT(TRIM(COALESCE(`Serie`, '')), '/', `NotaFiscal`), NULL)) VIRTUAL INVISIBLE");
+    c.Executar("ALTER TABLE notassai ADD UNIQUE KEY numero_proprio (numero_proprio)");
+    const auto inserir = [&](const char* Numero, const char* Serie) {
+        c.Executar("INSERT INTO notassai (NotaFiscal, Saida, OP4, Serie) VALUES (?, 'X', '57', ?)",
+                   {QString(Numero), QString(Serie)});
+    };
+    inserir("1", "001");
+    inserir("1", "1");
+    const auto chaves = [&] {
+        std::set<std::string> nomes;
+        for (const auto& l : c.Consultar("SELECT DISTINCT INDEX_NAME FROM information_schema.STATISTICS WHERE "
+                                         "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'notassai' AND INDEX_NAME LIKE "
+                                         "'numero%'"))
+            nomes.insert(l[0].toString().toStdString());
+        return nomes;
+    };
+    const std::vector<std::string> avisos = AtualizarNumeracao(c);
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_EQ(avisos[0],
+              "O número 1/1 aparece em 2 documentos próprios de modelo 57 (tabela notassai); nada foi apagado, e a "
+              "chave que impede números repetidos só será criada depois de corrigidos.");
+    EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM notassai")[0][0].toInt(), 2);
+    EXPECT_EQ(chaves(), std::set<std::string>{});
+
+    c.Executar("DELETE FROM notassai WHERE Serie = '001'");
+    EXPECT_TRUE(AtualizarNumeracao(c).empty());
+    EXPECT_EQ(chaves(), std::set<std::string>{"numero_da_serie"});
+    EXPECT_THROW(inserir("1", " 01"), EBancoDados);
+    EXPECT_TRUE(AtualizarNumeracao(c).empty()) << "a second start changes nothing";
+
+    // Series 2 is another series, and the key lets it repeat the number: the start names both records.
+    inserir("1", "2");
+    const auto registros = c.Consultar("SELECT `INDEX` FROM notassai ORDER BY `INDEX`");
+    EXPECT_EQ(AtualizarNumeracao(c),
+              std::vector<std::string>{
+                  "O número 1 é de CT-e desta empresa de séries diferentes (registro " +
+                  registros[0][0].toString().toStdString() + " da série 1, registro " +
+                  registros[1][0].toString().toStdString() +
+                  " da série 2), e cada número guarda um só CT-e: nada foi apagado, e o que "
+                  "ainda não foi enviado não é gravado nem enviado enquanto outro tiver o número. Exclua o que não "
+                  "deve ficar, ou dê a ele outro número."});
+    EXPECT_EQ(chaves(), std::set<std::string>{"numero_da_serie"});
+    EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM notassai")[0][0].toInt(), 2);
+}
+
+// The rows holding a number, whatever their series or kind, by their key; the one told of is the first that is not
+// the record asked about.
+TEST(ChaveDaSerie, DonosDoNumero) {
+    TBancoTemporario banco;
+    TConexaoBanco& c = banco.Conexao();
+    CriarBancoDoEsquema(c, TBancoEsquema::Empresa, banco.Nome());
+    c.Executar(
+        "INSERT INTO notassai (`INDEX`, NotaFiscal, Saida, OP4, Serie) VALUES (7, '1', 'X', '57', '001'), "
+        "(8, '1', 'X', '57', NULL), (9, '1', 'N', '55', '3'), (10, '2', 'X', '57', '1')");
+    const std::vector<TDonoNumero> donos = DonosDoNumero(c, "1");
+    ASSERT_EQ(donos.size(), 3u);
+    const std::string textos[] = {"o número 1 já é do CT-e 1 da série 001 (registro 7); cada número guarda um só CT-e",
+                                  "o número 1 já é do CT-e 1 sem série (registro 8); cada número guarda um só CT-e",
+                                  "o número 1 já é da nota 1 da série 3 (registro 9); cada número guarda um só CT-e"};
+    for (size_t i = 0; i < donos.size(); ++i) EXPECT_EQ(TextoNumeroDeOutro(donos[i]), textos[i]);
+    EXPECT_EQ(OutroDono(donos, QVariant())->Registro.toInt(), 7);
+    EXPECT_EQ(OutroDono(donos, 7)->Registro.toInt(), 8);
+    EXPECT_EQ(OutroDono({donos[0]}, 7), nullptr);
+    EXPECT_TRUE(DonosDoNumero(c, "3").empty());
+    EXPECT_THROW(TravarNumerosCTe(c), EBancoDados);  // only inside a transaction
+}
+
+// The series share the numbers of the CT-e: while one station holds the numbers' lock with a CT-e 1 of series 1 not
+// yet committed (a file being loaded), another station taking the next number of series 2 waits for it (here giving
+// its wait up after a second, nothing taken); once the first commits, the second passes over 1.
+TEST(ChaveDaSerie, NumeroDeOutraSerieEsperaPeloQueOTomou) {
+    TBancoTemporario banco;
+    TConexaoBanco& c = banco.Conexao();
+    CriarBancoDoEsquema(c, TBancoEsquema::Empresa, banco.Nome());
+    ASSERT_TRUE(AtualizarNumeracao(c).empty());
+    TParametrosConexao p = ParametrosServidorTeste();
+    p.Banco = banco.Nome();
+    TConexaoBanco outra(p);
+    outra.Conectar();
+    outra.Executar("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
+    outra.Executar("SET SESSION innodb_lock_wait_timeout = 1");
+    const auto tomar = [&] {
+        int64_t n = 0;
+        EmTransacao(outra, [&] { n = AlocarNumero(outra, TDocumentoProprio::CTe, "2", "").Numero; });
+        return n;
+    };
+    c.StartTransaction();
+    TravarNumerosCTe(c);
+    c.Executar("INSERT INTO notassai (NotaFiscal, Saida, OP4, Serie) VALUES ('1', 'X', '57', '1')");
+    EXPECT_THROW(tomar(), EBancoDados);
+    c.Commit();
+    EXPECT_EQ(tomar(), 2);
+}
+
 // A send-mark table made before the digest of the document sent, or the environment it went to, was kept gets the
 // missing columns at start, its marks kept with an empty digest and no environment; a second start changes nothing.
 // A mark written since keeps its environment.

@@ -9,6 +9,7 @@
 #include "app/base/AutorizacaoGuardadaCTe.h"
 #include "app/base/DuplicatasCTe.h"
 #include "app/base/FinanceiroCTe.h"
+#include "app/base/RenumeracaoCTe.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
@@ -226,6 +227,8 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
     // The record's derived values may still show what they were before a write of this transaction derived them.
     if (!Nota.TravarComoLido(!itens, ColunasDerivadasCTe) || (itens && !itens->TravarComoLido(false)))
         throw ECTeAlteradoEmOutraEstacao(TextoAlteradoAoGravar(Nota, linhaDigitada, !Escrito.Editando()));
+    // A number typed over the stored one takes the record's own lines and movement along, compared above as read.
+    if (!itens && Escrito.Editando()) RenumerarCTe(Nota);
 }
 
 std::string DescartarDuplicatasDoEnviadoCTe(TDataSet& Nota) {

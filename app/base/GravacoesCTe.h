@@ -96,6 +96,8 @@ std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao
 // record the server holds sent, cancelled or denied ended by the write; a record the server holds authorized whose
 // document the write would change (ECTeAutorizadoInalterado, naming the boxes); a record or lines the server holds
 // otherwise than the window read them (ECTeAlteradoEmOutraEstacao). Each refusal says what was typed and not stored.
+// Last, a write of the record whose "Numero CTE" was changed carries its lines and movement to the new number, or is
+// refused (RenumerarCTe, RenumeracaoCTe.h).
 void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, TpcnTipoAmbiente Ambiente,
                          const std::string& Estacao);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/base/DuplicatasCTe.h"
+#include "app/base/FinanceiroCTe.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/base/TravasFinanceiro.h"
 #include "app/dados/EnviosCTe.h"
@@ -23,15 +24,6 @@ struct TParcela {
     int64_t Valor = 0;
     int Slot = 0;  // the slot of DUPLICATAS it was written from, by its history; 0 for none
 };
-
-// The slot a CT-e save names in an instalment's history ("DUPLICATA NFe7/2 DE 3"), and the rest of a partial
-// settlement with it; 0 for another history.
-int SlotDoHistorico(const std::string& Historico, const std::string& Numero) {
-    const std::string inicio = "DUPLICATA NFe" + Numero + "/";
-    if (!Historico.starts_with(inicio) || Historico.size() <= inicio.size()) return 0;
-    const char k = Historico[inicio.size()];
-    return k >= '1' && k <= '4' && Historico.compare(inicio.size() + 1, 4, " DE ") == 0 ? k - '0' : 0;
-}
 
 std::string Lista(const std::vector<TParcela>& Parcelas) {
     std::string texto;
@@ -119,8 +111,8 @@ TConferenciaParcelasCTe ConferirParcelasCTe(TConexaoBanco& Conexao, const QVaria
         for (const auto& l : Conexao.Consultar(
                  "SELECT Historico, Quitado, Valor FROM lancpag WHERE Numnota = ? ORDER BY Documento", {movimento}))
             if (Quitada(Texto(l[1])) || Aberta(Texto(l[1])))
-                parcelas.push_back({Texto(l[0]), Texto(l[1]), Centavos(l[2].toDouble()),
-                                    SlotDoHistorico(Texto(l[0]), conferencia.Numero)});
+                parcelas.push_back(
+                    {Texto(l[0]), Texto(l[1]), Centavos(l[2].toDouble()), SlotDaParcelaCTe(Texto(l[0]))});
 
     if (!conferencia.DoFinanceiro) {
         if (!aPrazo) return conferencia;

@@ -12,6 +12,7 @@
 #include "app/base/ParcelasCTe.h"
 #include "app/base/PlacaVeiculo.h"
 #include "app/base/Prompter.h"
+#include "app/base/RenumeracaoCTe.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/base/VeiculoTransportadora.h"
@@ -138,6 +139,18 @@ TExcluidoPeloFinanceiro PerguntarExcluidoPeloFinanceiro(TDataSet& Nota) {
     return TExcluidoPeloFinanceiro::Refazer;
 }
 
+// A change of the stored record's number that reaches what the finance desk holds is asked first, before the save's
+// transaction, naming it; what the clerk confirmed is decided again under the save's locks (RenumerarCTe). "Não"
+// stores nothing and keeps what was typed. What was confirmed: empty when nothing was asked.
+std::string PerguntarRenumeracao(TDataSet& Nota, const TRenumeracaoCTe& R) {
+    const std::string financeiro =
+        FinanceiroDaRenumeracaoCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), R.Antigo, false);
+    if (!financeiro.empty() && !Prompter().Confirmar(PerguntaRenumeracaoCTe(R, financeiro)))
+        throw EROZuException("O CT-e " + R.Antigo + " não mudou de número, e nada foi gravado: o número " + R.Novo +
+                             " digitado continua em " Numero CTE ".");
+    return financeiro;
+}
+
 }  // namespace
 
 void Tfrmnota::BitBtn12Click() { Executar("GRAVAR CTE", &Tfrmnota::GravarCTe); }
@@ -198,6 +211,8 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     const std::string mostrado = nota.IsEmpty() ? "" : nota.FieldByName("NotaFiscal").AsString();
     const bool mostradoEnviado = MostradoEnviado(nota);
     const TDerivacaoPeloChamador derivadosAoFim;  // this save completes the record itself
+    const std::optional<TRenumeracaoCTe> renumeracao = RenumeracaoDigitada(nota);
+    const TRenumeracaoConfirmada confirmada(renumeracao ? PerguntarRenumeracao(nota, *renumeracao) : "");
     std::string aviso, descartadas;
     conexao.StartTransaction();
     try {
@@ -295,5 +310,6 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     memousers->appendPlainText(QString::fromStdString("CTE Gravado " + numero + " " + usuario));
     progresso(100);
     if (!descartadas.empty()) aviso = descartadas + (aviso.empty() ? "" : " " + aviso);
+    if (renumeracao) aviso = AvisoNumeroLiberadoCTe(*renumeracao) + (aviso.empty() ? "" : " " + aviso);
     if (!aviso.empty()) Prompter().Mensagem(aviso);
 }

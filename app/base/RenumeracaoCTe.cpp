@@ -104,8 +104,8 @@ void RenumerarCTe(TDataSet& Nota) {
     const QVariant registro = Nota.FieldByName("INDEX").Value();
     if (registro.isNull()) return;
     TConexaoBanco& conexao = Nota.Conexao();
-    const auto gravado = conexao.Consultar("SELECT NotaFiscal, movimento FROM notassai WHERE `INDEX` = ? FOR UPDATE",
-                                           {registro});
+    const auto gravado =
+        conexao.Consultar("SELECT NotaFiscal, movimento FROM notassai WHERE `INDEX` = ? FOR UPDATE", {registro});
     if (gravado.empty()) return;
     const std::string antigo = Texto(gravado[0][0]);
     const std::string novo = Nota.FieldByName("NotaFiscal").AsString();

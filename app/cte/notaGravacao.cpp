@@ -147,7 +147,7 @@ std::string PerguntarRenumeracao(TDataSet& Nota, const TRenumeracaoCTe& R) {
         FinanceiroDaRenumeracaoCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), R.Antigo, false);
     if (!financeiro.empty() && !Prompter().Confirmar(PerguntaRenumeracaoCTe(R, financeiro)))
         throw EROZuException("O CT-e " + R.Antigo + " não mudou de número, e nada foi gravado: o número " + R.Novo +
-                             " digitado continua em " Numero CTE ".");
+                             " digitado continua em \"Numero CTE\".");
     return financeiro;
 }
 

@@ -15,7 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include "EmissaoEnvioFixture.h"
+#include "FakeAuthority.h"
 #include "RegistroCTeFixture.h"
+#include "Schemas.h"
+#include "SmtpPeerFixture.h"
+#include "TestCertificates.h"
 #include "app/CliqueMouse.h"
 #include "app/JanelasTeste.h"
 #include "app/backoffice/JanelasRetaguarda.h"
@@ -75,10 +80,31 @@ protected:
     std::string Movimento(const std::string& Numero) {
         return ColunaNota(Numero, "movimento").toString().toStdString();
     }
+
+public:
+    // What the finance desk did before the change of number: the first instalment settled whole, or the instalments
+    // taken over.
     void QuitarPrimeira() {
         Executar("UPDATE lancpag SET Quitado = 'RECEBIDA' WHERE Historico LIKE 'DUPLICATA NFe7/1 %'");
     }
     void AssumirPeloFinanceiro() { Executar("UPDATE lancbanco SET ParcelasDoFinanceiro = 1"); }
+
+protected:
+    // "CONTROLE FINANCEIRO" opened from the main window on the record's movement, and "&Excluir".
+    void ExcluirNoFinanceiro(const std::string& Movimento) {
+        J().findChild<QPushButton*>("btnFinanceiro")->click();
+        Tfrmlanca1* lanca = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* l = dynamic_cast<Tfrmlanca1*>(w); l && l->isVisible()) lanca = l;
+        ASSERT_NE(lanca, nullptr);
+        lanca->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == lanca; }));
+        QTest::mouseClick(lanca->btnAtualizar, Qt::LeftButton);
+        ASSERT_EQ(lanca->edtMovimento->text().toStdString(), Movimento);
+        QTest::mouseClick(lanca->btnExcluir, Qt::LeftButton);
+        lanca->close();
+        J().activateWindow();
+    }
     static std::string Liberado(const std::string& Antigo, const std::string& Novo) {
         return "O CT-e " + Antigo + " passou a ser o CT-e " + Novo +
                ", com as notas fiscais e o financeiro dele. O número " + Antigo +
@@ -126,7 +152,7 @@ TEST_F(RenumeracaoCTe, LinhasEMovimentoSeguemONumero) {
         prompter_.EsperarMensagem(Liberado("7", "9"));
         Gravar();
         EXPECT_EQ(Registro("9"), registro);
-        EXPECT_EQ(ColunaNota("7", "INDEX").isNull(), true);
+        EXPECT_EQ(Texto("SELECT NotaFiscal FROM notassai"), "9");
         EXPECT_EQ(Linhas(), "9");
         EXPECT_EQ(Itens().RecordCount(), 1);
         EXPECT_EQ(Movimento("9"), movimento);
@@ -227,33 +253,87 @@ TEST_F(RenumeracaoCTe, OQueORegistroTemEAchadoPeloVinculo) {
             case TCaso::Exclusao:
                 prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 9?", true);
                 ClicarComMouse(J().BtExcluir);
-                EXPECT_EQ(Registro("9"), "");
+                EXPECT_EQ(Texto("SELECT NotaFiscal FROM notassai"), "");
                 EXPECT_EQ(Linhas(), "");
                 break;
             case TCaso::Cancelamento:
                 EmTransacao(modulo_.zconection_talvi, [&] { ApagarFinanceiroCTe(Nota(), true, "nada foi gravado."); });
                 break;
-            case TCaso::ExclusaoNoFinanceiro: {
-                J().findChild<QPushButton*>("btnFinanceiro")->click();
-                Tfrmlanca1* lanca = nullptr;
-                for (QWidget* w : QApplication::allWidgets())
-                    if (auto* l = dynamic_cast<Tfrmlanca1*>(w); l && l->isVisible()) lanca = l;
-                ASSERT_NE(lanca, nullptr);
-                lanca->activateWindow();
-                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == lanca; }));
-                QTest::mouseClick(lanca->btnAtualizar, Qt::LeftButton);
-                ASSERT_EQ(lanca->edtMovimento->text().toStdString(), movimento);
-                QTest::mouseClick(lanca->btnExcluir, Qt::LeftButton);
-                lanca->close();
-                J().activateWindow();
+            case TCaso::ExclusaoNoFinanceiro:
+                ExcluirNoFinanceiro(movimento);
                 EXPECT_EQ(Texto("SELECT registro, movimento, quitado FROM movimento_excluido_cte"),
                           registro + "|" + movimento + "|100");
                 break;
-            }
         }
         EXPECT_EQ(Movimentos(), "");
         EXPECT_EQ(Parcelas(), c.Caso == TCaso::ExclusaoNoFinanceiro ? "" : "DUPLICATA NFe7/1 DE 2|100|RECEBIDA");
     }
+}
+
+// The finance desk deleted CT-e 7's movement before it became 9: GRAVAR asks, as for any record so marked, whether
+// its finance is made again; "Não" stores the record under 9 without one, its mark kept by the record; "Sim" at the
+// next GRAVAR makes one movement under 9.
+TEST_F(RenumeracaoCTe, MovimentoExcluidoNoFinanceiroAntes) {
+    RegistrarJanelasRetaguarda();
+    Gravado("A PRAZO");
+    const std::string registro = Registro("7"), movimento = Movimento("7");
+    ExcluirNoFinanceiro(movimento);
+    const auto quando = Consultar("SELECT DATE_FORMAT(quando, '%d/%m/%Y %H:%i') FROM movimento_excluido_cte");
+    ASSERT_EQ(quando.size(), 1u);
+    const std::string refazer =
+        "O movimento " + movimento + " do CT-e 9 foi excluído no financeiro (CONTROLE FINANCEIRO) em " +
+        quando[0][0].toString().toStdString() +
+        ". Gerar o financeiro dele de novo a partir do CT-e como está agora (\"A PRAZO\": as duplicatas digitadas em "
+        "DUPLICATAS, em aberto)? Se não, o CT-e é gravado sem financeiro.";
+    Renumerar("9");
+    prompter_.EsperarConfirmacao(refazer, false);
+    prompter_.EsperarMensagem(Liberado("7", "9"));
+    Gravar();
+    EXPECT_EQ(Registro("9"), registro);
+    EXPECT_EQ(Linhas(), "9");
+    EXPECT_EQ(Movimentos(), "");
+    EXPECT_EQ(Texto("SELECT registro FROM movimento_excluido_cte"), registro);
+
+    prompter_.EsperarConfirmacao(refazer, true);
+    Gravar();
+    const std::string novo = Movimento("9");
+    EXPECT_NE(novo, movimento);
+    EXPECT_EQ(Movimentos(), novo + "|9|9|DUPLICATA(S) DA NFe9");
+    EXPECT_EQ(Parcelas(), "DUPLICATA NFe9/1 DE 2|100|A RECEBER; DUPLICATA NFe9/2 DE 2|100|A RECEBER");
+    EXPECT_EQ(Texto("SELECT registro FROM movimento_excluido_cte"), "");
+}
+
+class RenumeracaoEmitida : public EmissaoEnvio {};
+
+// A CT-e made in the editor with its NF-e line and saved, then renumbered to a free number and saved: "GERAR CTE"
+// sends it with its own line under its new number, and it is authorized, its movement the one it had.
+TEST_F(RenumeracaoEmitida, GerarCteEnviaComAsProprias) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, "NF");
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    RegistroPeloEditor(301);
+    Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+    RelogioNoPresente();
+    const std::string antigo = numero_, movimento = Coluna(antigo, "movimento");
+    ASSERT_FALSE(movimento.empty());
+    numero_ = std::to_string(std::stoi(antigo) + 6);
+    Digitar(J().EditNotaFiscal, numero_);
+    SairDoControle(J().EditNotaFiscal);
+    prompter_.EsperarMensagem("O CT-e " + antigo + " passou a ser o CT-e " + numero_ +
+                              ", com as notas fiscais e o financeiro dele. O número " + antigo +
+                              " ficou sem CT-e: se nenhum CT-e for gravado com ele, inutilize-o em \"Inutilizar "
+                              "CTE\".");
+    J().BitBtn12->click();
+    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+    Emitir();
+    EXPECT_EQ(Pedidos(autoridade, "enviCTe"), 1);
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+    EXPECT_EQ(Coluna(numero_, "movimento"), movimento);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota WHERE NumNota = '" + numero_ + "'"), "1");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota WHERE NumNota = '" + antigo + "'"), "0");
+    EXPECT_EQ(Contar("SELECT GROUP_CONCAT(CONCAT(Movimento, '|', NotaFiscal)) FROM lancbanco"),
+              movimento + "|" + numero_);
 }
 
 }  // namespace

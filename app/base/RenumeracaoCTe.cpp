@@ -51,7 +51,8 @@ std::optional<TRenumeracaoCTe> RenumeracaoDigitada(TDataSet& Nota) {
     if (!Nota.Active() || Nota.IsEmpty() || Nota.State() != TDataSetState::dsEdit) return std::nullopt;
     if (Nota.FieldByName("INDEX").IsNull()) return std::nullopt;
     TRenumeracaoCTe r{Texto(Nota.ValorGravado("NotaFiscal")), Nota.FieldByName("NotaFiscal").AsString()};
-    if (r.Antigo == r.Novo) return std::nullopt;
+    // A blank record (stored without a number) takes its first one: nothing is renumbered.
+    if (r.Antigo.empty() || r.Antigo == r.Novo) return std::nullopt;
     return r;
 }
 
@@ -125,7 +126,9 @@ void RenumerarCTe(TDataSet& Nota) {
                    "está agora."
                  : " Mude o número em \"Numero CTE\" na tela do CT-e e clique em GRAVAR: ela pergunta antes de "
                    "mudá-lo."));
-    conexao.Executar("UPDATE itensnota SET NumNota = ? WHERE NumNota = ?",
-                     {QString::fromStdString(novo), QString::fromStdString(antigo)});
+    // A record stored without a number (a blank one) owns no lines by it.
+    if (!antigo.empty())
+        conexao.Executar("UPDATE itensnota SET NumNota = ? WHERE NumNota = ?",
+                         {QString::fromStdString(novo), QString::fromStdString(antigo)});
     if (TravarMovimento(conexao, gravado[0][1])) RenumerarFinanceiroCTe(conexao, gravado[0][1], antigo, novo);
 }

@@ -227,8 +227,6 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
     // The record's derived values may still show what they were before a write of this transaction derived them.
     if (!Nota.TravarComoLido(!itens, ColunasDerivadasCTe) || (itens && !itens->TravarComoLido(false)))
         throw ECTeAlteradoEmOutraEstacao(TextoAlteradoAoGravar(Nota, linhaDigitada, !Escrito.Editando()));
-    // A number typed over the stored one takes the record's own lines and movement along, compared above as read.
-    if (!itens && Escrito.Editando()) RenumerarCTe(Nota);
 }
 
 std::string DescartarDuplicatasDoEnviadoCTe(TDataSet& Nota) {
@@ -336,9 +334,12 @@ void VigiarGravacoesCTe(QObject& Dono, Tfrmmodule& Modulo, TRegrasGravacaoCTe Re
         TDataSet& nota = Modulo.DataSet(nome);
         nota.SetTravaDaLinha([&nota, conferir, registraAutorizacao](bool Escrita) {
             if (!Escrita) return;
-            if (!registraAutorizacao(nota))
+            if (!registraAutorizacao(nota)) {
                 conferir(nota, nota);
-            else if (!nota.FieldByName("INDEX").IsNull())
+                // Just before the row is written, its lines compared as read: a number typed over the stored one
+                // takes the record's own lines and movement along.
+                if (nota.Editando()) RenumerarCTe(nota);
+            } else if (!nota.FieldByName("INDEX").IsNull())
                 // The authority's answer recorded, the record is no longer being sent.
                 EncerrarEnvioCTe(nota.Conexao(), nota.FieldByName("INDEX").Value());
         });

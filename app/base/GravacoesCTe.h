@@ -96,8 +96,6 @@ std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao
 // record the server holds sent, cancelled or denied ended by the write; a record the server holds authorized whose
 // document the write would change (ECTeAutorizadoInalterado, naming the boxes); a record or lines the server holds
 // otherwise than the window read them (ECTeAlteradoEmOutraEstacao). Each refusal says what was typed and not stored.
-// Last, a write of the record whose "Numero CTE" was changed carries its lines and movement to the new number, or is
-// refused (RenumerarCTe, RenumeracaoCTe.h).
 void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, TpcnTipoAmbiente Ambiente,
                          const std::string& Estacao);
 
@@ -130,8 +128,9 @@ struct TRegrasGravacaoCTe {
 // The data module's tblnota, tblitensnota and qnotassai check every post and delete (ConferirGravacaoCTe, for a line
 // the record of tblnota) and derive after it (TRegrasGravacaoCTe::Derivar), except a post that records the
 // authorization itself (Enviada 1 with its protocol over a row stored unsent, or with this station's authorization
-// kept on disk), which goes and ends the record's mark of a send (EnviosCTe.h) in its transaction. Dono's destruction
-// removes the hooks; Modulo outlives it.
+// kept on disk), which goes and ends the record's mark of a send (EnviosCTe.h) in its transaction. A post of a record
+// whose "Numero CTE" was changed carries its lines and movement to the new number, or is refused, just before the row
+// is written (RenumerarCTe, RenumeracaoCTe.h). Dono's destruction removes the hooks; Modulo outlives it.
 void VigiarGravacoesCTe(QObject& Dono, Tfrmmodule& Modulo, TRegrasGravacaoCTe Regras);
 
 // For a road that derives the record's values itself at its end ("Gravar", with everything else it completes):

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "app/base/FinanceiroCTe.h"
+#include "app/base/Prompter.h"
 #include "app/base/TravasFinanceiro.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
@@ -28,7 +29,7 @@ bool NumeroValido(const std::string& Numero) {
 }
 
 std::string NaoMudou(const std::string& Antigo) {
-    return "O CT-e " + Antigo + " não mudou de número, e nada foi gravado.";
+    return "O CT-e " + Antigo + " não mudou de número, e nada foi gravado";
 }
 
 // The record other than Registro that holds Numero, by its text or as the same number written otherwise ("09"), named
@@ -88,6 +89,14 @@ std::string PerguntaRenumeracaoCTe(const TRenumeracaoCTe& R, const std::string& 
            ". Se não, nada é gravado, e o número digitado continua em \"Numero CTE\".";
 }
 
+std::string PerguntarRenumeracaoCTe(TDataSet& Nota, const TRenumeracaoCTe& R) {
+    const std::string financeiro =
+        FinanceiroDaRenumeracaoCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), R.Antigo, false);
+    if (!financeiro.empty() && !Prompter().Confirmar(PerguntaRenumeracaoCTe(R, financeiro)))
+        throw EROZuException(NaoMudou(R.Antigo) + ": o número " + R.Novo + " digitado continua em \"Numero CTE\".");
+    return financeiro;
+}
+
 std::string AvisoNumeroLiberadoCTe(const TRenumeracaoCTe& R) {
     return "O CT-e " + R.Antigo + " passou a ser o CT-e " + R.Novo +
            ", com as notas fiscais e o financeiro dele. O número " + R.Antigo +
@@ -113,18 +122,19 @@ void RenumerarCTe(TDataSet& Nota) {
     if (novo == antigo) return;
     if (!NumeroValido(novo))
         throw EROZuException("\"Numero CTE\" deve ter só algarismos, até 9, e não pode ser zero: \"" + novo +
-                             "\" não é número de CT-e. " + NaoMudou(antigo));
+                             "\" não é número de CT-e. " + NaoMudou(antigo) + ".");
     if (const std::string quem = QuemTemONumero(conexao, registro, novo); !quem.empty())
         throw EROZuException("O número " + novo + " já é " + quem + ": cada número guarda um só CT-e. " +
-                             NaoMudou(antigo) + " Digite em \"Numero CTE\" um número que nenhum outro registro tenha.");
+                             NaoMudou(antigo) +
+                             ". Digite em \"Numero CTE\" um número que nenhum outro registro tenha.");
     const std::string financeiro = FinanceiroDaRenumeracaoCTe(conexao, registro, antigo, true);
     if (!financeiro.empty() && (!confirmado || *confirmado != financeiro))
         throw EROZuException(
-            NaoMudou(antigo) + " " + financeiro + "." +
+            NaoMudou(antigo) + ". " + financeiro + "." +
             (confirmado && !confirmado->empty()
                  ? " Isso mudou no financeiro depois da pergunta: clique em GRAVAR de novo para responder a ela como "
                    "está agora."
-                 : " Mude o número em \"Numero CTE\" na tela do CT-e e clique em GRAVAR: ela pergunta antes de "
+                 : " Mude o número em \"Numero CTE\" na tela do CT-e e clique em GRAVAR, que pergunta antes de "
                    "mudá-lo."));
     // A record stored without a number (a blank one) owns no lines by it.
     if (!antigo.empty())

@@ -28,6 +28,10 @@ std::string FinanceiroDaRenumeracaoCTe(TConexaoBanco& Conexao, const QVariant& R
 
 // The question asked before the save's transaction when FinanceiroDaRenumeracaoCTe names something (Financeiro).
 std::string PerguntaRenumeracaoCTe(const TRenumeracaoCTe& R, const std::string& Financeiro);
+// Before the transaction of a save of the record current in Nota renumbered as R: the question, asked through the
+// prompter when the finance desk holds something the change reaches. "Não" raises EROZuException (nothing stored,
+// the number typed kept). What was confirmed, for TRenumeracaoConfirmada: empty when nothing was asked.
+std::string PerguntarRenumeracaoCTe(TDataSet& Nota, const TRenumeracaoCTe& R);
 
 // What the clerk is told once the change of number committed: the old number is left unused and must be voided.
 std::string AvisoNumeroLiberadoCTe(const TRenumeracaoCTe& R);

@@ -139,18 +139,6 @@ TExcluidoPeloFinanceiro PerguntarExcluidoPeloFinanceiro(TDataSet& Nota) {
     return TExcluidoPeloFinanceiro::Refazer;
 }
 
-// A change of the stored record's number that reaches what the finance desk holds is asked first, before the save's
-// transaction, naming it; what the clerk confirmed is decided again under the save's locks (RenumerarCTe). "Não"
-// stores nothing and keeps what was typed. What was confirmed: empty when nothing was asked.
-std::string PerguntarRenumeracao(TDataSet& Nota, const TRenumeracaoCTe& R) {
-    const std::string financeiro =
-        FinanceiroDaRenumeracaoCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), R.Antigo, false);
-    if (!financeiro.empty() && !Prompter().Confirmar(PerguntaRenumeracaoCTe(R, financeiro)))
-        throw EROZuException("O CT-e " + R.Antigo + " não mudou de número, e nada foi gravado: o número " + R.Novo +
-                             " digitado continua em \"Numero CTE\".");
-    return financeiro;
-}
-
 }  // namespace
 
 void Tfrmnota::BitBtn12Click() { Executar("GRAVAR CTE", &Tfrmnota::GravarCTe); }
@@ -212,7 +200,7 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     const bool mostradoEnviado = MostradoEnviado(nota);
     const TDerivacaoPeloChamador derivadosAoFim;  // this save completes the record itself
     const std::optional<TRenumeracaoCTe> renumeracao = RenumeracaoDigitada(nota);
-    const TRenumeracaoConfirmada confirmada(renumeracao ? PerguntarRenumeracao(nota, *renumeracao) : "");
+    const TRenumeracaoConfirmada confirmada(renumeracao ? PerguntarRenumeracaoCTe(nota, *renumeracao) : "");
     std::string aviso, descartadas;
     conexao.StartTransaction();
     try {

@@ -24,6 +24,7 @@
 #include "app/CliqueMouse.h"
 #include "app/JanelasTeste.h"
 #include "app/backoffice/JanelasRetaguarda.h"
+#include "app/backoffice/financeiro/DuplicatasDoCte.h"
 #include "app/backoffice/financeiro/LANCA1.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/FinanceiroCTe.h"
@@ -160,6 +161,24 @@ TEST_F(RenumeracaoCTe, LinhasEMovimentoSeguemONumero) {
         EXPECT_EQ(Parcelas(), c.Parcelas);
         EXPECT_EQ(ColunaNota("9", "ValorTotalNOTA").toDouble(), 200);
     }
+}
+
+// Renumbered, the record stored by DUPLICATAS' "Gerar Financeiro" instead of GRAVAR: asked and told the same, its
+// line and movement follow it.
+TEST_F(RenumeracaoCTe, GerarFinanceiroDeDuplicatas) {
+    Gravado("A PRAZO");
+    QuitarPrimeira();
+    const std::string movimento = Movimento("7");
+    Renumerar("9");
+    Tfrmdupli duplicatas(modulo_, &J());
+    duplicatas.show();
+    prompter_.EsperarConfirmacao(Pergunta(movimento, Quitada), true);
+    prompter_.EsperarMensagem(Liberado("7", "9"));
+    ClicarComMouse(duplicatas.btnGerar);
+    EXPECT_EQ(Texto("SELECT NotaFiscal FROM notassai"), "9");
+    EXPECT_EQ(Linhas(), "9");
+    EXPECT_EQ(Movimentos(), movimento + "|9|9|DUPLICATA(S) DA NFe9");
+    EXPECT_EQ(Parcelas(), "DUPLICATA NFe7/1 DE 2|100|RECEBIDA; DUPLICATA NFe9/2 DE 2|100|A RECEBER");
 }
 
 // Nothing is stored, and the number typed stays in "Numero CTE", when: another record holds the number (named);

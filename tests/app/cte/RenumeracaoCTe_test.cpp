@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "EmissaoEnvioFixture.h"
+#include "EventosCTeFixture.h"
 #include "FakeAuthority.h"
 #include "RegistroCTeFixture.h"
 #include "Schemas.h"
@@ -353,6 +354,31 @@ TEST_F(RenumeracaoEmitida, GerarCteEnviaComAsProprias) {
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota WHERE NumNota = '" + antigo + "'"), "0");
     EXPECT_EQ(Contar("SELECT GROUP_CONCAT(CONCAT(Movimento, '|', NotaFiscal)) FROM lancbanco"),
               movimento + "|" + numero_);
+}
+
+class CancelamentoPeloVinculo : public EventosCTeTeste {};
+
+// "CANCELAR CTE" on CT-e 9 whose movement still carries the number 7 it had: the movement, found by the record's
+// link, goes with its open receivable; the received instalment stays.
+TEST_F(CancelamentoPeloVinculo, MovimentoDeOutroNumero) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    Inserir("lancbanco", {{"Movimento", 5.0}, {"NotaFiscal", 7.0}, {"EspecieNota", "NF"}});
+    for (const char* quitado : {"A RECEBER", "RECEBIDA"}) Inserir("lancpag", {{"Numnota", 5.0}, {"QUITADO", quitado}});
+    const std::string chave = NovoCTeEmitido(9, {{"movimento", 5.0}});
+    const int eventos = static_cast<int>(Eventos().size());
+    prompter_.EsperarConfirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE 9 ?", true);
+    prompter_.EsperarArquivo("Selecione a CTe", PastaCTe() + chave + "-cte.xml");
+    prompter_.EsperarPergunta("WebServices Eventos: Cancelamento",
+                              "Identificador de controle do Lote de envio do Evento", "1", "1");
+    prompter_.EsperarPergunta("WebServices Eventos: Cancelamento", "Justificativa", "", Justificativa);
+    prompter_.EsperarMensagem("13500000000000" + std::to_string(eventos + 1));
+    prompter_.EsperarMensagem("CTE 9 CANCELADA COM SUCESSO.");
+    Clicar(J().btnCancNF);
+    EXPECT_EQ(ColunaNota("9", "Cancelada").toInt(), 1);
+    EXPECT_EQ(Conteudo("lancbanco"), "");
+    const auto parcelas = Consultar("SELECT `QUITADO` FROM `lancpag`");
+    ASSERT_EQ(parcelas.size(), 1u);
+    EXPECT_EQ(parcelas[0][0].toString().toStdString(), "RECEBIDA");
 }
 
 }  // namespace

@@ -199,7 +199,8 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     const std::string mostrado = nota.IsEmpty() ? "" : nota.FieldByName("NotaFiscal").AsString();
     const bool mostradoEnviado = MostradoEnviado(nota);
     const TDerivacaoPeloChamador derivadosAoFim;  // this save completes the record itself
-    const std::optional<TRenumeracaoCTe> renumeracao = RenumeracaoDigitada(nota);
+    // A record shown sent is refused a new number under the save's lock, unasked.
+    const std::optional<TRenumeracaoCTe> renumeracao = mostradoEnviado ? std::nullopt : RenumeracaoDigitada(nota);
     const TRenumeracaoConfirmada confirmada(renumeracao ? PerguntarRenumeracaoCTe(nota, *renumeracao) : "");
     std::string aviso, descartadas;
     conexao.StartTransaction();

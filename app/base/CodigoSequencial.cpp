@@ -29,7 +29,8 @@ std::string MaiorCodigoEstoque(const std::string& Tabela) {
 int64_t CodigoNovoMovimento(TDataSet& Movimentos) {
     return AlocarCodigo(Movimentos.Conexao(), Movimentos.UpdateTable(), "Movimento",
                         "SELECT GREATEST(COALESCE((SELECT MAX(`Movimento`) FROM `lancbanco`), 0), "
-                        "COALESCE((SELECT MAX(`Numnota`) FROM `lancpag`), 0))");
+                        "COALESCE((SELECT MAX(`Numnota`) FROM `lancpag`), 0), "
+                        "COALESCE((SELECT MAX(`movimento`) FROM `notassai`), 0))");
 }
 
 int64_t CodigoNovoEstoque(TDataSet& Estoque) {

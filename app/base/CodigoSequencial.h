@@ -18,9 +18,10 @@ int64_t ProximoCodigo(TDataSet& Tabela, const std::string& Coluna);
 // Takes the code of a new row of the dataset's table, inside the transaction that stores the row (raises
 // EBancoDados without one).
 int64_t CodigoNovo(TDataSet& Tabela, const std::string& Coluna);
-// The same for a new finance movement (lancbanco): above every movement and every number instalments (lancpag)
-// carry, so that the number of a movement deleted while instalments settled under it stayed is not taken again and
-// those instalments never count as the new movement's.
+// The same for a new finance movement (lancbanco): above every movement, every number instalments (lancpag) carry
+// and every movement a record (notassai) links to, so that the number of a deleted movement is not taken again while
+// instalments settled under it stayed or a record still links to it: those instalments never count as the new
+// movement's, and a record's link never names another's movement.
 int64_t CodigoNovoMovimento(TDataSet& Movimentos);
 // The same for a new stock item (estoque): above every ITENSCOMPOSICAO and every numeric CodBarra of the table, so
 // that neither repeats.

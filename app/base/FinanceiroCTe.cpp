@@ -1,6 +1,7 @@
 #include "app/base/FinanceiroCTe.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -39,6 +40,8 @@ void Copiar(TDataSet& De, const char* CampoDe, TDataSet& Para, const char* Campo
     CopiaCabivel(De, CampoDe, Para, CampoPara);
 }
 
+std::string HistoricoMovimento(const std::string& Numero) { return "DUPLICATA(S) DA NFe" + Numero; }
+
 // Columns written on a new movement and on an existing one alike.
 // Formpag: none for a movement whose instalments the finance desk took over, which keeps its own.
 void PreencherMovimento(TDataSet& Nota, TDataSet& Mov, const std::optional<std::string>& Formpag,
@@ -53,7 +56,7 @@ void PreencherMovimento(TDataSet& Nota, TDataSet& Mov, const std::optional<std::
     Copiar(Nota, "RazaoSocial", Mov, "Nome");
     Copiar(Nota, "Cnpj/Cpf", Mov, "Cnpj");
     Copiar(Nota, "InscEstadual", Mov, "CODRED");
-    Texto(Mov, "DescHist", "DUPLICATA(S) DA NFe" + numero);
+    Texto(Mov, "DescHist", HistoricoMovimento(numero));
     Texto(Mov, "DescFornCC", "CAIXA GERAL");
     Copiar(Nota, "Recebedor", Mov, "Recebedor");
     Copiar(Nota, "ValorTotalNOTA", Mov, "ValorTotalNOTA");
@@ -63,10 +66,11 @@ void PreencherMovimento(TDataSet& Nota, TDataSet& Mov, const std::optional<std::
 void GravarMovimento(TDataSet& Nota, TDataSet& Mov, const std::optional<std::string>& Formpag,
                      const TLadoFinanceiro& Lado) {
     const TField numero = Nota.FieldByName("NotaFiscal");
-    const bool existe =
-        Mov.Locate("movimento;NOTAFISCAL;ESPECIENOTA", {Nota.FieldByName("movimento").Value(), numero.Value(), "NF"});
+    // The record's movement is the one it links to, whatever number it carries (RenumeracaoCTe.h carries it along).
+    const bool existe = Mov.Locate("movimento;ESPECIENOTA", {Nota.FieldByName("movimento").Value(), "NF"});
     if (existe) {
         Mov.Edit();
+        Mov.FieldByName("NotaFiscal").SetValue(numero.Value());
     } else {
         const double novo = static_cast<double>(CodigoNovoMovimento(Mov));
         Mov.Append();
@@ -84,12 +88,11 @@ constexpr const char* NadaGravado = "nada foi gravado.";
 
 std::string NomeCTe(TDataSet& Nota) { return "O CT-e " + Nota.FieldByName("NotaFiscal").AsString(); }
 
-// The cash instalment a save of the record writes ("A VISTA", settled as it is written), told from instalments the
-// clerk settled at the finance desk by its kind and history.
-std::string HistoricoAVista(const std::string& Numero) { return "PAGAMENTO REF NFe" + Numero; }
-bool AVistaDaGravacao(TDataSet& Parcelas, const std::string& Numero) {
-    return AVistaDaGravacaoCTe(Parcelas.FieldByName("Especie").AsString(), Parcelas.FieldByName("Historico").AsString(),
-                               Numero);
+constexpr const char* InicioAVista = "PAGAMENTO REF NFe";
+std::string HistoricoAVista(const std::string& Numero) { return InicioAVista + Numero; }
+bool AVistaDaGravacao(TDataSet& Parcelas) {
+    return ParcelaAVistaDaGravacaoCTe(Parcelas.FieldByName("Especie").AsString(),
+                                      Parcelas.FieldByName("Historico").AsString());
 }
 // An instalment that holds money received or paid, which a cancelled one does not.
 bool Quitada(TDataSet& Parcelas) {
@@ -170,11 +173,11 @@ void ApagarTodas(TDataSet& Parcelas) {
 
 // The cash instalment an earlier save wrote goes; instalments the clerk settled stay. Returns what those hold,
 // nullopt when none stays.
-std::optional<double> ApagarAVistaDaGravacao(TDataSet& Quitadas, const std::string& Numero) {
+std::optional<double> ApagarAVistaDaGravacao(TDataSet& Quitadas) {
     std::optional<double> quitado;
     Quitadas.First();
     while (!Quitadas.Eof()) {
-        if (AVistaDaGravacao(Quitadas, Numero)) {
+        if (AVistaDaGravacao(Quitadas)) {
             Quitadas.Delete();
             continue;
         }
@@ -212,19 +215,14 @@ TMovimentoApagado ApagarMovimento(TDataSet& Nota, bool SoDoTipoNF, const std::st
     TConexaoBanco& conexao = Nota.Conexao();
     // A record without a movement has none to delete (a null would match a movement row without one).
     if (!TravarMovimento(conexao, movimento)) return {};
-    const QVariant numero = Nota.FieldByName("NotaFiscal").Value();
-    const std::string tipo = SoDoTipoNF ? " AND EspecieNota = 'NF'" : "";
-    if (conexao
-            .Consultar("SELECT 1 FROM lancbanco WHERE Movimento = ? AND NotaFiscal = ?" + tipo + " FOR UPDATE",
-                       {movimento, numero})
-            .empty())
+    // The record's own movement, by its link whatever number it carries: a renumbered record's movement follows it.
+    if (SoDoTipoNF &&
+        conexao.Consultar("SELECT 1 FROM lancbanco WHERE Movimento = ? AND EspecieNota = 'NF'", {movimento}).empty())
         return {};
     TMovimentoApagado apagado{movimento, ApagarParcelasNoServidor(conexao, movimento, true) > 0};
     if (Inutilizado) {
-        apagado.Apagou |=
-            conexao.Executar("DELETE FROM lancpag WHERE Numnota = ? AND Especie = ? AND Historico = ?",
-                             {movimento, QString(AVista),
-                              QString::fromStdString(HistoricoAVista(numero.toString().toStdString()))}) > 0;
+        apagado.Apagou |= conexao.Executar("DELETE FROM lancpag WHERE Numnota = ? AND Especie = ? AND Historico LIKE ?",
+                                           {movimento, QString(AVista), QString(InicioAVista) + "%"}) > 0;
         if (!conexao.Consultar("SELECT 1 FROM lancpag WHERE Numnota = ? LIMIT 1", {movimento}).empty()) return apagado;
     }
     conexao.Executar("DELETE FROM lancbanco WHERE Movimento = ?", {movimento});
@@ -256,7 +254,7 @@ std::string ApagarFinanceiroInutilizado(TDataSet& Nota) {
 void ParcelasAVista(TDataSet& Nota, const TDataSetsFinanceiro& F) {
     const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
     ApagarTodas(F.Abertas);
-    const std::optional<double> quitado = ApagarAVistaDaGravacao(F.Quitadas, numero);
+    const std::optional<double> quitado = ApagarAVistaDaGravacao(F.Quitadas);
     const double resto = ArredondaR2(Nota.FieldByName("ValorTotalNOTA").AsFloat() - quitado.value_or(0));
     if (quitado && resto <= 0) return;
     NovaParcela(Nota, F.Quitadas, Recebido());
@@ -273,11 +271,11 @@ std::string HistoricoParcela(const std::string& Numero, int K) {
     return "DUPLICATA NFe" + Numero + "/" + std::to_string(K) + " DE ";
 }
 
-// Moves to instalment k of the record (its history names the slot); false when there is none.
-bool IrParaParcela(TDataSet& Parcelas, const std::string& Numero, int K) {
-    const std::string inicio = HistoricoParcela(Numero, K);
+// Moves to instalment k of the record (its history names the slot, under whatever number the record had when it was
+// written); false when there is none.
+bool IrParaParcela(TDataSet& Parcelas, int K) {
     for (Parcelas.First(); !Parcelas.Eof(); Parcelas.Next())
-        if (Parcelas.FieldByName("Historico").AsString().starts_with(inicio)) return true;
+        if (SlotDaParcelaCTe(Parcelas.FieldByName("Historico").AsString()) == K) return true;
     return false;
 }
 
@@ -286,12 +284,12 @@ bool IrParaParcela(TDataSet& Parcelas, const std::string& Numero, int K) {
 // instalment a save wrote while the record was paid in cash.
 void ParcelasAPrazo(TDataSet& Nota, const TDataSetsFinanceiro& F, const TPrazo& Prazo, const TLadoFinanceiro& Lado) {
     const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
-    ApagarAVistaDaGravacao(F.Quitadas, numero);
+    ApagarAVistaDaGravacao(F.Quitadas);
     std::vector<QVariant> escritas;
     for (int k = 1; k <= Prazo.Parcelas; ++k) {
-        if (IrParaParcela(F.Quitadas, numero, k)) continue;
+        if (IrParaParcela(F.Quitadas, k)) continue;
         const std::string slot = std::to_string(k);
-        if (IrParaParcela(F.Abertas, numero, k)) {
+        if (IrParaParcela(F.Abertas, k)) {
             F.Abertas.Edit();
             EscreverParcela(Nota, F.Abertas, Lado);
         } else {
@@ -316,6 +314,21 @@ void ParcelasAPrazo(TDataSet& Nota, const TDataSetsFinanceiro& F, const TPrazo& 
 
 }  // namespace
 
+bool ParcelaAVistaDaGravacaoCTe(const std::string& Especie, const std::string& Historico) {
+    return Especie == AVista && Historico.starts_with(InicioAVista);
+}
+
+int SlotDaParcelaCTe(const std::string& Historico) {
+    constexpr std::string_view inicio = "DUPLICATA NFe";
+    if (!Historico.starts_with(inicio)) return 0;
+    size_t i = inicio.size();
+    const size_t digitos = i;
+    while (i < Historico.size() && std::isdigit(static_cast<unsigned char>(Historico[i]))) ++i;
+    if (i == digitos || Historico.compare(i, 1, "/") != 0 || i + 1 >= Historico.size()) return 0;
+    const char k = Historico[i + 1];
+    return k >= '1' && k <= '4' && Historico.compare(i + 2, 4, " DE ") == 0 ? k - '0' : 0;
+}
+
 TDataSetsFinanceiro DataSetsFinanceiro(Tfrmmodule& Modulo) {
     return {Modulo.DataSet("tbllancamento"), Modulo.DataSet("tblduplicli"), Modulo.DataSet("TBLQUITADOS")};
 }
@@ -334,9 +347,6 @@ TPrazo PrazoDosBoletos(const std::string (&Boletos)[4]) {
     return prazo;
 }
 
-bool AVistaDaGravacaoCTe(const std::string& Especie, const std::string& Historico, const std::string& Numero) {
-    return Especie == AVista && Historico == HistoricoAVista(Numero);
-}
 
 TPrazo PrazoDaOpcao(const std::string& Opcao) {
     TPrazo prazo;
@@ -433,6 +443,25 @@ std::vector<QVariant> TravarNota(TDataSet& Nota, const std::vector<std::string>&
 
 QVariant TravarNota(TDataSet& Nota, const std::string& Coluna, const std::string& Efeito) {
     return TravarNota(Nota, std::vector<std::string>{Coluna}, Efeito)[0];
+}
+
+void RenumerarFinanceiroCTe(TConexaoBanco& Conexao, const QVariant& Movimento, const std::string& Antigo,
+                            const std::string& Novo) {
+    if (Conexao.Consultar("SELECT 1 FROM lancbanco WHERE Movimento = ? AND EspecieNota = 'NF'", {Movimento}).empty())
+        return;
+    const auto texto = [](const std::string& T) { return QString::fromStdString(T); };
+    Conexao.Executar("UPDATE lancbanco SET NotaFiscal = ?, DescHist = ? WHERE Movimento = ?",
+                     {QString::fromStdString(Novo).toLongLong(), texto(HistoricoMovimento(Novo)), Movimento});
+    Conexao.Executar("UPDATE lancbanco SET `Unidade ADM` = ? WHERE Movimento = ? AND `Unidade ADM` = ?",
+                     {texto(Novo), Movimento, texto(Antigo)});
+    // The cash instalment is the save's own, written again by the next one: no settlement made at the desk.
+    Conexao.Executar("UPDATE lancpag SET Historico = ? WHERE Numnota = ? AND Especie = ? AND Historico = ?",
+                     {texto(HistoricoAVista(Novo)), Movimento, QString(AVista), texto(HistoricoAVista(Antigo))});
+    const std::string de = "DUPLICATA NFe" + Antigo + "/", para = "DUPLICATA NFe" + Novo + "/";
+    Conexao.Executar(
+        "UPDATE lancpag SET Historico = CONCAT(?, SUBSTRING(Historico, ?)) WHERE Numnota = ? AND "
+        "Quitado IN ('A PAGAR', 'A RECEBER') AND LEFT(Historico, ?) = ?",
+        {texto(para), static_cast<qlonglong>(de.size() + 1), Movimento, static_cast<qlonglong>(de.size()), texto(de)});
 }
 
 void ApagarFinanceiroCTe(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efeito) {

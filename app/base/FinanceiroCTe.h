@@ -7,6 +7,7 @@
 
 #include <QVariant>
 
+class TConexaoBanco;
 class TDataSet;
 class Tfrmmodule;
 
@@ -29,6 +30,15 @@ TDataSetsFinanceiro DataSetsFinanceiro(Tfrmmodule& Modulo);
 // that cannot be read is left for its next read.
 void RelerFinanceiro(const TDataSetsFinanceiro& F);
 
+// The instalments a save of a CT-e record writes name it in their history, under the number the record had then
+// (the settled ones keep it when the record is renumbered, RenumeracaoCTe.h); within the record's own movement they
+// are told by the rest of it. The cash instalment of an "A VISTA" save (Especie "A VISTA", "PAGAMENTO REF NFe7"),
+// which is the save's own and no settlement made at the finance desk:
+bool ParcelaAVistaDaGravacaoCTe(const std::string& Especie, const std::string& Historico);
+// The slot of DUPLICATAS an instalment was written from ("DUPLICATA NFe7/2 DE 3" and the rest of a partial settlement
+// with it: 2), 0 for another history.
+int SlotDaParcelaCTe(const std::string& Historico);
+
 // The payment term of an "A PRAZO" record: n instalments and the term "30 dias" ... "30/60/90/120 dias" (n = 0:
 // none, an empty term).
 struct TPrazo {
@@ -37,9 +47,6 @@ struct TPrazo {
 };
 // The highest k of 1 to 4 whose BOLETOk is not empty gives n = k.
 TPrazo PrazoDosBoletos(const std::string (&Boletos)[4]);
-// Whether an instalment of CT-e Numero (its Especie and Historico) is the cash instalment a save wrote for "A VISTA",
-// settled as it is written: a store replaces it, and it is no settlement the clerk made at the finance desk.
-bool AVistaDaGravacaoCTe(const std::string& Especie, const std::string& Historico, const std::string& Numero);
 // The counts the instalment window offers; any other text gives n = 0.
 inline constexpr const char* OpcoesPrazo[] = {"1 vez", "2 vezes", "3 vezes", "4 vezes"};
 TPrazo PrazoDaOpcao(const std::string& Opcao);
@@ -69,21 +76,21 @@ enum class TExcluidoPeloFinanceiro { Fica, Refazer };
 // record it holds marked inutilized loses them as a cancelled one does (ApagarFinanceiroCTe), with the cash instalment
 // a save wrote; instalments the clerk settled at the finance desk stay with their movement, and the sentence returned
 // names them for the clerk when this save deleted the rest (empty otherwise). The record's movement is the one whose
-// Movimento, NotaFiscal and EspecieNota are the record's movimento, NotaFiscal and "NF"; it is rewritten, or made with
-// a new Movimento (CodigoNovoMovimento: never one another workstation took, nor one instalments still carry) and linked
-// through the record's movimento. The movimento is the stored record's (TravarNota; the window's own when the stored
-// record has none), so that two workstations saving one record make one movement; the movement's row and then its
-// instalments are locked until that transaction ends and read as the server holds them, so that a settlement at another
-// workstation is never undone. "A VISTA" drops the open instalments and writes one settled "RECEBIDA" cash instalment
-// for the total less what instalments the clerk settled at the finance desk hold (they stay; none when they hold it
-// all); "A PRAZO" drops the cash instalment an earlier save wrote and writes the record's BOLETO/VENC/VALOR slots (the
-// slots DuplicatasCTe writes, DuplicatasCTe.h) over the open instalments of those slots, in their own rows, drops the
-// open ones of other slots and keeps those already settled, never writing their slot again. Instalments the finance
-// desk took over (ParcelasDoFinanceiro, TravasFinanceiro.h) are its own: a live record's save then writes its movement
-// but not its Formpag, and none of its instalments (ParcelasCTe.h tells the clerk). A movement the finance desk deleted
-// is as Excluido says. Raises EBancoDados for a failing read or post (a NotaFiscal that is no number included), and
-// TravarNota's refusal for a record deleted meanwhile, leaving the work part done for the caller's rollback. Progresso
-// receives the gauge values of the steps.
+// Movimento and EspecieNota are the record's movimento and "NF", whatever number it carries; it is rewritten with the
+// record's number, or made with a new Movimento (CodigoNovoMovimento: never one another workstation took, nor one
+// instalments carry or a record links to) and linked through the record's movimento. The movimento is the stored
+// record's (TravarNota; the window's own when the stored record has none), so that two workstations saving one record
+// make one movement; the movement's row and then its instalments are locked until that transaction ends and read as the
+// server holds them, so that a settlement at another workstation is never undone. "A VISTA" drops the open instalments
+// and writes one settled "RECEBIDA" cash instalment for the total less what instalments the clerk settled at the
+// finance desk hold (they stay; none when they hold it all); "A PRAZO" drops the cash instalment an earlier save wrote
+// and writes the record's BOLETO/VENC/VALOR slots (the slots DuplicatasCTe writes, DuplicatasCTe.h) over the open
+// instalments of those slots, in their own rows, drops the open ones of other slots and keeps those already settled,
+// never writing their slot again. Instalments the finance desk took over (ParcelasDoFinanceiro, TravasFinanceiro.h) are
+// its own: a live record's save then writes its movement but not its Formpag, and none of its instalments
+// (ParcelasCTe.h tells the clerk). A movement the finance desk deleted is as Excluido says. Raises EBancoDados for a
+// failing read or post (a NotaFiscal that is no number included), and TravarNota's refusal for a record deleted
+// meanwhile, leaving the work part done for the caller's rollback. Progresso receives the gauge values of the steps.
 [[nodiscard]] std::string GravarFinanceiroCTe(Tfrmmodule& Modulo, TDataSet& Nota,
                                               const std::function<void(int)>& Progresso,
                                               TExcluidoPeloFinanceiro Excluido);
@@ -108,8 +115,15 @@ std::vector<QVariant> TravarNota(TDataSet& Nota, const std::vector<std::string>&
 std::optional<std::vector<QVariant>> TravarNotaGravada(TDataSet& Nota, const std::vector<std::string>& Colunas);
 
 // Inside the caller's transaction, for the record current in Nota about to be deleted or cancelled: deletes its
-// movement as the server holds it (Movimento the stored record's movimento, read under TravarNota, NotaFiscal the
-// record's, and EspecieNota "NF" when SoDoTipoNF) with that movement's open instalments; settled instalments stay.
+// movement as the server holds it (Movimento the stored record's movimento, read under TravarNota, whatever number it
+// carries, and EspecieNota "NF" when SoDoTipoNF) with that movement's open instalments; settled instalments stay.
 // Locks in the order above; nothing for a record without such a movement. Raises as TravarNota, and EBancoDados.
 // The caller reads the finance datasets again once it commits.
 void ApagarFinanceiroCTe(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efeito);
+
+// Inside the caller's transaction, a record's number changed from Antigo to Novo (RenumeracaoCTe.h), movement
+// Movimento locked (TravarMovimento): when it is a CT-e's (kind "NF"), its number and texts take Novo, and so do the
+// texts of its open instalments and of the cash instalment a save wrote; settled instalments keep theirs. Raises
+// EBancoDados.
+void RenumerarFinanceiroCTe(TConexaoBanco& Conexao, const QVariant& Movimento, const std::string& Antigo,
+                            const std::string& Novo);

@@ -9,19 +9,18 @@
 
 void RegistrarExclusaoPeloFinanceiro(TConexaoBanco& Conexao, const QVariant& Movimento) {
     if (Movimento.isNull()) return;
-    const auto movimento =
-        Conexao.Consultar("SELECT NotaFiscal FROM lancbanco WHERE Movimento = ? AND EspecieNota = 'NF'", {Movimento});
-    if (movimento.empty()) return;
-    // The records are found without a lock, then each locked by its key and taken while it still links to the
-    // movement: a locking search would wait for every record another station is writing.
-    constexpr const char* Vinculo = " movimento = ? AND NotaFiscal = ? AND Saida = 'X'";
+    if (Conexao.Consultar("SELECT 1 FROM lancbanco WHERE Movimento = ? AND EspecieNota = 'NF'", {Movimento}).empty())
+        return;
+    // The records are those that link to the movement, whatever number they carry now. They are found without a lock,
+    // then each locked by its key and taken while it still links to the movement: a locking search would wait for
+    // every record another station is writing.
+    constexpr const char* Vinculo = " movimento = ? AND Saida = 'X'";
     std::vector<QVariant> registros;
-    for (const auto& r :
-         Conexao.Consultar(std::string("SELECT `INDEX` FROM notassai WHERE") + Vinculo + " ORDER BY `INDEX`",
-                           {Movimento, movimento[0][0]}))
+    for (const auto& r : Conexao.Consultar(
+             std::string("SELECT `INDEX` FROM notassai WHERE") + Vinculo + " ORDER BY `INDEX`", {Movimento}))
         if (!Conexao
                  .Consultar(std::string("SELECT 1 FROM notassai WHERE `INDEX` = ? AND") + Vinculo + " FOR UPDATE",
-                            {r[0], Movimento, movimento[0][0]})
+                            {r[0], Movimento})
                  .empty())
             registros.push_back(r[0]);
     if (registros.empty() || !TravarMovimento(Conexao, Movimento)) return;

@@ -15,7 +15,7 @@ class TConexaoBanco;
 // instalments tell the clerk of it instead of refusing the record.
 
 // Inside the desk's delete transaction, before anything of movement Movimento is locked: when it is a CT-e's (kind
-// "NF"), the CT-e records (Saida "X") whose movimento and NotaFiscal are the movement's, locked first as every writer
+// "NF"), the CT-e records (Saida "X") that link to it by their movimento, locked first as every writer
 // of their finance locks them (TravasFinanceiro.h), then the movement's row and its instalments; each record left with
 // the mark, naming the movement and what its instalments hold settled. Raises EBancoDados.
 void RegistrarExclusaoPeloFinanceiro(TConexaoBanco& Conexao, const QVariant& Movimento);

@@ -10,6 +10,7 @@
 #include "app/base/DuplicatasCTe.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/ParcelasCTe.h"
+#include "app/base/RenumeracaoCTe.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
@@ -258,7 +259,7 @@ std::string DescartarDuplicatasDoEnviadoCTe(TDataSet& Nota) {
         if (ColunaDasDuplicatas(coluna) || SameText(coluna, "CondicaoPag")) colunas.push_back(coluna);
     if (colunas.empty() || Nota.FieldByName("CondicaoPag").AsString() != "A PRAZO") return {};
     const std::optional<std::vector<QVariant>> gravado =
-        TravarNotaGravada(Nota, {"Enviada", "ValorTotalNOTA", "movimento", "NotaFiscal"});
+        TravarNotaGravada(Nota, {"Enviada", "ValorTotalNOTA", "movimento"});
     if (!gravado) return {};
     const bool autorizado = (*gravado)[0].toInt() == 1;
     if (!autorizado && !TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value())) return {};
@@ -273,7 +274,7 @@ std::string DescartarDuplicatasDoEnviadoCTe(TDataSet& Nota) {
     const TReceberCTe receber = ReceberCTe(
         DuplicatasCTe(SlotsDoRegistro(Nota)),
         doFinanceiro ? std::vector<TQuitadaCTe>()
-                     : QuitadasDoMovimentoCTe(conexao, movimento, (*gravado)[3].toString().toStdString(), true));
+                     : QuitadasDoMovimentoCTe(conexao, movimento, true));
     const int64_t total = Centavos((*gravado)[1].toDouble());
     if (SomamOTotal(receber, total, true)) return {};
     std::vector<std::string> caixas;
@@ -359,9 +360,12 @@ void VigiarGravacoesCTe(QObject& Dono, Tfrmmodule& Modulo, TRegrasGravacaoCTe Re
         TDataSet& nota = Modulo.DataSet(nome);
         nota.SetTravaDaLinha([&nota, conferir](bool Escrita) {
             if (!Escrita) return;
-            if (!TRespostaDaSefazGravada::DaEscrita(nota))
+            if (!TRespostaDaSefazGravada::DaEscrita(nota)) {
                 conferir(nota, nota);
-            else
+                // Just before the row is written, its lines compared as read: a number typed over the stored one
+                // takes the record's own lines and movement along.
+                if (nota.Editando()) RenumerarCTe(nota);
+            } else
                 // The authority's answer recorded, the record is no longer being sent.
                 EncerrarEnvioCTe(nota.Conexao(), nota.FieldByName("INDEX").Value());
         });

@@ -135,7 +135,9 @@ struct TRegrasGravacaoCTe {
 // the record of tblnota) and derive after it (TRegrasGravacaoCTe::Derivar), except the write of a road that records
 // the authority's answer itself (TRespostaDaSefazGravada), which goes and ends the record's mark of a send
 // (EnviosCTe.h) in its transaction. What is typed in "Enviada", "Protocolo" or "Chave_acesso" is checked as any box.
-// Dono's destruction removes the hooks; Modulo outlives it.
+// A post of a record whose "Numero CTE" was changed carries its lines and movement to the new number, or is refused,
+// just before the row is written (RenumerarCTe, RenumeracaoCTe.h). Dono's destruction removes the hooks; Modulo
+// outlives it.
 void VigiarGravacoesCTe(QObject& Dono, Tfrmmodule& Modulo, TRegrasGravacaoCTe Regras);
 
 // For the roads that record the authority's answer about a CT-e themselves, read from that answer, from the record's

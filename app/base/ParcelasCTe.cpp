@@ -25,15 +25,6 @@ struct TParcela {
     int Slot = 0;  // the slot of DUPLICATAS it was written from, by its history; 0 for none
 };
 
-// The slot a CT-e save names in an instalment's history ("DUPLICATA NFe7/2 DE 3"), and the rest of a partial
-// settlement with it; 0 for another history.
-int SlotDoHistorico(const std::string& Historico, const std::string& Numero) {
-    const std::string inicio = "DUPLICATA NFe" + Numero + "/";
-    if (!Historico.starts_with(inicio) || Historico.size() <= inicio.size()) return 0;
-    const char k = Historico[inicio.size()];
-    return k >= '1' && k <= '4' && Historico.compare(inicio.size() + 1, 4, " DE ") == 0 ? k - '0' : 0;
-}
-
 std::string Lista(const std::vector<TParcela>& Parcelas) {
     std::string texto;
     for (const TParcela& p : Parcelas)
@@ -76,8 +67,7 @@ bool ListaDoClique(const TConferenciaParcelasCTe& Antes, const TConferenciaParce
 
 }  // namespace
 
-std::vector<TQuitadaCTe> QuitadasDoMovimentoCTe(TConexaoBanco& Conexao, const QVariant& Movimento,
-                                                const std::string& Numero, bool Travar) {
+std::vector<TQuitadaCTe> QuitadasDoMovimentoCTe(TConexaoBanco& Conexao, const QVariant& Movimento, bool Travar) {
     std::vector<TQuitadaCTe> quitadas;
     if (Movimento.isNull()) return quitadas;
     // Settled instalments may outlive their movement: they are read whether it is stored or not.
@@ -85,8 +75,8 @@ std::vector<TQuitadaCTe> QuitadasDoMovimentoCTe(TConexaoBanco& Conexao, const QV
     const std::string sql =
         "SELECT Historico, Quitado, Valor, Especie FROM lancpag WHERE Numnota = ? ORDER BY Documento";
     for (const auto& l : Conexao.Consultar(Travar ? sql + " FOR UPDATE" : sql, {Movimento}))
-        if (Quitada(Texto(l[1])) && !AVistaDaGravacaoCTe(Texto(l[3]), Texto(l[0]), Numero))
-            quitadas.push_back({SlotDoHistorico(Texto(l[0]), Numero), Texto(l[0]), Centavos(l[2].toDouble())});
+        if (Quitada(Texto(l[1])) && !ParcelaAVistaDaGravacaoCTe(Texto(l[3]), Texto(l[0])))
+            quitadas.push_back({SlotDaParcelaCTe(Texto(l[0])), Texto(l[0]), Centavos(l[2].toDouble())});
     return quitadas;
 }
 
@@ -122,13 +112,13 @@ TConferenciaParcelasCTe ConferirParcelasCTe(TConexaoBanco& Conexao, const QVaria
         for (const auto& l : Conexao.Consultar(
                  "SELECT Historico, Quitado, Valor FROM lancpag WHERE Numnota = ? ORDER BY Documento", {movimento}))
             if (Quitada(Texto(l[1])) || Aberta(Texto(l[1])))
-                parcelas.push_back({Texto(l[0]), Texto(l[1]), Centavos(l[2].toDouble()),
-                                    SlotDoHistorico(Texto(l[0]), conferencia.Numero)});
+                parcelas.push_back(
+                    {Texto(l[0]), Texto(l[1]), Centavos(l[2].toDouble()), SlotDaParcelaCTe(Texto(l[0]))});
 
     if (!conferencia.DoFinanceiro) {
         if (!aPrazo) return conferencia;
         const TReceberCTe receber =
-            ReceberCTe(duplicatas, QuitadasDoMovimentoCTe(Conexao, movimento, conferencia.Numero, false));
+            ReceberCTe(duplicatas, QuitadasDoMovimentoCTe(Conexao, movimento, false));
         conferencia.SemParcelas = receber.SemParcelas && !conferencia.Enviado;
         conferencia.Fora = TextoForaDasDuplicatas(duplicatas);
         if (!SomamOTotal(receber, total, conferencia.Enviado)) conferencia.Soma = TextoSomaDoReceber(receber, total);

@@ -9,11 +9,10 @@
 
 class TConexaoBanco;
 
-// The settled instalments of movement Movimento of CT-e Numero as the server holds them (TQuitadaCTe); none for a
+// The settled instalments of movement Movimento of a CT-e as the server holds them (TQuitadaCTe); none for a
 // null movement. Travar: the movement's row and then its instalments locked until the caller's transaction ends, in the
 // order of TravasFinanceiro.h, for a store that decides from them. Raises EBancoDados.
-std::vector<TQuitadaCTe> QuitadasDoMovimentoCTe(TConexaoBanco& Conexao, const QVariant& Movimento,
-                                                const std::string& Numero, bool Travar);
+std::vector<TQuitadaCTe> QuitadasDoMovimentoCTe(TConexaoBanco& Conexao, const QVariant& Movimento, bool Travar);
 
 // What the clerk is told of a CT-e's receivable, with finance on, from what the server holds of the stored record
 // Registro (notassai.INDEX) and its movement. The receivable that will stand is the settled instalments and those the

@@ -11,6 +11,7 @@
 #include "app/base/GradeDados.h"
 #include "app/base/JanelaEmpresas.h"
 #include "app/base/Prompter.h"
+#include "app/base/RenumeracaoCTe.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SeletoresCte.h"
 #include "app/base/SituacaoCTe.h"
@@ -255,9 +256,11 @@ void Tfrmnota::EditNotaFiscalChange() {
     Edit1->setText(nota.Active() ? Q(nota.FieldByName("NotaFiscal").AsString()) : QString());
 }
 
-// Without records open there are no lines to read.
+// Without records open there are no lines to read. A stored record keeps showing its own lines while another number
+// is typed over its own (its save carries them to it, RenumerarCTe); otherwise those of the number now in the record.
 void Tfrmnota::EditNotaFiscalExit() {
-    if (!modulo_.DataSet("tblnota").Active()) return;
+    TDataSet& nota = modulo_.DataSet("tblnota");
+    if (!nota.Active() || RenumeracaoDigitada(nota)) return;
     TDataSet& itens = modulo_.DataSet("tblitensnota");
     itens.Close();
     itens.Open();

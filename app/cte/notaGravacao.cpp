@@ -12,6 +12,7 @@
 #include "app/base/ParcelasCTe.h"
 #include "app/base/PlacaVeiculo.h"
 #include "app/base/Prompter.h"
+#include "app/base/RenumeracaoCTe.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/base/VeiculoTransportadora.h"
@@ -204,6 +205,9 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     const std::string mostrado = nota.IsEmpty() ? "" : nota.FieldByName("NotaFiscal").AsString();
     const bool mostradoEnviado = MostradoEnviado(nota);
     const TDerivacaoPeloChamador derivadosAoFim;  // this save completes the record itself
+    // A record shown sent is refused a new number under the save's lock, unasked.
+    const std::optional<TRenumeracaoCTe> renumeracao = mostradoEnviado ? std::nullopt : RenumeracaoDigitada(nota);
+    const TRenumeracaoConfirmada confirmada(renumeracao ? PerguntarRenumeracaoCTe(nota, *renumeracao) : "");
     std::string aviso, descartadas;
     conexao.StartTransaction();
     try {
@@ -315,5 +319,6 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     memousers->appendPlainText(QString::fromStdString("CTE Gravado " + numero + " " + usuario));
     progresso(100);
     if (!descartadas.empty()) aviso = descartadas + (aviso.empty() ? "" : " " + aviso);
+    if (renumeracao) aviso = AvisoNumeroLiberadoCTe(*renumeracao) + (aviso.empty() ? "" : " " + aviso);
     if (!aviso.empty()) Prompter().Mensagem(aviso);
 }

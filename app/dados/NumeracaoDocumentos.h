@@ -74,7 +74,8 @@ struct TDonoNumero {
 // Taken before any record's row is locked. Raises EBancoDados outside a transaction or on the server's failure.
 void TravarNumerosCTe(TConexaoBanco& Conexao);
 
-// The rows of the CT-e table holding Numero, by their key; raises EBancoDados on the server's failure.
+// The rows of the CT-e table holding Numero, as typed or written otherwise ("09" for 9), by their key; raises
+// EBancoDados on the server's failure.
 std::vector<TDonoNumero> DonosDoNumero(TConexaoBanco& Conexao, const std::string& Numero);
 
 // The first of Donos that is not the row Registro (null: none is), or nothing.

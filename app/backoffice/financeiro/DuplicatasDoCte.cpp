@@ -24,6 +24,7 @@
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/ParcelasCTe.h"
 #include "app/base/Prompter.h"
+#include "app/base/RenumeracaoCTe.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/base/SituacaoCTe.h"
@@ -245,7 +246,7 @@ void Tfrmdupli::GerarFinanceiro(bool Avisar) {
         const TGeracao geracao = Avisar || nota.Alterado()
                                      ? Gravar(Avisar ? TExcluidoPeloFinanceiro::Refazer : TExcluidoPeloFinanceiro::Fica)
                                      : TGeracao();
-        std::vector<std::string> frases{geracao.Descartadas};
+        std::vector<std::string> frases{geracao.Renumerado, geracao.Descartadas};
         if (Avisar) frases.push_back(geracao.Recusa);
         frases.push_back(AvisoParcelasCTe(antes, conferir(), false));
         std::string texto;
@@ -258,6 +259,9 @@ void Tfrmdupli::GerarFinanceiro(bool Avisar) {
 Tfrmdupli::TGeracao Tfrmdupli::Gravar(TExcluidoPeloFinanceiro Excluido) {
     TDataSet& nota = Nota();
     if (!nota.Editando()) nota.Edit();
+    // A number typed over the record's is stored with the slots, asked first as GRAVAR asks it.
+    const std::optional<TRenumeracaoCTe> renumeracao = RenumeracaoDigitada(nota);
+    const TRenumeracaoConfirmada confirmada(renumeracao ? PerguntarRenumeracaoCTe(nota, *renumeracao) : "");
     const QVariant movimento = nota.FieldByName("movimento").Value();
     const TSessaoFiscal sessao = SessaoDaJanela(this);
     TDataSet::TMemoria memoria = nota.GuardarMemoria();
@@ -294,6 +298,7 @@ Tfrmdupli::TGeracao Tfrmdupli::Gravar(TExcluidoPeloFinanceiro Excluido) {
         throw;
     }
     RelerFinanceiro(DataSetsFinanceiro(modulo_));
+    if (renumeracao) geracao.Renumerado = AvisoNumeroLiberadoCTe(*renumeracao);
     return geracao;
 }
 

@@ -76,6 +76,7 @@ private:
     // the slots (DescartarDuplicatasDoEnviadoCTe) and what the generation refused to write, for the clerk.
     struct TGeracao {
         std::string Descartadas, Recusa;
+        std::string Renumerado;  // the old number left unused by a change of "Numero CTE" stored with the slots
     };
     TGeracao Gravar(TExcluidoPeloFinanceiro Excluido);
     void MostrarSomas();

@@ -188,6 +188,11 @@ TEST_F(MovimentoExcluidoNaMesa, NenhumaGravacaoImplicitaRefazOMovimento) {
 // stores make their movements, asking nothing. A CT-e whose movement was never made, finance switched on later, gets
 // its movement from its next store, asked nothing.
 TEST_F(MovimentoExcluidoNaMesa, AMarcaSegueORegistroNaoONumero) {
+    const auto NumeroLiberado = [](const std::string& Antigo, const std::string& Novo) {
+        return "O CT-e " + Antigo + " passou a ser o CT-e " + Novo +
+               ", com as notas fiscais e o financeiro dele. O número " + Antigo +
+               " ficou sem CT-e: se nenhum CT-e for gravado com ele, inutilize-o em \"Inutilizar CTE\".";
+    };
     Cte("7", true);
     const std::string mov = Movimento("7");
     ExcluirNaMesa(mov);
@@ -195,12 +200,14 @@ TEST_F(MovimentoExcluidoNaMesa, AMarcaSegueORegistroNaoONumero) {
     IrPara("7");
     Digitar(J().EditNotaFiscal, "17");
     prompter_.EsperarConfirmacao(Pergunta("17", mov, "", APrazoComoEsta), false);
+    prompter_.EsperarMensagem(NumeroLiberado("7", "17"));
     ClicarComMouse(J().BitBtn12);
     ASSERT_FALSE(ColunaNota("17", "INDEX").isNull());
     EXPECT_EQ(Financeiro("17"), "");
 
     Cte("9", true);
     Digitar(J().EditNotaFiscal, "7");
+    prompter_.EsperarMensagem(NumeroLiberado("9", "7"));
     ClicarComMouse(J().BitBtn12);
     EXPECT_EQ(Financeiro("7"), "[" + std::string(DuasAbertas) + "]");
 

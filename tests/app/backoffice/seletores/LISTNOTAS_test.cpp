@@ -330,6 +330,33 @@ TEST_F(ListaCtes, EnviadaDigitadaComoAsCaixasDoDocumento) {
                 EXPECT_EQ(Conteudo("notassai"), registro);
                 EXPECT_EQ(Conteudo("envio_cte"), marca);
             }
+
+// "CTE" typed over in the list's grid and stored ("DBNavigator1Gravar"): CT-e 45 takes its two lines and its movement
+// with it to 47, the open instalments' texts too. Typed as 46, which CT-e 46 holds, it is refused and nothing moves.
+TEST_F(ListaCtes, NumeroMudadoNaListaLevaOQueERegistro) {
+    Inserir("lancbanco", {{"Movimento", 7.0}, {"NotaFiscal", 45.0}, {"EspecieNota", "NF"}});
+    Inserir("lancpag",
+            {{"Numnota", 7.0}, {"Quitado", "A RECEBER"}, {"Valor", 225.0}, {"Historico", "DUPLICATA NFe45/1 DE 1"}});
+    Executar("UPDATE notassai SET movimento = 7 WHERE NotaFiscal = '45'");
+    const auto numeroNaGrade = [&](const std::string& Numero) {
+        Digitar(janela_->Edit1, "45");
+        const int linha = Linha("45");
+        DigitarNaCelula(janela_->DBGrid1, janela_->DBGrid1->model()->index(linha, 0), Numero);
+        ClicarComMouse(janela_->findChild<QWidget*>("DBNavigator1Gravar"));
+    };
+    prompter_.EsperarErroIniciado(
+        "O CT-e 45 não mudou de número, e nada foi gravado: o número 46 já é do CT-e 46 sem série (registro ");
+    numeroNaGrade("46");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota WHERE NumNota = '45'"), "2");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota WHERE NumNota = '46'"), "1");
+    modulo_.DataSet("qnotassai").Cancel();
+
+    numeroNaGrade("47");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM notassai WHERE NotaFiscal = '47' AND movimento = 7"), "1");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota WHERE NumNota = '47'"), "2");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota WHERE NumNota = '45'"), "0");
+    EXPECT_EQ(Contar("SELECT CONCAT(NotaFiscal, '|', DescHist) FROM lancbanco"), "47|DUPLICATA(S) DA NFe47");
+    EXPECT_EQ(Contar("SELECT Historico FROM lancpag"), "DUPLICATA NFe47/1 DE 1");
 }
 
 // A cancelled blank record keeps an empty number; the sweep deletes every record without sender, two in a row too.

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+class QVariant;
+class TConexaoBanco;
+class TDataSet;
+
+// A stored CT-e record whose number ("Numero CTE") a write changes keeps what it owns: its lines (itensnota, which
+// hang on the number) and its one finance movement (by the record's link) follow it in the write's transaction. The
+// movement and its open instalments' texts take the new number; settled ones keep the texts they were settled with.
+// The old number is left with no record.
+
+// The number typed over the one the record current in Nota was read with, for a stored record being edited.
+struct TRenumeracaoCTe {
+    std::string Antigo, Novo;
+};
+std::optional<TRenumeracaoCTe> RenumeracaoDigitada(TDataSet& Nota);
+
+// What the finance desk holds that a change of the stored record Registro's number reaches, for the clerk: its
+// movement when the desk took its instalments over, and the instalments settled at the desk (not the cash instalment
+// an "A VISTA" save wrote), named; empty when neither. Numero: the record's number as the clerk knows it. Travar: read
+// under the locks of every writer of the record's finance (TravasFinanceiro.h), inside the caller's transaction.
+// Raises EBancoDados.
+std::string FinanceiroDaRenumeracaoCTe(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Numero,
+                                       bool Travar);
+
+// The question asked before the save's transaction when FinanceiroDaRenumeracaoCTe names something (Financeiro).
+std::string PerguntaRenumeracaoCTe(const TRenumeracaoCTe& R, const std::string& Financeiro);
+// Before the transaction of a save of the record current in Nota renumbered as R: the question, asked through the
+// prompter when the finance desk holds something the change reaches. "Não" raises EROZuException (nothing stored,
+// the number typed kept). What was confirmed, for TRenumeracaoConfirmada: empty when nothing was asked.
+std::string PerguntarRenumeracaoCTe(TDataSet& Nota, const TRenumeracaoCTe& R);
+
+// What the clerk is told once the change of number committed: the old number is left unused and must be voided.
+std::string AvisoNumeroLiberadoCTe(const TRenumeracaoCTe& R);
+
+// While an object lives, the clerk has answered "Sim" to the question for what Financeiro named (empty: nothing was
+// asked, since nothing was held). GUI thread only.
+class TRenumeracaoConfirmada {
+public:
+    explicit TRenumeracaoConfirmada(std::string Financeiro);
+    ~TRenumeracaoConfirmada();
+    TRenumeracaoConfirmada(const TRenumeracaoConfirmada&) = delete;
+    TRenumeracaoConfirmada& operator=(const TRenumeracaoConfirmada&) = delete;
+
+private:
+    std::string financeiro_;
+    const std::string* anterior_;
+};
+
+// Inside the transaction of a write of the stored CT-e record current in Nota (edit state), its row already locked,
+// before the record's row is written: when the number typed differs from the one the server holds, everything decided
+// from what the server holds now. Refused, nothing written (EROZuException naming the box), when "Numero CTE" holds no
+// number, when another record holds that number (naming it), or when the desk holds something the change reaches
+// (FinanceiroDaRenumeracaoCTe) other than what the clerk confirmed (TRenumeracaoConfirmada). Otherwise the record's
+// lines and its movement are carried to the new number as said above. Raises EBancoDados.
+void RenumerarCTe(TDataSet& Nota);

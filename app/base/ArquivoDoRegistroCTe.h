@@ -58,8 +58,8 @@ TRegistroDoArquivo TravarRegistroDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, T
 std::string RecusaDoArquivo(const TRegistroDoArquivo& Registro, const TAutorizacaoDoArquivo& Arquivo);
 
 // The columns GravarAutorizacaoDoArquivo writes.
-inline const std::vector<std::string> ColunasAutorizacaoDoArquivo = {"Enviada", "denegada", "Chave_acesso",
-                                                                     "Protocolo", "tpamb"};
+inline const std::vector<std::string> ColunasAutorizacaoDoArquivo = {"Enviada", "denegada", "Chave_acesso", "Protocolo",
+                                                                     "tpamb"};
 
 // Inside the caller's transaction (TravarRegistroDoArquivo first): the record current in Nota takes Arquivo's
 // authorization when it is its own (RecusaDoArquivo): its key, protocol and environment, Enviada 1 and denegada "1"

@@ -347,7 +347,6 @@ TPrazo PrazoDosBoletos(const std::string (&Boletos)[4]) {
     return prazo;
 }
 
-
 TPrazo PrazoDaOpcao(const std::string& Opcao) {
     TPrazo prazo;
     for (int k = 1; k <= 4; ++k)

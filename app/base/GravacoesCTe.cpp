@@ -271,10 +271,9 @@ std::string DescartarDuplicatasDoEnviadoCTe(TDataSet& Nota) {
     const bool doFinanceiro = TravarMovimento(conexao, movimento) && ParcelasDoFinanceiro(conexao, movimento);
     if (doFinanceiro) std::erase_if(colunas, [](const std::string& c) { return !ColunaDasDuplicatas(c); });
     if (colunas.empty()) return {};
-    const TReceberCTe receber = ReceberCTe(
-        DuplicatasCTe(SlotsDoRegistro(Nota)),
-        doFinanceiro ? std::vector<TQuitadaCTe>()
-                     : QuitadasDoMovimentoCTe(conexao, movimento, true));
+    const TReceberCTe receber =
+        ReceberCTe(DuplicatasCTe(SlotsDoRegistro(Nota)),
+                   doFinanceiro ? std::vector<TQuitadaCTe>() : QuitadasDoMovimentoCTe(conexao, movimento, true));
     const int64_t total = Centavos((*gravado)[1].toDouble());
     if (SomamOTotal(receber, total, true)) return {};
     std::vector<std::string> caixas;

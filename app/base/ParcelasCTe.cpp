@@ -117,8 +117,7 @@ TConferenciaParcelasCTe ConferirParcelasCTe(TConexaoBanco& Conexao, const QVaria
 
     if (!conferencia.DoFinanceiro) {
         if (!aPrazo) return conferencia;
-        const TReceberCTe receber =
-            ReceberCTe(duplicatas, QuitadasDoMovimentoCTe(Conexao, movimento, false));
+        const TReceberCTe receber = ReceberCTe(duplicatas, QuitadasDoMovimentoCTe(Conexao, movimento, false));
         conferencia.SemParcelas = receber.SemParcelas && !conferencia.Enviado;
         conferencia.Fora = TextoForaDasDuplicatas(duplicatas);
         if (!SomamOTotal(receber, total, conferencia.Enviado)) conferencia.Soma = TextoSomaDoReceber(receber, total);

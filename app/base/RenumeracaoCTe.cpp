@@ -84,6 +84,11 @@ std::string PerguntarRenumeracaoCTe(TDataSet& Nota, const TRenumeracaoCTe& R) {
     return financeiro;
 }
 
+std::string RecusaNumeroDeOutroCTe(const std::string& Antigo, const TDonoNumero& Outro) {
+    return NaoMudou(Antigo) + ": " + TextoNumeroDeOutro(Outro) +
+           ". Digite em \"Numero CTE\" um número que nenhum outro registro tenha.";
+}
+
 std::string AvisoNumeroLiberadoCTe(const TRenumeracaoCTe& R) {
     return "O CT-e " + R.Antigo + " passou a ser o CT-e " + R.Novo +
            ", com as notas fiscais e o financeiro dele. O número " + R.Antigo +
@@ -112,7 +117,7 @@ void RenumerarCTe(TDataSet& Nota) {
                              "\" não é número de CT-e. " + NaoMudou(antigo) + ".");
     const std::vector<TDonoNumero> donos = DonosDoNumero(conexao, novo);
     if (const TDonoNumero* outro = OutroDono(donos, registro))
-        throw EROZuException(NaoMudou(antigo) + ": " + TextoNumeroDeOutro(*outro) + ". Digite em \"Numero CTE\" um número que nenhum outro registro tenha.");
+        throw EROZuException(RecusaNumeroDeOutroCTe(antigo, *outro));
     const std::string financeiro = FinanceiroDaRenumeracaoCTe(conexao, registro, antigo, true);
     if (!financeiro.empty() && (!confirmado || *confirmado != financeiro))
         throw EROZuException(

@@ -6,6 +6,7 @@
 class QVariant;
 class TConexaoBanco;
 class TDataSet;
+struct TDonoNumero;
 
 // A stored CT-e record whose number ("Numero CTE") a write changes keeps what it owns: its lines (itensnota, which
 // hang on the number) and its one finance movement (by the record's link) follow it in the write's transaction. The
@@ -32,6 +33,10 @@ std::string PerguntaRenumeracaoCTe(const TRenumeracaoCTe& R, const std::string& 
 // prompter when the finance desk holds something the change reaches. "Não" raises EROZuException (nothing stored,
 // the number typed kept). What was confirmed, for TRenumeracaoConfirmada: empty when nothing was asked.
 std::string PerguntarRenumeracaoCTe(TDataSet& Nota, const TRenumeracaoCTe& R);
+
+// The refusal of a change of the CT-e Antigo's number to one that Outro, another record, holds (NumeracaoDocumentos.h):
+// "O CT-e 7 não mudou de número, e nada foi gravado: o número 9 já é do CT-e 9 da série 1 (registro 2); …".
+std::string RecusaNumeroDeOutroCTe(const std::string& Antigo, const TDonoNumero& Outro);
 
 // What the clerk is told once the change of number committed: the old number is left unused and must be voided.
 std::string AvisoNumeroLiberadoCTe(const TRenumeracaoCTe& R);

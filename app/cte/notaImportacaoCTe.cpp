@@ -201,7 +201,7 @@ public:
             std::optional<TRespostaDaSefazGravada> daSefaz;
             if (doRegistro)
                 daSefaz.emplace(nota_, nota_.FieldByName("Chave_acesso").AsString(),
-                                 nota_.FieldByName("Protocolo").AsString());
+                                nota_.FieldByName("Protocolo").AsString());
             nota_.Post();
         }
         const std::string numero = nota_.FieldByName("NotaFiscal").AsString();

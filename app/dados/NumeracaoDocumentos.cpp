@@ -302,14 +302,15 @@ void TravarNumerosCTe(TConexaoBanco& Conexao) {
 std::vector<TDonoNumero> DonosDoNumero(TConexaoBanco& Conexao, const std::string& Numero) {
     std::vector<TDonoNumero> donos;
     // The same number written otherwise ("09" for 9) is the same CT-e number.
-    const bool digitos = !Numero.empty() && Numero.size() <= 18 &&
-                         std::ranges::all_of(Numero, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-    for (const auto& linha : Conexao.Consultar(
-             "SELECT `INDEX`, TRIM(`NotaFiscal`), TRIM(COALESCE(`Serie`, '')), `OP4` FROM `notassai` "
-             "WHERE `NotaFiscal` = ? OR (? AND TRIM(`NotaFiscal`) REGEXP '^[0-9]+$' "
-             "AND CAST(TRIM(`NotaFiscal`) AS UNSIGNED) = ?) ORDER BY `INDEX`",
-             {QString::fromStdString(Numero), digitos ? 1 : 0,
-              digitos ? QVariant(QString::fromStdString(Numero).toULongLong()) : QVariant(0)}))
+    const bool digitos = !Numero.empty() && Numero.size() <= 18 && std::ranges::all_of(Numero, [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+    });
+    for (const auto& linha :
+         Conexao.Consultar("SELECT `INDEX`, TRIM(`NotaFiscal`), TRIM(COALESCE(`Serie`, '')), `OP4` FROM `notassai` "
+                           "WHERE `NotaFiscal` = ? OR (? AND TRIM(`NotaFiscal`) REGEXP '^[0-9]+$' "
+                           "AND CAST(TRIM(`NotaFiscal`) AS UNSIGNED) = ?) ORDER BY `INDEX`",
+                           {QString::fromStdString(Numero), digitos ? 1 : 0,
+                            digitos ? QVariant(QString::fromStdString(Numero).toULongLong()) : QVariant(0)}))
         donos.push_back({linha[0], linha[1].toString().toStdString(), linha[2].toString().toStdString(),
                          linha[3].toString().trimmed().isEmpty() || linha[3].toString().trimmed() == CTe.Modelo});
     return donos;

@@ -381,8 +381,8 @@ TEST_F(CopiasCTe, CarregadoresLevamAsUnidadesAosVolumes) {
         SCOPED_TRACE(std::string(c.Nome) + ": sem unidades");
         Limpar();
         Carregar(c.Botao, c.Arquivo, "12.3456", "");
-        // The batch's re-save then totals the lines' volumes, none.
-        EXPECT_EQ(Valor("SELECT Quantidade FROM notassai WHERE NotaFiscal = '101'"), c.Arquivo ? "<null>" : "0");
+        // The batch's re-save keeps what the authorized document carries: no volumes.
+        EXPECT_EQ(Valor("SELECT Quantidade FROM notassai WHERE NotaFiscal = '101'"), "<null>");
         EXPECT_EQ(Valor("SELECT Qte FROM itensnota WHERE NumNota = '101'"), "<null>");
         EXPECT_EQ(Lista(),
                   (std::vector<std::string>{"101",

@@ -1,15 +1,26 @@
 #include "app/cte/registro/NumeroDoRegistro.h"
 
+#include <optional>
 #include <vector>
 
+#include "app/base/RenumeracaoCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
-std::string NumeroDeOutroRegistro(TDataSet& Nota, const std::string& Numero) {
+namespace {
+
+std::optional<TDonoNumero> OutroRegistro(TDataSet& Nota, const std::string& Numero) {
     const std::vector<TDonoNumero> donos = DonosDoNumero(Nota.Conexao(), Numero);
     const TDonoNumero* outro = OutroDono(donos, Nota.FieldByName("INDEX").Value());
+    return outro ? std::optional<TDonoNumero>(*outro) : std::nullopt;
+}
+
+}  // namespace
+
+std::string NumeroDeOutroRegistro(TDataSet& Nota, const std::string& Numero) {
+    const std::optional<TDonoNumero> outro = OutroRegistro(Nota, Numero);
     return outro ? TextoNumeroDeOutro(*outro) : "";
 }
 
@@ -28,8 +39,12 @@ void TravarNumeroNovo(TDataSet& Nota) {
 
 void RecusarNumeroDeOutroRegistro(TDataSet& Nota) {
     const std::string numero = NumeroMostrado(Nota);
-    const std::string outro = NumeroDeOutroRegistro(Nota, numero);
-    if (outro.empty()) return;
-    throw EROZuException("O CT-e " + numero + " não foi gravado: " + outro +
+    const std::optional<TDonoNumero> outro = OutroRegistro(Nota, numero);
+    if (!outro) return;
+    // A stored record given another number is told as a change of its number.
+    const std::string gravado = Trim(Nota.ValorGravado("NotaFiscal").toString().toStdString());
+    if (!Nota.FieldByName("INDEX").IsNull() && !gravado.empty() && gravado != numero)
+        throw EROZuException(RecusaNumeroDeOutroCTe(gravado, *outro));
+    throw EROZuException("O CT-e " + numero + " não foi gravado: " + TextoNumeroDeOutro(*outro) +
                          ". Dê a ele outro número na caixa \"Numero CTE\", ou exclua o registro que não deve ficar.");
 }

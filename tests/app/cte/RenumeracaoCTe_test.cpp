@@ -212,9 +212,12 @@ TEST_F(RenumeracaoCTe, RecusadaSemPerderODigitado) {
         const std::string naoMudou = "GRAVAR CTE: O CT-e 7 não mudou de número, e nada foi gravado";
         switch (c.Caso) {
             case TCaso::NumeroDeOutro:
-                prompter_.EsperarErro("GRAVAR CTE: O número 9 já é do CT-e 9 da série 1 (registro " + Registro("9") +
-                                      "): cada número guarda um só CT-e. O CT-e 7 não mudou de número, e nada foi "
-                                      "gravado. Digite em \"Numero CTE\" um número que nenhum outro registro tenha.");
+                prompter_.EsperarErro(
+                    "GRAVAR CTE: O CT-e 7 não mudou de número, e nada foi gravado: o número 9 já é do "
+                    "CT-e 9 da série 1 (registro " +
+                    Registro("9") +
+                    "); cada número guarda um só CT-e. Digite em \"Numero CTE\" um número que "
+                    "nenhum outro registro tenha.");
                 break;
             case TCaso::RespostaNao:
                 prompter_.EsperarConfirmacao(Pergunta(movimento, Quitada), false);

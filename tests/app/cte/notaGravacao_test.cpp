@@ -213,7 +213,7 @@ TEST_F(GravacaoCTe, BotaoMostraAFalha) {
 
 // A number belongs to one record (its NF-e lines hang on it). With CT-e 8 stored in series 1 and in series 2, as a
 // database of earlier versions may hold them, "GRAVAR" on the first totals and bills nothing, names the other record
-// and keeps what was typed; CT-e 9 renumbered to 8 in "Numero CTE" is refused the same way.
+// and keeps what was typed; CT-e 9 renumbered to 8 in "Numero CTE" is refused as a change of its number.
 TEST_F(GravacaoCTe, NumeroDeOutroRegistroNaoGravado) {
     NovoRegistro("8", {{"Serie", "1"}, {"ValorTotalNOTA", 45.5}}, {{{"ValorUnit", 45.5}}});
     Inserir("notassai", {{"NotaFiscal", "8"}, {"Serie", "2"}, {"Saida", "X"}, {"OP4", "57"}});
@@ -247,7 +247,12 @@ TEST_F(GravacaoCTe, NumeroDeOutroRegistroNaoGravado) {
     Nota().Cancel();
     IrPara("9");
     Digitar(J().EditNotaFiscal, "8");
-    prompter_.EsperarErro(recusa("1"));
+    prompter_.EsperarErro(
+        "GRAVAR CTE: O CT-e 9 não mudou de número, e nada foi gravado: o número 8 já é do CT-e 8 da "
+        "série 1 (registro " +
+        registro("1") +
+        "); cada número guarda um só CT-e. Digite em \"Numero CTE\" um número que nenhum outro "
+        "registro tenha.");
     ClicarComMouse(J().BitBtn12);
     EXPECT_EQ(Banco(), antes);
     EXPECT_EQ(J().EditNotaFiscal->text().toStdString(), "8");

@@ -626,8 +626,8 @@ TEST_F(ImportacaoLote, ArquivoSemAutorizacaoNaoEntraNoAutorizadoNemNoEmEnvio) {
 }
 
 // The re-save after a batch is checked as any save: the record of an authorized file keeps the total it was authorized
-// with (1500,00), though the lines of another record of its number (series 2, 45,50) count in the number's totals;
-// through each batch loader.
+// with (1500,00), though a line an older run left under its number (45,50) counts in the number's totals; through each
+// batch loader.
 TEST_F(ImportacaoLote, RegravacaoNaoMudaOAutorizado) {
     GravarCTe("001-cte.xml", 101);
     MostrarAba();
@@ -637,7 +637,6 @@ TEST_F(ImportacaoLote, RegravacaoNaoMudaOAutorizado) {
         SCOPED_TRACE(titulo);
         Executar("DELETE FROM `itensnota`");
         Executar("DELETE FROM `notassai`");
-        Inserir("notassai", {{"NotaFiscal", "101"}, {"Serie", "2"}, {"Saida", "X"}});
         Inserir("itensnota", {{"NumNota", "101"}, {"Cor", "x"}, {"ValorUnit", 45.5}, {"Qte", 1.0}});
         Reler();
         ClicarComMouse(J().*botao);
@@ -695,7 +694,7 @@ TEST_F(ImportacaoLote, NumeroDeOutraSerieNaoCarregado) {
             EXPECT_EQ(Lista(), std::vector<std::string>{NaoCarregado("002-cte.xml", motivo)});
             EXPECT_EQ(Conteudo("notassai") + Conteudo("itensnota"), antes);
         }
-        prompter_.EsperarMensagem("concluido");
+        EsperarArquivoNaoCarregado("Nfs por CTE");
         ClicarComMouse(J().BitBtn13);
         EXPECT_EQ(Lista(), std::vector<std::string>{NaoCarregado("002-cte.xml", motivo)});
         EXPECT_EQ(Conteudo("notassai") + Conteudo("itensnota"), antes);

@@ -330,6 +330,7 @@ TEST_F(ListaCtes, EnviadaDigitadaComoAsCaixasDoDocumento) {
                 EXPECT_EQ(Conteudo("notassai"), registro);
                 EXPECT_EQ(Conteudo("envio_cte"), marca);
             }
+}
 
 // "CTE" typed over in the list's grid and stored ("DBNavigator1Gravar"): CT-e 45 takes its two lines and its movement
 // with it to 47, the open instalments' texts too. Typed as 46, which CT-e 46 holds, it is refused and nothing moves.

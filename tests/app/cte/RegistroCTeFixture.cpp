@@ -171,6 +171,16 @@ void RegistroCTe::GravarTipo(const std::string& Chave, const std::string& Valor)
     TIniEstacao(TArquivoEstacao::Tipo).Gravar(Chave, Valor);
 }
 
+void RegistroCTe::EmpresaSimplesComTransportadora() {
+    GravarNota(chave::TIPONOTA, "SIMPLES");
+    GravarNota(chave::DADOSSIMPLES, "Simples Nacional");
+    Inserir("transp", {{"CNPJ", CnpjEmpresa},
+                       {"Nome", "Transportes Ação"},
+                       {"Usuario", "ABC1D23"},
+                       {"Ultacesso", "MG"},
+                       {"Contato", "ANTT 123"}});
+}
+
 const std::vector<int>& RegistroCTe::PassosGauge() {
     auto* gauge = J().findChild<QProgressBar*>("Gauge1");
     if (!gauge) {

@@ -74,6 +74,8 @@ protected:
     // nota.ini and Tipo.ini keys.
     void GravarNota(const std::string& Chave, const std::string& Valor);
     void GravarTipo(const std::string& Chave, const std::string& Valor);
+    // The company taxed as "Simples Nacional", registered as its own carrier (CNPJ, RNTRC, plate and state).
+    void EmpresaSimplesComTransportadora();
 
     TAplicacaoJanelas aplicacao_;
     TEstacaoTeste estacao_;

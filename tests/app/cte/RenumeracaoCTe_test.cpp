@@ -18,6 +18,7 @@
 #include "EmissaoEnvioFixture.h"
 #include "EventosCTeFixture.h"
 #include "FakeAuthority.h"
+#include "MesaFinanceiroFixture.h"
 #include "RegistroCTeFixture.h"
 #include "Schemas.h"
 #include "SmtpPeerFixture.h"
@@ -92,21 +93,6 @@ public:
     void AssumirPeloFinanceiro() { Executar("UPDATE lancbanco SET ParcelasDoFinanceiro = 1"); }
 
 protected:
-    // "CONTROLE FINANCEIRO" opened from the main window on the record's movement, and "&Excluir".
-    void ExcluirNoFinanceiro(const std::string& Movimento) {
-        J().findChild<QPushButton*>("btnFinanceiro")->click();
-        Tfrmlanca1* lanca = nullptr;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* l = dynamic_cast<Tfrmlanca1*>(w); l && l->isVisible()) lanca = l;
-        ASSERT_NE(lanca, nullptr);
-        lanca->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == lanca; }));
-        QTest::mouseClick(lanca->btnAtualizar, Qt::LeftButton);
-        ASSERT_EQ(lanca->edtMovimento->text().toStdString(), Movimento);
-        QTest::mouseClick(lanca->btnExcluir, Qt::LeftButton);
-        lanca->close();
-        J().activateWindow();
-    }
     static std::string Liberado(const std::string& Antigo, const std::string& Novo) {
         return "O CT-e " + Antigo + " passou a ser o CT-e " + Novo +
                ", com as notas fiscais e o financeiro dele. O número " + Antigo +
@@ -283,7 +269,7 @@ TEST_F(RenumeracaoCTe, OQueORegistroTemEAchadoPeloVinculo) {
                 EmTransacao(modulo_.zconection_talvi, [&] { ApagarFinanceiroCTe(Nota(), true, "nada foi gravado."); });
                 break;
             case TCaso::ExclusaoNoFinanceiro:
-                ExcluirNoFinanceiro(movimento);
+                ExcluirMovimentoNaMesa(J(), movimento);
                 EXPECT_EQ(Texto("SELECT registro, movimento, quitado FROM movimento_excluido_cte"),
                           registro + "|" + movimento + "|100");
                 break;
@@ -300,7 +286,7 @@ TEST_F(RenumeracaoCTe, MovimentoExcluidoNoFinanceiroAntes) {
     RegistrarJanelasRetaguarda();
     Gravado("A PRAZO");
     const std::string registro = Registro("7"), movimento = Movimento("7");
-    ExcluirNoFinanceiro(movimento);
+    ExcluirMovimentoNaMesa(J(), movimento);
     const auto quando = Consultar("SELECT DATE_FORMAT(quando, '%d/%m/%Y %H:%i') FROM movimento_excluido_cte");
     ASSERT_EQ(quando.size(), 1u);
     const std::string refazer =

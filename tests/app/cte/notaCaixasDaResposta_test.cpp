@@ -37,15 +37,7 @@ enum class TSituacao {
 
 class CaixasDaResposta : public RegistroCTe {
 protected:
-    CaixasDaResposta() {
-        GravarNota(chave::TIPONOTA, "SIMPLES");
-        GravarNota(chave::DADOSSIMPLES, "Simples Nacional");
-        Inserir("transp", {{"CNPJ", CnpjEmpresa},
-                           {"Nome", "Transportes Ação"},
-                           {"Usuario", "ABC1D23"},
-                           {"Ultacesso", "MG"},
-                           {"Contato", "ANTT 123"}});
-    }
+    CaixasDaResposta() { EmpresaSimplesComTransportadora(); }
 
     // CT-e 700 with one NF-e line in Situacao, station A's editor on it.
     void Registro(TSituacao Situacao) {

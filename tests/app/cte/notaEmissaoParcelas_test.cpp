@@ -22,6 +22,7 @@
 
 #include "EmissaoEnvioFixture.h"
 #include "FakeAuthority.h"
+#include "MesaFinanceiroFixture.h"
 #include "Schemas.h"
 #include "SmtpPeerFixture.h"
 #include "TestCertificates.h"
@@ -601,21 +602,10 @@ TEST_F(EmissaoParcelas, MovimentoExcluidoNoFinanceiroDitoSemRecusar) {
         const std::string movimento = Coluna(numero_, "movimento");
         ASSERT_FALSE(movimento.empty());
 
-        auto* financeiro = J().findChild<QPushButton*>("btnFinanceiro");
-        ASSERT_NE(financeiro, nullptr);
-        financeiro->click();
-        Tfrmlanca1* lanca = nullptr;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* l = dynamic_cast<Tfrmlanca1*>(w); l && l->isVisible()) lanca = l;
-        ASSERT_NE(lanca, nullptr);
-        lanca->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == lanca; }));
-        QTest::mouseClick(lanca->btnAtualizar, Qt::LeftButton);
-        ASSERT_EQ(lanca->edtMovimento->text().toStdString(), movimento);
-        QTest::mouseClick(lanca->btnExcluir, Qt::LeftButton);
+        ExcluirMovimentoNaMesa(J(), movimento);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(Consultar("SELECT 1 FROM lancbanco WHERE Movimento = " + movimento).empty());
 
-        J().activateWindow();
         // The delete's time is the server's clock.
         const auto quando = Consultar(
             "SELECT DATE_FORMAT(m.quando, '%d/%m/%Y %H:%i') FROM movimento_excluido_cte m JOIN notassai n ON "

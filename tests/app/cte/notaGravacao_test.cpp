@@ -28,15 +28,7 @@ std::string TextoAlteradoComNome(const std::string& Numero, const std::string& N
 
 class GravacaoCTe : public RegistroCTe {
 protected:
-    GravacaoCTe() {
-        GravarNota(chave::TIPONOTA, "SIMPLES");
-        GravarNota(chave::DADOSSIMPLES, "Simples Nacional");
-        Inserir("transp", {{"CNPJ", CnpjEmpresa},
-                           {"Nome", "Transportes Ação"},
-                           {"Usuario", "ABC1D23"},
-                           {"Ultacesso", "MG"},
-                           {"Contato", "ANTT 123"}});
-    }
+    GravacaoCTe() { EmpresaSimplesComTransportadora(); }
     std::string Texto(const std::string& Numero, const std::string& Coluna) {
         return ColunaNota(Numero, Coluna).toString().toStdString();
     }

@@ -71,7 +71,6 @@ std::vector<TQuitadaCTe> QuitadasDoMovimentoCTe(TConexaoBanco& Conexao, const QV
     std::vector<TQuitadaCTe> quitadas;
     if (Movimento.isNull()) return quitadas;
     // Settled instalments may outlive their movement: they are read whether it is stored or not.
-    if (Travar) (void)TravarMovimento(Conexao, Movimento);
     const std::string sql =
         "SELECT Historico, Quitado, Valor, Especie FROM lancpag WHERE Numnota = ? ORDER BY Documento";
     for (const auto& l : Conexao.Consultar(Travar ? sql + " FOR UPDATE" : sql, {Movimento}))

@@ -10,8 +10,8 @@
 class TConexaoBanco;
 
 // The settled instalments of movement Movimento of a CT-e as the server holds them (TQuitadaCTe); none for a
-// null movement. Travar: the movement's row and then its instalments locked until the caller's transaction ends, in the
-// order of TravasFinanceiro.h, for a store that decides from them. Raises EBancoDados.
+// null movement. Travar: its instalments locked until the caller's transaction ends, for a store that decides from
+// them, the caller having locked the movement's row first (the order of TravasFinanceiro.h). Raises EBancoDados.
 std::vector<TQuitadaCTe> QuitadasDoMovimentoCTe(TConexaoBanco& Conexao, const QVariant& Movimento, bool Travar);
 
 // What the clerk is told of a CT-e's receivable, with finance on, from what the server holds of the stored record

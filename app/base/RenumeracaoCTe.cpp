@@ -33,17 +33,10 @@ std::string NaoMudou(const std::string& Antigo) {
     return "O CT-e " + Antigo + " não mudou de número, e nada foi gravado";
 }
 
-}  // namespace
-
-std::optional<TRenumeracaoCTe> RenumeracaoDigitada(TDataSet& Nota) {
-    if (!Nota.Active() || Nota.IsEmpty() || Nota.State() != TDataSetState::dsEdit) return std::nullopt;
-    if (Nota.FieldByName("INDEX").IsNull()) return std::nullopt;
-    TRenumeracaoCTe r{Texto(Nota.ValorGravado("NotaFiscal")), Nota.FieldByName("NotaFiscal").AsString()};
-    // A blank record (stored without a number) takes its first one: nothing is renumbered.
-    if (r.Antigo.empty() || r.Antigo == r.Novo) return std::nullopt;
-    return r;
-}
-
+// The desk's part of the record Registro's finance a change of its number reaches: its movement when the desk took
+// its instalments over, and the instalments settled at the desk (not the cash instalment an "A VISTA" save wrote),
+// named; empty when neither. Numero: the record's number as the clerk knows it. Travar: read under the locks of every
+// writer of the record's finance (TravasFinanceiro.h), inside the caller's transaction. Raises EBancoDados.
 std::string FinanceiroDaRenumeracaoCTe(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Numero,
                                        bool Travar) {
     const std::string trava = Travar ? " FOR UPDATE" : "";
@@ -76,6 +69,17 @@ std::string PerguntaRenumeracaoCTe(const TRenumeracaoCTe& R, const std::string& 
            ". Se não, nada é gravado, e o número digitado continua em \"Numero CTE\".";
 }
 
+}  // namespace
+
+std::optional<TRenumeracaoCTe> RenumeracaoDigitada(TDataSet& Nota) {
+    if (!Nota.Active() || Nota.IsEmpty() || Nota.State() != TDataSetState::dsEdit) return std::nullopt;
+    if (Nota.FieldByName("INDEX").IsNull()) return std::nullopt;
+    TRenumeracaoCTe r{Texto(Nota.ValorGravado("NotaFiscal")), Nota.FieldByName("NotaFiscal").AsString()};
+    // A blank record (stored without a number) takes its first one: nothing is renumbered.
+    if (r.Antigo.empty() || r.Antigo == r.Novo) return std::nullopt;
+    return r;
+}
+
 std::string PerguntarRenumeracaoCTe(TDataSet& Nota, const TRenumeracaoCTe& R) {
     const std::string financeiro =
         FinanceiroDaRenumeracaoCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), R.Antigo, false);
@@ -105,6 +109,8 @@ TRenumeracaoConfirmada::~TRenumeracaoConfirmada() { confirmado = anterior_; }
 void RenumerarCTe(TDataSet& Nota) {
     const QVariant registro = Nota.FieldByName("INDEX").Value();
     if (registro.isNull()) return;
+    // Every post of the record comes here: a number as read (the write's check found it so stored) changes nothing.
+    if (Texto(Nota.ValorGravado("NotaFiscal")) == Nota.FieldByName("NotaFiscal").AsString()) return;
     TConexaoBanco& conexao = Nota.Conexao();
     const auto gravado =
         conexao.Consultar("SELECT NotaFiscal, movimento FROM notassai WHERE `INDEX` = ? FOR UPDATE", {registro});

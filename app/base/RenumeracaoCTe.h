@@ -3,8 +3,6 @@
 #include <optional>
 #include <string>
 
-class QVariant;
-class TConexaoBanco;
 class TDataSet;
 struct TDonoNumero;
 
@@ -19,16 +17,6 @@ struct TRenumeracaoCTe {
 };
 std::optional<TRenumeracaoCTe> RenumeracaoDigitada(TDataSet& Nota);
 
-// What the finance desk holds that a change of the stored record Registro's number reaches, for the clerk: its
-// movement when the desk took its instalments over, and the instalments settled at the desk (not the cash instalment
-// an "A VISTA" save wrote), named; empty when neither. Numero: the record's number as the clerk knows it. Travar: read
-// under the locks of every writer of the record's finance (TravasFinanceiro.h), inside the caller's transaction.
-// Raises EBancoDados.
-std::string FinanceiroDaRenumeracaoCTe(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Numero,
-                                       bool Travar);
-
-// The question asked before the save's transaction when FinanceiroDaRenumeracaoCTe names something (Financeiro).
-std::string PerguntaRenumeracaoCTe(const TRenumeracaoCTe& R, const std::string& Financeiro);
 // Before the transaction of a save of the record current in Nota renumbered as R: the question, asked through the
 // prompter when the finance desk holds something the change reaches. "Não" raises EROZuException (nothing stored,
 // the number typed kept). What was confirmed, for TRenumeracaoConfirmada: empty when nothing was asked.
@@ -59,6 +47,6 @@ private:
 // before the record's row is written: when the number typed differs from the one the server holds, everything decided
 // from what the server holds now. Refused, nothing written (EROZuException naming the box), when "Numero CTE" holds no
 // number, when another record holds that number (naming it), or when the desk holds something the change reaches
-// (FinanceiroDaRenumeracaoCTe) other than what the clerk confirmed (TRenumeracaoConfirmada). Otherwise the record's
-// lines and its movement are carried to the new number as said above. Raises EBancoDados.
+// (the question of PerguntarRenumeracaoCTe) other than what the clerk confirmed (TRenumeracaoConfirmada). Otherwise the
+// record's lines and its movement are carried to the new number as said above. Raises EBancoDados.
 void RenumerarCTe(TDataSet& Nota);

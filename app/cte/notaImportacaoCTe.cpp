@@ -28,7 +28,6 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/dfe/ListaDocumentos.h"
 #include "platform/rtl/DateTime.h"
-#include "platform/rtl/TextUtil.h"
 
 using cte::TCTe;
 
@@ -61,13 +60,14 @@ void RecusarNumeroDeOutro(const std::vector<TDonoNumero>& Donos, const QVariant&
         throw ENumeroDeOutroCTe(TextoNumeroDeOutro(*outro) + ".");
 }
 
-// The record of the document's number and series when it is the only one holding the number; null when none holds
-// it. ENumeroDeOutroCTe when another record does.
-const TDonoNumero* RegistroDoDocumento(const std::vector<TDonoNumero>& Donos, const TCTe& CTe) {
-    if (Donos.empty()) return nullptr;
-    const TDonoNumero* daSerie = DaSerie(Donos, CTe);
-    RecusarNumeroDeOutro(Donos, daSerie ? daSerie->Registro : QVariant());
-    return daSerie;
+// The key of the record of the document's number and series when it is the only one holding the number (read as
+// DonosDoDocumento reads it); nothing when none holds it. ENumeroDeOutroCTe when another record does.
+std::optional<QVariant> RegistroDoDocumento(TConexaoBanco& Conexao, const TCTe& CTe) {
+    const std::vector<TDonoNumero> donos = DonosDoDocumento(Conexao, CTe);
+    if (donos.empty()) return std::nullopt;
+    const TDonoNumero* daSerie = DaSerie(donos, CTe);
+    RecusarNumeroDeOutro(donos, daSerie ? daSerie->Registro : QVariant());
+    return daSerie ? std::optional<QVariant>(daSerie->Registro) : std::nullopt;
 }
 
 // What a batch wrote: the record, and the total the authority authorized when the file carried its authorization.
@@ -401,9 +401,8 @@ void Tfrmnota::BitBtn54Click() {
         if (!resposta) throw EImportacaoCTe("O arquivo " + TextoSemResposta(CTe) + ". Nada foi gravado.");
         int a, m, d;
         DecodeDate(CTe.ide.dhEmi, a, m, d);
-        const std::vector<TDonoNumero> donos = DonosDoDocumento(importacao.Conexao(), CTe);
-        const TDonoNumero* registro = RegistroDoDocumento(donos, CTe);
-        if (!registro || !nota.Locate("INDEX;DataEmissao", {registro->Registro, QDate(a, m, d)})) return;
+        const std::optional<QVariant> registro = RegistroDoDocumento(importacao.Conexao(), CTe);
+        if (!registro || !nota.Locate("INDEX;DataEmissao", {*registro, QDate(a, m, d)})) return;
         const std::string recusa =
             GravarAutorizacaoDoArquivo(modulo_, nota, AmbienteEscolhido(), *resposta, "nada foi gravado.");
         if (!recusa.empty())
@@ -431,9 +430,8 @@ void Tfrmnota::BitBtn13Click() {
     ListBox1->clear();
     importacao.Abrir();
     const int recusados = importacao.CadaArquivoListando([&](const TCTe& CTe) {
-        const std::vector<TDonoNumero> donos = DonosDoDocumento(importacao.Conexao(), CTe);
-        const TDonoNumero* registro = RegistroDoDocumento(donos, CTe);
-        if (!registro || !nota.Locate("INDEX", {registro->Registro})) return;
+        const std::optional<QVariant> registro = RegistroDoDocumento(importacao.Conexao(), CTe);
+        if (!registro || !nota.Locate("INDEX", {*registro})) return;
         importacao.Progresso(35);
         // The record's current line; a record without lines gets one.
         EditarOuIniciar(itens);

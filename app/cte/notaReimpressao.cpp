@@ -144,7 +144,7 @@ void Tfrmnota::ConcluirReimpressao(const TPastasEmpresa& Pastas) {
     }
     NomearPDFPeloNumero(dacte->GetArquivoPDF(), pasta, decisao.Numero);
     // A denied CT-e is no transport to insure.
-    if (decisao.Denegado) {
+    if (documento.Denegado) {
         Prompter().Mensagem("A SEFAZ denegou o uso do CT-e " + decisao.Numero + " (chave " + documento.Chave +
                             ", protocolo " + documento.Protocolo + ": " + std::to_string(documento.cStat) + " - " +
                             documento.xMotivo + "): o registro foi marcado com o uso denegado.");

@@ -131,7 +131,7 @@ std::vector<std::string> GravarInutilizacaoCTe(TConexaoBanco& Conexao, const std
                     "UPDATE `notassai` SET `Inutilizada` = 1 WHERE `INDEX` = ? AND COALESCE(`Enviada`, 0) <> 1",
                     {o.Registro}) > 0)
                 gravados.push_back(o.Numero);
-            EncerrarEnvioCTe(Conexao, o.Registro, *marca);
+            EncerrarEnvioCTe(Conexao, o.Registro);  // the mark read under its lock just above
         }
     });
     return gravados;

@@ -17,6 +17,9 @@ std::optional<TDonoNumero> OutroRegistro(TDataSet& Nota, const std::string& Nume
     return outro ? std::optional<TDonoNumero>(*outro) : std::nullopt;
 }
 
+std::string NumeroMostrado(TDataSet& Nota) { return Trim(Nota.FieldByName("NotaFiscal").AsString()); }
+std::string NumeroGravado(TDataSet& Nota) { return Trim(Nota.ValorGravado("NotaFiscal").toString().toStdString()); }
+
 }  // namespace
 
 std::string NumeroDeOutroRegistro(TDataSet& Nota, const std::string& Numero) {
@@ -24,16 +27,9 @@ std::string NumeroDeOutroRegistro(TDataSet& Nota, const std::string& Numero) {
     return outro ? TextoNumeroDeOutro(*outro) : "";
 }
 
-namespace {
-
-std::string NumeroMostrado(TDataSet& Nota) { return Trim(Nota.FieldByName("NotaFiscal").AsString()); }
-
-}  // namespace
-
 void TravarNumeroNovo(TDataSet& Nota) {
     if (!Nota.Active() || Nota.IsEmpty()) return;
-    if (Nota.FieldByName("INDEX").IsNull() ||
-        Trim(Nota.ValorGravado("NotaFiscal").toString().toStdString()) != NumeroMostrado(Nota))
+    if (Nota.FieldByName("INDEX").IsNull() || NumeroGravado(Nota) != NumeroMostrado(Nota))
         TravarNumerosCTe(Nota.Conexao());
 }
 
@@ -42,7 +38,7 @@ void RecusarNumeroDeOutroRegistro(TDataSet& Nota) {
     const std::optional<TDonoNumero> outro = OutroRegistro(Nota, numero);
     if (!outro) return;
     // A stored record given another number is told as a change of its number.
-    const std::string gravado = Trim(Nota.ValorGravado("NotaFiscal").toString().toStdString());
+    const std::string gravado = NumeroGravado(Nota);
     if (!Nota.FieldByName("INDEX").IsNull() && !gravado.empty() && gravado != numero)
         throw EROZuException(RecusaNumeroDeOutroCTe(gravado, *outro));
     throw EROZuException("O CT-e " + numero + " não foi gravado: " + TextoNumeroDeOutro(*outro) +

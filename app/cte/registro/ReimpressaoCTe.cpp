@@ -50,7 +50,6 @@ TReimpressaoDecidida ConcluirRegistroReimpresso(Tfrmmodule& Modulo, TDataSet& No
         // The authority's answer recorded, the record is no longer being sent.
         EncerrarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value());
         decisao.DoRegistro = true;
-        decisao.Denegado = Documento.Denegado;
         decisao.Chave = Documento.Chave;
     });
     return decisao;

@@ -29,10 +29,9 @@ inline const std::vector<std::string> ColunasReimpressas = {"Enviada",   "denega
 // What came of the record: completed from its own document, or left as it was.
 struct TReimpressaoDecidida {
     bool DoRegistro = false;
-    bool Denegado = false;  // DoRegistro: recorded with the use denied
-    std::string Numero;     // the record's number as the server holds it
-    std::string Chave;      // the record's key as the server holds it afterwards
-    std::string Recusa;     // !DoRegistro: the sentence for the clerk, ending "nada foi gravado no CT-e N."
+    std::string Numero;  // the record's number as the server holds it
+    std::string Chave;   // the record's key as the server holds it afterwards
+    std::string Recusa;  // !DoRegistro: the sentence for the clerk, ending "nada foi gravado no CT-e N."
 };
 
 // In one transaction of Nota's connection, the record current in Nota locked and read as the server holds it, with its

@@ -104,16 +104,8 @@ TConferenciaParcelasCTe ConferirParcelasCTe(TConexaoBanco& Conexao, const QVaria
     for (int64_t v : escreveria) conferencia.Escreveria += " " + std::to_string(v);
     std::ranges::sort(escreveria);
 
-    std::vector<TParcela> parcelas;  // those holding or owing money
     const QVariant movimento = nota[3];
     conferencia.DoFinanceiro = ParcelasDoFinanceiro(Conexao, movimento);
-    if (!movimento.isNull())
-        for (const auto& l : Conexao.Consultar(
-                 "SELECT Historico, Quitado, Valor FROM lancpag WHERE Numnota = ? ORDER BY Documento", {movimento}))
-            if (Quitada(Texto(l[1])) || Aberta(Texto(l[1])))
-                parcelas.push_back(
-                    {Texto(l[0]), Texto(l[1]), Centavos(l[2].toDouble()), SlotDaParcelaCTe(Texto(l[0]))});
-
     if (!conferencia.DoFinanceiro) {
         if (!aPrazo) return conferencia;
         const TReceberCTe receber = ReceberCTe(duplicatas, QuitadasDoMovimentoCTe(Conexao, movimento, false));
@@ -122,6 +114,14 @@ TConferenciaParcelasCTe ConferirParcelasCTe(TConexaoBanco& Conexao, const QVaria
         if (!SomamOTotal(receber, total, conferencia.Enviado)) conferencia.Soma = TextoSomaDoReceber(receber, total);
         return conferencia;
     }
+    // The desk's instalments, those holding or owing money.
+    std::vector<TParcela> parcelas;
+    if (!movimento.isNull())
+        for (const auto& l : Conexao.Consultar(
+                 "SELECT Historico, Quitado, Valor FROM lancpag WHERE Numnota = ? ORDER BY Documento", {movimento}))
+            if (Quitada(Texto(l[1])) || Aberta(Texto(l[1])))
+                parcelas.push_back(
+                    {Texto(l[0]), Texto(l[1]), Centavos(l[2].toDouble()), SlotDaParcelaCTe(Texto(l[0]))});
     int64_t doFinanceiro = 0;
     for (const TParcela& p : parcelas) doFinanceiro += p.Valor;
     if (doFinanceiro != total)

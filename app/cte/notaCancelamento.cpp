@@ -2,11 +2,16 @@
 // changes: the record, the document's files, the action log and the record's open finance entries. Once the
 // authority registered it, its answer kept on disk is what the record follows: a click on a CT-e whose cancellation
 // is kept there, or that the server holds cancelled, finishes what the database did not store, without a send.
-// The event goes in the environment the record's authorization was given in, whatever the settings tab shows: the
-// file picked tells it, else the record (AmbienteCTe.h), else the document of the key this station keeps, else the
-// authority's situation query of the key in each environment; with none of them nothing is sent.
+// A kept cancellation is the record's only when it cancelled the record's own authorization (the protocol the record
+// holds) in the environment of that authorization: the key holds no environment, and a homologation CT-e of the same
+// number and series has the same key. The event goes in the environment the record's authorization was given in,
+// whatever the settings tab shows: the file picked tells it, else the record (AmbienteCTe.h), else the document of
+// the key this station keeps, else the authority's situation query of the key in each environment; with none of them
+// nothing is sent. When the record and this station tell none and a cancellation of the record's protocol is kept,
+// the query decides the environment first, so that only a cancellation kept there finishes the record.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -64,9 +69,11 @@ struct TPedidoCancelamento {
     std::string PastaEventos;   // where the component keeps the cancellation events it sends
     TpcnTipoAmbiente Ambiente;  // where the event is sent, decided before the last questions
 
-    // The record's cancellation event as answered in Em; its own file by its suffix ("-procEventoCTe.xml"), named alike
-    // in either environment.
-    TRespostaEsperada Evento(TpcnTipoAmbiente Em) const { return {Registro.Chave, Em, EventoCancelamento, 1, true}; }
+    // The cancellation of the record's authorization (its protocol) as answered in Em; its own file by its suffix
+    // ("-procEventoCTe.xml"), named alike in either environment.
+    TRespostaEsperada Evento(TpcnTipoAmbiente Em) const {
+        return {Registro.Chave, Em, EventoCancelamento, 1, true, Protocolo};
+    }
     std::string NomeEvento(const std::string& Sufixo) const { return NomeEventoProcessado(Evento(Ambiente), Sufixo); }
     // What the authority registered, as the clerk is told it.
     std::string Registrado() const {
@@ -140,16 +147,20 @@ void SeguirRegistro(Tfrmnota& J, const TPedidoCancelamento& Pedido, const std::s
     RenomearArquivos(Pedido, PdfEvento);
 }
 
-// A cancellation the authority registered that the records did not follow: its answer kept in the events folder, in
-// the environment Ambientes name (the record's when known, else either), or the record held cancelled by the server
+// The cancellation of the record's own authorization kept in the events folder, registered in Ambiente; none for a
+// record that holds no protocol, whose authorization no kept event can be told to be.
+std::optional<TRespostaGuardada> CancelamentoGuardado(const TPedidoCancelamento& Pedido, TpcnTipoAmbiente Ambiente) {
+    if (Pedido.Protocolo.empty()) return std::nullopt;
+    return EventoGuardadoNaPasta(Pedido.PastaEventos, Pedido.Evento(Ambiente), "-procEventoCTe.xml");
+}
+
+// A cancellation the authority registered that the records did not follow: its answer kept in the events folder in
+// the environment of the record's authorization (Ambiente, when decided), or the record held cancelled by the server
 // (Cancelada, as read at the click) with its files or finance left behind. Finished without a send; false when there
 // is none.
-bool ConcluirSemEnviar(Tfrmnota& J, const TPedidoCancelamento& Pedido, const std::vector<TpcnTipoAmbiente>& Ambientes,
+bool ConcluirSemEnviar(Tfrmnota& J, const TPedidoCancelamento& Pedido, std::optional<TpcnTipoAmbiente> Ambiente,
                        bool Cancelada) {
-    std::optional<TRespostaGuardada> guardado;
-    for (const TpcnTipoAmbiente ambiente : Ambientes)
-        if (!guardado)
-            guardado = EventoGuardadoNaPasta(Pedido.PastaEventos, Pedido.Evento(ambiente), "-procEventoCTe.xml");
+    const std::optional<TRespostaGuardada> guardado = Ambiente ? CancelamentoGuardado(Pedido, *Ambiente) : std::nullopt;
     TDataSet& nota = eventos_cte::IrParaRegistro(J, Pedido.Registro);
     if (!guardado && !Cancelada) return false;
     bool cancelada = false;
@@ -280,32 +291,65 @@ void PedirEEnviar(Tfrmnota& J, const TPedidoCancelamento& Pedido, bool ComArquiv
         Pedido.Ambiente);
 }
 
-// Without a file, nor an environment the record or this station keeps: the authority is asked about the key in each
-// environment on the fiscal runner, and the cancellation goes on in the one whose answer gives the record's
-// authorization; with none, the clerk is told what each answered, nothing sent.
-void PerguntarAmbiente(Tfrmnota& J, const TPedidoCancelamento& Pedido) {
+// The queries of the key in each environment (ConsultarAmbientesDaChave), made on the fiscal runner; Depois runs on
+// the GUI thread with what they answered, its failure shown under the button.
+using TConsultas = std::vector<TConsultaDoAmbiente>;
+void ConsultarAmbientes(Tfrmnota& J, const TPedidoCancelamento& Pedido,
+                        std::function<void(const TConsultas& Consultas)> Depois) {
     cte::TROZuCTe& componente = J.ROZuCTe1();
     componente.SSL().CarregarCertificadoSeNecessario();
-    auto consultas = std::make_shared<std::vector<TConsultaDoAmbiente>>();
+    auto consultas = std::make_shared<TConsultas>();
     const bool iniciado = J.ExecutorFiscal().Iniciar(
         [&componente, Pedido, consultas](TContextoTarefa&) {
             *consultas = ConsultarAmbientesDaChave(componente, Pedido.Registro.Chave, Pedido.Protocolo);
         },
-        [&J, Pedido, consultas](std::exception_ptr Erro) {
+        [consultas, Depois = std::move(Depois)](std::exception_ptr Erro) {
             try {
                 if (Erro) std::rethrow_exception(Erro);
-                const std::optional<TpcnTipoAmbiente> ambiente = AmbienteDaConsulta(*consultas);
-                if (!ambiente)
-                    throw EROZuException(TextoSemAmbiente(Pedido.Registro.NotaFiscal, Pedido.Registro.Chave,
-                                                          Pedido.Protocolo, Pedido.PastaCTe, *consultas));
-                TPedidoCancelamento pedido = Pedido;
-                pedido.Ambiente = *ambiente;
-                PedirEEnviar(J, pedido, false);
+                Depois(*consultas);
             } catch (...) {
                 eventos_cte::MostrarFalha(BotaoCancelamento, std::current_exception());
             }
         });
     if (!iniciado) throw EROZuException("Aguarde o fim do envio em andamento.");
+}
+
+// The event sent without a file in the environment the queries decided; with none, the clerk is told what each
+// answered, nothing sent.
+void EnviarNoAmbienteDaConsulta(Tfrmnota& J, TPedidoCancelamento Pedido, const TConsultas& Consultas) {
+    const std::optional<TpcnTipoAmbiente> ambiente = AmbienteDaConsulta(Consultas);
+    if (!ambiente)
+        throw EROZuException(TextoSemAmbiente(Pedido.Registro.NotaFiscal, Pedido.Registro.Chave, Pedido.Protocolo,
+                                              Pedido.PastaCTe, Consultas));
+    Pedido.Ambiente = *ambiente;
+    PedirEEnviar(J, Pedido, false);
+}
+
+// Once the environment of the record's authorization is decided (Ambiente), or not (Consultas then holds the queries
+// already made that did not decide it, if any): a cancellation of the record's kept there, or a record the server
+// holds cancelled, is finished without a send. Otherwise the clerk is asked, and the event goes in the environment of
+// the file picked, else Ambiente, else the one the queries decide (made now unless made already).
+void Prosseguir(Tfrmnota& J, TPedidoCancelamento Pedido, std::optional<TpcnTipoAmbiente> Ambiente, bool Cancelada,
+                const std::optional<TConsultas>& Consultas) {
+    if (ConcluirSemEnviar(J, Pedido, Ambiente, Cancelada)) return;
+    if (!Prompter().Confirmar("Tem Certeza Que VAI CANCELAR ESTE CTE " + Pedido.Registro.NotaFiscal + " ?")) return;
+    eventos_cte::UsarPastaEventos(J, Pedido.PastaEventos);
+    if (eventos_cte::CarregarCTeEscolhido(J, "Selecione a CTe", Pedido.PastaCTe, Filtro, "xml")) {
+        ConferirChave(eventos_cte::ChaveCarregada(J), Pedido.Registro.Chave);
+        Pedido.Ambiente = J.ROZuCTe1().Conhecimentos().Items(0).CTe.ide.tpAmb;
+        return PedirEEnviar(J, Pedido, true);
+    }
+    J.ROZuCTe1().Conhecimentos().Clear();
+    if (Pedido.Protocolo.empty())
+        throw EROZuException("O CT-e " + Pedido.Registro.NotaFiscal +
+                             " não guarda o protocolo de autorização: escolha o arquivo dele. Nada foi enviado.");
+    if (Ambiente) {
+        Pedido.Ambiente = *Ambiente;
+        return PedirEEnviar(J, Pedido, false);
+    }
+    if (Consultas) return EnviarNoAmbienteDaConsulta(J, Pedido, *Consultas);
+    ConsultarAmbientes(J, Pedido,
+                       [&J, Pedido](const TConsultas& Feitas) { EnviarNoAmbienteDaConsulta(J, Pedido, Feitas); });
 }
 
 }  // namespace
@@ -318,11 +362,11 @@ void Tfrmnota::btnCancNFClick() {
     // A record the server holds cancelled passes: its cancellation is finished below without a send.
     const TSituacaoCTe situacao = ExigirCTeAutorizado(modulo_, nota, AmbienteEscolhido(), NomeCancelamento, true);
     const TPastasEmpresa pastas = Sessao().Pastas();
-    TPedidoCancelamento pedido{{nota.FieldByName("NotaFiscal").AsString(), situacao.Chave},
-                               Trim(situacao.Protocolo),
-                               CaminhoComBarra(pastas.CTe),
-                               pastas.Cancelamento,
-                               taProducao};
+    const TPedidoCancelamento pedido{{nota.FieldByName("NotaFiscal").AsString(), situacao.Chave},
+                                     Trim(situacao.Protocolo),
+                                     CaminhoComBarra(pastas.CTe),
+                                     pastas.Cancelamento,
+                                     taProducao};
     // Where the authorization was given, as the record keeps it, else as the document this station keeps tells.
     std::optional<TpcnTipoAmbiente> conhecido =
         AmbienteDaAutorizacaoCTe(modulo_.zconection_talvi, nota.FieldByName("INDEX").Value());
@@ -331,21 +375,12 @@ void Tfrmnota::btnCancNFClick() {
         conhecido = AmbienteDoDocumentoGuardado(ROZuCTe1(), pedido.PastaCTe,
                                                 ArquivoNaPasta(pedido.PastaCTe, chave + "-cte.xml"), chave);
     }
-    const std::vector<TpcnTipoAmbiente> ambientes =
-        conhecido ? std::vector{*conhecido} : std::vector{taProducao, taHomologacao};
-    if (ConcluirSemEnviar(*this, pedido, ambientes, situacao.Cancelada)) return;
-    if (!Prompter().Confirmar("Tem Certeza Que VAI CANCELAR ESTE CTE " + pedido.Registro.NotaFiscal + " ?")) return;
-    eventos_cte::UsarPastaEventos(*this, pastas.Cancelamento);
-    if (eventos_cte::CarregarCTeEscolhido(*this, "Selecione a CTe", pastas.CTe, Filtro, "xml")) {
-        ConferirChave(eventos_cte::ChaveCarregada(*this), situacao.Chave);
-        pedido.Ambiente = ROZuCTe1().Conhecimentos().Items(0).CTe.ide.tpAmb;
-        return PedirEEnviar(*this, pedido, true);
-    }
-    ROZuCTe1().Conhecimentos().Clear();
-    if (pedido.Protocolo.empty())
-        throw EROZuException("O CT-e " + pedido.Registro.NotaFiscal +
-                             " não guarda o protocolo de autorização: escolha o arquivo dele. Nada foi enviado.");
-    if (!conhecido) return PerguntarAmbiente(*this, pedido);
-    pedido.Ambiente = *conhecido;
-    PedirEEnviar(*this, pedido, false);
+    if (conhecido || !(CancelamentoGuardado(pedido, taProducao) || CancelamentoGuardado(pedido, taHomologacao)))
+        return Prosseguir(*this, pedido, conhecido, situacao.Cancelada, std::nullopt);
+    // A cancellation of the record's protocol is kept, and nothing here tells in which environment the record was
+    // authorized: the authority's answer decides it before the kept event is taken for the record's.
+    const bool cancelada = situacao.Cancelada;
+    ConsultarAmbientes(*this, pedido, [this, pedido, cancelada](const TConsultas& Consultas) {
+        Prosseguir(*this, pedido, AmbienteDaConsulta(Consultas), cancelada, Consultas);
+    });
 }

@@ -115,21 +115,43 @@ bool SobElemento(const xmlNode* No, std::string_view Inicio) {
     return DoLeiaute(No->parent) && NomeDe(No->parent).starts_with(Inicio);
 }
 
+// Whether infEvento No is of Evento's type and sequence.
+bool DoTipoESequencia(const xmlNode* No, const TRespostaEsperada& Evento) {
+    int32_t sequencia = 0;
+    return TextoDoFilho(No, "tpEvento") == Evento.TipoEvento &&
+           TentarTextoParaInteiro(TextoDoFilho(No, "nSeqEvento").value_or(""), sequencia) &&
+           sequencia == Evento.Sequencia;
+}
+
+// The authorization the request's infEvento No names: the nProt of its detEvento, or of the event's own group there
+// (a CT-e's evCancCTe, an MDF-e's evEncMDFe); empty when it names none.
+std::string ProtocoloDoPedido(const xmlNode* No) {
+    const xmlNode* detalhe = Filho(No, "detEvento");
+    if (!detalhe) return {};
+    if (const auto protocolo = TextoDoFilho(detalhe, "nProt")) return *protocolo;
+    for (const xmlNode* grupo = detalhe->children; grupo; grupo = grupo->next)
+        if (DoLeiaute(grupo))
+            if (const auto protocolo = TextoDoFilho(grupo, "nProt")) return *protocolo;
+    return {};
+}
+
 // The answer's infEvento stands under retEventoCTe, retEvento or retEventoMDFe; the request's under eventoCTe,
-// evento or eventoMDFe. A request of the key made in another environment makes the file no answer of this one.
+// evento or eventoMDFe. A request of the key made in another environment makes the file no answer of this one; with
+// ProtocoloDoDocumento, so does a request of the event naming another authorization, or none of the event in it.
 std::optional<TRespostaGuardada> RegistroDoEvento(const xmlNode* Raiz, const TRespostaEsperada& Evento) {
     const std::string ambiente = TipoAmbienteToStr(Evento.Ambiente);
     const TElementos grupos = Elementos(Raiz, "infEvento");
-    for (const xmlNode* pedido : grupos)
-        if (SobElemento(pedido, "evento") && ChaveDaResposta(pedido) == Evento.Chave &&
-            TextoDoFilho(pedido, "tpAmb") != ambiente)
-            return std::nullopt;
+    bool documentoNomeado = Evento.ProtocoloDoDocumento.empty();
+    for (const xmlNode* pedido : grupos) {
+        if (!SobElemento(pedido, "evento") || ChaveDaResposta(pedido) != Evento.Chave) continue;
+        if (TextoDoFilho(pedido, "tpAmb") != ambiente) return std::nullopt;
+        if (Evento.ProtocoloDoDocumento.empty() || !DoTipoESequencia(pedido, Evento)) continue;
+        if (ProtocoloDoPedido(pedido) != Evento.ProtocoloDoDocumento) return std::nullopt;
+        documentoNomeado = true;
+    }
+    if (!documentoNomeado) return std::nullopt;
     for (const xmlNode* resultado : grupos) {
-        int32_t sequencia = 0;
-        if (!SobElemento(resultado, "retEvento") || TextoDoFilho(resultado, "tpEvento") != Evento.TipoEvento ||
-            !TentarTextoParaInteiro(TextoDoFilho(resultado, "nSeqEvento").value_or(""), sequencia) ||
-            sequencia != Evento.Sequencia)
-            continue;
+        if (!SobElemento(resultado, "retEvento") || !DoTipoESequencia(resultado, Evento)) continue;
         auto resposta = Registro(resultado, Evento.Chave, ambiente, {134, 135, 136});
         if (resposta && !(Evento.SoVinculado && resposta->cStat == 136)) return resposta;
     }

@@ -25,13 +25,16 @@
 // retEventoMDFe). The key holds no environment: the answer counts only when given in Ambiente, the one the document
 // or event is issued in (the tpAmb of the authority's answer and of every document or request of that key the
 // file holds). SoVinculado: only a registration the authority linked to the document (134, 135) counts, for the
-// records that follow only those.
+// records that follow only those. ProtocoloDoDocumento, for an event: when given, only the registration of a request
+// naming that authorization of the document (its detEvento's nProt: the one a cancellation cancels) counts, so that an
+// event about another issue of the key is never taken for the record's.
 struct TRespostaEsperada {
     std::string Chave;
     TpcnTipoAmbiente Ambiente;
     std::string TipoEvento;
     int32_t Sequencia = 1;
     bool SoVinculado = false;
+    std::string ProtocoloDoDocumento;
 };
 
 struct TRespostaGuardada {

@@ -243,6 +243,44 @@ TEST(RespostaGuardada, SoNoAmbienteEmQueFoiDada) {
     }
 }
 
+// An event asked for with the authorization it names counts only when its request names that one: a cancellation kept
+// for another issue of the key (another protocol), or a request naming none, is no answer to it; asked for without
+// one, any registration of the event counts.
+TEST(RespostaGuardada, SoOEventoDaAutorizacaoNomeada) {
+    const std::string arquivo = PastaTemporariaTeste() + "/guardado.xml";
+    enum class TPedido { Nomeia, OutraAutorizacao, SoNumComentario };
+    const struct {
+        const char* Caso;
+        TPedido Pedido;
+        bool Pedida;  // the authorization is asked for
+        bool Conta;
+    } casos[] = {
+        {"the authorization asked for", TPedido::Nomeia, true, true},
+        {"another authorization", TPedido::OutraAutorizacao, true, false},
+        {"its number only in a comment", TPedido::SoNumComentario, true, false},
+        {"none asked for", TPedido::OutraAutorizacao, false, true},
+    };
+    for (const auto& [tipo, nomeado] :
+         {std::pair{CancelamentoCTe(), std::string("135260000000001")}, {EncerramentoMDFe(), ProtocoloDoMdfe}}) {
+        SCOPED_TRACE(tipo.Nome);
+        const std::string pedido = "<nProt>" + nomeado + "</nProt>";
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.Caso);
+            TGuardado guardado = tipo.Arquivo;
+            if (c.Pedido == TPedido::OutraAutorizacao)
+                guardado.Antes = Trocar(guardado.Antes, pedido, "<nProt>135260000000999</nProt>");
+            if (c.Pedido == TPedido::SoNumComentario)
+                guardado.Antes = Trocar(guardado.Antes, pedido, "<!--" + pedido + "-->");
+            GravarArquivoTexto(arquivo, guardado.Texto());
+            TRespostaEsperada esperada = tipo.Esperada;
+            if (c.Pedida) esperada.ProtocoloDoDocumento = nomeado;
+            const auto lida = RespostaGuardada(arquivo, esperada);
+            ASSERT_EQ(lida.has_value(), c.Conta) << guardado.Texto();
+            if (lida) EXPECT_EQ(lida->nProt, Protocolo);
+        }
+    }
+}
+
 // A new issue of the key in production finds the processed file of its homologation issue there: the test answer
 // is set aside under its protocol in the key's place aside, never written over; an answer of the same environment,
 // or none, stays.

@@ -34,6 +34,11 @@ std::string EnviadoCom(const TEnvioCTe& Envio) {
            " com a chave " + Envio.Chave;
 }
 
+// A record's mark of a send as it decides here: its key and station; empty for none.
+std::string MarcaLida(const std::optional<TEnvioCTe>& Envio) {
+    return Envio ? Envio->Chave + "|" + Envio->Estacao : std::string();
+}
+
 // "1", "1 e 2", "1, 2 e 3".
 std::string EnumerarNumeros(const std::vector<std::string>& Itens) {
     std::string texto;
@@ -52,8 +57,8 @@ std::vector<std::string> Numeros(const std::vector<TNumeroOcupadoCTe>& Ocupados,
 
 // The key of a send voided over, kept on the record Numero: an authorization of it is still recorded.
 std::string TextoChaveMantida(const std::string& Numero, const std::string& Chave) {
-    return "A chave " + Chave + " daquele envio fica no CT-e " + Numero + ": se a " + ServicoDaChaveCTe(Chave).Nome +
-           " a autorizou, REIMPRIMIR com o arquivo " + Chave +
+    return "A chave " + Chave + " do envio que ficou sem resposta fica no CT-e " + Numero + ": se a " +
+           ServicoDaChaveCTe(Chave).Nome + " a autorizou, REIMPRIMIR com o arquivo " + Chave +
            "-cte.xml, ou \"Pegar chave de acesso no xml\" com o arquivo autorizado, registra a autorização no CT-e " +
            Numero + ".";
 }
@@ -61,10 +66,7 @@ std::string TextoChaveMantida(const std::string& Numero, const std::string& Chav
 }  // namespace
 
 bool TNumeroOcupadoCTe::operator==(const TNumeroOcupadoCTe& Outro) const {
-    const auto marca = [](const std::optional<TEnvioCTe>& E) {
-        return E ? E->Chave + "|" + E->Estacao : std::string();
-    };
-    return Registro == Outro.Registro && Numero == Outro.Numero && marca(Envio) == marca(Outro.Envio) &&
+    return Registro == Outro.Registro && Numero == Outro.Numero && MarcaLida(Envio) == MarcaLida(Outro.Envio) &&
            Enviada == Outro.Enviada && Chave == Outro.Chave && Protocolo == Outro.Protocolo &&
            Inutilizada == Outro.Inutilizada;
 }
@@ -166,9 +168,6 @@ bool FaixaInutilizada(int cStat) { return cStat == Inutilizado || cStat == JaInu
 
 std::vector<TNumeroOcupadoCTe> GravarInutilizacaoCTe(TConexaoBanco& Conexao,
                                                      const std::vector<TNumeroOcupadoCTe>& Ocupados) {
-    const auto marca = [](const std::optional<TEnvioCTe>& E) {
-        return E ? E->Chave + "|" + E->Estacao : std::string();
-    };
     std::vector<TNumeroOcupadoCTe> gravados;
     EmTransacao(Conexao, [&] {
         gravados.clear();
@@ -179,7 +178,7 @@ std::vector<TNumeroOcupadoCTe> GravarInutilizacaoCTe(TConexaoBanco& Conexao,
                 "SELECT COALESCE(`Enviada`, 0) = 1 FROM `notassai` WHERE `INDEX` = ? FOR UPDATE", {o.Registro});
             if (linha.empty() || linha[0][0].toBool()) continue;
             // A send begun since the question is the authority's to answer: its record is left as it is.
-            if (marca(TravarEnvioCTe(Conexao, o.Registro)) != marca(o.Envio)) continue;
+            if (MarcaLida(TravarEnvioCTe(Conexao, o.Registro)) != MarcaLida(o.Envio)) continue;
             if (o.Envio) {
                 Conexao.Executar("UPDATE `notassai` SET `Inutilizada` = 1, `Chave_acesso` = ? WHERE `INDEX` = ?",
                                  {QString::fromStdString(o.Envio->Chave), o.Registro});

@@ -93,7 +93,7 @@ protected:
     }
     // What the voided number Numero keeping the key Chave is told of: the key still recorded when authorized.
     static std::string ChaveMantida(const std::string& Numero, const std::string& Chave) {
-        return "A chave " + Chave + " daquele envio fica no CT-e " + Numero +
+        return "A chave " + Chave + " do envio que ficou sem resposta fica no CT-e " + Numero +
                ": se a SVC-SP a autorizou, REIMPRIMIR com o arquivo " + Chave +
                "-cte.xml, ou \"Pegar chave de acesso no xml\" com o arquivo autorizado, registra a autorização no "
                "CT-e " +

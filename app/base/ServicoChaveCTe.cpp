@@ -25,10 +25,12 @@ std::pair<std::string, TpcnTipoAmbiente> DocumentoDoPedido(cte::TROZuCTe& CTe, c
 
 }  // namespace
 
-TServicoCTe AutoridadeDoEstadoCTe(const std::string& Chave) {
-    const std::string uf = CUFToSiglaUF(CodigoUFDaChave(Chave));
+TServicoCTe AutoridadeDoEstadoCTe(int cUF) {
+    const std::string uf = CUFToSiglaUF(cUF);
     return {teNormal, "SEFAZ" + (uf.empty() ? std::string() : " de " + uf)};
 }
+
+TServicoCTe AutoridadeDoEstadoCTe(const std::string& Chave) { return AutoridadeDoEstadoCTe(CodigoUFDaChave(Chave)); }
 
 TServicoCTe ServicoDaChaveCTe(const std::string& Chave) {
     switch (TipoEmissaoDaChave(Chave)) {

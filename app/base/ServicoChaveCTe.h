@@ -23,6 +23,8 @@ struct TServicoCTe {
 };
 TServicoCTe ServicoDaChaveCTe(const std::string& Chave);
 TServicoCTe AutoridadeDoEstadoCTe(const std::string& Chave);
+// The authority of the state of code cUF (an answer's), "SEFAZ" alone for an unknown code.
+TServicoCTe AutoridadeDoEstadoCTe(int cUF);
 
 // The answer of an SVC that no longer serves its states (114: "SVC desabilitada pela SEFAZ de origem").
 bool SVCEncerrada(int cStat);

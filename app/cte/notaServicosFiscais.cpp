@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <memory>
@@ -57,50 +58,41 @@ void CarregarCTe(cte::TConhecimentos& Lista, const std::string& Arquivo, bool Ge
     if (!Lista.LoadFromFile(Arquivo, GerarXML)) throw EROZuException("Nenhum CT-e foi lido de " + Arquivo);
 }
 
-// What the authority's answer to the inutilization of a range holding marked records (Ocupados; Ambiente, where it
-// went) does to them: voided, they are recorded "Inutilizada" and their marks end; refused as a number in use
-// (EmUso), the first one's key is asked about again. The clerk is told what the state's authority said.
-void ConcluirInutilizacao(Tfrmnota& J, const std::vector<TNumeroOcupadoCTe>& Ocupados, TpcnTipoAmbiente Ambiente,
-                          bool EmUso) {
-    std::vector<const TNumeroOcupadoCTe*> marcados;
-    for (const TNumeroOcupadoCTe& o : Ocupados)
-        if (o.Envio) marcados.push_back(&o);
+// What the authority's answer to the inutilization of Faixa (Ocupados: the records of the range as read; Ambiente,
+// where it went) does to them: voided (102, or 682 for a range an earlier request voided), each record of the range
+// without the authority's answer recorded is marked "Inutilizada" (GravarInutilizacaoCTe), and the clerk is told the
+// answer and each record; refused as a number in use while a record of the range is pending, the first pending one's
+// key is asked about again, as "GERAR CTE" asks it. Any other refusal is shown as the authority's other refusals are.
+void ConcluirInutilizacao(Tfrmnota& J, const TFaixaInutilizacaoCTe& Faixa,
+                          const std::vector<TNumeroOcupadoCTe>& Ocupados, TpcnTipoAmbiente Ambiente) {
     const cte::TCTeInutilizacao& i = J.ROZuCTe1().WebServices().Inutilizacao();
-    // Without a pending send, a refusal is shown as the authority's other refusals are.
-    if (EmUso && marcados.empty()) throw EROZuException(i.Msg);
-    if (marcados.empty() || (!EmUso && !FaixaInutilizada(i.cStat()))) return;
-    const TNumeroOcupadoCTe& primeiro = *marcados.front();
-    const std::string estado = ServicoNoAmbiente(AutoridadeDoEstadoCTe(primeiro.Envio->Chave), Ambiente, true);
-    const std::string resposta = std::to_string(i.cStat()) + " - " + i.xMotivo();
-    if (EmUso) {
+    const std::string estado = ServicoNoAmbiente(AutoridadeDoEstadoCTe(i.cUF()), Ambiente, true);
+    const std::string resposta =
+        std::to_string(i.cStat()) + " - " + i.xMotivo() + (i.Protocolo().empty() ? "" : ", protocolo " + i.Protocolo());
+    if (NumeroJaUtilizado(i.cStat())) {
+        const auto pendente = std::find_if(Ocupados.begin(), Ocupados.end(),
+                                           [](const TNumeroOcupadoCTe& o) { return o.Envio.has_value(); });
+        // Without a pending send, a refusal is shown as the authority's other refusals are.
+        if (pendente == Ocupados.end()) throw EROZuException(i.Msg);
         Prompter().Mensagem(estado + ", recusou a inutilização (" + resposta + "): o número está em uso lá, e o CT-e " +
-                            primeiro.Numero + " continua como enviado com a chave " + primeiro.Envio->Chave +
+                            pendente->Numero + " continua como enviado com a chave " + pendente->Envio->Chave +
                             ". Essa chave é consultada de novo agora, e nada é enviado.");
-        J.ConsultarEnvioDoRegistro(primeiro.Registro, primeiro.Numero);
+        J.ConsultarEnvioDoRegistro(pendente->Registro, pendente->Numero);
         return;
     }
-    std::vector<std::string> gravados;
+    if (!FaixaInutilizada(i.cStat())) return;
+    std::vector<TNumeroOcupadoCTe> gravados;
     try {
         gravados = GravarInutilizacaoCTe(J.Modulo().zconection_talvi, Ocupados);
     } catch (const std::exception& e) {
-        throw EROZuException(estado + ", inutilizou os números (" + resposta + ", protocolo " + i.Protocolo() +
+        throw EROZuException(estado + ", inutilizou os números (" + resposta +
                              "), e o servidor não gravou isso nos CT-e deles (" + e.what() +
                              "). Clique em Inutilizar CTE de novo com a mesma faixa: a SEFAZ responde que ela já está "
                              "inutilizada, e os CT-e são gravados.");
     }
     TDataSet& nota = J.Modulo().DataSet("tblnota");
     if (!nota.Editando()) Tentar([&] { nota.Refresh(); });
-    std::string ditos;
-    for (const std::string& n : gravados) ditos += (ditos.empty() ? "" : ", ") + n;
-    const bool varios = gravados.size() > 1;
-    const std::string gravado =
-        gravados.empty() ? "."
-        : varios         ? ": os CT-e " + ditos +
-                       " foram marcados como inutilizados (caixa \"Inutilizada\") e deixaram de estar como enviados."
-                 : ": o CT-e " + ditos +
-                       " foi marcado como inutilizado (caixa \"Inutilizada\") e deixou de estar como enviado.";
-    Prompter().Mensagem(estado + ", inutilizou os números (" + resposta + ", protocolo " + i.Protocolo() + ")" +
-                        gravado);
+    Prompter().Mensagem(TextoInutilizacaoGravada(estado, Faixa, resposta, Ocupados, gravados));
 }
 
 // What a validation found, carried from the worker to the window.
@@ -191,10 +183,9 @@ void Tfrmnota::btnValidarXMLClick() {
         });
 }
 
-// A range holding a number a record is marked as being sent with, or authorized under, names that record first; the
-// range is decided again from what the server holds after the clerk's answer. A range voided there records the marked
-// records "Inutilizada" and ends their marks; refused as a number in use, the first marked record's key is asked
-// about again, as "GERAR CTE" asks it.
+// Every record holding a number of the range (pending, authorized, or saved and unsent) is named first; the range is
+// decided again from what the server holds after the clerk's answer. What the authority answers is then told and
+// done (ConcluirInutilizacao).
 void Tfrmnota::btnInutilizarClick() {
     constexpr const char* Titulo = "WebServices Inutilização ";
     constexpr const char* Rotulos[] = {"Ano", "Modelo", "Serie", "Número Inicial", "Número Final", "Justificativa"};
@@ -234,10 +225,9 @@ void Tfrmnota::btnInutilizarClick() {
         return;
     }
     AplicarAmbienteEscolhido();
-    auto emUso = std::make_shared<bool>(false);
     ExecutarTarefaFiscal(
         "Inutilizar CTE",
-        [this, cnpj, justificativa = respostas[5], n = numeros, emUso](TContextoTarefa&) {
+        [this, cnpj, justificativa = respostas[5], n = numeros](TContextoTarefa&) {
             cte::TCTeInutilizacao& inutilizacao = ROZuCTe1().WebServices().Inutilizacao();
             inutilizacao.Clear();
             try {
@@ -245,11 +235,11 @@ void Tfrmnota::btnInutilizarClick() {
             } catch (const EAbort&) {
                 throw;
             } catch (const std::exception&) {
-                if (!NumeroJaUtilizado(inutilizacao.cStat())) throw;
-                *emUso = true;
+                // The answers the records follow are taken on the window's side; any other refusal is shown.
+                if (!NumeroJaUtilizado(inutilizacao.cStat()) && !FaixaInutilizada(inutilizacao.cStat())) throw;
             }
         },
-        [this, ocupados, ambiente, emUso] {
+        [this, faixa, ocupados, ambiente] {
             const cte::TCTeInutilizacao& i = ROZuCTe1().WebServices().Inutilizacao();
             MostrarRespostas(i);
             Linhas(MemoResp,
@@ -259,7 +249,7 @@ void Tfrmnota::btnInutilizarClick() {
                     "Serie: " + std::to_string(i.Serie), "NumeroInicial: " + std::to_string(i.NumeroInicial),
                     "NumeroFinal: " + std::to_string(i.NumeroFinal), "dhRecbto: " + Data(i.dhRecbto()),
                     "Protocolo: " + i.Protocolo()});
-            ConcluirInutilizacao(*this, ocupados, ambiente, *emUso);
+            ConcluirInutilizacao(*this, faixa, ocupados, ambiente);
         });
 }
 

@@ -327,3 +327,13 @@ std::string TextoNumeroDeOutro(const TDonoNumero& Dono) {
            (Dono.Serie.empty() ? " sem série" : " da série " + Dono.Serie) + " (registro " +
            Dono.Registro.toString().toStdString() + "); cada número guarda um só CT-e";
 }
+
+TCondicaoCTeProprio CTeProprioDaSerie(int64_t Serie, const std::string& CnpjEmpresa) {
+    TCondicaoCTeProprio condicao{std::string(CTe.Proprios) + " AND " + NumeroSerieSql(CTe.Serie) + " = ?",
+                                 {QVariant::fromValue<qlonglong>(Serie)}};
+    if (const std::string cnpj = SoLetrasEDigitos(CnpjEmpresa); !cnpj.empty()) {
+        condicao.Sql += std::string(" AND ") + CTe.Emitente + " IN ('', ?)";
+        condicao.Valores.push_back(QString::fromStdString(cnpj));
+    }
+    return condicao;
+}

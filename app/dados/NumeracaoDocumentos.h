@@ -83,3 +83,12 @@ const TDonoNumero* OutroDono(const std::vector<TDonoNumero>& Donos, const QVaria
 
 // "o número 1 já é do CT-e 1 da série 1 (registro 7); cada número guarda um só CT-e", for a refusal.
 std::string TextoNumeroDeOutro(const TDonoNumero& Dono);
+
+// The condition that a row of the CT-e table is one of the company's own CT-e of the series numbered Serie, as
+// AlocarNumero counts them (its issuer empty or CnpjEmpresa; an empty CnpjEmpresa makes every issuer the company), on
+// the table's own columns, with its values in order.
+struct TCondicaoCTeProprio {
+    std::string Sql;
+    std::vector<QVariant> Valores;
+};
+TCondicaoCTeProprio CTeProprioDaSerie(int64_t Serie, const std::string& CnpjEmpresa);

@@ -8,6 +8,7 @@
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
+#include "app/cte/registro/InutilizacaoCTe.h"
 #include "app/cte/registro/NumeroDoRegistro.h"
 #include "app/dados/AmbienteCTe.h"
 #include "app/dados/EnviosCTe.h"
@@ -96,14 +97,16 @@ std::string Enumerar(const std::vector<std::string>& Itens) {
     return texto;
 }
 
-// "O CT-e 5 está marcado como cancelado (caixa "Cancelada")" and the like; empty for a record marked with none.
+// "O CT-e 5 está marcado como cancelado (caixa "Cancelada")" and the like; empty for a record marked with none. A
+// record marked "Inutilizada" is refused for its number, which is never sent again (RecusaInutilizadoCTe), with the
+// key of a send voided over that it keeps.
 std::string MarcasQueImpedem(const std::string& Numero, const TSituacaoCTe& Situacao) {
+    if (Situacao.Inutilizada) return RecusaInutilizadoCTe(Numero, Situacao.Enviada ? "" : Situacao.Chave);
     const struct {
         bool Marcada;
         const char *Marca, *Caixa;
     } marcas[] = {{Situacao.Cancelada, "como cancelado", "\"Cancelada\""},
-                  {Situacao.Denegada, "com o uso denegado", "\"Denegada\""},
-                  {Situacao.Inutilizada, "como inutilizado", "\"Inutilizada\""}};
+                  {Situacao.Denegada, "com o uso denegado", "\"Denegada\""}};
     std::vector<std::string> ditas, caixas;
     for (const auto& m : marcas)
         if (m.Marcada) {

@@ -50,13 +50,14 @@ void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao);
 // it from the authorization kept on this station's disk (the server holds it unsent with an authorization kept, or
 // holds it sent with the protocol kept here while the window showed it unsent: this station's issue whose write was
 // of unknown outcome), or refuse, nothing sent, with the sentence for the clerk: a record the server holds sent
-// otherwise (Reler: the window is to show it as stored), marked cancelled, denied or inutilized (naming the boxes to
-// untick), holding a number another record holds (NumeroDoRegistro.h), or held, or its lines, otherwise than the window
-// read them (TDataSet::TravarComoLido: changed at another station; Reler).
-// A record marked as being sent (EnviosCTe.h) by another station for less than MinutosEnvioEmCurso is refused, its
-// send taken as still under way; marked otherwise (this station's send, or one left by a station that stopped), it is
-// queried (Consultar, with Envio, the mark): nothing is built, signed, written nor sent before the authority answers
-// about that send's key. A mark found on a record the server holds sent, cancelled or denied is ended.
+// otherwise (Reler: the window is to show it as stored), marked cancelled or denied (naming the boxes to untick),
+// marked inutilized (its number never sent again: RecusaInutilizadoCTe, InutilizacaoCTe.h), holding a number another
+// record holds (NumeroDoRegistro.h), or held, or its lines, otherwise than the window read them
+// (TDataSet::TravarComoLido: changed at another station; Reler). A record marked as being sent (EnviosCTe.h) by another
+// station for less than MinutosEnvioEmCurso is refused, its send taken as still under way; marked otherwise (this
+// station's send, or one left by a station that stopped), it is queried (Consultar, with Envio, the mark): nothing is
+// built, signed, written nor sent before the authority answers about that send's key. A mark found on a record the
+// server holds sent, cancelled or denied is ended.
 struct TEmissaoDecidida {
     enum class TAcao { Enviar, Concluir, Recusar, Consultar } Acao = TAcao::Enviar;
     std::optional<TAutorizacaoGuardada> Guardada;  // Concluir

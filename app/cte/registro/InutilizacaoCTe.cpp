@@ -1,10 +1,13 @@
 #include "app/cte/registro/InutilizacaoCTe.h"
 
+#include <algorithm>
+
 #include "app/base/GravacoesCTe.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/ServicoChaveCTe.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
+#include "app/dados/NumeracaoDocumentos.h"
 #include "platform/db/ConexaoBanco.h"
 
 namespace {
@@ -31,24 +34,58 @@ std::string EnviadoCom(const TEnvioCTe& Envio) {
            " com a chave " + Envio.Chave;
 }
 
+// A record's mark of a send as it decides here: its key and station; empty for none.
+std::string MarcaLida(const std::optional<TEnvioCTe>& Envio) {
+    return Envio ? Envio->Chave + "|" + Envio->Estacao : std::string();
+}
+
+// "1", "1 e 2", "1, 2 e 3".
+std::string EnumerarNumeros(const std::vector<std::string>& Itens) {
+    std::string texto;
+    for (size_t i = 0; i < Itens.size(); ++i) texto += (i == 0 ? "" : i + 1 == Itens.size() ? " e " : ", ") + Itens[i];
+    return texto;
+}
+
+// The numbers of the records of Ocupados that Incluido takes.
+template <class F>
+std::vector<std::string> Numeros(const std::vector<TNumeroOcupadoCTe>& Ocupados, F&& Incluido) {
+    std::vector<std::string> numeros;
+    for (const TNumeroOcupadoCTe& o : Ocupados)
+        if (Incluido(o)) numeros.push_back(o.Numero);
+    return numeros;
+}
+
+// The key of a send voided over, kept on the record Numero: an authorization of it is still recorded.
+std::string TextoChaveMantida(const std::string& Numero, const std::string& Chave) {
+    return "A chave " + Chave + " do envio que ficou sem resposta fica no CT-e " + Numero + ": se a " +
+           ServicoDaChaveCTe(Chave).Nome + " a autorizou, REIMPRIMIR com o arquivo " + Chave +
+           "-cte.xml, ou \"Pegar chave de acesso no xml\" com o arquivo autorizado, registra a autorização no CT-e " +
+           Numero + ".";
+}
+
 }  // namespace
 
 bool TNumeroOcupadoCTe::operator==(const TNumeroOcupadoCTe& Outro) const {
-    const auto marca = [](const std::optional<TEnvioCTe>& E) {
-        return E ? E->Chave + "|" + E->Estacao : std::string();
-    };
-    return Registro == Outro.Registro && marca(Envio) == marca(Outro.Envio) && Chave == Outro.Chave &&
-           Protocolo == Outro.Protocolo;
+    return Registro == Outro.Registro && Numero == Outro.Numero && MarcaLida(Envio) == MarcaLida(Outro.Envio) &&
+           Enviada == Outro.Enviada && Chave == Outro.Chave && Protocolo == Outro.Protocolo &&
+           Inutilizada == Outro.Inutilizada;
 }
 
 std::vector<TNumeroOcupadoCTe> TravarNumerosOcupadosCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa) {
     const std::string chave = "TRIM(COALESCE(n.`Chave_acesso`, ''))";
-    const std::string selecao = "SELECT n.`INDEX`, n.`NotaFiscal`, n.`Enviada` = 1, e.`registro`, " + chave +
-                                ", TRIM(COALESCE(n.`Protocolo`, '')) FROM `notassai` n LEFT JOIN `envio_cte` e ON "
-                                "e.`registro` = n.`INDEX` WHERE ((e.`registro` IS NOT NULL AND " +
-                                ChaveNaFaixa("e.`chave`") + ") OR (n.`Enviada` = 1 AND " + ChaveNaFaixa(chave) + "))";
+    const std::string numero = "TRIM(n.`NotaFiscal`)";
+    const TCondicaoCTeProprio proprio = CTeProprioDaSerie(Faixa.Serie, Faixa.CNPJ);
+    const std::string selecao =
+        "SELECT n.`INDEX`, n.`NotaFiscal`, n.`Enviada` = 1, e.`registro`, " + chave +
+        ", TRIM(COALESCE(n.`Protocolo`, '')), n.`Inutilizada` = 1 FROM `notassai` n LEFT JOIN `envio_cte` e ON "
+        "e.`registro` = n.`INDEX` WHERE ((e.`registro` IS NOT NULL AND " +
+        ChaveNaFaixa("e.`chave`") + ") OR (n.`Enviada` = 1 AND " + ChaveNaFaixa(chave) +
+        ") OR (COALESCE(n.`Enviada`, 0) <> 1 AND n.`OP4` = ? AND " + numero + " REGEXP '^[0-9]{1,18}$' AND CAST(" +
+        numero + " AS UNSIGNED) BETWEEN ? AND ? AND " + proprio.Sql + "))";
     std::vector<QVariant> valores = ValoresDaFaixa(Faixa);
     for (const QVariant& v : ValoresDaFaixa(Faixa)) valores.push_back(v);
+    valores.insert(valores.end(), {QString::number(Faixa.Modelo), Faixa.Inicial, Faixa.Final});
+    valores.insert(valores.end(), proprio.Valores.begin(), proprio.Valores.end());
     // The rows found first, then read again under their lock by their key: no other row of the table waits.
     std::string registros;
     std::vector<QVariant> travados = valores;
@@ -61,13 +98,15 @@ std::vector<TNumeroOcupadoCTe> TravarNumerosOcupadosCTe(TConexaoBanco& Conexao, 
     for (const auto& linha : Conexao.Consultar(selecao + " AND n.`INDEX` IN (" + registros +
                                                    ") ORDER BY CAST(n.`NotaFiscal` AS UNSIGNED), n.`INDEX` FOR UPDATE",
                                                travados)) {
-        TNumeroOcupadoCTe o{linha[0], linha[1].toString().toStdString(), std::nullopt, "", ""};
+        TNumeroOcupadoCTe o{linha[0], linha[1].toString().toStdString()};
+        o.Enviada = linha[2].toBool();
         // A mark left on a record recorded sent is no pending send: the record counts as authorized.
-        if (!linha[2].toBool() && !linha[3].isNull())
-            o.Envio = TravarEnvioCTe(Conexao, o.Registro);
-        else {
+        if (o.Enviada) {
             o.Chave = linha[4].toString().toStdString();
             o.Protocolo = linha[5].toString().toStdString();
+        } else {
+            if (!linha[3].isNull()) o.Envio = TravarEnvioCTe(Conexao, o.Registro);
+            o.Inutilizada = linha[6].toBool();
         }
         ocupados.push_back(std::move(o));
     }
@@ -97,6 +136,14 @@ std::string RecusaInutilizacaoCTe(const std::vector<TNumeroOcupadoCTe>& Ocupados
 std::string AvisoInutilizacaoCTe(const std::vector<TNumeroOcupadoCTe>& Ocupados) {
     std::string aviso;
     for (const TNumeroOcupadoCTe& o : Ocupados) {
+        if (!o.Envio && !o.Enviada) {
+            aviso += o.Inutilizada ? "O CT-e " + o.Numero +
+                                         " não foi enviado e já está marcado como inutilizado (caixa \"Inutilizada\"). "
+                                   : "O CT-e " + o.Numero +
+                                         " está gravado e não foi enviado: inutilizado, ele fica marcado como "
+                                         "inutilizado (caixa \"Inutilizada\") e não é mais enviado com esse número. ";
+            continue;
+        }
         if (!o.Envio) {
             aviso += "O CT-e " + o.Numero + " está autorizado com a chave " + o.Chave + TextoProtocolo(o.Protocolo) +
                      ": um número autorizado não pode ser inutilizado, e a SEFAZ recusa o pedido. ";
@@ -119,20 +166,72 @@ bool NumeroJaUtilizado(int cStat) { return cStat == NumeroUtilizado; }
 
 bool FaixaInutilizada(int cStat) { return cStat == Inutilizado || cStat == JaInutilizado; }
 
-std::vector<std::string> GravarInutilizacaoCTe(TConexaoBanco& Conexao, const std::vector<TNumeroOcupadoCTe>& Ocupados) {
-    std::vector<std::string> gravados;
+std::vector<TNumeroOcupadoCTe> GravarInutilizacaoCTe(TConexaoBanco& Conexao,
+                                                     const std::vector<TNumeroOcupadoCTe>& Ocupados) {
+    std::vector<TNumeroOcupadoCTe> gravados;
     EmTransacao(Conexao, [&] {
         gravados.clear();
         for (const TNumeroOcupadoCTe& o : Ocupados) {
-            if (!o.Envio) continue;
-            const std::optional<TEnvioCTe> marca = TravarEnvioCTe(Conexao, o.Registro);
-            if (!marca || marca->Chave != o.Envio->Chave || marca->Estacao != o.Envio->Estacao) continue;
-            if (Conexao.Executar(
-                    "UPDATE `notassai` SET `Inutilizada` = 1 WHERE `INDEX` = ? AND COALESCE(`Enviada`, 0) <> 1",
-                    {o.Registro}) > 0)
-                gravados.push_back(o.Numero);
-            EncerrarEnvioCTe(Conexao, o.Registro);  // the mark read under its lock just above
+            if (o.Enviada) continue;
+            // The record first, then its mark, as every write of the record takes them.
+            const auto linha = Conexao.Consultar(
+                "SELECT COALESCE(`Enviada`, 0) = 1 FROM `notassai` WHERE `INDEX` = ? FOR UPDATE", {o.Registro});
+            if (linha.empty() || linha[0][0].toBool()) continue;
+            // A send begun since the question is the authority's to answer: its record is left as it is.
+            if (MarcaLida(TravarEnvioCTe(Conexao, o.Registro)) != MarcaLida(o.Envio)) continue;
+            if (o.Envio) {
+                Conexao.Executar("UPDATE `notassai` SET `Inutilizada` = 1, `Chave_acesso` = ? WHERE `INDEX` = ?",
+                                 {QString::fromStdString(o.Envio->Chave), o.Registro});
+                EncerrarEnvioCTe(Conexao, o.Registro);  // the mark read under its lock just above
+            } else {
+                Conexao.Executar("UPDATE `notassai` SET `Inutilizada` = 1 WHERE `INDEX` = ?", {o.Registro});
+            }
+            gravados.push_back(o);
         }
     });
     return gravados;
+}
+
+std::string TextoInutilizacaoGravada(const std::string& Estado, const TFaixaInutilizacaoCTe& Faixa,
+                                     const std::string& Resposta, const std::vector<TNumeroOcupadoCTe>& Ocupados,
+                                     const std::vector<TNumeroOcupadoCTe>& Gravados) {
+    std::string texto = Estado + ", inutilizou os números " + std::to_string(Faixa.Inicial) + " a " +
+                        std::to_string(Faixa.Final) + " da série " + std::to_string(Faixa.Serie) + " (" + Resposta +
+                        ").";
+    const std::vector<std::string> naoEnviados = Numeros(Gravados, [](const auto& o) { return !o.Envio; });
+    if (naoEnviados.size() == 1)
+        texto += " O CT-e " + naoEnviados.front() +
+                 " foi marcado como inutilizado (caixa \"Inutilizada\") e não é mais enviado com esse número.";
+    else if (!naoEnviados.empty())
+        texto += " Os CT-e " + EnumerarNumeros(naoEnviados) +
+                 " foram marcados como inutilizados (caixa \"Inutilizada\") e não são mais enviados com esses números.";
+    for (const TNumeroOcupadoCTe& o : Gravados)
+        if (o.Envio)
+            texto += " O CT-e " + o.Numero +
+                     " foi marcado como inutilizado (caixa \"Inutilizada\") e deixou de estar como enviado. " +
+                     TextoChaveMantida(o.Numero, o.Envio->Chave);
+    const std::vector<std::string> autorizados = Numeros(Ocupados, [](const auto& o) { return o.Enviada; });
+    if (autorizados.size() == 1)
+        texto += " O CT-e " + autorizados.front() + ", autorizado, continua como está.";
+    else if (!autorizados.empty())
+        texto += " Os CT-e " + EnumerarNumeros(autorizados) + ", autorizados, continuam como estão.";
+    const std::vector<std::string> mudados = Numeros(Ocupados, [&Gravados](const TNumeroOcupadoCTe& o) {
+        return !o.Enviada && std::none_of(Gravados.begin(), Gravados.end(),
+                                          [&o](const TNumeroOcupadoCTe& g) { return g.Registro == o.Registro; });
+    });
+    if (!mudados.empty())
+        texto += (mudados.size() > 1 ? " Os CT-e " + EnumerarNumeros(mudados) + " mudaram"
+                                     : " O CT-e " + mudados.front() + " mudou") +
+                 " no servidor depois da pergunta e não " + (mudados.size() > 1 ? "foram marcados" : "foi marcado") +
+                 ": confira-" + (mudados.size() > 1 ? "os." : "o.");
+    if (Ocupados.empty()) texto += " Nenhum CT-e desta empresa tem esses números.";
+    return texto;
+}
+
+std::string RecusaInutilizadoCTe(const std::string& Numero, const std::string& Chave) {
+    return "O CT-e " + Numero + " está marcado como inutilizado (caixa \"Inutilizada\"): o número " + Numero +
+           " foi inutilizado na SEFAZ, ou marcado assim, e não é enviado de novo. Nada foi enviado. O serviço dele vai "
+           "como um novo CT-e, com outro número (Incluir CTE), ou neste registro com outro número: troque o \"Numero "
+           "CTE\" por um número livre, desmarque \"Inutilizada\", clique em Gravar e depois em GERAR CTE." +
+           (Chave.empty() ? std::string() : " " + TextoChaveMantida(Numero, Chave));
 }

@@ -13,8 +13,10 @@ class TConexaoBanco;
 
 // "Inutilizar CTE" and the records holding the numbers it voids. A number a send left pending (its record marked as
 // being sent, EnviosCTe.h, its answer unknown) is freed only by the authority: an answer about the send's key, or
-// the number voided by the state's authority in the environment that send went to. A number recorded authorized is
-// named before anything is asked: the authority refuses to void a number in use.
+// the number voided by the state's authority in the environment that send went to. Every record of the range is named
+// before anything is asked: one recorded authorized (the authority refuses to void a number in use), one pending, and
+// one saved and never sent. Once the range is voided, each of them without the authority's answer recorded is marked
+// "Inutilizada", and "GERAR CTE" never sends it under that number (RecusaInutilizadoCTe).
 
 // The range asked: the company's CNPJ (its digits), the model, the series and the first and last numbers.
 struct TFaixaInutilizacaoCTe {
@@ -25,20 +27,23 @@ struct TFaixaInutilizacaoCTe {
     int Final = 0;
 };
 
-// A record holding a number of the range: marked by a send whose answer is unknown (Envio), or recorded authorized
-// with its key and protocol.
+// A record holding a number of the range: marked by a send whose answer is unknown (Envio), recorded sent (Enviada)
+// with its key and protocol, or neither: saved and never sent (marked "Inutilizada" already or not).
 struct TNumeroOcupadoCTe {
     QVariant Registro;  // notassai.INDEX
     std::string Numero;
     std::optional<TEnvioCTe> Envio;
+    bool Enviada = false;
     std::string Chave;
     std::string Protocolo;
+    bool Inutilizada = false;
     // The same record held the same way: the same mark (key and station) or the same authorization.
     bool operator==(const TNumeroOcupadoCTe& Outro) const;
 };
 
-// Inside the caller's transaction, the rows read under lock: the records whose mark's key, or whose key when they are
-// recorded sent, names the company, model and series of Faixa and one of its numbers, in number order.
+// Inside the caller's transaction, the rows read under lock, in number order: the records whose mark's key, or whose
+// key when they are recorded sent, names the company, model and series of Faixa and one of its numbers, and the
+// company's own CT-e of that model and series not recorded sent whose number is one of the range.
 std::vector<TNumeroOcupadoCTe> TravarNumerosOcupadosCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa);
 
 // Why the range is not to be voided in Ambiente, nothing asked nor sent; empty when it may be asked: a mark whose send
@@ -49,7 +54,8 @@ std::string RecusaInutilizacaoCTe(const std::vector<TNumeroOcupadoCTe>& Ocupados
 
 // The sentences that name each record holding a number of the range, ahead of the question: a marked one with the
 // key its send went with and the service it went to, warning that a number that service authorized must not be
-// voided; an authorized one with its key and protocol. Empty when none.
+// voided; an authorized one with its key and protocol; an unsent one, that it is marked "Inutilizada" and never sent
+// with that number. Empty when none.
 std::string AvisoInutilizacaoCTe(const std::vector<TNumeroOcupadoCTe>& Ocupados);
 
 // The authority's refusal to void a number already in use (241).
@@ -57,7 +63,24 @@ bool NumeroJaUtilizado(int cStat);
 // The authority's answer that the range is voided: now (102), or by an earlier request of the same range (682).
 bool FaixaInutilizada(int cStat);
 
-// Once the state's authority voided the range (102): in one transaction, each marked record of Ocupados whose mark is
-// still the one read is recorded "Inutilizada" (unless recorded sent meanwhile) and its mark ended. Returns the
-// numbers recorded "Inutilizada".
-std::vector<std::string> GravarInutilizacaoCTe(TConexaoBanco& Conexao, const std::vector<TNumeroOcupadoCTe>& Ocupados);
+// Once the state's authority voided the range (102, or 682 for a range voided by an earlier request): in one
+// transaction, each record of Ocupados not recorded sent, still not recorded sent and marked as it was read (by the
+// same send, or by none) is recorded "Inutilizada"; a marked one keeps the key of that send as its "Chave_acesso", so
+// that an authorization of that key found later is still recorded into it, and its mark ends. Returns the records
+// recorded so, as they were read.
+std::vector<TNumeroOcupadoCTe> GravarInutilizacaoCTe(TConexaoBanco& Conexao,
+                                                     const std::vector<TNumeroOcupadoCTe>& Ocupados);
+
+// What the clerk is told once Estado (the state's authority, named in its environment: "A SEFAZ de MG, em
+// homologação") voided the numbers Inicial to Final of the series Serie (Resposta: "102 - …", with the protocol when
+// it gave one): each record marked "Inutilizada" (Gravados), a pending one with the key it keeps, and the records
+// recorded sent among Ocupados, left as they are.
+std::string TextoInutilizacaoGravada(const std::string& Estado, const TFaixaInutilizacaoCTe& Faixa,
+                                     const std::string& Resposta, const std::vector<TNumeroOcupadoCTe>& Ocupados,
+                                     const std::vector<TNumeroOcupadoCTe>& Gravados);
+
+// What "GERAR CTE" tells of the CT-e Numero marked "Inutilizada", nothing sent: its number was voided at the authority,
+// or marked so, and is never sent again; the service goes as a new CT-e with another number, or as this record under
+// another "Numero CTE". Chave: the key of a send voided over that the record keeps (empty: none), which REIMPRIMIR or
+// "Pegar chave de acesso no xml" still records when its service authorized it.
+std::string RecusaInutilizadoCTe(const std::string& Numero, const std::string& Chave);

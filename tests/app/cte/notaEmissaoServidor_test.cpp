@@ -429,23 +429,17 @@ TEST_F(EmissaoServidor, RegistroAlteradoEmOutraEstacaoNaoEhEnviado) {
 }
 
 // "Inutilizada" ticked by mouse on an unsent CT-e (alone, and with "Cancelada") and saved: "GERAR CTE" sends nothing
-// and names the boxes to untick, as for "Cancelada" and "Denegada"; unticked and saved, the CT-e is authorized.
+// and says that the number is voided, or marked so, and goes as a new CT-e or under another number; the box, ticked by
+// hand here, unticked by the clerk and saved, the CT-e is authorized.
 TEST_F(EmissaoServidor, RegistroMarcadoInutilizadoNaoEhEnviado) {
     if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
     Abrir();
     const struct {
         const char* Caso;
         std::vector<QCheckBox*> Caixas;
-        std::string Recusa;  // after "O CT-e N está marcado "
     } casos[] = {
-        {"inutilized",
-         {J().DBCheckBox3},
-         "como inutilizado (caixa \"Inutilizada\"): nada foi enviado. Se ele deve "
-         "ser emitido, desmarque \"Inutilizada\""},
-        {"cancelled and inutilized",
-         {J().DBCheckBox4, J().DBCheckBox3},
-         "como cancelado e como inutilizado (caixas \"Cancelada\" e \"Inutilizada\"): nada foi enviado. Se ele deve "
-         "ser emitido, desmarque \"Cancelada\" e \"Inutilizada\""},
+        {"inutilized", {J().DBCheckBox3}},
+        {"cancelled and inutilized", {J().DBCheckBox4, J().DBCheckBox3}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Caso);
@@ -453,8 +447,13 @@ TEST_F(EmissaoServidor, RegistroMarcadoInutilizadoNaoEhEnviado) {
         for (QCheckBox* caixa : c.Caixas) ClicarComMouse(caixa);
         ClicarComMouse(J().BitBtn12);
         ASSERT_EQ(Coluna(numero_, "Inutilizada"), "1");
-        prompter_.EsperarErro("GERAR CTE: O CT-e " + numero_ + " está marcado " + c.Recusa +
-                              ", clique em Gravar e depois em GERAR CTE.");
+        prompter_.EsperarErro(
+            "GERAR CTE: O CT-e " + numero_ + " está marcado como inutilizado (caixa \"Inutilizada\"): o número " +
+            numero_ +
+            " foi inutilizado na SEFAZ, ou marcado assim, e não é enviado de novo. Nada foi enviado. O "
+            "serviço dele vai como um novo CT-e, com outro número (Incluir CTE), ou neste registro com "
+            "outro número: troque o \"Numero CTE\" por um número livre, desmarque \"Inutilizada\", "
+            "clique em Gravar e depois em GERAR CTE.");
         ClicarEmGerar();
         EXPECT_EQ(Pedidos(autoridade_, "enviCTe", ChaveDoRegistro()), 0);
         EXPECT_NE(Coluna(numero_, "Enviada"), "1");

@@ -72,21 +72,48 @@ protected:
         EXPECT_TRUE(DigitoChaveAcesso(digito, base));
         return base + std::to_string(digito);
     }
-    // "Inutilizar CTE" of the record's number, series 1, model 57, clicked on the settings tab with its six answers;
-    // Perguntas expects what follows them. Its tasks are waited for, the key's query it may start included.
-    void InutilizarNumero(const std::function<void()>& Perguntas) {
+    // "Inutilizar CTE" of the numbers Inicial to Final, series 1, model 57, clicked on the settings tab with its six
+    // answers; Perguntas expects what follows them. Its tasks are waited for, the key's query it may start included.
+    void InutilizarFaixa(const std::string& Inicial, const std::string& Final, const std::function<void()>& Perguntas) {
         const char* rotulos[] = {"Ano", "Modelo", "Serie", "Número Inicial", "Número Final", "Justificativa"};
-        const std::string respostas[] = {"2030", "57", "1", numero_, numero_, "Numeração pendente sem resposta"};
+        const std::string respostas[] = {"2030", "57", "1", Inicial, Final, "Numeração pendente sem resposta"};
         for (size_t i = 0; i < std::size(rotulos); ++i)
             prompter_.EsperarPergunta("WebServices Inutilização ", rotulos[i], "", respostas[i]);
         Perguntas();
         ClicarComMouse(J().btnInutilizar);
         while (J().ExecutorFiscal().Ocupado()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     }
-    // The question of "Inutilizar CTE" of the record's number in homologation, after Aviso.
-    std::string PerguntaInutilizar(const std::string& Aviso) {
-        return Aviso + "Inutilizar na SEFAZ de homologação os números " + numero_ + " a " + numero_ +
+    void InutilizarNumero(const std::function<void()>& Perguntas) { InutilizarFaixa(numero_, numero_, Perguntas); }
+    // The question of "Inutilizar CTE" of the numbers Inicial to Final (the record's number when empty) in
+    // homologation, after Aviso.
+    std::string PerguntaInutilizar(const std::string& Aviso, std::string Inicial = "", std::string Final = "") {
+        if (Inicial.empty()) Inicial = Final = numero_;
+        return Aviso + "Inutilizar na SEFAZ de homologação os números " + Inicial + " a " + Final +
                " da série 1 do modelo 57 (ano 2030)? Um número inutilizado não pode mais ser emitido.";
+    }
+    // What the voided number Numero keeping the key Chave is told of: the key still recorded when authorized.
+    static std::string ChaveMantida(const std::string& Numero, const std::string& Chave) {
+        return "A chave " + Chave + " do envio que ficou sem resposta fica no CT-e " + Numero +
+               ": se a SVC-SP a autorizou, REIMPRIMIR com o arquivo " + Chave +
+               "-cte.xml, ou \"Pegar chave de acesso no xml\" com o arquivo autorizado, registra a autorização no "
+               "CT-e " +
+               Numero + ".";
+    }
+    // What "GERAR CTE" tells of the CT-e Numero marked "Inutilizada" (Chave: the key it keeps, or empty).
+    static std::string RecusaInutilizado(const std::string& Numero, const std::string& Chave) {
+        return "GERAR CTE: O CT-e " + Numero + " está marcado como inutilizado (caixa \"Inutilizada\"): o número " +
+               Numero +
+               " foi inutilizado na SEFAZ, ou marcado assim, e não é enviado de novo. Nada foi enviado. O serviço dele "
+               "vai como um novo CT-e, com outro número (Incluir CTE), ou neste registro com outro número: troque o "
+               "\"Numero CTE\" por um número livre, desmarque \"Inutilizada\", clique em Gravar e depois em GERAR "
+               "CTE." +
+               (Chave.empty() ? "" : " " + ChaveMantida(Numero, Chave));
+    }
+    // The marks of a send the record Numero holds.
+    std::string MarcasDe(const std::string& Numero) {
+        return Contar(
+            "SELECT COUNT(*) FROM envio_cte e JOIN notassai n ON n.`INDEX` = e.registro WHERE n.NotaFiscal = '" +
+            Numero + "'");
     }
     // A rule of the fake authority: the situation query at the place Secao answered "not received" (217).
     static nlohmann::json NaoRecebidaEm(const std::string& Secao) {
@@ -363,7 +390,7 @@ TEST_F(EnvioPelaChave, OutraEstacaoConsultaOndeAChaveFoi) {
 // mark of the other environment refuses the click, nothing sent; an authorized record of the range is named in the
 // question.
 TEST_F(EnvioPelaChave, InutilizacaoDoNumeroPendente) {
-    const std::string inutilizado = "A SEFAZ de MG, em homologação, inutilizou os números (102 - ";
+    const std::string inutilizado = "A SEFAZ de MG, em homologação, inutilizou os números ";
     const struct {
         const char* Caso;
         const char* Ambiente;  // the mark's tpamb; nullptr: the record is authorized, no mark
@@ -443,11 +470,17 @@ TEST_F(EnvioPelaChave, InutilizacaoDoNumeroPendente) {
         EXPECT_EQ(Pedidos(autoridade_, "inutCTe") - inutilizacoes, c.Confirma ? 1 : 0);
         EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 0);
         if (std::string(c.Caso) == "voided") {
+            EXPECT_TRUE(prompter_.Registro.back().starts_with("mensagem: " + inutilizado + numero_ + " a " + numero_ +
+                                                              " da série 1 (102 - Inutilização de número homologado, "
+                                                              "protocolo "))
+                << prompter_.Registro.back();
             EXPECT_TRUE(prompter_.Registro.back().ends_with(
-                "): o CT-e " + numero_ +
-                " foi marcado como inutilizado (caixa \"Inutilizada\") e deixou de estar como enviado."))
+                "). O CT-e " + numero_ +
+                " foi marcado como inutilizado (caixa \"Inutilizada\") e deixou de estar como enviado. " +
+                ChaveMantida(numero_, chave)))
                 << prompter_.Registro.back();
             EXPECT_EQ(Coluna(numero_, "Inutilizada"), "1");
+            EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
             EXPECT_EQ(MarcaComAmbiente(), "");
             EXPECT_EQ(Coluna(numero_, "Enviada"), "");
         } else if (std::string(c.Caso) == "refused as in use") {
@@ -496,6 +529,148 @@ TEST_F(EnvioPelaChave, InutilizacaoDecididaDeNovoAposAResposta) {
     EXPECT_EQ(Pedidos(autoridade_, "inutCTe"), 0);
     EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
     EXPECT_NE(Coluna(numero_, "Inutilizada"), "1");
+}
+
+// CT-e 1 is sent in SVC-SP contingency and its answer is lost; SVC-SP has since stopped serving (114) and the state's
+// authority has not received the key yet (217). "Inutilizar CTE" of number 1 gets 102: the record is marked
+// "Inutilizada" and keeps the SVC key. "GERAR CTE" then sends nothing and says the number is voided and that the
+// service goes as a new CT-e or under another number, nothing sent and nothing asked. Once the state's authority holds
+// SVC-SP's authorization of that key, REIMPRIMIR of the document that send kept records it into the record: no second
+// key was ever sent.
+TEST_F(EnvioPelaChave, NumeroInutilizadoGuardaAChaveSVC) {
+    NovoRegistro();
+    EscolherForma(J(), teSVCSP);
+    prompter_.EsperarConfirmacao("CTE TRANSMITIDA EM CONTINGENCIA SVC CONFIRMAR OPERAÇÃO?", true);
+    EnvioInterrompido(autoridade_);
+    const std::string chave = MarcaComAmbiente().substr(0, 44);
+    ASSERT_EQ(chave.substr(34, 1), "8");
+    EscolherForma(J(), teNormal);
+    const nlohmann::json svcEncerrada = {
+        {"match", {{"path", std::string("/") + SecaoSVCSP + "/"}, {"action", "cteConsultaCT"}}},
+        {"fields", {{"cStat", 114}, {"xMotivo", "Rejeição: SVC-SP desabilitada pela SEFAZ de Origem"}}}};
+    autoridade_.DefinirRegras(nlohmann::json::array({svcEncerrada, NaoRecebidaEm(SecaoMG)}));
+    prompter_.EsperarMensagemIniciada("A SVC-SP, em homologação, respondeu sobre a chave " + chave);
+    GerarNa(J());
+    ASSERT_EQ(MarcaComAmbiente().substr(0, 44), chave);
+
+    autoridade_.DefinirRegras(nlohmann::json::array());
+    J().AplicarConfiguracao();
+    ApontarServicos(J(), autoridade_);
+    InutilizarNumero([&] {
+        prompter_.EsperarConfirmacao(
+            PerguntaInutilizar(
+                "O CT-e " + numero_ + " está marcado como enviado à SVC-SP, em homologação, com a chave " + chave +
+                ", e nenhuma resposta sobre essa chave liberou o número. Um número que a SVC-SP autorizou não deve "
+                "ser inutilizado: se ela o autorizou, o CT-e " +
+                numero_ + " vale, e a SEFAZ de MG recebe dela essa autorização depois. Inutilizado, o CT-e " + numero_ +
+                " fica marcado como inutilizado (caixa \"Inutilizada\") e deixa de estar como enviado. "),
+            true);
+        prompter_.EsperarMensagemIniciada("A SEFAZ de MG, em homologação, inutilizou os números " + numero_ + " a " +
+                                          numero_ + " da série 1 (102 - ");
+    });
+    EXPECT_TRUE(prompter_.Registro.back().ends_with(ChaveMantida(numero_, chave))) << prompter_.Registro.back();
+    EXPECT_EQ(Coluna(numero_, "Inutilizada"), "1");
+    EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "");
+    EXPECT_EQ(MarcaComAmbiente(), "");
+
+    const size_t pedidos = autoridade_.Requisicoes().size();
+    prompter_.EsperarErro(RecusaInutilizado(numero_, chave));
+    GerarNa(J());
+    EXPECT_EQ(autoridade_.Requisicoes().size(), pedidos);
+    EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 1);
+    EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
+
+    // The state's authority now holds what SVC-SP authorized: the kept document, reprinted, records it.
+    autoridade_.DefinirRegras(nlohmann::json::array({svcEncerrada}));
+    prompter_.EsperarArquivo("Selecione a CTE", PastaCTe() + chave + "-cte.xml");
+    prompter_.EsperarConfirmacao("DESEJA REENVIAR XML PARA AVERBACAO?", false);
+    ClicarComMouse(J().BitBtn14);
+    while (J().ExecutorFiscal().Ocupado()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    EXPECT_GE(ConsultasEm(SecaoMG, chave), 2);
+    EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 1);
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+    EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
+    EXPECT_EQ(Coluna(numero_, "Inutilizada"), "0");
+    EXPECT_NE(Coluna(numero_, "Protocolo"), "");
+    autoridade_.DefinirRegras(nlohmann::json::array());
+}
+
+// "Inutilizar CTE" over a range holding an authorized CT-e, a pending one (its send to SVC-SP unanswered), a saved one
+// never sent and a number no record holds: the question names each record. The authority's 102 marks the pending and
+// the saved ones "Inutilizada" (the pending one keeping its key, its mark ended) and leaves the authorized one as it
+// is, the clerk told the answer and each record; "GERAR CTE" on the saved one then sends nothing. A refusal is told
+// and marks nothing.
+TEST_F(EnvioPelaChave, InutilizacaoDeUmaFaixa) {
+    for (const bool inutiliza : {false, true}) {
+        SCOPED_TRACE(inutiliza ? "voided" : "refused");
+        NovoRegistro();
+        const std::string autorizado = numero_;
+        const std::string chaveAutorizada = ChaveDoRegistro();
+        Executar("UPDATE notassai SET Enviada = 1, Chave_acesso = '" + chaveAutorizada +
+                 "', Protocolo = '135300000000077' WHERE `INDEX` = " + Nota().FieldByName("INDEX").AsString());
+        NovoRegistro();
+        const std::string pendente = numero_;
+        const std::string chavePendente = ChaveSVC(ChaveDoRegistro());
+        MarcaAntiga(chavePendente, "2");
+        NovoRegistro();
+        const std::string gravado = numero_;
+        const std::string ultimo = std::to_string(std::stoi(gravado) + 1);
+        J().AplicarConfiguracao();
+        ApontarServicos(J(), autoridade_);
+        if (!inutiliza)
+            autoridade_.DefinirRegras(nlohmann::json::array(
+                {RegraDaAcao("cteInutilizacaoCT", {{"cStat", 999}, {"xMotivo", "Rejeição: Erro não catalogado"}})}));
+        const std::string aviso =
+            "O CT-e " + autorizado + " está autorizado com a chave " + chaveAutorizada +
+            " (protocolo 135300000000077): um número autorizado não pode ser inutilizado, e a SEFAZ recusa o pedido. "
+            "O CT-e " +
+            pendente + " está marcado como enviado à SVC-SP, em homologação, com a chave " + chavePendente +
+            ", e nenhuma resposta sobre essa chave liberou o número. Um número que a SVC-SP autorizou não deve ser "
+            "inutilizado: se ela o autorizou, o CT-e " +
+            pendente + " vale, e a SEFAZ de MG recebe dela essa autorização depois. Inutilizado, o CT-e " + pendente +
+            " fica marcado como inutilizado (caixa \"Inutilizada\") e deixa de estar como enviado. O CT-e " + gravado +
+            " está gravado e não foi enviado: inutilizado, ele fica marcado como inutilizado (caixa \"Inutilizada\") "
+            "e não é mais enviado com esse número. ";
+        const std::string inicio = "A SEFAZ de MG, em homologação, inutilizou os números " + autorizado + " a " +
+                                   ultimo + " da série 1 (102 - Inutilização de número homologado, protocolo ";
+        const int inutilizacoes = Pedidos(autoridade_, "inutCTe");
+        InutilizarFaixa(autorizado, ultimo, [&] {
+            prompter_.EsperarConfirmacao(PerguntaInutilizar(aviso, autorizado, ultimo), true);
+            if (inutiliza)
+                prompter_.EsperarMensagemIniciada(inicio);
+            else
+                prompter_.EsperarErro("Inutilizar CTE: Rejeição: Erro não catalogado");
+        });
+        EXPECT_EQ(Pedidos(autoridade_, "inutCTe") - inutilizacoes, 1);
+        EXPECT_EQ(Coluna(autorizado, "Enviada"), "1");
+        EXPECT_EQ(Coluna(autorizado, "Chave_acesso"), chaveAutorizada);
+        EXPECT_NE(Coluna(autorizado, "Inutilizada"), "1");
+        EXPECT_EQ(Coluna(pendente, "Enviada"), "");
+        EXPECT_EQ(Coluna(gravado, "Enviada"), "");
+        if (!inutiliza) {
+            EXPECT_NE(Coluna(pendente, "Inutilizada"), "1");
+            EXPECT_NE(Coluna(gravado, "Inutilizada"), "1");
+            EXPECT_EQ(MarcasDe(pendente), "1");
+            autoridade_.DefinirRegras(nlohmann::json::array());
+            continue;
+        }
+        EXPECT_TRUE(prompter_.Registro.back().ends_with(
+            "). O CT-e " + gravado +
+            " foi marcado como inutilizado (caixa \"Inutilizada\") e não é mais enviado com esse número. O CT-e " +
+            pendente + " foi marcado como inutilizado (caixa \"Inutilizada\") e deixou de estar como enviado. " +
+            ChaveMantida(pendente, chavePendente) + " O CT-e " + autorizado + ", autorizado, continua como está."))
+            << prompter_.Registro.back();
+        EXPECT_EQ(Coluna(pendente, "Inutilizada"), "1");
+        EXPECT_EQ(Coluna(pendente, "Chave_acesso"), chavePendente);
+        EXPECT_EQ(MarcasDe(pendente), "0");
+        EXPECT_EQ(Coluna(gravado, "Inutilizada"), "1");
+
+        prompter_.EsperarErro(RecusaInutilizado(gravado, ""));
+        GerarNa(J());
+        EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 0);
+        EXPECT_EQ(Coluna(gravado, "Enviada"), "");
+    }
 }
 
 }  // namespace

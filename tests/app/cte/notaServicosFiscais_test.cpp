@@ -121,16 +121,24 @@ TEST_F(ServicosJanela, Inutilizacao) {
         for (size_t i = 0; i < std::size(rotulos); ++i) prompter_.EsperarPergunta(titulo, rotulos[i], "", respostas[i]);
         if (!c.Enviado)
             prompter_.EsperarErro("Inutilizar CTE: 'abc' não é um número inteiro válido");
-        else
+        else {
             prompter_.EsperarConfirmacao(
                 "Inutilizar na SEFAZ de homologação os números 10 a 12 da série 1 do modelo "
                 "57 (ano 2030)? Um número inutilizado não pode mais ser emitido.",
                 true);
+            prompter_.EsperarMensagemIniciada("A SEFAZ de ");
+        }
         Clicar(J().btnInutilizar);
         if (!c.Enviado) {
             EXPECT_TRUE(Acoes().empty());
             continue;
         }
+        // The authority's answer is told, no record holding those numbers.
+        EXPECT_NE(prompter_.Registro.back().find(", em homologação, inutilizou os números 10 a 12 da série 1 (102 - "),
+                  std::string::npos)
+            << prompter_.Registro.back();
+        EXPECT_TRUE(prompter_.Registro.back().ends_with("). Nenhum CT-e desta empresa tem esses números."))
+            << prompter_.Registro.back();
         EXPECT_EQ(Acoes(), std::vector<std::string>{"cteInutilizacaoCT"});
         const std::vector<std::string> linhas = Linhas(J().MemoResp);
         for (const char* l : {"Inutilização", "cStat: 102", "Ano: 2030", "CNPJ: 12345678000195", "Modelo: 57",
@@ -195,6 +203,7 @@ TEST_F(ServicosJanela, PedidosVaoAoAmbienteDaAba) {
                                               " os números 10 a 12 da série 1 do modelo 57 (ano 2030)? Um número "
                                               "inutilizado não pode mais ser emitido.",
                                           true);
+             prompter_.EsperarMensagemIniciada("A SEFAZ de ");
          },
          true},
         {"Inutilizar CTE, declined", J().btnInutilizar, "cteInutilizacaoCT",

@@ -29,9 +29,9 @@ protected:
     }
     // GRAVAR's question on a movement the desk deleted, as "Sim" answers it.
     std::string Pergunta(const std::string& Mov) {
-        const auto quando = Consultar(
-            "SELECT DATE_FORMAT(quando, '%d/%m/%Y %H:%i') FROM movimento_excluido_cte WHERE movimento = ?",
-            {QString::fromStdString(Mov)});
+        const auto quando =
+            Consultar("SELECT DATE_FORMAT(quando, '%d/%m/%Y %H:%i') FROM movimento_excluido_cte WHERE movimento = ?",
+                      {QString::fromStdString(Mov)});
         return "O movimento " + Mov + " do CT-e 7 foi excluído no financeiro (CONTROLE FINANCEIRO) em " +
                (quando.empty() ? std::string() : quando[0][0].toString().toStdString()) +
                ". Gerar o financeiro dele de novo a partir do CT-e como está agora (\"A PRAZO\": as duplicatas "
@@ -43,19 +43,21 @@ constexpr const char* Duas =
     "100 | A RECEBER | 30/10/2030 | DUPLICATA 001; 100 | A RECEBER | 29/11/2030 | DUPLICATA 002";
 
 // CT-e 7 of 200, "A PRAZO" 2 x 100 stored, unsent or authorized. In DUPLICATAS the clerk types 200 + 0, 100 + 0 or
-// 250 + (-50) in VL1 and VL2, or empties Boleto 2 between 001 and a third slot 003 (100 + 50 + 50). Then DUPLICATAS is closed,
-// its "Gerar Financeiro" clicked, "Gravar" clicked, or, after the finance desk deleted the movement, "Gravar" answered
-// "Sim". A slot of 0,00 or less makes no instalment and is not counted, so that 200 + 0 adds up and 250 + (-50) does
-// not: unsent, it is stored and told; authorized, it goes back and is told. A slot without its boleto number is written without
-// it. Each message names what a slot lacks and what happens if the clerk goes on.
+// 250 + (-50) in VL1 and VL2, or empties Boleto 2 between 001 and a third slot 003 (100 + 50 + 50). Then DUPLICATAS is
+// closed, its "Gerar Financeiro" clicked, "Gravar" clicked, or, after the finance desk deleted the movement, "Gravar"
+// answered "Sim". A slot of 0,00 or less makes no instalment and is not counted, so that 200 + 0 adds up and 250 +
+// (-50) does not: unsent, it is stored and told; authorized, it goes back and is told. A slot without its boleto number
+// is written without it. Each message names what a slot lacks and what happens if the clerk goes on.
 TEST_F(ValoresDasDuplicatas, SlotSemValorNaoELancadoNemSomado) {
     const std::string falta = " Se não for o caso, digite em DUPLICATAS o que falta.";
     const std::string zero = "A duplicata 2 não é lançada, pois o valor dela não é maior que zero (VL2: ";
     const std::string naoSomam = "O CT-e 7 é \"A PRAZO\", e as duplicatas dele (DUPLICATAS) somam ";
-    const std::string autorizado = "O CT-e 7 foi autorizado pela SEFAZ com o total de 200,00, e as duplicatas digitadas "
-                                   "em DUPLICATAS somam ";
-    const std::string ficaram = ", pois só valores maiores que zero são lançados): elas não foram gravadas, e as "
-                                "parcelas a receber dele ficaram como estavam (";
+    const std::string autorizado =
+        "O CT-e 7 foi autorizado pela SEFAZ com o total de 200,00, e as duplicatas digitadas "
+        "em DUPLICATAS somam ";
+    const std::string ficaram =
+        ", pois só valores maiores que zero são lançados): elas não foram gravadas, e as "
+        "parcelas a receber dele ficaram como estavam (";
     const std::string somem = "). Para mudá-las, digite em DUPLICATAS duplicatas que somem 200,00.";
     const struct {
         const char* Caso;

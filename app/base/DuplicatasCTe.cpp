@@ -51,25 +51,56 @@ TDuplicatasCTe DuplicatasCTe(const TSlotsDuplicatas& Slots) {
         const std::string n = std::to_string(k);
         const int64_t valor = Vazio(s.Valor) ? 0 : Centavos(s.Valor.toDouble());
         d.ComValor = d.ComValor || !Vazio(s.Valor);
-        if (k <= d.Prazo.Parcelas) {
-            d.Valores.push_back(valor);
-            d.Soma += valor;
-            if (Vazio(s.Boleto)) d.Fora.push_back("Boleto " + n + " vazio");
-            if (Vazio(s.Valor)) d.Fora.push_back("VL" + n + " vazio");
-            if (Vazio(s.Venc)) d.Fora.push_back("Venc " + n + " vazio");
+        if (k > d.Prazo.Parcelas) {
+            if (!Vazio(s.Valor)) d.Fora.push_back("VL" + n + ": " + Reais(valor) + " sem número de boleto");
+            if (!Vazio(s.Venc)) d.Fora.push_back("Venc " + n + ": " + Data(s.Venc) + " sem número de boleto");
             continue;
         }
-        if (!Vazio(s.Valor)) d.Fora.push_back("VL" + n + ": " + Reais(valor) + " sem número de boleto");
-        if (!Vazio(s.Venc)) d.Fora.push_back("Venc " + n + ": " + Data(s.Venc) + " sem número de boleto");
+        const std::string duplicata = "a duplicata " + n;
+        // An instalment of nothing, or of less, is no money to receive: the slot is left out of the sum as well.
+        if (valor <= 0) {
+            if (Vazio(s.Valor)) {
+                d.Faltam.push_back(duplicata + " não é lançada, pois não tem valor (VL" + n + " vazio)");
+                continue;
+            }
+            d.NaoPositivos.push_back("VL" + n + ": " + Reais(valor));
+            d.Faltam.push_back(duplicata + " não é lançada, pois o valor dela não é maior que zero (" +
+                               d.NaoPositivos.back() + ")");
+            continue;
+        }
+        d.Slots.push_back(k);
+        d.Valores.push_back(valor);
+        d.Soma += valor;
+        std::vector<std::string> sem, caixas;
+        if (Vazio(s.Boleto)) {
+            sem.push_back("sem número de boleto");
+            caixas.push_back("Boleto " + n + " vazio");
+        }
+        if (Vazio(s.Venc)) {
+            sem.push_back("sem vencimento");
+            caixas.push_back("Venc " + n + " vazio");
+        }
+        if (!sem.empty())
+            d.Faltam.push_back(duplicata + " é lançada " + sem[0] + (sem.size() > 1 ? " e " + sem[1] : "") + " (" +
+                               caixas[0] + (caixas.size() > 1 ? "; " + caixas[1] : "") + ")");
     }
     return d;
 }
 
 std::string TextoForaDasDuplicatas(const TDuplicatasCTe& Duplicatas) {
-    if (Duplicatas.Fora.empty()) return {};
-    std::string lista;
-    for (const std::string& f : Duplicatas.Fora) lista += (lista.empty() ? "" : "; ") + f;
-    return "Em DUPLICATAS, só são lançadas as duplicatas de 1 até a última com número de boleto: " + lista + ".";
+    std::string texto;
+    if (!Duplicatas.Fora.empty()) {
+        std::string lista;
+        for (const std::string& f : Duplicatas.Fora) lista += (lista.empty() ? "" : "; ") + f;
+        texto = "Em DUPLICATAS, só são lançadas as duplicatas de 1 até a última com número de boleto: " + lista + ".";
+    }
+    if (!Duplicatas.Faltam.empty()) {
+        std::string lista;
+        for (const std::string& f : Duplicatas.Faltam) lista += (lista.empty() ? "" : "; ") + f;
+        lista[0] = 'A';  // every clause begins "a duplicata"
+        texto += (texto.empty() ? "" : " ") + lista + ".";
+    }
+    return texto;
 }
 
 TReceberCTe ReceberCTe(const TDuplicatasCTe& Duplicatas, const std::vector<TQuitadaCTe>& Quitadas) {
@@ -86,9 +117,9 @@ TReceberCTe ReceberCTe(const TDuplicatasCTe& Duplicatas, const std::vector<TQuit
     for (const auto& [slot, valor] : porSlot)
         r.Quitadas += (r.Quitadas.empty() ? "" : ", ") + Reais(valor) + " da duplicata " + std::to_string(slot);
     r.Quitadas += r.Quitadas.empty() && !outras.empty() ? outras.substr(2) : outras;
-    for (size_t k = 1; k <= Duplicatas.Valores.size(); ++k)
-        if (!porSlot.contains(static_cast<int>(k))) {
-            r.Digitado += Duplicatas.Valores[k - 1];
+    for (size_t i = 0; i < Duplicatas.Slots.size(); ++i)
+        if (!porSlot.contains(Duplicatas.Slots[i])) {
+            r.Digitado += Duplicatas.Valores[i];
             r.Escreve = true;
         }
     r.Soma = r.Digitado + r.Quitado;

@@ -29,21 +29,31 @@ TSlotsDuplicatas SlotsDasColunas(const std::vector<QVariant>& Linha, size_t Inic
 // Whether Coluna (any case) is one of the slot columns.
 bool ColunaDasDuplicatas(const std::string& Coluna);
 
-// What the slots make: slots 1 to the last with a boleto number (PrazoDosBoletos) are written, one inside them with
-// no boleto number, value or date written empty; the others are not written.
+// What the slots make: slots 1 to the last with a boleto number (PrazoDosBoletos) are the instalments' slots. Of
+// them, one whose value is above 0,00 is written, without its boleto number or due date where that is empty; one with
+// no value, or with 0,00 or less, makes no instalment and is not counted. The slots after them are not written.
 struct TDuplicatasCTe {
     TPrazo Prazo;
-    std::vector<int64_t> Valores;  // in cents, of the slots written (an empty one 0)
+    std::vector<int> Slots;        // the slots written, in order
+    std::vector<int64_t> Valores;  // their values in cents, in the same order
     int64_t Soma = 0;              // of Valores
     bool ComValor = false;         // some slot, written or not, holds a value
-    // What is typed and not written as typed, as the clerk knows the boxes: "VL2: 100,00 sem número de boleto",
-    // "Venc 3: 30/11/2030 sem número de boleto", "Boleto 1 vazio", "VL1 vazio".
+    // What is typed after the last boleto number, as the clerk knows the boxes: "VL3: 100,00 sem número de boleto",
+    // "Venc 3: 30/11/2030 sem número de boleto".
     std::vector<std::string> Fora;
+    // What a slot up to the last boleto number lacks, and what becomes of it, one per slot: "a duplicata 2 é lançada
+    // sem número de boleto (Boleto 2 vazio)", "a duplicata 1 é lançada sem número de boleto e sem vencimento (Boleto 1
+    // vazio; Venc 1 vazio)", "a duplicata 2 não é lançada, pois não tem valor (VL2 vazio)", "a duplicata 2 não é
+    // lançada, pois o valor dela não é maior que zero (VL2: -50,00)".
+    std::vector<std::string> Faltam;
+    // The values typed in those slots that are 0,00 or less: "VL2: -50,00".
+    std::vector<std::string> NaoPositivos;
 };
 TDuplicatasCTe DuplicatasCTe(const TSlotsDuplicatas& Slots);
 
-// "Em DUPLICATAS, só são lançadas as duplicatas de 1 até a última com número de boleto: VL2: 100,00 sem número de
-// boleto." for Duplicatas.Fora; empty when it is empty.
+// Duplicatas.Fora and Duplicatas.Faltam for the clerk: "Em DUPLICATAS, só são lançadas as duplicatas de 1 até a
+// última com número de boleto: VL3: 100,00 sem número de boleto. A duplicata 2 é lançada sem número de boleto (Boleto 2
+// vazio)."; empty when both are.
 std::string TextoForaDasDuplicatas(const TDuplicatasCTe& Duplicatas);
 
 // An instalment of the CT-e's movement that holds money received or paid, which every store keeps: the cash

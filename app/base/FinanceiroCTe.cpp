@@ -279,14 +279,16 @@ bool IrParaParcela(TDataSet& Parcelas, int K) {
     return false;
 }
 
-// An open instalment of a slot is rewritten in its own row, so that a settlement waiting for this save finds it
-// still there; a slot settled already is not written again, and open rows of no slot written go, as does the cash
-// instalment a save wrote while the record was paid in cash.
-void ParcelasAPrazo(TDataSet& Nota, const TDataSetsFinanceiro& F, const TPrazo& Prazo, const TLadoFinanceiro& Lado) {
+// The slots Duplicatas writes: an open instalment of a slot is rewritten in its own row, so that a settlement waiting
+// for this save finds it still there; a slot settled already is not written again, and open rows of no slot written
+// go, as does the cash instalment a save wrote while the record was paid in cash.
+void ParcelasAPrazo(TDataSet& Nota, const TDataSetsFinanceiro& F, const TDuplicatasCTe& Duplicatas,
+                    const TLadoFinanceiro& Lado) {
     const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
+    const TPrazo& prazo = Duplicatas.Prazo;
     ApagarAVistaDaGravacao(F.Quitadas);
     std::vector<QVariant> escritas;
-    for (int k = 1; k <= Prazo.Parcelas; ++k) {
+    for (const int k : Duplicatas.Slots) {
         if (IrParaParcela(F.Quitadas, k)) continue;
         const std::string slot = std::to_string(k);
         if (IrParaParcela(F.Abertas, k)) {
@@ -297,9 +299,9 @@ void ParcelasAPrazo(TDataSet& Nota, const TDataSetsFinanceiro& F, const TPrazo& 
         }
         Copiar(Nota, ("VENC" + slot).c_str(), F.Abertas, "DataVencimento");
         Texto(F.Abertas, "Especie", "DUPLICATA " + Nota.FieldByName("BOLETO" + slot).AsString());
-        Texto(F.Abertas, "Formpag", Prazo.Texto);
+        Texto(F.Abertas, "Formpag", prazo.Texto);
         Copiar(Nota, ("VALOR" + slot).c_str(), F.Abertas, "Valor");
-        Texto(F.Abertas, "Historico", HistoricoParcela(numero, k) + std::to_string(Prazo.Parcelas));
+        Texto(F.Abertas, "Historico", HistoricoParcela(numero, k) + std::to_string(prazo.Parcelas));
         F.Abertas.Post();
         escritas.push_back(F.Abertas.FieldByName("Documento").Value());
     }
@@ -382,18 +384,18 @@ std::string GravarFinanceiroCTe(Tfrmmodule& Modulo, TDataSet& Nota, const std::f
     const TFinanceiroProprio proprio(Modulo);
     const TDataSetsFinanceiro F = proprio.DataSets();
     const bool tomadas = ParcelasTomadas(Nota);
-    const TPrazo prazo = condicao == APrazo ? DuplicatasCTe(SlotsDoRegistro(Nota)).Prazo : TPrazo();
+    const TDuplicatasCTe duplicatas = condicao == APrazo ? DuplicatasCTe(SlotsDoRegistro(Nota)) : TDuplicatasCTe();
     if (tomadas) {
         GravarMovimento(Nota, F.Movimentos, std::nullopt, Recebido());
         Progresso(80);
         return {};
     }
-    GravarMovimento(Nota, F.Movimentos, condicao == AVista ? AVista : prazo.Texto, Recebido());
+    GravarMovimento(Nota, F.Movimentos, condicao == AVista ? AVista : duplicatas.Prazo.Texto, Recebido());
     Progresso(75);
     if (condicao == AVista)
         ParcelasAVista(Nota, F);
     else
-        ParcelasAPrazo(Nota, F, prazo, Recebido());
+        ParcelasAPrazo(Nota, F, duplicatas, Recebido());
     Progresso(80);
     return {};
 }
@@ -401,8 +403,8 @@ std::string GravarFinanceiroCTe(Tfrmmodule& Modulo, TDataSet& Nota, const std::f
 std::string GravarParcelasCTe(Tfrmmodule& Modulo, TDataSet& Nota, TExcluidoPeloFinanceiro Excluido) {
     TSituacaoCTe situacao;
     if (std::string recusa = SemFinanceiro(Nota, situacao); !recusa.empty()) return recusa;
-    const TPrazo prazo = DuplicatasCTe(SlotsDoRegistro(Nota)).Prazo;
-    if (prazo.Parcelas == 0) return {};
+    const TDuplicatasCTe duplicatas = DuplicatasCTe(SlotsDoRegistro(Nota));
+    if (duplicatas.Prazo.Parcelas == 0) return {};
     if (ExcluidoFica(Nota, Excluido)) return {};
     LerMovimentoGravado(Nota);
     TravarParcelas(Nota);
@@ -413,8 +415,8 @@ std::string GravarParcelasCTe(Tfrmmodule& Modulo, TDataSet& Nota, TExcluidoPeloF
         GravarMovimento(Nota, F.Movimentos, std::nullopt, lado);
         return {};
     }
-    GravarMovimento(Nota, F.Movimentos, prazo.Texto, lado);
-    ParcelasAPrazo(Nota, F, prazo, lado);
+    GravarMovimento(Nota, F.Movimentos, duplicatas.Prazo.Texto, lado);
+    ParcelasAPrazo(Nota, F, duplicatas, lado);
     return {};
 }
 

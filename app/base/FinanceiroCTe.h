@@ -97,10 +97,10 @@ enum class TExcluidoPeloFinanceiro { Fica, Refazer };
 
 // The instalment window's generation: the movement and open instalments of an "A PRAZO" record, as above (through
 // datasets of its own, a movement the finance desk deleted as Excluido says), from the slots DuplicatasCTe writes and
-// with the side of the record (LadoDaNota), none over instalments the finance desk took over; no slot to write writes
-// nothing. A record the server holds as cancelled, denied or inutilized gets nothing, as on the save, and the sentence
-// returned tells the clerk so ("O CT-e 5 está cancelado: nenhum financeiro foi gerado para ele."); empty otherwise.
-// Raises as above.
+// with the side of the record (LadoDaNota), none over instalments the finance desk took over; slots without a boleto
+// number write nothing. A record the server holds as cancelled, denied or inutilized gets nothing, as on the save, and
+// the sentence returned tells the clerk so ("O CT-e 5 está cancelado: nenhum financeiro foi gerado para ele."); empty
+// otherwise. Raises as above.
 [[nodiscard]] std::string GravarParcelasCTe(Tfrmmodule& Modulo, TDataSet& Nota, TExcluidoPeloFinanceiro Excluido);
 
 // The column Coluna of the record current in Nota as the server holds it (notassai, by its key INDEX), the row

@@ -271,9 +271,9 @@ std::string DescartarDuplicatasDoEnviadoCTe(TDataSet& Nota) {
     const bool doFinanceiro = TravarMovimento(conexao, movimento) && ParcelasDoFinanceiro(conexao, movimento);
     if (doFinanceiro) std::erase_if(colunas, [](const std::string& c) { return !ColunaDasDuplicatas(c); });
     if (colunas.empty()) return {};
-    const TReceberCTe receber =
-        ReceberCTe(DuplicatasCTe(SlotsDoRegistro(Nota)),
-                   doFinanceiro ? std::vector<TQuitadaCTe>() : QuitadasDoMovimentoCTe(conexao, movimento, true));
+    const TDuplicatasCTe duplicatas = DuplicatasCTe(SlotsDoRegistro(Nota));
+    const TReceberCTe receber = ReceberCTe(
+        duplicatas, doFinanceiro ? std::vector<TQuitadaCTe>() : QuitadasDoMovimentoCTe(conexao, movimento, true));
     const int64_t total = Centavos((*gravado)[1].toDouble());
     if (SomamOTotal(receber, total, true)) return {};
     std::vector<std::string> caixas;
@@ -282,10 +282,15 @@ std::string DescartarDuplicatasDoEnviadoCTe(TDataSet& Nota) {
         caixas.push_back(NomeDaCaixa(Nota, coluna) + ": " + (vazio ? "vazio" : ValorDigitado(Nota, coluna)));
         Nota.FieldByName(coluna).SetValue(Nota.ValorGravado(coluna));
     }
+    // A value of 0,00 or less typed is left out of the sum, which the clerk is told beside it.
+    const std::string semNaoPositivos =
+        duplicatas.NaoPositivos.empty()
+            ? ""
+            : " (sem " + Juntar(duplicatas.NaoPositivos, "; ") + ", pois só valores maiores que zero são lançados)";
     const std::string somam =
         receber.Quitadas.empty()
-            ? "as duplicatas digitadas em DUPLICATAS somam " + Reais(receber.Digitado)
-            : "as duplicatas dele somariam " + Reais(receber.Soma) + TextoQuitadoDoReceber(receber);
+            ? "as duplicatas digitadas em DUPLICATAS somam " + Reais(receber.Digitado) + semNaoPositivos
+            : "as duplicatas dele somariam " + Reais(receber.Soma) + semNaoPositivos + TextoQuitadoDoReceber(receber);
     const std::string faltam = receber.Quitadas.empty() ? Reais(total)
                                                         : Reais(total - receber.Quitado) + " além dos " +
                                                               Reais(receber.Quitado) + " já quitados no financeiro";

@@ -107,9 +107,9 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
 // their locks, and those the slots of DUPLICATAS make, ReceberCTe in DuplicatasCTe.h) does not add up to its total,
 // the slots and "Forma de Pagamento" typed go back to what the window read, neither stored nor written, while what
 // else is typed stays. On a movement the finance desk holds (ParcelasDoFinanceiro), which no store writes, only the
-// slots go back, when they alone do not add up. The sentence for the clerk (both sums, what is settled, the boxes not
-// stored, DUPLICATAS), empty when nothing went back. The record's writes run it (ConferirGravacaoCTe) and say nothing;
-// the roads that tell run it first.
+// slots go back, when they alone do not add up. The sentence for the clerk (both sums, a value of 0,00 or less left out
+// of them, what is settled, the boxes not stored, DUPLICATAS), empty when nothing went back. The record's writes run it
+// (ConferirGravacaoCTe) and say nothing; the roads that tell run it first.
 std::string DescartarDuplicatasDoEnviadoCTe(TDataSet& Nota);
 
 // Before a pick or a load changes the stored CT-e record current in Nota (tblnota of Modulo) in what its document

@@ -144,7 +144,13 @@ std::string AvisoParcelasCTe(const TConferenciaParcelasCTe& Antes, const TConfer
         texto =
             "O CT-e " + C.Numero + " é \"A PRAZO\", e " + C.Soma + (C.Enviado ? "." : ": ele não será enviado assim.");
     if (!C.Fora.empty()) texto += (texto.empty() ? "No CT-e " + C.Numero + ": " : " ") + C.Fora;
-    if (!texto.empty()) texto += " Acerte os valores em DUPLICATAS.";
+    // Slots that add up go as they are, whatever they lack: the clerk is told so, and that they are still his to fill.
+    if (!C.Soma.empty())
+        texto +=
+            " Acerte os valores em DUPLICATAS" + std::string(C.Fora.empty() ? "" : " e digite nela o que falta") + ".";
+    else if (!C.Fora.empty())
+        texto += std::string(C.Enviado ? "" : " O CT-e é enviado assim.") +
+                 " Se não for o caso, digite em DUPLICATAS o que falta.";
     if (ComSemParcelas && C.SemParcelas)
         texto += std::string(texto.empty() ? "" : " ") + "O CT-e " + C.Numero +
                  " é \"A PRAZO\" e não tem duplicatas: nenhum valor foi digitado em DUPLICATAS, e nenhuma parcela a "
@@ -158,7 +164,8 @@ std::string RecusaEmissaoParcelasCTe(const TConferenciaParcelasCTe& C) {
         return "O CT-e " + C.Numero + " não foi enviado: " + C.Soma + ". Acerte-as no financeiro (" + OndeNoFinanceiro +
                ") e clique em GERAR CTE de novo.";
     return "O CT-e " + C.Numero + " não foi enviado: ele é \"A PRAZO\", e " + C.Soma + "." +
-           (C.Fora.empty() ? "" : " " + C.Fora) + " Acerte os valores em DUPLICATAS e clique em GERAR CTE de novo.";
+           (C.Fora.empty() ? "" : " " + C.Fora) + " Acerte os valores em DUPLICATAS" +
+           (C.Fora.empty() ? "" : ", digite nela o que falta") + " e clique em GERAR CTE de novo.";
 }
 
 std::string AvisoEmissaoParcelasCTe(const TConferenciaParcelasCTe& Antes, const TConferenciaParcelasCTe& Depois) {

@@ -29,7 +29,8 @@ struct TConferenciaParcelasCTe {
     // 100,00)" (TextoSomaDoReceber), or on the desk's movement "as duplicatas dele no financeiro (movimento 12) somam
     // 200,00, e o total dele é 250,00"; empty otherwise.
     std::string Soma;
-    std::string Fora;          // what typed in DUPLICATAS is not written (TextoForaDasDuplicatas); not the desk's
+    // What typed in DUPLICATAS is not written and what its slots lack (TextoForaDasDuplicatas); not the desk's.
+    std::string Fora;
     bool SemParcelas = false;  // "A PRAZO", not sent nor the desk's, with no slot, no value and nothing settled
     // What a store of the record would write of its receivable (its condition, the slots written or the total), to
     // tell apart a click that changed it.
@@ -41,14 +42,15 @@ struct TConferenciaParcelasCTe {
 TConferenciaParcelasCTe ConferirParcelasCTe(TConexaoBanco& Conexao, const QVariant& Registro);
 
 // After a click that stores the record ("Gravar" with SemParcelas, the closing of DUPLICATAS and its button), Antes
-// and Depois read before and after it: the sentences to show once, empty when all is well. On the desk's movement
-// they name the desk's sum and where to change it, never DUPLICATAS, and list the desk's instalments only when the
-// click changed what the record would write.
+// and Depois read before and after it: the sentences to show once, empty when all is well. Slots that lack something
+// but add up are told with what goes on (an unsent CT-e is sent so) and what to type; slots that do not add up, with
+// the values to mend and what to type. On the desk's movement they name the desk's sum and where to change it, never
+// DUPLICATAS, and list the desk's instalments only when the click changed what the record would write.
 std::string AvisoParcelasCTe(const TConferenciaParcelasCTe& Antes, const TConferenciaParcelasCTe& Depois,
                              bool ComSemParcelas);
 // Before "GERAR CTE" marks its send: the refusal of a record whose receivable does not add up to its total, naming
-// both sums and where to change it; empty when it may go. A record whose movement the finance desk deleted is told
-// instead, never refused (FinanceiroExcluidoCTe.h).
+// both sums, what the slots lack, and where to change it; empty when it may go. A record whose movement the finance
+// desk deleted is told instead, never refused (FinanceiroExcluidoCTe.h).
 std::string RecusaEmissaoParcelasCTe(const TConferenciaParcelasCTe& Conferencia);
 // What "GERAR CTE" says of a record that goes: the desk's instalments, when its click changed what the record would
 // write; empty otherwise.

@@ -92,8 +92,8 @@ TEST_F(FinanceiroCTe, AVista) {
 // second save keeps the movement and an instalment paid since.
 TEST_F(FinanceiroCTe, APrazoGuardaParcelasQuitadas) {
     const std::string semBoleto =
-        "No CT-e 8: Em DUPLICATAS, só são lançadas as duplicatas de 1 até a última com número "
-        "de boleto: Boleto 2 vazio. Acerte os valores em DUPLICATAS.";
+        "No CT-e 8: A duplicata 2 é lançada sem número de boleto (Boleto 2 vazio). O CT-e é enviado assim. Se não for "
+        "o caso, digite em DUPLICATAS o que falta.";
     Inserir("lancbanco", {{"Movimento", 4.0}, {"NotaFiscal", 3.0}, {"EspecieNota", "NF"}});
     Inserir("lancbanco", {{"Movimento", 7.0}, {"NotaFiscal", 5.0}, {"EspecieNota", "NF"}});
     NovoRegistro("8",

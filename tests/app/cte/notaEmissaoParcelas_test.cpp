@@ -310,11 +310,12 @@ TEST_F(EmissaoParcelas, SoAsDuplicatasAteOUltimoBoletoSaoConferidas) {
                 ".";
             prompter_.EsperarMensagem("O CT-e " + numero_ + " é \"A PRAZO\", e " + somas +
                                       ": ele não será enviado assim. " + foraDasDuplicatas +
-                                      " Acerte os valores em DUPLICATAS.");
+                                      " Acerte os valores em DUPLICATAS e digite nela o que falta.");
             J().BitBtn12->click();
             prompter_.EsperarErro("GERAR CTE: O CT-e " + numero_ + " não foi enviado: ele é \"A PRAZO\", e " + somas +
                                   ". " + foraDasDuplicatas +
-                                  " Acerte os valores em DUPLICATAS e clique em GERAR CTE de novo.");
+                                  " Acerte os valores em DUPLICATAS, digite nela o que falta e clique em GERAR CTE de "
+                                  "novo.");
             Emitir();
             EXPECT_EQ(Coluna(numero_, "Enviada"), "");
             EXPECT_TRUE(Consultar("SELECT 1 FROM envio_cte").empty());
@@ -323,8 +324,8 @@ TEST_F(EmissaoParcelas, SoAsDuplicatasAteOUltimoBoletoSaoConferidas) {
         // A slot written without its boleto number is named.
         if (c.Financeiro && c.Boletos.size() > 1 && c.Boletos[0].empty())
             prompter_.EsperarMensagem("No CT-e " + numero_ +
-                                      ": Em DUPLICATAS, só são lançadas as duplicatas de 1 até a última com número de "
-                                      "boleto: Boleto 1 vazio. Acerte os valores em DUPLICATAS.");
+                                      ": A duplicata 1 é lançada sem número de boleto (Boleto 1 vazio). O CT-e é "
+                                      "enviado assim. Se não for o caso, digite em DUPLICATAS o que falta.");
         if (!c.Contagem) J().BitBtn12->click();
         prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
         Emitir();
@@ -347,11 +348,11 @@ TEST_F(EmissaoParcelas, ReceberSoSomaComQuitadasEDuplicatasEscritas) {
     TFakeAuthority autoridade;
     TPeerSmtp smtp({"--auth", "accept"});
     RegistrarJanelasRetaguarda();  // the finance desk
-    const std::string fora = "Em DUPLICATAS, só são lançadas as duplicatas de 1 até a última com número de boleto: ";
     const auto vazios = [](int Slots) {
         std::string texto;
         for (int k = 1; k <= Slots; ++k)
-            texto += (k > 1 ? "; VL" : "VL") + std::to_string(k) + " vazio; Venc " + std::to_string(k) + " vazio";
+            texto += (k > 1 ? "; a duplicata " : "A duplicata ") + std::to_string(k) +
+                     " não é lançada, pois não tem valor (VL" + std::to_string(k) + " vazio)";
         return texto;
     };
     // The desk settles the first open instalment whole, Vezes times.
@@ -369,8 +370,8 @@ TEST_F(EmissaoParcelas, ReceberSoSomaComQuitadasEDuplicatasEscritas) {
     };
     const struct {
         const char* Caso;
-        // Types, stores and says what "Gravar" and DUPLICATAS tell; the refusal's sums and what is outside them, or
-        // nothing for a CT-e issued.
+        // Types, stores and says what "Gravar" and DUPLICATAS tell; the refusal's sums, what the slots lack and what
+        // to mend, or nothing for a CT-e issued.
         std::function<std::string(double Total)> Fazer;
         int Parcelas;  // open and settled, for one issued
     } casos[] = {
@@ -380,10 +381,10 @@ TEST_F(EmissaoParcelas, ReceberSoSomaComQuitadasEDuplicatasEscritas) {
              Digitar(duplicatas_->edtBoleto[0], "001");
              const std::string somas = "as duplicatas dele (DUPLICATAS) somam 0,00, e o total dele é " + Reais(T);
              prompter_.EsperarMensagem("O CT-e " + numero_ + " é \"A PRAZO\", e " + somas +
-                                       ": ele não será enviado assim. " + fora + vazios(1) +
-                                       ". Acerte os valores em DUPLICATAS.");
+                                       ": ele não será enviado assim. " + vazios(1) +
+                                       ". Acerte os valores em DUPLICATAS e digite nela o que falta.");
              J().BitBtn12->click();
-             return somas + ". " + fora + vazios(1) + ".";
+             return somas + ". " + vazios(1) + ". Acerte os valores em DUPLICATAS, digite nela o que falta e";
          },
          0},
         {"boleto numbers in every slot",
@@ -392,10 +393,10 @@ TEST_F(EmissaoParcelas, ReceberSoSomaComQuitadasEDuplicatasEscritas) {
              for (int k = 0; k < 4; ++k) Digitar(duplicatas_->edtBoleto[k], "00" + std::to_string(k + 1));
              const std::string somas = "as duplicatas dele (DUPLICATAS) somam 0,00, e o total dele é " + Reais(T);
              prompter_.EsperarMensagem("O CT-e " + numero_ + " é \"A PRAZO\", e " + somas +
-                                       ": ele não será enviado assim. " + fora + vazios(4) +
-                                       ". Acerte os valores em DUPLICATAS.");
+                                       ": ele não será enviado assim. " + vazios(4) +
+                                       ". Acerte os valores em DUPLICATAS e digite nela o que falta.");
              J().BitBtn12->click();
-             return somas + ". " + fora + vazios(4) + ".";
+             return somas + ". " + vazios(4) + ". Acerte os valores em DUPLICATAS, digite nela o que falta e";
          },
          0},
         {"first settled, Limpar tudo",
@@ -414,7 +415,7 @@ TEST_F(EmissaoParcelas, ReceberSoSomaComQuitadasEDuplicatasEscritas) {
              J().activateWindow();
              prompter_.EsperarMensagem(aviso);
              J().BitBtn12->click();
-             return somas + ".";
+             return somas + ". Acerte os valores em DUPLICATAS e";
          },
          0},
         {"both settled, Limpar tudo",
@@ -432,8 +433,9 @@ TEST_F(EmissaoParcelas, ReceberSoSomaComQuitadasEDuplicatasEscritas) {
         {"empty boleto number between two",
          [&](double T) {
              APrazo({T - 0.02, 0.01, 0.01}, {"001", "", "003"});
-             prompter_.EsperarMensagem("No CT-e " + numero_ + ": " + fora +
-                                       "Boleto 2 vazio. Acerte os valores em DUPLICATAS.");
+             prompter_.EsperarMensagem("No CT-e " + numero_ +
+                                       ": A duplicata 2 é lançada sem número de boleto (Boleto 2 vazio). O CT-e é "
+                                       "enviado assim. Se não for o caso, digite em DUPLICATAS o que falta.");
              J().BitBtn12->click();
              return std::string();
          },
@@ -465,7 +467,7 @@ TEST_F(EmissaoParcelas, ReceberSoSomaComQuitadasEDuplicatasEscritas) {
         const std::string recusa = c.Fazer(total);
         if (!recusa.empty()) {
             prompter_.EsperarErro("GERAR CTE: O CT-e " + numero_ + " não foi enviado: ele é \"A PRAZO\", e " + recusa +
-                                  " Acerte os valores em DUPLICATAS e clique em GERAR CTE de novo.");
+                                  " clique em GERAR CTE de novo.");
             Emitir();
             EXPECT_EQ(Pedidos(autoridade, "enviCTe"), 0);
             EXPECT_EQ(Coluna(numero_, "Enviada"), "");
@@ -479,6 +481,101 @@ TEST_F(EmissaoParcelas, ReceberSoSomaComQuitadasEDuplicatasEscritas) {
         EXPECT_EQ(std::count(parcelas.begin(), parcelas.end(), ';') + 1, c.Parcelas) << parcelas;
         J().activateWindow();
     }
+}
+
+// Unsent "A PRAZO" CT-e, its slots typed in DUPLICATAS: the total in VL1 and 0,00 in VL2; 50 more than the total in
+// VL1 and -50,00 in VL2; an empty boleto number between two numbered slots. Stored by "Gravar", which says what a slot
+// lacks and what becomes of it, or left typed for "GERAR CTE" to store. A slot of 0,00 or less makes no instalment and
+// is not counted: "GERAR CTE" issues the first, with one instalment, and refuses the second, naming the slot left out,
+// sending nothing; the third is issued, its second instalment written without a number.
+TEST_F(EmissaoParcelas, SlotSemValorNaoELancadoNemSomado) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, "NF");
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    const std::string falta = " Se não for o caso, digite em DUPLICATAS o que falta.";
+    const std::string zero = "A duplicata 2 não é lançada, pois o valor dela não é maior que zero (VL2: ";
+    const struct {
+        const char* Caso;
+        std::vector<std::string> Boletos;
+        std::function<std::vector<double>(double)> Valores;
+        std::function<std::string(double)> Aviso;   // "Gravar"'s, N for the number
+        std::function<std::string(double)> Recusa;  // "GERAR CTE"'s, nothing for one issued
+        std::function<std::string(double)> Parcelas;
+    } casos[] = {
+        {"total + 0,00",
+         {},
+         [](double T) {
+             return std::vector<double>{T, 0};
+         },
+         [&](double) { return "No CT-e N: " + zero + "0,00). O CT-e é enviado assim." + falta; },
+         {},
+         [](double T) { return Reais(T) + " A RECEBER"; }},
+        {"total + 50,00 and -50,00",
+         {},
+         [](double T) {
+             return std::vector<double>{T + 50, -50};
+         },
+         [&](double T) {
+             return "O CT-e N é \"A PRAZO\", e as duplicatas dele (DUPLICATAS) somam " + Reais(T + 50) +
+                    ", e o total dele é " + Reais(T) + ": ele não será enviado assim. " + zero +
+                    "-50,00). Acerte os valores em DUPLICATAS e digite nela o que falta.";
+         },
+         [&](double T) {
+             return "O CT-e N não foi enviado: ele é \"A PRAZO\", e as duplicatas dele (DUPLICATAS) somam " +
+                    Reais(T + 50) + ", e o total dele é " + Reais(T) + ". " + zero +
+                    "-50,00). Acerte os valores em DUPLICATAS, digite nela o que falta e clique em GERAR CTE de novo.";
+         },
+         [](double T) { return Reais(T + 50) + " A RECEBER"; }},
+        {"an empty boleto number between two",
+         {"001", "", "003"},
+         [](double T) {
+             return std::vector<double>{T - 0.02, 0.01, 0.01};
+         },
+         [&](double) {
+             return "No CT-e N: A duplicata 2 é lançada sem número de boleto (Boleto 2 vazio). O CT-e é enviado "
+                    "assim." +
+                    falta;
+         },
+         {},
+         [](double T) { return Reais(T - 0.02) + " A RECEBER; 0,01 A RECEBER; 0,01 A RECEBER"; }},
+    };
+    const auto comNumero = [&](std::string Texto) {
+        for (size_t i = Texto.find("CT-e N"); i != std::string::npos; i = Texto.find("CT-e N", i))
+            Texto.replace(i + 5, 1, numero_);
+        return Texto;
+    };
+    int nfe = 600;
+    for (const bool gravar : {true, false})
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.Caso) + (gravar ? ", Gravar" : ", typed"));
+            RegistroPeloEditor(++nfe);
+            Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+            RelogioNoPresente();
+            const double total = Total();
+            const std::vector<double> valores = c.Valores(total);
+            APrazo(valores, c.Boletos);
+            if (gravar) {
+                prompter_.EsperarMensagem(comNumero(c.Aviso(total)));
+                J().BitBtn12->click();
+            }
+            if (c.Recusa)
+                prompter_.EsperarErro("GERAR CTE: " + comNumero(c.Recusa(total)));
+            else
+                prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+            Emitir();
+            EXPECT_EQ(Pedidos(autoridade, "enviCTe", ChaveDoRegistro()), c.Recusa ? 0 : 1);
+            EXPECT_EQ(Coluna(numero_, "Enviada"), c.Recusa ? "" : "1");
+            for (size_t k = 0; k < valores.size(); ++k)
+                EXPECT_EQ(Reais(std::stod(Coluna(numero_, "VALOR" + std::to_string(k + 1)))), Reais(valores[k])) << k;
+            std::string parcelas;
+            for (const auto& l : Consultar("SELECT Valor, Quitado FROM lancpag WHERE Numnota = '" +
+                                           Coluna(numero_, "movimento") + "' ORDER BY Documento"))
+                parcelas +=
+                    (parcelas.empty() ? "" : "; ") + Reais(l[0].toDouble()) + " " + l[1].toString().toStdString();
+            EXPECT_EQ(parcelas, c.Parcelas(total));
+            J().activateWindow();
+        }
 }
 
 // CT-e "A PRAZO" in two slots that add up to its total, made the desk's ("CONTROLE FINANCEIRO", "&Baixar

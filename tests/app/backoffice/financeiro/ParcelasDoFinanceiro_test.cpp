@@ -450,7 +450,7 @@ TEST_F(ParcelasDoFinanceiro, EscolhaDivideOTotalDasLinhasGravadas) {
 TEST_F(ParcelasDoFinanceiro, SoAsDuplicatasAteOUltimoBoletoSaoLancadas) {
     const std::string somam = "O CT-e 4 é \"A PRAZO\", e as duplicatas dele (DUPLICATAS) somam ";
     const std::string fora = "Em DUPLICATAS, só são lançadas as duplicatas de 1 até a última com número de boleto: ";
-    const std::string acerte = ". Acerte os valores em DUPLICATAS.";
+    const std::string acerte = ". Acerte os valores em DUPLICATAS e digite nela o que falta.";
     const struct {
         const char* Caso;
         bool Contagem;  // CT-e 3 chose "2 vezes" before
@@ -487,7 +487,8 @@ TEST_F(ParcelasDoFinanceiro, SoAsDuplicatasAteOUltimoBoletoSaoLancadas) {
          {"", "29/11/2030"},
          {"100", "100"},
          "200,00",
-         "No CT-e 4: " + fora + "Boleto 1 vazio; Venc 1 vazio" + acerte,
+         "No CT-e 4: A duplicata 1 é lançada sem número de boleto e sem vencimento (Boleto 1 vazio; Venc 1 vazio). O "
+         "CT-e é enviado assim. Se não for o caso, digite em DUPLICATAS o que falta.",
          "100 100"},
         {"count left by another CT-e", true, {"001", ""}, {"30/10/2030", ""}, {"200", ""}, "200,00", "", "200"},
     };

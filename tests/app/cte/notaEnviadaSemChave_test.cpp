@@ -58,14 +58,15 @@ protected:
         J().PageControl->setCurrentIndex(1);
         if (Situacao == TSituacao::Autorizado || Situacao == TSituacao::FatoDaSefaz) {
             MarcarEnvioDoRegistro(Nota(), Chave, taHomologacao, EstacaoAtual(J().usuario));
-            GravarAutorizacaoCTe(Nota(), {"700", Chave, Protocolo,
-                                          Situacao == TSituacao::Autorizado ? "131000000000070" : "", ""});
+            GravarAutorizacaoCTe(
+                Nota(), {"700", Chave, Protocolo, Situacao == TSituacao::Autorizado ? "131000000000070" : "", ""});
         }
     }
     // "Enviada|Protocolo|Chave_acesso" as stored, or "-" for no record.
     std::string Resposta() {
         const auto linhas = Consultar(
-            "SELECT CONCAT_WS('|', IFNULL(`Enviada`, 0), IFNULL(`Protocolo`, ''), IFNULL(`Chave_acesso`, '')) FROM notassai WHERE "
+            "SELECT CONCAT_WS('|', IFNULL(`Enviada`, 0), IFNULL(`Protocolo`, ''), IFNULL(`Chave_acesso`, '')) FROM "
+            "notassai WHERE "
             "NotaFiscal = '700'");
         return linhas.empty() ? "-" : linhas[0][0].toString().toStdString();
     }
@@ -170,8 +171,9 @@ TEST_F(PegarChaveSemChave, ArquivoDoProprioCTeRegistrado) {
     Digitar(J().DBEdit9, Digitado);
     ClicarComMouse(J().BitBtn12);
     const auto resposta = [&] {
-        return Consultar("SELECT CONCAT_WS('|', IFNULL(`Enviada`, 0), IFNULL(`Protocolo`, ''), IFNULL(`Chave_acesso`, "
-                         "'')) FROM notassai WHERE NotaFiscal = '8'")
+        return Consultar(
+                   "SELECT CONCAT_WS('|', IFNULL(`Enviada`, 0), IFNULL(`Protocolo`, ''), IFNULL(`Chave_acesso`, "
+                   "'')) FROM notassai WHERE NotaFiscal = '8'")
             .at(0)
             .at(0)
             .toString()
@@ -196,9 +198,11 @@ TEST_F(EmissaoEnvio, EnviadaSemChaveNaoEhAutorizada) {
     Abrir();
     int numeroNFe = 401;
     const auto resposta = [&] {
-        return Contar("SELECT CONCAT_WS('|', IFNULL(`Enviada`, 0), IFNULL(`Protocolo`, ''), IFNULL(`Chave_acesso`, '')) FROM notassai WHERE "
-                      "NotaFiscal = '" +
-                      numero_ + "'");
+        return Contar(
+            "SELECT CONCAT_WS('|', IFNULL(`Enviada`, 0), IFNULL(`Protocolo`, ''), IFNULL(`Chave_acesso`, '')) FROM "
+            "notassai WHERE "
+            "NotaFiscal = '" +
+            numero_ + "'");
     };
     for (const bool guardada : {false, true})
         for (const bool comProtocolo : {false, true}) {
@@ -217,9 +221,10 @@ TEST_F(EmissaoEnvio, EnviadaSemChaveNaoEhAutorizada) {
                 ASSERT_EQ(nProt.size(), 15u);
                 afastado = ArquivoProcessado() + ".afastado";
                 std::filesystem::rename(ArquivoProcessado(), afastado);
-                Executar("UPDATE notassai SET Enviada = 0, Chave_acesso = '', Protocolo = '', Recibo = '', tpamb = "
-                         "NULL WHERE NotaFiscal = '" +
-                         numero_ + "'");
+                Executar(
+                    "UPDATE notassai SET Enviada = 0, Chave_acesso = '', Protocolo = '', Recibo = '', tpamb = "
+                    "NULL WHERE NotaFiscal = '" +
+                    numero_ + "'");
                 Nota().Refresh();
             }
             ClicarComMouse(J().DBCheckBox2);

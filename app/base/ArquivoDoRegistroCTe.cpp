@@ -113,7 +113,8 @@ std::string RecusaDoArquivo(const TRegistroDoArquivo& R, const TAutorizacaoDoArq
                (R.ChaveEnvio ? registro + " foi enviado à SEFAZ de " + NomeAmbiente(R.Ambiente)
                              : std::string("esta janela emite em ") + NomeAmbiente(R.Ambiente)) +
                ": o arquivo não é o documento do CT-e " + R.Numero + " desta janela";
-    if (!A.Protocolo.empty() && !R.Protocolo.empty() && A.Protocolo != R.Protocolo)
+    // A protocol on a record with no key is none the program recorded (AutorizacaoRegistrada): the file goes over it.
+    if (!A.Protocolo.empty() && !R.Chave.empty() && !R.Protocolo.empty() && A.Protocolo != R.Protocolo)
         return (A.Consultada ? "A SEFAZ autorizou o CT-e " + numero + " do arquivo escolhido com o protocolo "
                              : "O arquivo escolhido traz o protocolo ") +
                A.Protocolo + ", e " + registro + " guarda o protocolo " + R.Protocolo +

@@ -52,9 +52,9 @@ TRegistroDoArquivo TravarRegistroDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, T
 
 // Empty when Arquivo is the record's own: its key's issuer, model (57), series and number the record's (numbers
 // compared without leading zeros, the CNPJ cleaned), the key the record holds when it holds one and the mark's while
-// one stands, given in the record's environment, and, when the file carries a protocol and the record holds one, that
-// protocol. Otherwise the sentence naming the file's key and the record's, without a final period: "O arquivo
-// escolhido é o CT-e 1 (série 2, chave …), não o CT-e 1 desta janela (série 1, chave …)".
+// one stands, given in the record's environment, and, when the file carries a protocol and the record holds one with
+// its key, that protocol. Otherwise the sentence naming the file's key and the record's, without a final period: "O
+// arquivo escolhido é o CT-e 1 (série 2, chave …), não o CT-e 1 desta janela (série 1, chave …)".
 std::string RecusaDoArquivo(const TRegistroDoArquivo& Registro, const TAutorizacaoDoArquivo& Arquivo);
 
 // The columns GravarAutorizacaoDoArquivo writes.

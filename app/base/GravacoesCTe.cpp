@@ -216,12 +216,12 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
                                  Escrito.Editando() ? "Nada foi gravado." + naoGravado : "Nada foi gravado.");
     const QVariant registro = Nota.FieldByName("INDEX").Value();
     const std::optional<std::vector<QVariant>> gravado =
-        TravarNotaGravada(Nota, {"Enviada", "Protocolo", "Cancelada", "denegada"});
+        TravarNotaGravada(Nota, {"Enviada", "Chave_acesso", "Cancelada", "denegada", "Protocolo"});
     // A record not stored yet, or no longer stored, is left to the write's own road.
     if (registro.isNull() || !gravado) return;
     const std::string numero = NumeroCTe(Nota);
+    const TSituacaoCTe situacao = SituacaoDasColunas((*gravado)[0], (*gravado)[1], (*gravado)[2], (*gravado)[3]);
     if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), registro)) {
-        const TSituacaoCTe situacao = SituacaoDasColunas((*gravado)[0], (*gravado)[2], (*gravado)[3]);
         // A mark left on a record whose answer was recorded without ending it refuses nothing: this write ends it.
         if (situacao.Enviada || situacao.Cancelada || situacao.Denegada) {
             EncerrarEnvioCTe(Nota.Conexao(), registro);
@@ -239,10 +239,11 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
                                   TextoProximoPassoDoEnvio(*envio, Estacao));
         }
     }
-    if ((*gravado)[0].toInt() == 1 && !TDocumentoAutorizadoGravado::Ativo()) {
+    // "Enviada" ticked on a record with no key is no authorization: its boxes are stored as an unsent record's.
+    if (situacao.Enviada && !TDocumentoAutorizadoGravado::Ativo()) {
         const TMudancaDocumentoCTe mudanca = MudancaDoDocumento(Nota, Escrito);
         if (!mudanca.OQue.empty())
-            throw ECTeAutorizadoInalterado(TextoAutorizado(numero, (*gravado)[1], mudanca, nada) + naoGravado +
+            throw ECTeAutorizadoInalterado(TextoAutorizado(numero, (*gravado)[4], mudanca, nada) + naoGravado +
                                            TextoDaResposta(Nota) + CorrecaoDoAutorizado);
     }
     if (!itens && Escrito.Editando()) (void)DescartarDuplicatasDoEnviadoCTe(Nota);
@@ -259,9 +260,9 @@ std::string DescartarDuplicatasDoEnviadoCTe(TDataSet& Nota) {
         if (ColunaDasDuplicatas(coluna) || SameText(coluna, "CondicaoPag")) colunas.push_back(coluna);
     if (colunas.empty() || Nota.FieldByName("CondicaoPag").AsString() != "A PRAZO") return {};
     const std::optional<std::vector<QVariant>> gravado =
-        TravarNotaGravada(Nota, {"Enviada", "ValorTotalNOTA", "movimento"});
+        TravarNotaGravada(Nota, {"Enviada", "ValorTotalNOTA", "movimento", "Chave_acesso"});
     if (!gravado) return {};
-    const bool autorizado = (*gravado)[0].toInt() == 1;
+    const bool autorizado = AutorizacaoRegistrada((*gravado)[0], (*gravado)[3]);
     if (!autorizado && !TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value())) return {};
     // What the store would leave: the settled instalments, read under their locks, and what the slots write. On a
     // movement the finance desk holds, whose rows no store writes, the slots are told against the total alone and the
@@ -330,10 +331,11 @@ void ConferirMudancaDocumentoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmb
     if (!Nota.Active() || Nota.IsEmpty() || Nota.State() == TDataSetState::dsInsert) return;
     const auto conferir = [&] {
         RecusarAutorizadoSemRegistro(Modulo, Nota, Ambiente, MostradoEnviado(Nota), "Nada foi mudado.");
-        const std::optional<std::vector<QVariant>> gravado = TravarNotaGravada(Nota, {"Enviada", "Protocolo"});
+        const std::optional<std::vector<QVariant>> gravado =
+            TravarNotaGravada(Nota, {"Enviada", "Protocolo", "Chave_acesso"});
         if (!gravado) return;  // gone: the pick's own store says so
         const std::string numero = NumeroCTe(Nota);
-        if ((*gravado)[0].toInt() == 1)
+        if (AutorizacaoRegistrada((*gravado)[0], (*gravado)[2]))
             throw EMudancaDocumentoRecusada(TextoAutorizado(numero, (*gravado)[1], Mudanca, ": nada foi mudado.") +
                                             CorrecaoDoAutorizado);
         if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value()))

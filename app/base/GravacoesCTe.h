@@ -95,7 +95,8 @@ std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao
 // on this station or recorded at another (RecusarAutorizadoSemRegistro, SituacaoCTe.h); a record being sent, for a
 // delete or a write of the boxes of the document sent (ECTeEmEnvio, naming the station, Estacao being this one, and the
 // next step, TextoProximoPassoDoEnvio), the boxes outside it saved as on an authorized record, and a mark left on a
-// record the server holds sent, cancelled or denied ended by the write; a record the server holds authorized whose
+// record the server holds sent, cancelled or denied ended by the write; a record the server holds authorized (an
+// authorization recorded, AutorizacaoRegistrada in SituacaoCTe.h, not "Enviada" ticked on a record with no key) whose
 // document the write would change (ECTeAutorizadoInalterado, naming the boxes); a record or lines the server holds
 // otherwise than the window read them (ECTeAlteradoEmOutraEstacao). Each refusal says what was typed and not stored,
 // and, of the boxes of the authority's answer typed (ColunaDaRespostaCTe), the roads that record it.

@@ -26,8 +26,7 @@ std::optional<TSituacaoCTe> SituacaoGravada(Tfrmmodule& Modulo, TDataSet& Nota, 
                                                 "Protocolo", "NotaFiscal", "Serie", "DataEmissao"});
     if (!linha) return std::nullopt;
     const std::vector<QVariant>& l = *linha;
-    TSituacaoCTe situacao = SituacaoDasColunas(l[0], l[1], l[2], l[3]);
-    situacao.Chave = Texto(l[4]);
+    TSituacaoCTe situacao = SituacaoDasColunas(l[0], l[4], l[1], l[2], l[3]);
     situacao.Protocolo = Texto(l[5]);
     situacao.Registro = {l[6], l[7], l[8]};
     if (!situacao.Enviada) situacao.Guardada = AutorizacaoGuardadaDoRegistro(Modulo, situacao.Registro, Ambiente);
@@ -76,10 +75,16 @@ TSituacaoCTe ExigirParaEvento(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbien
 
 }  // namespace
 
-TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Cancelada, const QVariant& Denegada,
-                                const QVariant& Inutilizada) {
+bool AutorizacaoRegistrada(const QVariant& Enviada, const QVariant& Chave) {
+    return Enviada.toInt() == 1 && !Texto(Chave).empty();
+}
+
+TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Chave, const QVariant& Cancelada,
+                                const QVariant& Denegada, const QVariant& Inutilizada) {
     TSituacaoCTe situacao;
-    situacao.Enviada = Enviada.toInt() == 1;
+    situacao.Enviada = AutorizacaoRegistrada(Enviada, Chave);
+    situacao.EnviadaSemChave = Enviada.toInt() == 1 && !situacao.Enviada;
+    situacao.Chave = Texto(Chave);
     situacao.Cancelada = Cancelada.toInt() == 1;
     situacao.Denegada = Denegada.toString().trimmed() == "1";
     situacao.Inutilizada = Inutilizada.toInt() == 1;
@@ -87,8 +92,9 @@ TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Cancela
 }
 
 TSituacaoCTe TravarSituacaoCTe(TDataSet& Nota, const std::string& Efeito) {
-    const std::vector<QVariant> colunas = TravarNota(Nota, {"Enviada", "Cancelada", "denegada", "Inutilizada"}, Efeito);
-    return SituacaoDasColunas(colunas[0], colunas[1], colunas[2], colunas[3]);
+    const std::vector<QVariant> colunas =
+        TravarNota(Nota, {"Enviada", "Chave_acesso", "Cancelada", "denegada", "Inutilizada"}, Efeito);
+    return SituacaoDasColunas(colunas[0], colunas[1], colunas[2], colunas[3], colunas[4]);
 }
 
 TSituacaoCTe TravarSituacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
@@ -96,6 +102,12 @@ TSituacaoCTe TravarSituacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbie
     if (std::optional<TSituacaoCTe> gravada = SituacaoGravada(Modulo, Nota, Ambiente)) return *gravada;
     // Not stored yet: the window's values; gone: TravarNota's refusal.
     return TravarSituacaoCTe(Nota, Efeito);
+}
+
+std::string TextoEnviadaSemChave(const std::string& Numero) {
+    return "O CT-e " + Numero +
+           " está com a caixa \"Enviada\" marcada, mas não guarda a chave de acesso de uma autorização registrada "
+           "pelo programa";
 }
 
 std::string TextoAutorizadoNoServidor(const std::string& Numero, const TSituacaoCTe& Situacao, bool OutraEstacao) {
@@ -126,7 +138,9 @@ bool RecusaDeCTeAutorizado(const std::exception& Falha) {
            dynamic_cast<const ECTeEnviadoNoServidor*>(&Falha) != nullptr;
 }
 
-bool MostradoEnviado(TDataSet& Nota) { return Nota.ValorMostrado("Enviada").toInt() == 1; }
+bool MostradoEnviado(TDataSet& Nota) {
+    return AutorizacaoRegistrada(Nota.ValorMostrado("Enviada"), Nota.ValorMostrado("Chave_acesso"));
+}
 
 void RecusarAutorizadoSemRegistro(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente, bool MostradoEnviado,
                                   const std::string& Efeito, const std::string& EfeitoEnviado) {
@@ -158,6 +172,11 @@ bool ExcluirCTeNaoEnviado(Tfrmmodule& Modulo, TpcnTipoAmbiente Ambiente, TDataSe
                                         ", como mostra o arquivo guardado nesta estação, e não pode ser excluído "
                                         "do banco de dados: clique em GERAR CTE para concluir o registro. Nada foi "
                                         "excluído.");
+            if (situacao.EnviadaSemChave)
+                throw EExclusaoRecusada(TextoEnviadaSemChave(numero) +
+                                        ", e não pode ser excluído do banco de dados assim marcado: nada foi "
+                                        "excluído. Para excluí-lo, desmarque \"Enviada\", clique em Gravar e exclua "
+                                        "de novo.");
             if (const auto envio = TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value()))
                 throw EExclusaoRecusada(TextoExclusaoEmEnvio(numero, *envio));
             // What goes with the record goes with it: nothing of it is derived again meanwhile.

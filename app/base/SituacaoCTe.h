@@ -14,12 +14,19 @@ class QVariant;
 class TDataSet;
 class Tfrmmodule;
 
+// Whether a record's Enviada and Chave_acesso hold an authorization the program recorded: Enviada 1 with a key, as
+// every road that records the authority's answer writes them (records of earlier versions included). Enviada ticked,
+// or a protocol typed, on a record with no key is no authorization: the record counts as unsent for every check and
+// text, and only the delete keeps refusing it while Enviada is 1 (TSituacaoCTe::EnviadaSemChave).
+bool AutorizacaoRegistrada(const QVariant& Enviada, const QVariant& Chave);
+
 // The states of a CT-e record that decide what may be done with it, as the server holds them.
 struct TSituacaoCTe {
-    bool Enviada = false;      // authorized (Enviada 1)
-    bool Cancelada = false;    // Cancelada 1
-    bool Denegada = false;     // denegada "1"
-    bool Inutilizada = false;  // Inutilizada 1 (its number voided at the authority, or ticked by hand)
+    bool Enviada = false;          // authorized: an authorization the program recorded (AutorizacaoRegistrada)
+    bool EnviadaSemChave = false;  // Enviada 1 with no key: ticked by hand, no authorization recorded
+    bool Cancelada = false;        // Cancelada 1
+    bool Denegada = false;         // denegada "1"
+    bool Inutilizada = false;      // Inutilizada 1 (its number voided at the authority, or ticked by hand)
     std::string Chave, Protocolo;
     // The record's number, series and date of issue, which make its key.
     TRegistroChaveCTe Registro;
@@ -34,9 +41,9 @@ struct TSituacaoCTe {
 // the record meanwhile has either committed, and is seen, or waits for the caller. A record not stored yet gives the
 // window's values; a record gone raises TravarNota's refusal followed by Efeito.
 TSituacaoCTe TravarSituacaoCTe(TDataSet& Nota, const std::string& Efeito);
-// The states a record's Enviada, Cancelada, denegada and, when read, Inutilizada columns hold.
-TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Cancelada, const QVariant& Denegada,
-                                const QVariant& Inutilizada = {});
+// The states a record's Enviada, Chave_acesso, Cancelada, denegada and, when read, Inutilizada columns hold.
+TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Chave, const QVariant& Cancelada,
+                                const QVariant& Denegada, const QVariant& Inutilizada = {});
 // The same with the key and protocol the server holds and, for a record it does not hold as sent, the authorization
 // kept on disk for it in Ambiente, of the company Modulo is connected to.
 TSituacaoCTe TravarSituacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
@@ -47,6 +54,11 @@ TSituacaoCTe TravarSituacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbie
 // station) or the record is not sent.
 std::optional<TAutorizacaoGuardada> AutorizacaoDestaEstacao(Tfrmmodule& Modulo, const TSituacaoCTe& Situacao,
                                                             TpcnTipoAmbiente Ambiente);
+
+// What the clerk is told of the CT-e Numero holding Enviada 1 with no key (TSituacaoCTe::EnviadaSemChave), without a
+// final period: "O CT-e 9 está com a caixa "Enviada" marcada, mas não guarda a chave de acesso de uma autorização
+// registrada pelo programa".
+std::string TextoEnviadaSemChave(const std::string& Numero);
 
 // What the clerk is told of a record the server holds as sent: "O CT-e 5 foi autorizado pela SEFAZ (protocolo P)",
 // with " e cancelado" and " e com o uso denegado" as marked, and " em outra estação" when OutraEstacao.
@@ -88,8 +100,8 @@ public:
 // Whether Falha is one of those two refusals (RecusarAutorizadoSemRegistro).
 bool RecusaDeCTeAutorizado(const std::exception& Falha);
 
-// Whether the window's copy of the record current in Nota shows it sent (Enviada as the window showed it when the
-// typing began, TDataSet::ValorMostrado), whatever is typed.
+// Whether the window's copy of the record current in Nota shows it sent (an authorization recorded, in Enviada and
+// Chave_acesso as the window showed them when the typing began, TDataSet::ValorMostrado), whatever is typed.
 bool MostradoEnviado(TDataSet& Nota);
 
 // Inside the caller's transaction, before a write of the CT-e record current in Nota, of its lines or of its finance:
@@ -106,7 +118,8 @@ void RecusarAutorizadoSemRegistro(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAm
 // A delete of the CT-e record current in Nota, its number named as the clerk knows it: ExcluirRegistro with Passos,
 // refused under the delete's lock when the server holds the record as sent ("ESTE CTE JA FOI ENVIADO A RECEITA
 // FEDERAL E NAO PODE SER EXCLUIDO DO BANCO DE DADOS.") or an authorization is kept for it on disk in Ambiente
-// (naming it), or it is being sent (EnviosCTe.h), shown to the clerk; nothing deleted. False when refused. Nothing of
+// (naming it), or it holds Enviada 1 with no key (TextoEnviadaSemChave, and to untick "Enviada" first), or it is
+// being sent (EnviosCTe.h), shown to the clerk; nothing deleted. False when refused. Nothing of
 // the record is derived again while Passos run (TDerivacaoPeloChamador).
 bool ExcluirCTeNaoEnviado(Tfrmmodule& Modulo, TpcnTipoAmbiente Ambiente, TDataSet& Nota,
                           const std::vector<TDataSet*>& Vizinhos, const std::function<void()>& Passos);

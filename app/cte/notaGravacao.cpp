@@ -231,7 +231,7 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         // document (refused otherwise under each write's lock) and its finance, made from the total it was
         // authorized or sent with: none of the unsent record's work.
         const bool autorizado = !TDocumentoAutorizadoGravado::Ativo() &&
-                                (TravarNota(nota, "Enviada", "nada foi gravado.").toInt() == 1 ||
+                                (TravarSituacaoCTe(nota, "nada foi gravado.").Enviada ||
                                  TravarEnvioCTe(conexao, nota.FieldByName("INDEX").Value()).has_value());
         // Its slots are stored only when they add up to the total it went with.
         if (autorizado) descartadas = DescartarDuplicatasDoEnviadoCTe(nota);

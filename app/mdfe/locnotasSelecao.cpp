@@ -177,7 +177,8 @@ void Tfrmlocnotas::Gravar(const TEscolha& E) {
         "SELECT `Enviada`, `Chave_acesso`, `Cancelada`, `denegada` FROM `notassai` WHERE `INDEX` = ? FOR UPDATE",
         {E.Indice});
     const std::string chave = cte.empty() ? std::string() : cte[0][1].toString().toStdString();
-    const TSituacaoCTe situacao = cte.empty() ? TSituacaoCTe{} : SituacaoDasColunas(cte[0][0], cte[0][2], cte[0][3]);
+    const TSituacaoCTe situacao =
+        cte.empty() ? TSituacaoCTe{} : SituacaoDasColunas(cte[0][0], cte[0][1], cte[0][2], cte[0][3]);
     const std::string recusa = Recusa(E.NotaFiscal, chave, situacao);
     if (!recusa.empty()) throw EEscolhaRecusada(recusa);
     conexao.Executar(

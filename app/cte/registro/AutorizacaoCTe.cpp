@@ -26,8 +26,9 @@ void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao) {
             if (!Nota.RelerSeNaoRelido())
                 throw EROZuException("O CT-e " + Autorizacao.Numero + " foi excluído do servidor.");
             const std::vector<QVariant> gravado =
-                TravarNota(Nota, std::vector<std::string>{"Enviada", "Protocolo"}, "nada foi gravado.");
-            const bool enviada = gravado[0].toInt() == 1;
+                TravarNota(Nota, std::vector<std::string>{"Enviada", "Protocolo", "Chave_acesso"}, "nada foi gravado.");
+            // "Enviada" ticked, or a protocol typed, on a record with no key is no authorization: it is written over.
+            const bool enviada = AutorizacaoRegistrada(gravado[0], gravado[2]);
             const std::string protocolo = Trim(gravado[1].toString().toStdString());
             if (enviada && !protocolo.empty() && protocolo != Autorizacao.Protocolo)
                 throw EROZuException("O registro já guarda outra autorização dele" + TextoProtocolo(protocolo) +
@@ -182,6 +183,13 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
     } else if (std::string marcas = MarcasQueImpedem(numero, situacao); !marcas.empty()) {
         decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
         decisao.Recusa = std::move(marcas);
+    } else if (situacao.EnviadaSemChave) {
+        // No authorization the program recorded, none kept here: the clerk says whether it goes or was authorized.
+        decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
+        decisao.Recusa = TextoEnviadaSemChave(numero) +
+                         ": nada foi enviado. Se ele deve ser enviado, desmarque \"Enviada\", clique em Gravar e "
+                         "depois em GERAR CTE; se a SEFAZ já o autorizou, use \"Pegar chave de acesso no xml\" com o "
+                         "arquivo do próprio CT-e.";
     } else if (!comoLido) {
         decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
         decisao.Reler = true;

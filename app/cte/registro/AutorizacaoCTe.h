@@ -38,7 +38,8 @@ public:
 // (EnviosCTe.h). Only the authorization's columns are written
 // (TDataSet::GravarCampos): what is typed in the window stays typed and unstored, and the other columns stay as the
 // server holds them. An authorized record is never marked denied, nor, when the server held it unsent, cancelled or
-// inutilized. A record the server holds sent with another protocol is not written over. What a failed run left not read
+// inutilized. A record the server holds sent (an authorization recorded, AutorizacaoRegistrada in SituacaoCTe.h) with
+// another protocol is not written over. What a failed run left not read
 // again is read first, keeping what is typed. When this fails, the window goes back to what the server holds or, the
 // server out of reach, to what it showed before, marked to be read again (never showing the record sent while the
 // server may lack it), and EROZuException tells the clerk that the authority authorized the CT-e and that "GERAR CTE"
@@ -51,13 +52,14 @@ void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao);
 // holds it sent with the protocol kept here while the window showed it unsent: this station's issue whose write was
 // of unknown outcome), or refuse, nothing sent, with the sentence for the clerk: a record the server holds sent
 // otherwise (Reler: the window is to show it as stored), marked cancelled or denied (naming the boxes to untick),
-// marked inutilized (its number never sent again: RecusaInutilizadoCTe, InutilizacaoCTe.h), holding a number another
-// record holds (NumeroDoRegistro.h), or held, or its lines, otherwise than the window read them
-// (TDataSet::TravarComoLido: changed at another station; Reler). A record marked as being sent (EnviosCTe.h) by another
-// station for less than MinutosEnvioEmCurso is refused, its send taken as still under way; marked otherwise (this
-// station's send, or one left by a station that stopped), it is queried (Consultar, with Envio, the mark): nothing is
-// built, signed, written nor sent before the authority answers about that send's key. A mark found on a record the
-// server holds sent, cancelled or denied is ended.
+// marked inutilized (its number never sent again: RecusaInutilizadoCTe, InutilizacaoCTe.h), holding Enviada 1 with no
+// key (TextoEnviadaSemChave: untick it to send, or take the CT-e's own file with "Pegar chave de acesso no xml"),
+// holding a number another record holds (NumeroDoRegistro.h), or held, or its lines, otherwise than the window read
+// them (TDataSet::TravarComoLido: changed at another station; Reler). A record marked as being sent (EnviosCTe.h) by
+// another station for less than MinutosEnvioEmCurso is refused, its send taken as still under way; marked otherwise
+// (this station's send, or one left by a station that stopped), it is queried (Consultar, with Envio, the mark):
+// nothing is built, signed, written nor sent before the authority answers about that send's key. A mark found on a
+// record the server holds sent, cancelled or denied is ended.
 struct TEmissaoDecidida {
     enum class TAcao { Enviar, Concluir, Recusar, Consultar } Acao = TAcao::Enviar;
     std::optional<TAutorizacaoGuardada> Guardada;  // Concluir

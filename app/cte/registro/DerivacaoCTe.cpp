@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/base/FinanceiroCTe.h"
+#include "app/base/SituacaoCTe.h"
 #include "app/cte/registro/TotaisCTe.h"
 #include "app/dados/EsquemaBanco.h"
 #include "app/dados/module.h"
@@ -29,7 +30,7 @@ void DerivarRegistroCTe(Tfrmmodule& Modulo, const QVariant& Registro, const TDat
     const auto nota = Leitura(Modulo, "notassai", "SELECT * FROM `notassai` WHERE `INDEX` = ? FOR UPDATE", Registro);
     if (nota->IsEmpty() || nota->FieldByName("Saida").AsString() != "X") return;
     nota->Edit();
-    if (nota->FieldByName("Enviada").AsInteger() != 1) {
+    if (!AutorizacaoRegistrada(nota->FieldByName("Enviada").Value(), nota->FieldByName("Chave_acesso").Value())) {
         const auto itens = Leitura(Modulo, "itensnota", "SELECT * FROM `itensnota` WHERE `NumNota` = ? ORDER BY `ITEM`",
                                    nota->FieldByName("NotaFiscal").Value());
         CalcularTotaisGravadosCTe(*nota, *itens, Leituras.Regime, Leituras.PesosExigidos);

@@ -26,7 +26,8 @@ protected:
 
 // The authorization recorded on what the server holds, the window having read the record unsent: marks of a record
 // never authorized go, a cancellation recorded after an authorization stays, an authorized record is never denied;
-// another station's authorization is not written over, the clerk told both protocols.
+// another station's authorization is not written over, the clerk told both protocols. "Enviada" ticked and a protocol
+// typed on a record with no key are no authorization: written over.
 TEST_F(AutorizacaoCTe, GravadaSobreOQueOServidorGuarda) {
     const struct {
         const char* Caso;
@@ -35,8 +36,15 @@ TEST_F(AutorizacaoCTe, GravadaSobreOQueOServidorGuarda) {
     } casos[] = {
         {"unsent, marked by hand", "`Cancelada` = 1, `Inutilizada` = 1, `denegada` = '1'", "1|135300000000008|0|0|0"},
         {"recorded with this protocol, then cancelled and marked denied",
-         "`Enviada` = 1, `Protocolo` = '135300000000008', `Cancelada` = 1, `denegada` = '1'", "1|135300000000008|1||0"},
-        {"recorded with another protocol", "`Enviada` = 1, `Protocolo` = '131000000000077'", ""},
+         "`Enviada` = 1, `Chave_acesso` = '31300912345678000195570010000000081000000087', `Protocolo` = "
+         "'135300000000008', `Cancelada` = 1, `denegada` = '1'",
+         "1|135300000000008|1||0"},
+        {"recorded with another protocol",
+         "`Enviada` = 1, `Chave_acesso` = '31300912345678000195570010000000081000000087', `Protocolo` = "
+         "'131000000000077'",
+         ""},
+        {"\"Enviada\" ticked and a protocol typed, no key", "`Enviada` = 1, `Protocolo` = '131000000000077'",
+         "1|135300000000008|0|0|0"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Caso);

@@ -311,7 +311,9 @@ TEST_F(EditorCte, LinhaRecusadaSemEnterFicaNoEditor) {
 
 // A sent CT-e is not deleted; the refusal is logged.
 TEST_F(EditorCte, ExcluirEnviadaERecusado) {
-    Executar("INSERT INTO notassai (NotaFiscal, Saida, Enviada) VALUES ('8', 'X', 1)");
+    Executar(
+        "INSERT INTO notassai (NotaFiscal, Saida, Enviada, Chave_acesso) VALUES ('8', 'X', 1, "
+        "'31300912345678000195570010000000081000000087')");
     Executar("INSERT INTO itensnota (NumNota, LocalEstoque) VALUES ('8', '101')");
     Abrir();
     prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 8?", true);

@@ -41,6 +41,7 @@ protected:
                      {{"Cfop", "5353"},
                       {"NaturezaOp", "Frete"},
                       {"Enviada", Autorizado ? 1 : 0},
+                      {"Chave_acesso", Autorizado ? "31300912345678000195570010000007001000007000" : ""},
                       {"Protocolo", Autorizado ? Protocolo : ""},
                       {"Campo2", "12345678"}},
                      {{{"LocalEstoque", "55"}}});

@@ -82,7 +82,9 @@ protected:
     }
     // The record as the authority authorized it, read again by the window.
     void Autorizado() {
-        Executar("UPDATE notassai SET Enviada = 1, Protocolo = '131300000000007' WHERE NotaFiscal = '7'");
+        Executar(
+            "UPDATE notassai SET Enviada = 1, Chave_acesso = '31300912345678000195570010000000071000000070', "
+            "Protocolo = '131300000000007' WHERE NotaFiscal = '7'");
         IrPara("7");
     }
     std::string Movimento() { return ColunaNota("7", "movimento").toString().toStdString(); }

@@ -348,7 +348,9 @@ TEST_F(EscolhaInteira, EscolhaNoAutorizadoRecusadaNoClique) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Nome);
         Recomecar({{}});
-        Executar("UPDATE notassai SET Enviada = 1, Protocolo = '131300000000001'");
+        Executar(
+            "UPDATE notassai SET Enviada = 1, Chave_acesso = '31300912345678000195570010000007001000007000', "
+            "Protocolo = '131300000000001'");
         Nota().Cancel();
         IrPara("700");
         J().combobox1->setEditText("Nota Complementar");

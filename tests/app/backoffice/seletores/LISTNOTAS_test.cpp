@@ -35,7 +35,11 @@ protected:
         NovoRegistro("45", {{"RazaoSocial", "DELTA BETA"}, {"NaturezaOp", "Frete 45"}, {"PlacaVeiculo", "ABC1D23"}},
                      {{{"LocalEstoque", "9001"}, {"FCI", "UBERLANDIA"}, {"Modbc", "MG"}, {"CodBarra", "CENTRO"}},
                       {{"LocalEstoque", "9003"}, {"FCI", "UBERABA"}, {"Modbc", "MG"}, {"CodBarra", ""}}});
-        NovoRegistro("46", {{"RazaoSocial", "EPSILON"}, {"Enviada", 1}},
+        NovoRegistro("46",
+                     {{"RazaoSocial", "EPSILON"},
+                      {"Enviada", 1},
+                      {"Chave_acesso", "31300912345678000195570010000000461000000460"},
+                      {"Protocolo", "131300000000046"}},
                      {{{"LocalEstoque", "9002"}, {"FCI", "SAO PAULO"}, {"Modbc", "SP"}}});
         janela_ = new TFRMLISTNOTAS(modulo_, &J());
         TListaCtesRetaguarda(janela_).Mostrar(J().EdicaoCte());
@@ -330,6 +334,56 @@ TEST_F(ListaCtes, EnviadaDigitadaComoAsCaixasDoDocumento) {
                 EXPECT_EQ(Conteudo("notassai"), registro);
                 EXPECT_EQ(Conteudo("envio_cte"), marca);
             }
+}
+
+// "Enviada" typed 1 in the row of CT-e 45, unsent, over no protocol or a protocol it holds with no key, and the row
+// left: stored, as on any unsent record, and "Deletar CTE e ITENS" refused while it is ticked, saying to untick it;
+// typed 0 again and the row left: stored too, the record holding no key of an authorization, and the delete goes.
+TEST_F(ListaCtes, EnviadaSemChaveDesmarcada) {
+    QTableView* grade = janela_->DBGrid1;
+    const auto celula = [&](const char* Numero, const char* Titulo) {
+        int coluna = 0;
+        while (coluna < grade->model()->columnCount() &&
+               grade->model()->headerData(coluna, Qt::Horizontal).toString() != Titulo)
+            ++coluna;
+        EXPECT_LT(coluna, grade->model()->columnCount()) << Titulo;
+        return grade->model()->index(Linha(Numero), coluna);
+    };
+    const auto sair = [&] {
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula("43", "Remetente")).center());
+    };
+    const auto excluir = [&](const std::string& Recusa) {
+        janela_->ClicarRegistro(Linha("45"));
+        prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 45?", true);
+        if (!Recusa.empty()) prompter_.EsperarMensagem(Recusa);
+        janela_->btnDeletarCteItens->click();
+    };
+    const auto resposta = [&] {
+        return Contar(
+            "SELECT CONCAT_WS('|', IFNULL(Enviada, 0), IFNULL(Protocolo, ''), IFNULL(Chave_acesso, '')) FROM notassai "
+            "WHERE NotaFiscal = '45'");
+    };
+    janela_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela_));
+    for (const char* protocolo : {"", "135000000000999"}) {
+        SCOPED_TRACE(protocolo);
+        Executar(std::string("UPDATE notassai SET Protocolo = '") + protocolo + "' WHERE NotaFiscal = '45'");
+        Digitar(janela_->Edit1, "4");
+        DigitarNaCelula(grade, celula("45", "Enviada"), "1");
+        sair();
+        EXPECT_EQ(resposta(), std::string("1|") + protocolo + "|");
+        excluir(
+            "O CT-e 45 está com a caixa \"Enviada\" marcada, mas não guarda a chave de acesso de uma autorização "
+            "registrada pelo programa, e não pode ser excluído do banco de dados assim marcado: nada foi "
+            "excluído. Para excluí-lo, desmarque \"Enviada\", clique em Gravar e exclua de novo.");
+        EXPECT_EQ(resposta(), std::string("1|") + protocolo + "|");
+        DigitarNaCelula(grade, celula("45", "Enviada"), "0");
+        sair();
+        EXPECT_EQ(resposta(), std::string("0|") + protocolo + "|");
+    }
+    excluir("");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM notassai WHERE NotaFiscal = '45'"), "0");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota WHERE NumNota = '45'"), "0");
 }
 
 // "CTE" typed over in the list's grid and stored ("DBNavigator1Gravar"): CT-e 45 takes its two lines and its movement

@@ -83,20 +83,21 @@ TConferenciaParcelasCTe ConferirParcelasCTe(TConexaoBanco& Conexao, const QVaria
     TConferenciaParcelasCTe conferencia;
     if (Registro.isNull()) return conferencia;
     const auto notas = Conexao.Consultar(std::string("SELECT NotaFiscal, CondicaoPag, ValorTotalNOTA, movimento, "
-                                                     "Cancelada, denegada, Inutilizada, Enviada, ") +
+                                                     "Cancelada, denegada, Inutilizada, Enviada, Chave_acesso, ") +
                                              ColunasSlots + " FROM notassai WHERE `INDEX` = ? FOR UPDATE",
                                          {Registro});
     if (notas.empty()) return conferencia;
     const std::vector<QVariant>& nota = notas[0];
     const std::string condicao = Texto(nota[1]);
-    const TSituacaoCTe situacao = SituacaoDasColunas(nota[7], nota[4], nota[5], nota[6]);
-    if (situacao.Cancelada || situacao.Denegada || situacao.Inutilizada) return conferencia;
+    TSituacaoCTe situacao = SituacaoDasColunas(nota[7], nota[4], nota[5], nota[6]);
+    situacao.Chave = nota[8].toString().trimmed().toStdString();
+    if (situacao.Cancelada || situacao.Denegada || InutilizadaSemAutorizacao(situacao)) return conferencia;
     if (condicao != "A VISTA" && condicao != "A PRAZO") return conferencia;
     const bool aPrazo = condicao == "A PRAZO";
     conferencia.Numero = Texto(nota[0]);
     conferencia.Enviado = situacao.Enviada || TravarEnvioCTe(Conexao, Registro).has_value();
     const int64_t total = Centavos(nota[2].toDouble());
-    const TDuplicatasCTe duplicatas = DuplicatasCTe(SlotsDasColunas(nota, 8));
+    const TDuplicatasCTe duplicatas = DuplicatasCTe(SlotsDasColunas(nota, 9));
 
     // What a store writes: "A VISTA" the total, "A PRAZO" the slots written.
     std::vector<int64_t> escreveria = aPrazo ? duplicatas.Valores : std::vector<int64_t>{total};

@@ -86,9 +86,17 @@ TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Cancela
     return situacao;
 }
 
+bool InutilizadaSemAutorizacao(const TSituacaoCTe& Situacao) {
+    return Situacao.Inutilizada && !(Situacao.Enviada && !Situacao.Chave.empty());
+}
+
 TSituacaoCTe TravarSituacaoCTe(TDataSet& Nota, const std::string& Efeito) {
-    const std::vector<QVariant> colunas = TravarNota(Nota, {"Enviada", "Cancelada", "denegada", "Inutilizada"}, Efeito);
-    return SituacaoDasColunas(colunas[0], colunas[1], colunas[2], colunas[3]);
+    const std::vector<QVariant> colunas = TravarNota(
+        Nota, {"Enviada", "Cancelada", "denegada", "Inutilizada", "Chave_acesso", "Protocolo"}, Efeito);
+    TSituacaoCTe situacao = SituacaoDasColunas(colunas[0], colunas[1], colunas[2], colunas[3]);
+    situacao.Chave = Texto(colunas[4]);
+    situacao.Protocolo = Texto(colunas[5]);
+    return situacao;
 }
 
 TSituacaoCTe TravarSituacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,

@@ -105,10 +105,10 @@ bool Quitada(TDataSet& Parcelas) {
 // cancelling it meanwhile has either committed, and is seen, or waits for this one. Situacao receives that state.
 std::string SemFinanceiro(TDataSet& Nota, TSituacaoCTe& Situacao) {
     Situacao = TravarSituacaoCTe(Nota, NadaGravado);
-    const char* porque = Situacao.Cancelada                       ? " está cancelado"
-                         : Situacao.Denegada                      ? " foi denegado pela SEFAZ"
+    const char* porque = Situacao.Cancelada                    ? " está cancelado"
+                         : Situacao.Denegada                   ? " foi denegado pela SEFAZ"
                          : InutilizadaSemAutorizacao(Situacao) ? " está marcado como inutilizado"
-                                                                  : "";
+                                                               : "";
     return *porque ? NomeCTe(Nota) + porque + ": nenhum financeiro foi gerado para ele." : std::string();
 }
 

@@ -30,8 +30,9 @@ std::string RespostaNomeada(const TRespostaCTe& R) {
 std::string MarcasRetiradasDaResposta(const TRespostaCTe& R, bool Cancelada, bool Inutilizada) {
     std::string marcas;
     if (Inutilizada)
-        marcas = "como inutilizado (caixa \"Inutilizada\", que Inutilizar CTE marca quando a SEFAZ responde 102, "
-                 "número inutilizado)";
+        marcas =
+            "como inutilizado (caixa \"Inutilizada\", que Inutilizar CTE marca quando a SEFAZ responde 102, "
+            "número inutilizado)";
     if (Cancelada) marcas += std::string(marcas.empty() ? "" : " e ") + "como cancelado (caixa \"Cancelada\")";
     if (marcas.empty()) return "";
     return "O CT-e " + R.Numero + " estava marcado " + marcas + ", e " + R.Fonte + " traz " + RespostaNomeada(R) +
@@ -56,16 +57,19 @@ TRespostaGravada GravarRespostaCTe(TConexaoBanco& Conexao, const QVariant& Regis
                            (chave == Resposta.Chave || chave.empty());
     if (jaGravada) {
         gravada.Desfecho = TRespostaGravada::TDesfecho::JaGravada;
-        if (MarcadaNaResposta(l[4]) != Resposta.Denegada) {
+        if (MarcadaNaResposta(l[4]) && !Resposta.Denegada && Resposta.DaSefaz) {
+            Conexao.Executar("UPDATE `notassai` SET `denegada` = '0' WHERE `INDEX` = ?", {Registro});
+        } else if (MarcadaNaResposta(l[4]) != Resposta.Denegada) {
             gravada.Desfecho = TRespostaGravada::TDesfecho::Recusada;
-            gravada.Texto = InicialDaFonte(Resposta.Fonte) + " traz " + RespostaNomeada(Resposta) + ", e o registro do CT-e " +
-                            Resposta.Numero + " guarda " + (Resposta.Denegada ? "a autorização" : "o uso denegado") +
-                            " dele com esse mesmo protocolo";
+            gravada.Texto = InicialDaFonte(Resposta.Fonte) + " traz " + RespostaNomeada(Resposta) +
+                            ", e o registro do CT-e " + Resposta.Numero + " guarda " +
+                            (Resposta.Denegada ? "a autorização" : "o uso denegado") + " dele com esse mesmo protocolo";
             return gravada;
         }
         gravada.CanceladaDepois = l[3].toInt() == 1;
         if (gravada.CanceladaDepois)
-            gravada.Texto = InicialDaFonte(Resposta.Fonte) + " traz " + RespostaNomeada(Resposta) + ", e o CT-e " + Resposta.Numero +
+            gravada.Texto = InicialDaFonte(Resposta.Fonte) + " traz " + RespostaNomeada(Resposta) + ", e o CT-e " +
+                            Resposta.Numero +
                             " foi cancelado depois: o registro continua cancelado, com o financeiro e os arquivos "
                             "como estavam.";
         if (chave.empty())

@@ -28,6 +28,9 @@ struct TRespostaCTe {
     // side it was made with); an empty text is not written. Their names are the program's own.
     std::vector<std::pair<std::string, QVariant>> Extras;
     bool ExtrasSoVazias = false;  // the Extras fill only columns the record holds empty (a receipt held stays)
+    // The authority's own answer (the send's, its query's, this station's kept one) rather than a file's: its
+    // authorization takes a denial recorded under the same protocol off the record, which is never left denied.
+    bool DaSefaz = false;
 };
 
 // What became of the record.
@@ -44,17 +47,18 @@ struct TRespostaGravada {
 };
 
 // Every column this writer may write, for the window to take them as stored (MostrarColunasGravadas).
-inline const std::vector<std::string> ColunasRespostaCTe = {"Enviada",     "denegada",  "Cancelada", "Inutilizada",
-                                                            "Chave_acesso", "Protocolo", "tpamb",     "Recibo",
+inline const std::vector<std::string> ColunasRespostaCTe = {"Enviada",       "denegada",  "Cancelada", "Inutilizada",
+                                                            "Chave_acesso",  "Protocolo", "tpamb",     "Recibo",
                                                             "FretePorConta", "HoraSaida"};
 
 // Inside the caller's transaction, the record Registro's row locked and read as the server holds it. A record not yet
 // recorded sent (anything but Enviada 1 with Resposta's protocol and its key, or no key, as records stored before keys
-// were kept; another protocol recorded is refused by the roads before) takes Enviada 1, denegada "1" for a denial ("0" otherwise), Cancelada 0, Inutilizada 0, the key,
-// the protocol, the environment and the Extras, as the send writes them; a mark of cancelled or inutilized it held is
-// named for the clerk with the answer. A record already recorded sent keeps what it holds, a cancellation with its
-// finance and files included (told when the answer is an authorization), only its missing key and environment filled;
-// one
-// whose status recorded is the other (authorized against denied) is refused, nothing written. The record's mark of a
-// send ends unless refused. A record gone raises EROZuException; database failures are raised.
+// were kept; another protocol recorded is refused by the roads before) takes Enviada 1, denegada "1" for a denial ("0"
+// otherwise), Cancelada 0, Inutilizada 0, the key, the protocol, the environment and the Extras, as the send writes
+// them; a mark of cancelled or inutilized it held is named for the clerk with the answer. A record already recorded
+// sent keeps what it holds, a cancellation with its finance and files included (told when the answer is an
+// authorization), only its missing key and environment filled; one whose status recorded is the other (authorized
+// against denied) is refused, nothing written, but for the authority's own authorization (DaSefaz), which takes the
+// denial off. The record's mark of a send ends unless refused. A record gone raises
+// EROZuException; database failures are raised.
 TRespostaGravada GravarRespostaCTe(TConexaoBanco& Conexao, const QVariant& Registro, const TRespostaCTe& Resposta);

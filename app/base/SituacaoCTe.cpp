@@ -91,8 +91,8 @@ bool InutilizadaSemAutorizacao(const TSituacaoCTe& Situacao) {
 }
 
 TSituacaoCTe TravarSituacaoCTe(TDataSet& Nota, const std::string& Efeito) {
-    const std::vector<QVariant> colunas = TravarNota(
-        Nota, {"Enviada", "Cancelada", "denegada", "Inutilizada", "Chave_acesso", "Protocolo"}, Efeito);
+    const std::vector<QVariant> colunas =
+        TravarNota(Nota, {"Enviada", "Cancelada", "denegada", "Inutilizada", "Chave_acesso", "Protocolo"}, Efeito);
     TSituacaoCTe situacao = SituacaoDasColunas(colunas[0], colunas[1], colunas[2], colunas[3]);
     situacao.Chave = Texto(colunas[4]);
     situacao.Protocolo = Texto(colunas[5]);

@@ -21,7 +21,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
-void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao) {
+std::string GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao) {
+    std::string aviso;
     const std::string autorizado = "O CT-e " + Autorizacao.Numero + " foi autorizado pela SEFAZ";
     TDataSet::TMemoria antes = Nota.GuardarMemoria();
     try {
@@ -43,6 +44,7 @@ void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao) {
             resposta.Denegada = Autorizacao.Denegada;
             resposta.Ambiente = Autorizacao.Ambiente;
             resposta.Fonte = "a resposta da SEFAZ";
+            resposta.DaSefaz = true;
             int h, n, seg, ms;
             DecodeTime(Now(), h, n, seg, ms);
             resposta.Extras = {{"HoraSaida", QTime(h, n, seg)},
@@ -52,6 +54,7 @@ void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao) {
                 GravarRespostaCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), resposta);
             if (gravada.Desfecho == TRespostaGravada::TDesfecho::Recusada)
                 throw EROZuException(gravada.Texto + ": nada foi gravado no registro.");
+            aviso = gravada.Texto;
         });
         // The columns written showing as stored; what else is typed stays typed.
         if (Nota.Editando() && !Nota.Alterado()) Nota.Cancel();
@@ -67,6 +70,7 @@ void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao) {
             throw EROZuException(autorizado + " (protocolo " + Autorizacao.Protocolo + "). " + Falha.what());
         throw EAutorizacaoNaoGravada(TextoRespostaNaoGravada(autorizado, Autorizacao.Protocolo, "GERAR CTE"));
     }
+    return aviso;
 }
 
 namespace {

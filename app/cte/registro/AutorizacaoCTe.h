@@ -44,7 +44,8 @@ public:
 // server out of reach, to what it showed before, marked to be read again (never showing the record sent while the
 // server may lack it), and EROZuException tells the clerk that the authority authorized the CT-e and that "GERAR CTE"
 // again finishes the record (EAutorizacaoNaoGravada, with TextoRespostaNaoGravada).
-void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao);
+// Returns what the answer says of the marks it took off the record, for the clerk (empty for none).
+std::string GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao);
 
 // What "GERAR CTE" does with the record current in Nota, decided before anything is built from what the server holds,
 // in one transaction under the record's lock (TravarSituacaoCTe, with the answers kept for Ambiente): send it, finish

@@ -120,9 +120,10 @@ protected:
                 Executar("UPDATE `notassai` SET `Inutilizada` = 1, `Chave_acesso` = " + chave);
                 break;
             case TEstado::Cancelado:
-                Executar("UPDATE `notassai` SET `Enviada` = 1, `Cancelada` = 1, `Recebedor` = 'CANCELADA', "
-                         "`Chave_acesso` = " +
-                         chave + ", `Protocolo` = '" + Protocolo + "'");
+                Executar(
+                    "UPDATE `notassai` SET `Enviada` = 1, `Cancelada` = 1, `Recebedor` = 'CANCELADA', "
+                    "`Chave_acesso` = " +
+                    chave + ", `Protocolo` = '" + Protocolo + "'");
                 break;
             case TEstado::Denegado:
                 Executar("UPDATE `notassai` SET `Enviada` = 1, `denegada` = '1', `Chave_acesso` = " + chave +
@@ -216,11 +217,12 @@ TDesfechoEsperado Esperado(TEstado Estado, TStatus Status, const std::string& Fo
             break;
         case TEstado::Inutilizado:
             d.Gravada = true;
-            d.Texto = "O CT-e 8 estava marcado como inutilizado (caixa \"Inutilizada\", que Inutilizar CTE marca quando "
-                      "a SEFAZ responde 102, número inutilizado), e " +
-                      Fonte + " traz " + oque + ": o registro passa a guardar " +
-                      (denegado ? "o uso denegado" : "a autorização") +
-                      ", e a marca foi retirada. As duas respostas são da SEFAZ: confira nela a situação do número 8.";
+            d.Texto =
+                "O CT-e 8 estava marcado como inutilizado (caixa \"Inutilizada\", que Inutilizar CTE marca quando "
+                "a SEFAZ responde 102, número inutilizado), e " +
+                Fonte + " traz " + oque + ": o registro passa a guardar " +
+                (denegado ? "o uso denegado" : "a autorização") +
+                ", e a marca foi retirada. As duas respostas são da SEFAZ: confira nela a situação do número 8.";
             break;
         case TEstado::Cancelado:
             if (denegado) {
@@ -300,12 +302,11 @@ TEST_F(RespostaGravada, CadaEstradaEmCadaRegistro) {
             const bool reimpressao = e.Como == TComo::Reimpressao;
             // REIMPRIMIR records the authority's answer to the query of the file's key.
             const std::string arquivo = Arquivo(reimpressao ? TStatus::Autorizado : status);
-            autoridade_.DefinirRegras(nlohmann::json::array({RegraDaAcao(
-                "cteConsultaCT",
-                {{"protocolo",
-                  {{"cStat", denegado ? 110 : 100},
-                   {"xMotivo", denegado ? "Uso Denegado" : "Autorizado o uso do CT-e"},
-                   {"nProt", Protocolo}}}})}));
+            autoridade_.DefinirRegras(nlohmann::json::array(
+                {RegraDaAcao("cteConsultaCT", {{"protocolo",
+                                                {{"cStat", denegado ? 110 : 100},
+                                                 {"xMotivo", denegado ? "Uso Denegado" : "Autorizado o uso do CT-e"},
+                                                 {"nProt", Protocolo}}}})}));
             for (const auto& [nomeEstado, estado] : estados) {
                 SCOPED_TRACE(nomeEstado);
                 Registro(estado);
@@ -356,8 +357,8 @@ TEST_F(RespostaGravada, CadaEstradaEmCadaRegistro) {
 
                 const std::string depois = Colunas();
                 if (d.Gravada)
-                    EXPECT_EQ(depois, std::string("1|") + (denegado ? "1" : "0") + "|0|0|" + chave_ + "|" +
-                                          Protocolo + "|cliente@acao.test");
+                    EXPECT_EQ(depois, std::string("1|") + (denegado ? "1" : "0") + "|0|0|" + chave_ + "|" + Protocolo +
+                                          "|cliente@acao.test");
                 else
                     EXPECT_EQ(depois, antes);
                 // Nothing of the road removes the receivable, the batch's re-save included.
@@ -402,7 +403,7 @@ TEST_F(RespostaGravada, AutorizadoMarcadoInutilizadaGuardaOReceber) {
 // mark standing): the record's file recorded, its line stays one, and the clerk reads so in the list.
 TEST_F(RespostaGravada, NFeDoRegistroNaoEntraDeNovo) {
     const std::string arquivo = Arquivo(TStatus::Autorizado);
-    const std::pair<const char*, QPushButton* Tfrmnota::*> carregadores[] = {
+    const std::pair<const char*, QPushButton * Tfrmnota::*> carregadores[] = {
         {"Carregar CTE em lote", &Tfrmnota::BitBtn64},
         {"Carregar CT-eletronico", &Tfrmnota::BitBtn42},
     };

@@ -1,5 +1,7 @@
 #include "app/base/ArquivoDoRegistroCTe.h"
 
+#include <utility>
+
 #include <QVariant>
 
 #include "app/base/DesfechoCTe.h"
@@ -122,19 +124,18 @@ std::string RecusaDoArquivo(const TRegistroDoArquivo& R, const TAutorizacaoDoArq
     return "";
 }
 
-std::string GravarAutorizacaoDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente AmbienteAba,
-                                       const TAutorizacaoDoArquivo& Arquivo, const std::string& Efeito) {
+TRespostaGravada GravarAutorizacaoDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente AmbienteAba,
+                                            const TAutorizacaoDoArquivo& Arquivo, const std::string& Efeito) {
     const TRegistroDoArquivo registro = TravarRegistroDoArquivo(Modulo, Nota, AmbienteAba, Efeito);
-    if (std::string recusa = RecusaDoArquivo(registro, Arquivo); !recusa.empty()) return recusa;
-    const QVariant indice = Nota.FieldByName("INDEX").Value();
-    Nota.Conexao().Executar(
-        "UPDATE `notassai` SET `Enviada` = 1, `denegada` = ?, `Chave_acesso` = ?, `Protocolo` = ?, `tpamb` = ? "
-        "WHERE `INDEX` = ?",
-        {QString(Arquivo.Denegada ? "1" : "0"), QString::fromStdString(Arquivo.Chave),
-         QString::fromStdString(Arquivo.Protocolo), CodigoAmbiente(Arquivo.Ambiente), indice});
-    // The authority's answer recorded, the record is no longer being sent.
-    EncerrarEnvioCTe(Nota.Conexao(), indice);
-    return "";
+    if (std::string recusa = RecusaDoArquivo(registro, Arquivo); !recusa.empty())
+        return {TRespostaGravada::TDesfecho::Recusada, false, std::move(recusa)};
+    TRespostaCTe resposta;
+    resposta.Numero = registro.Numero;
+    resposta.Chave = Arquivo.Chave;
+    resposta.Protocolo = Arquivo.Protocolo;
+    resposta.Denegada = Arquivo.Denegada;
+    resposta.Ambiente = Arquivo.Ambiente;
+    return GravarRespostaCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), resposta);
 }
 
 void MostrarColunasGravadas(TDataSet& Nota, const std::vector<std::string>& Colunas) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/RespostaGravadaCTe.h"
 #include "fiscal/xml/pcnConversao.h"
 
 class TDataSet;
@@ -57,16 +58,11 @@ TRegistroDoArquivo TravarRegistroDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, T
 // arquivo escolhido é o CT-e 1 (série 2, chave …), não o CT-e 1 desta janela (série 1, chave …)".
 std::string RecusaDoArquivo(const TRegistroDoArquivo& Registro, const TAutorizacaoDoArquivo& Arquivo);
 
-// The columns GravarAutorizacaoDoArquivo writes.
-inline const std::vector<std::string> ColunasAutorizacaoDoArquivo = {"Enviada", "denegada", "Chave_acesso", "Protocolo",
-                                                                     "tpamb"};
-
-// Inside the caller's transaction (TravarRegistroDoArquivo first): the record current in Nota takes Arquivo's
-// authorization when it is its own (RecusaDoArquivo): its key, protocol and environment, Enviada 1 and denegada "1"
-// for a denial, "0" otherwise, no other column, and its mark of a send ends. Returns the refusal, empty when
-// recorded; nothing is written then.
-std::string GravarAutorizacaoDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente AmbienteAba,
-                                       const TAutorizacaoDoArquivo& Arquivo, const std::string& Efeito);
+// Inside the caller's transaction (TravarRegistroDoArquivo first): the record current in Nota takes Arquivo's answer
+// when it is its own (RecusaDoArquivo), as every answer is recorded (GravarRespostaCTe, RespostaGravadaCTe.h). A file
+// that is not the record's own comes back Recusada with RecusaDoArquivo's sentence, nothing written.
+TRespostaGravada GravarAutorizacaoDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente AmbienteAba,
+                                            const TAutorizacaoDoArquivo& Arquivo, const std::string& Efeito);
 
 // After the transaction that wrote Colunas of the record current in Nota committed: the window shows the record as
 // the server holds it, or, while it is being typed into, keeps the typing and takes those columns as the server holds

@@ -36,19 +36,20 @@ void LerChaveCteProcessado(const TSessaoFiscal& Sessao, const std::function<void
         Prompter().Mensagem("O arquivo " + *arquivo + " " + semResposta + "; o registro não foi alterado.");
         return;
     }
-    // Only the authorization's columns are written: what is typed in the window stays there, unstored.
-    std::string recusa;
+    // Only the answer's columns are written: what is typed in the window stays there, unstored.
+    TRespostaGravada gravada;
     EmTransacao(nota.Conexao(), [&] {
-        recusa = GravarAutorizacaoDoArquivo(Sessao.Modulo, nota, Sessao.Ambiente(), *resposta,
-                                            "O registro não foi alterado.");
+        gravada = GravarAutorizacaoDoArquivo(Sessao.Modulo, nota, Sessao.Ambiente(), *resposta,
+                                             "O registro não foi alterado.");
     });
-    if (!recusa.empty()) {
-        Prompter().Mensagem(recusa + ". O registro não foi alterado.");
+    if (gravada.Desfecho == TRespostaGravada::TDesfecho::Recusada) {
+        Prompter().Mensagem(gravada.Texto + ". O registro não foi alterado.");
         return;
     }
-    MostrarColunasGravadas(nota, ColunasAutorizacaoDoArquivo);
+    MostrarColunasGravadas(nota, ColunasRespostaCTe);
     if (!nota.Editando()) nota.Edit();
-    if (resposta->Denegada)
+    if (!gravada.Texto.empty()) Prompter().Mensagem(gravada.Texto);
+    if (resposta->Denegada && gravada.Desfecho == TRespostaGravada::TDesfecho::Gravada && gravada.Texto.empty())
         Prompter().Mensagem("O arquivo " + *arquivo + " traz a denegação do uso do CT-e " +
                             nota.FieldByName("NotaFiscal").AsString() + " pela SEFAZ (protocolo " +
                             resposta->Protocolo + "): o registro foi marcado com o uso denegado.");

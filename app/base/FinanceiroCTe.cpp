@@ -105,10 +105,10 @@ bool Quitada(TDataSet& Parcelas) {
 // cancelling it meanwhile has either committed, and is seen, or waits for this one. Situacao receives that state.
 std::string SemFinanceiro(TDataSet& Nota, TSituacaoCTe& Situacao) {
     Situacao = TravarSituacaoCTe(Nota, NadaGravado);
-    const char* porque = Situacao.Cancelada     ? " está cancelado"
-                         : Situacao.Denegada    ? " foi denegado pela SEFAZ"
-                         : Situacao.Inutilizada ? " está marcado como inutilizado"
-                                                : "";
+    const char* porque = Situacao.Cancelada                    ? " está cancelado"
+                         : Situacao.Denegada                   ? " foi denegado pela SEFAZ"
+                         : InutilizadaSemAutorizacao(Situacao) ? " está marcado como inutilizado"
+                                                               : "";
     return *porque ? NomeCTe(Nota) + porque + ": nenhum financeiro foi gerado para ele." : std::string();
 }
 
@@ -373,8 +373,9 @@ std::string GravarFinanceiroCTe(Tfrmmodule& Modulo, TDataSet& Nota, const std::f
                                 TExcluidoPeloFinanceiro Excluido) {
     TSituacaoCTe situacao;
     if (!SemFinanceiro(Nota, situacao).empty())
-        return situacao.Inutilizada && !situacao.Cancelada && !situacao.Denegada ? ApagarFinanceiroInutilizado(Nota)
-                                                                                 : std::string();
+        return InutilizadaSemAutorizacao(situacao) && !situacao.Cancelada && !situacao.Denegada
+                   ? ApagarFinanceiroInutilizado(Nota)
+                   : std::string();
     const std::string condicao = Nota.FieldByName("CondicaoPag").AsString();
     if (condicao != AVista && condicao != APrazo) return {};
     if (ExcluidoFica(Nota, Excluido)) return {};

@@ -90,7 +90,7 @@ TConferenciaParcelasCTe ConferirParcelasCTe(TConexaoBanco& Conexao, const QVaria
     const std::vector<QVariant>& nota = notas[0];
     const std::string condicao = Texto(nota[1]);
     const TSituacaoCTe situacao = SituacaoDasColunas(nota[7], nota[8], nota[4], nota[5], nota[6]);
-    if (situacao.Cancelada || situacao.Denegada || situacao.Inutilizada) return conferencia;
+    if (situacao.Cancelada || situacao.Denegada || InutilizadaSemAutorizacao(situacao)) return conferencia;
     if (condicao != "A VISTA" && condicao != "A PRAZO") return conferencia;
     const bool aPrazo = condicao == "A PRAZO";
     conferencia.Numero = Texto(nota[0]);

@@ -91,10 +91,16 @@ TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Chave, 
     return situacao;
 }
 
+bool InutilizadaSemAutorizacao(const TSituacaoCTe& Situacao) {
+    return Situacao.Inutilizada && !Situacao.Enviada;
+}
+
 TSituacaoCTe TravarSituacaoCTe(TDataSet& Nota, const std::string& Efeito) {
     const std::vector<QVariant> colunas =
-        TravarNota(Nota, {"Enviada", "Chave_acesso", "Cancelada", "denegada", "Inutilizada"}, Efeito);
-    return SituacaoDasColunas(colunas[0], colunas[1], colunas[2], colunas[3], colunas[4]);
+        TravarNota(Nota, {"Enviada", "Chave_acesso", "Cancelada", "denegada", "Inutilizada", "Protocolo"}, Efeito);
+    TSituacaoCTe situacao = SituacaoDasColunas(colunas[0], colunas[1], colunas[2], colunas[3], colunas[4]);
+    situacao.Protocolo = Texto(colunas[5]);
+    return situacao;
 }
 
 TSituacaoCTe TravarSituacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,

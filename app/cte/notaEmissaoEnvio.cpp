@@ -539,8 +539,11 @@ void TEmissaoCTe::GravarResposta(bool Denegada) {
                              protocolo_);
     const bool enviadoAgora = envio_.Origem == TEnvio::TOrigem::Envio;
     // Only the authorization is written: what is typed meanwhile stays typed, not stored with it.
-    GravarAutorizacaoCTe(nota, {numero_, chave_, protocolo_, enviadoAgora ? Retorno().CTeRetorno().nRec : "", frete_,
-                                Denegada, ambiente_});
+    const std::string aviso = GravarAutorizacaoCTe(
+        nota,
+        {numero_, chave_, protocolo_, enviadoAgora ? Retorno().CTeRetorno().nRec : "", frete_, Denegada, ambiente_});
+    // The marks the answer took off are told with it.
+    if (!aviso.empty()) Prompter().Mensagem(aviso);
 }
 
 // The PDF takes the CT-e's number as its name unless a file of that name is there already; the copy mail attaches

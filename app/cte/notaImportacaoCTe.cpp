@@ -17,10 +17,12 @@
 #include "app/base/GravacoesCTe.h"
 #include "app/base/ListasArquivos.h"
 #include "app/base/Prompter.h"
+#include "app/base/RespostaGravadaCTe.h"
 #include "app/base/RotinasGerais.h"
 #include "app/cte/importacao/ImportacaoCTe.h"
 #include "app/cte/nota.h"
 #include "app/cte/notaGravacao.h"
+#include "app/cte/registro/DerivacaoCTe.h"
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "app/dados/SerieDocumento.h"
@@ -170,10 +172,13 @@ public:
     // Writes the document as Carregador does: into the record shown (RegistroAtual), into the record of the same
     // number and series or else a new one (LoteComConsulta), or into a new record; never while another record holds
     // its number (ENumeroDeOutroCTe); into a stored record only as ConferirDoRegistro allows; then its new invoice
-    // line, unless the record found by its number holds a line of the document's NF-e already (a batch loaded again
-    // after a run cut short): that one is counted in JaPresentes. A document with the authority's answer is stored as
-    // it carries it; any other is checked as any save. Returns the record's key and adds its number to ListBox1, with
-    // what the document's status records when it records nothing.
+    // line, unless the record holds a line of the document's NF-e already (a batch loaded again after a run cut
+    // short, the record's own file loaded into it): that one is counted in JaPresentes. A document with the
+    // authority's answer records it as every answer is recorded (GravarRespostaCTe, RespostaGravadaCTe.h), into a
+    // stored record before its document is written, into a new one after; a record that keeps a cancellation takes
+    // nothing of the file, and a refusal of the other status writes nothing. Any other document is checked as any
+    // save. Returns the record's key (null when nothing was written into it) and adds its number to ListBox1, with
+    // what the answer says of the record, or what the document's status records when it records nothing.
     TCarregado Gravar(const TCTe& CTe, TCarregadorCTe Carregador) {
         const std::vector<TDonoNumero> donos = DonosDoDocumento(conexao_, CTe);
         const TDonoNumero* daSerie = Carregador == TCarregadorCTe::LoteComConsulta ? DaSerie(donos, CTe) : nullptr;
@@ -184,8 +189,17 @@ public:
                                     : atualGravado ? nota_.FieldByName("INDEX").Value()
                                                    : QVariant());
         const std::optional<TAutorizacaoDoArquivo> resposta = RespostaDoArquivo(CTe);
-        const bool doRegistro = resposta && (existente || atualGravado);
-        if (existente || atualGravado) ConferirDoRegistro(resposta);
+        const bool gravado = existente || atualGravado;
+        if (gravado) ConferirDoRegistro(resposta);
+        std::optional<TRespostaGravada> respondida;
+        if (resposta && gravado) {
+            respondida = GravarResposta(CTe, *resposta);
+            if (respondida->CanceladaDepois) {
+                Listar(NumeroCTe(CTe));
+                Listar("CT-e " + NumeroCTe(CTe) + ": " + respondida->Texto + " Nada do arquivo foi gravado nele.");
+                return {};
+            }
+        }
         std::optional<TDocumentoAutorizadoGravado> documento;
         if (resposta) documento.emplace();
         if (existente)
@@ -197,15 +211,23 @@ public:
         TAvisosCargaCTe avisos = EscreverRegistroCTe(nota_, CTe, Carregador, Telefone());
         Progresso(20);
         {
-            // The record's own authorized file records the authority's answer it carries.
+            // The record's own authorized file, its answer recorded, writes the document it carries.
             std::optional<TRespostaDaSefazGravada> daSefaz;
-            if (doRegistro)
+            if (respondida)
                 daSefaz.emplace(nota_, nota_.FieldByName("Chave_acesso").AsString(),
                                 nota_.FieldByName("Protocolo").AsString());
+            // A new record is derived once its answer is recorded: an authorized document keeps its totals.
+            std::optional<TDerivacaoPeloChamador> depoisDaResposta;
+            if (resposta && !gravado) depoisDaResposta.emplace();
             nota_.Post();
         }
+        if (resposta && !gravado) {
+            respondida = GravarResposta(CTe, *resposta);
+            DerivarRegistroCTe(janela_.Modulo(), nota_.FieldByName("INDEX").Value(), &nota_,
+                               janela_.LerParaDerivacaoCTe());
+        }
         const std::string numero = nota_.FieldByName("NotaFiscal").AsString();
-        if (existente && TemLinhaDaNFe(numero, ChaveNFeCTe(CTe))) {
+        if (TemLinhaDaNFe(numero, ChaveNFeCTe(CTe))) {
             ++jaPresentes_;
         } else {
             itens_.Append();
@@ -215,7 +237,9 @@ public:
         }
         Progresso(40);
         Listar(numero);
-        if (resposta && resposta->Denegada)
+        if (respondida && !respondida->Texto.empty())
+            Listar("CT-e " + numero + ": " + respondida->Texto);
+        else if (respondida && resposta->Denegada)
             Listar("CT-e " + numero + ": o arquivo traz a denegação do uso dele pela SEFAZ (protocolo " +
                    resposta->Protocolo + "): ele foi gravado com o uso denegado");
         if (!resposta && CTe.procCTe.cStat != 0)
@@ -226,6 +250,23 @@ public:
         for (const std::string& aviso : avisos) Listar("CT-e " + numero + ": " + aviso);
         return {nota_.FieldByName("INDEX").Value(),
                 resposta ? std::optional<double>(CTe.vPrest.vTPrest) : std::nullopt};
+    }
+
+    // Inside the document's transaction: the answer Resposta the document carries recorded into the stored record
+    // current in nota_ (GravarRespostaCTe), the window taking the answer's columns as stored. A refusal of the other
+    // status raises EImportacaoCTe naming both, nothing written.
+    TRespostaGravada GravarResposta(const TCTe& CTe, const TAutorizacaoDoArquivo& Resposta) {
+        TRespostaCTe dados;
+        dados.Numero = NumeroCTe(CTe);
+        dados.Chave = Resposta.Chave;
+        dados.Protocolo = Resposta.Protocolo;
+        dados.Denegada = Resposta.Denegada;
+        dados.Ambiente = Resposta.Ambiente;
+        const TRespostaGravada gravada = GravarRespostaCTe(conexao_, nota_.FieldByName("INDEX").Value(), dados);
+        if (gravada.Desfecho == TRespostaGravada::TDesfecho::Recusada)
+            throw EImportacaoCTe(gravada.Texto + ". Nada foi gravado no CT-e " + dados.Numero + ".");
+        MostrarColunasGravadas(nota_, ColunasRespostaCTe);
+        return gravada;
     }
 
     // Inside the document's transaction, before a file writes into the stored record current in nota_: a document
@@ -361,7 +402,8 @@ void CarregarLote(Tfrmnota& Janela, const QPushButton* Botao, TCarregadorCTe Car
                         ". O motivo está na lista.");
 }
 
-// The one-file loaders; a cancelled dialog writes nothing.
+// The one-file loaders; a cancelled dialog writes nothing. An NF-e the record held already is listed as the batch
+// lists it.
 void CarregarArquivo(Tfrmnota& Janela, const QPushButton* Botao, TCarregadorCTe Carregador) {
     if (!ResolverAntes(Janela, Botao)) return;
     TImportacao importacao(Janela);
@@ -370,6 +412,7 @@ void CarregarArquivo(Tfrmnota& Janela, const QPushButton* Botao, TCarregadorCTe 
     if (Carregador == TCarregadorCTe::UmArquivo) Janela.ListBox1->clear();
     importacao.Abrir();
     importacao.Documento(*arquivo, *arquivo, [&](const TCTe& CTe) { importacao.Gravar(CTe, Carregador); });
+    if (importacao.JaPresentes() > 0) importacao.Listar(JaPresentes(importacao));
     importacao.Progresso(100);
 }
 
@@ -387,7 +430,8 @@ void Tfrmnota::BitBtn42Click() { CarregarArquivo(*this, BitBtn42, TCarregadorCTe
 // to give; one whose protocol gives another status is listed saying so. The record must carry the document's number,
 // series and the date of its emission (the date column holds no time of day). A document whose number another record
 // holds, or that is not that record's own (ArquivoDoRegistroCTe.h), is listed naming the other record or both keys,
-// and the others go on; only the key, the protocol, Enviada and denegada are written.
+// and the others go on; only the answer is written, as every answer is (RespostaGravadaCTe.h), what it says of the
+// record listed.
 void Tfrmnota::BitBtn54Click() {
     if (!ResolverAntes(*this, BitBtn54)) return;
     TImportacao importacao(*this);
@@ -403,12 +447,13 @@ void Tfrmnota::BitBtn54Click() {
         DecodeDate(CTe.ide.dhEmi, a, m, d);
         const std::optional<QVariant> registro = RegistroDoDocumento(importacao.Conexao(), CTe);
         if (!registro || !nota.Locate("INDEX;DataEmissao", {*registro, QDate(a, m, d)})) return;
-        const std::string recusa =
+        const TRespostaGravada gravada =
             GravarAutorizacaoDoArquivo(modulo_, nota, AmbienteEscolhido(), *resposta, "nada foi gravado.");
-        if (!recusa.empty())
-            throw EImportacaoCTe(recusa + ". Nada foi gravado no CT-e " + nota.FieldByName("NotaFiscal").AsString() +
-                                 ".");
-        importacao.Listar(nota.FieldByName("NotaFiscal").AsString());
+        const std::string numero = nota.FieldByName("NotaFiscal").AsString();
+        if (gravada.Desfecho == TRespostaGravada::TDesfecho::Recusada)
+            throw EImportacaoCTe(gravada.Texto + ". Nada foi gravado no CT-e " + numero + ".");
+        importacao.Listar(numero);
+        if (!gravada.Texto.empty()) importacao.Listar("CT-e " + numero + ": " + gravada.Texto);
     });
     nota.Refresh();
     ROZuCTe1().Conhecimentos().Clear();

@@ -20,6 +20,7 @@
 #include "app/base/ListasArquivos.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
+#include "app/base/RespostaGravadaCTe.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/ServicoChaveCTe.h"
 #include "app/base/TarefaFiscal.h"
@@ -123,7 +124,7 @@ void Tfrmnota::ConcluirReimpressao(const TPastasEmpresa& Pastas) {
     const TReimpressaoDecidida decisao = ConcluirRegistroReimpresso(modulo_, nota, AmbienteEscolhido(), documento,
                                                                     [&lista] { GuardarCTeProcessado(lista.Items(0)); });
     // What is typed stays in the window, checked at its save against the record as now stored.
-    if (decisao.DoRegistro) MostrarColunasGravadas(nota, ColunasReimpressas);
+    if (decisao.DoRegistro) MostrarColunasGravadas(nota, ColunasRespostaCTe);
 
     const std::string pastaPDF = decisao.DoRegistro ? Pastas.DACTE : pasta + "REIMPRESSAO";
     std::error_code erro;
@@ -143,6 +144,7 @@ void Tfrmnota::ConcluirReimpressao(const TPastasEmpresa& Pastas) {
         return;
     }
     NomearPDFPeloNumero(dacte->GetArquivoPDF(), pasta, decisao.Numero);
+    if (!decisao.Aviso.empty()) Prompter().Mensagem(decisao.Aviso);
     // A denied CT-e is no transport to insure.
     if (documento.Denegado) {
         Prompter().Mensagem("A SEFAZ denegou o uso do CT-e " + decisao.Numero + " (chave " + documento.Chave +

@@ -10,11 +10,9 @@
 #include <QString>
 #include <QVariant>
 
-#include "app/base/ArquivoDoRegistroCTe.h"
 #include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/RotinasGerais.h"
-#include "app/dados/AmbienteCTe.h"
 #include "fiscal/cte/pcteCTe.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
@@ -94,19 +92,6 @@ const TValor Zero = 0.0;
 const TValor TextoZero = QString("0");
 const TValor TextoUm = QString("1");
 
-// Only a document carrying the authority's answer about it, an authorization or a denial (RespostaDoArquivo), marks
-// its record as sent, with its key and protocol.
-TValor SeRespondido(const TCTe& CTe, const QVariant& Valor) {
-    return RespostaDoArquivo(CTe) ? TValor(Valor) : std::nullopt;
-}
-
-// "1" for a denial, "0" for an authorization; nothing without an answer.
-TValor Denegada(const TCTe& CTe, C) {
-    const std::optional<TAutorizacaoDoArquivo> resposta = RespostaDoArquivo(CTe);
-    if (!resposta) return std::nullopt;
-    return QString(resposta->Denegada ? "1" : "0");
-}
-
 // "0" when the sender or the dispatcher pays, "1" when the receiver or the recipient does; another payer leaves
 // the column as it was.
 TValor FretePorConta(const TCTe& CTe, C) {
@@ -129,14 +114,6 @@ const TColuna ColunasRegistro[] = {
     {"Entrada", Carregadores, TModo::Sempre, [](const TCTe&, C) { return Vazio; }},
     {"GeraSped", Carregadores, TModo::Sempre, [](const TCTe&, C) -> TValor { return 1; }},
     {"NotaFiscal", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Texto(NumeroCTe(c)); }},
-    {"Chave_acesso", Carregadores, TModo::Sempre,
-     [](const TCTe& c, C) { return SeRespondido(c, Texto(c.procCTe.chCTe)); }},
-    {"Protocolo", Carregadores, TModo::Sempre,
-     [](const TCTe& c, C) { return SeRespondido(c, Texto(c.procCTe.nProt)); }},
-    {"Enviada", Carregadores, TModo::Sempre, [](const TCTe& c, C) { return SeRespondido(c, 1); }},
-    {"denegada", Carregadores, TModo::Sempre, Denegada},
-    {"tpamb", Carregadores, TModo::Sempre,
-     [](const TCTe& c, C) { return SeRespondido(c, CodigoAmbiente(c.procCTe.tpAmb)); }},
     {"NaturezaOp", Carregadores, TModo::Sempre,
      [](const TCTe&, C) -> TValor { return QString("SERVICO DE TRANSPORTE"); }},
     {"DataEmissao", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return ValorData(c.ide.dhEmi); }},
@@ -194,7 +171,6 @@ const TColuna ColunasRegistro[] = {
     {"ValorICMSsubstituicao", Carregadores, TModo::Sempre, [](const TCTe&, C) { return Zero; }},
     {"VT25", Carregadores, TModo::Sempre, [](const TCTe&, C) { return Zero; }},
     {"ValorTotalIPI", Carregadores, TModo::Sempre, [](const TCTe&, C) { return Zero; }},
-    {"Cancelada", Carregadores, TModo::Sempre, [](const TCTe&, C) -> TValor { return 0; }},
     {"OPCIONAL", Carregadores, TModo::Sempre,
      [](const TCTe& c, C) -> TValor { return UpperCase(c.emit.enderEmit.UF) == "MG" ? std::nullopt : Vazio; }},
 };

@@ -14,7 +14,9 @@ struct TCTe;
 
 // The columns a CT-e read from its XML file writes into a CT-e record (notassai) and into its invoice line
 // (itensnota): one row per column, with the operations that write it. The values come from the document alone;
-// the client's phone comes through a look-up the caller gives. Nothing here reads files or posts rows.
+// the client's phone comes through a look-up the caller gives. Nothing here reads files or posts rows. The authority's
+// answer a file carries (sent, denied, cancelled, voided, key, protocol, environment) is no column here: the loaders
+// record it as every answer is recorded (RespostaGravadaCTe.h).
 
 // The operations that write a document into the records; each writes its own set of columns.
 enum class TCarregadorCTe {

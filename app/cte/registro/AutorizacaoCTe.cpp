@@ -3,8 +3,12 @@
 #include <utility>
 #include <vector>
 
+#include <QTime>
+
+#include "app/base/ArquivoDoRegistroCTe.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/GravacoesCTe.h"
+#include "app/base/RespostaGravadaCTe.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
@@ -18,7 +22,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
-void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao) {
+std::string GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao) {
+    std::string aviso;
     const std::string autorizado = "O CT-e " + Autorizacao.Numero + " foi autorizado pela SEFAZ";
     TDataSet::TMemoria antes = Nota.GuardarMemoria();
     try {
@@ -34,39 +39,28 @@ void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao) {
                 throw EROZuException("O registro já guarda outra autorização dele" + TextoProtocolo(protocolo) +
                                      ", gravada em outra estação: esta não foi gravada no registro e fica só no "
                                      "arquivo desta estação.");
-            // What it writes is the authority's answer itself, also over a record already holding it.
-            const TRespostaDaSefazGravada resposta(Nota, Autorizacao.Chave, Autorizacao.Protocolo);
-            Nota.Edit();
-            std::vector<std::string> colunas{"Enviada", "denegada", "HoraSaida", "Chave_acesso", "Protocolo"};
-            Nota.FieldByName("Enviada").SetAsInteger(1);
-            Nota.FieldByName("denegada").SetAsString(Autorizacao.Denegada ? "1" : "0");
-            // A cancellation follows an authorization: only one recorded since keeps its mark.
-            if (!enviada) {
-                Nota.FieldByName("Cancelada").SetAsInteger(0);
-                Nota.FieldByName("Inutilizada").SetAsInteger(0);
-                colunas.insert(colunas.end(), {"Cancelada", "Inutilizada"});
-            }
-            Nota.FieldByName("HoraSaida").SetAsDateTime(Now());
-            Nota.FieldByName("Chave_acesso").SetAsString(Autorizacao.Chave);
-            Nota.FieldByName("Protocolo").SetAsString(Autorizacao.Protocolo);
-            const std::pair<const char*, const std::string*> seDados[] = {
-                {"Recibo", &Autorizacao.Recibo}, {"FretePorConta", &Autorizacao.FretePorConta}};
-            for (const auto& [coluna, valor] : seDados) {
-                if (valor->empty()) continue;
-                Nota.FieldByName(coluna).SetAsString(*valor);
-                colunas.emplace_back(coluna);
-            }
-            if (Autorizacao.Ambiente) {
-                Nota.FieldByName("tpamb").SetValue(CodigoAmbiente(*Autorizacao.Ambiente));
-                colunas.emplace_back("tpamb");
-            }
-            if (!Nota.GravarCampos(colunas))
-                throw EROZuException("O CT-e " + Autorizacao.Numero + " foi excluído do servidor.");
-            // The authority's answer recorded, the record is no longer being sent.
-            EncerrarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value());
-            // Back to browsing, the columns written showing as stored, unless something else is typed.
-            if (!Nota.Alterado()) Nota.Cancel();
+            TRespostaCTe resposta;
+            resposta.Numero = Autorizacao.Numero;
+            resposta.Chave = Autorizacao.Chave;
+            resposta.Protocolo = Autorizacao.Protocolo;
+            resposta.Denegada = Autorizacao.Denegada;
+            resposta.Ambiente = Autorizacao.Ambiente;
+            resposta.Fonte = "a resposta da SEFAZ";
+            resposta.DaSefaz = true;
+            int h, n, seg, ms;
+            DecodeTime(Now(), h, n, seg, ms);
+            resposta.Extras = {{"HoraSaida", QTime(h, n, seg)},
+                               {"Recibo", QString::fromStdString(Autorizacao.Recibo)},
+                               {"FretePorConta", QString::fromStdString(Autorizacao.FretePorConta)}};
+            const TRespostaGravada gravada =
+                GravarRespostaCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), resposta);
+            if (gravada.Desfecho == TRespostaGravada::TDesfecho::Recusada)
+                throw EROZuException(gravada.Texto + ": nada foi gravado no registro.");
+            aviso = gravada.Texto;
         });
+        // The columns written showing as stored; what else is typed stays typed.
+        if (Nota.Editando() && !Nota.Alterado()) Nota.Cancel();
+        MostrarColunasGravadas(Nota, ColunasRespostaCTe);
     } catch (const std::exception& Falha) {
         Tentar([&] { Nota.Cancel(); });
         try {
@@ -78,6 +72,7 @@ void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao) {
             throw EROZuException(autorizado + " (protocolo " + Autorizacao.Protocolo + "). " + Falha.what());
         throw EAutorizacaoNaoGravada(TextoRespostaNaoGravada(autorizado, Autorizacao.Protocolo, "GERAR CTE"));
     }
+    return aviso;
 }
 
 namespace {

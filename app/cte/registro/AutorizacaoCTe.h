@@ -33,18 +33,20 @@ public:
 };
 
 // Records Autorizacao in the CT-e record current in Nota, in one transaction of Nota's connection under the record's
-// lock (TravarNota): Enviada 1 with the key and the protocol together, so that no record holds a protocol without
-// being marked sent, with the environment of the answer (AmbienteCTe.h), and the record's mark of a send ended
-// (EnviosCTe.h). Only the authorization's columns are written
-// (TDataSet::GravarCampos): what is typed in the window stays typed and unstored, and the other columns stay as the
-// server holds them. An authorized record is never marked denied, nor, when the server held it unsent, cancelled or
-// inutilized. A record the server holds sent (an authorization recorded, AutorizacaoRegistrada in SituacaoCTe.h) with
-// another protocol is not written over. What a failed run left not read
+// lock (TravarNota), as every answer of the authority is recorded (GravarRespostaCTe, RespostaGravadaCTe.h): Enviada 1
+// with the key and the protocol together, so that no record holds a protocol without being marked sent, with the
+// environment of the answer (AmbienteCTe.h), the send's receipt, time and payer's side, and the record's mark of a
+// send ended (EnviosCTe.h). Only the answer's columns are written: what is typed in the window stays typed and
+// unstored, the window taking those columns as stored (MostrarColunasGravadas), and the other columns stay as the
+// server holds them. A record the server holds sent (an authorization recorded, AutorizacaoRegistrada in
+// SituacaoCTe.h) with another protocol, or with this one and the other status, is not written over. What a failed run
+// left not read
 // again is read first, keeping what is typed. When this fails, the window goes back to what the server holds or, the
 // server out of reach, to what it showed before, marked to be read again (never showing the record sent while the
 // server may lack it), and EROZuException tells the clerk that the authority authorized the CT-e and that "GERAR CTE"
 // again finishes the record (EAutorizacaoNaoGravada, with TextoRespostaNaoGravada).
-void GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao);
+// Returns what the answer says of the marks it took off the record, for the clerk (empty for none).
+std::string GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autorizacao);
 
 // What "GERAR CTE" does with the record current in Nota, decided before anything is built from what the server holds,
 // in one transaction under the record's lock (TravarSituacaoCTe, with the answers kept for Ambiente): send it, finish

@@ -3,8 +3,7 @@
 #include <QVariant>
 
 #include "app/base/ArquivoDoRegistroCTe.h"
-#include "app/dados/AmbienteCTe.h"
-#include "app/dados/EnviosCTe.h"
+#include "app/base/RespostaGravadaCTe.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Excecoes.h"
@@ -30,7 +29,6 @@ TReimpressaoDecidida ConcluirRegistroReimpresso(Tfrmmodule& Modulo, TDataSet& No
         throw EROZuException("O CT-e " + Nota.FieldByName("NotaFiscal").AsString() +
                              " desta janela ainda não foi gravado: clique em Gravar e depois em REIMPRIMIR. Nada foi "
                              "gravado.");
-    const QString recibo = QString::fromStdString(Documento.Recibo);
     TReimpressaoDecidida decisao;
     EmTransacao(Nota.Conexao(), [&] {
         const TRegistroDoArquivo registro = TravarRegistroDoArquivo(Modulo, Nota, Ambiente, "nada foi gravado.");
@@ -38,19 +36,26 @@ TReimpressaoDecidida ConcluirRegistroReimpresso(Tfrmmodule& Modulo, TDataSet& No
         decisao.Chave = registro.Chave;
         decisao.Recusa = Recusa(registro, Documento);
         if (!decisao.Recusa.empty()) return;
+        TRespostaCTe resposta;
+        resposta.Numero = registro.Numero;
+        resposta.Chave = Documento.Chave;
+        resposta.Protocolo = Documento.Protocolo;
+        resposta.Denegada = Documento.Denegado;
+        resposta.Ambiente = Documento.Ambiente;
+        resposta.Fonte = "a resposta da SEFAZ à consulta do arquivo escolhido";
+        resposta.Extras = {{"Recibo", QString::fromStdString(Documento.Recibo)}};
+        resposta.ExtrasSoVazias = true;
+        const TRespostaGravada gravada = GravarRespostaCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), resposta);
+        // A record that keeps a cancellation, or refuses the other status, takes nothing, its files included.
+        if (gravada.Desfecho == TRespostaGravada::TDesfecho::Recusada || gravada.CanceladaDepois) {
+            decisao.Recusa = gravada.Texto + (gravada.CanceladaDepois ? "" : ".") +
+                             " O DACTE foi impresso, e nada foi gravado no CT-e " + registro.Numero + ".";
+            return;
+        }
         Guardar();
-        // The key and protocol held are the document's already; a receipt held stays.
-        Nota.Conexao().Executar(
-            "UPDATE `notassai` SET `Enviada` = 1, `denegada` = ?, `Inutilizada` = 0, `Chave_acesso` = ?, "
-            "`Protocolo` = ?, `tpamb` = ?, `Recibo` = IF(TRIM(COALESCE(`Recibo`, '')) = '' AND ? <> '', ?, `Recibo`) "
-            "WHERE `INDEX` = ?",
-            {QString(Documento.Denegado ? "1" : "0"), QString::fromStdString(Documento.Chave),
-             QString::fromStdString(Documento.Protocolo), CodigoAmbiente(Documento.Ambiente), recibo, recibo,
-             Nota.FieldByName("INDEX").Value()});
-        // The authority's answer recorded, the record is no longer being sent.
-        EncerrarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value());
         decisao.DoRegistro = true;
         decisao.Chave = Documento.Chave;
+        decisao.Aviso = gravada.Texto;
     });
     return decisao;
 }

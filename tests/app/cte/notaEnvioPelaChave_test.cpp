@@ -191,6 +191,30 @@ TEST_F(EnvioPelaChave, ChaveSVCConsultadaNaSVCComAFormaNormal) {
     EXPECT_EQ(MarcaComAmbiente(), "");
 }
 
+// CT-e 1 is sent and its answer never arrives, and its number is marked "Inutilizada" meanwhile, as the authority's
+// 102 to its voiding leaves it; the authority had authorized it all the same. "GERAR CTE" asks about the key and
+// records the authorization as every answer is recorded: the mark taken off, the clerk told both facts.
+TEST_F(EnvioPelaChave, ConsultaDeRegistroMarcadoInutilizada) {
+    NovoRegistro();
+    EnvioInterrompido(autoridade_);
+    const std::string chave = MarcaComAmbiente().substr(0, 44);
+    Executar("UPDATE `notassai` SET `Inutilizada` = 1 WHERE `NotaFiscal` = '" + numero_ + "'");
+    J().Modulo().DataSet("tblnota").Refresh();
+    prompter_.EsperarMensagemIniciada("O CT-e " + numero_ +
+                                      " estava marcado como inutilizado (caixa \"Inutilizada\", que Inutilizar CTE "
+                                      "marca quando a SEFAZ responde 102, número inutilizado), e a resposta da SEFAZ "
+                                      "traz a autorização do CT-e " +
+                                      numero_ + " pela SEFAZ (protocolo ");
+    prompter_.EsperarMensagemIniciada("O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo ");
+    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+    GerarNa(J());
+    EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 1);
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+    EXPECT_EQ(Coluna(numero_, "Inutilizada"), "0");
+    EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
+    EXPECT_EQ(MarcaComAmbiente(), "");
+}
+
 // A "not received" (217) frees a standing send only from the service its key names: the SVC of an SVC key, the
 // state's authority of a normal key. An SVC that no longer serves answers so (114) and passes what it authorized to
 // the state's authority later: the key is then asked there, and that authority's 217 leaves the mark, nothing sent,

@@ -104,8 +104,8 @@ protected:
 // A record without key, receipt and protocol takes the reprinted document's (the protocol of the query, the
 // receipt of the saved reply that authorized it) and stores them; answered "No", the insurance copy and the
 // cleanup do not run. A record that holds the key and a receipt keeps its receipt and takes the protocol; answered
-// "Yes", the XML is copied and the folder cleaned. Both leave Enviada 1 and Inutilizada 0 and the PDF under the
-// number. A file of several CT-e is its first one alone: the others are not read.
+// "Yes", the XML is copied and the folder cleaned. Both leave Enviada 1 and Inutilizada 0, the mark taken off told,
+// and the PDF under the number. A file of several CT-e is its first one alone: the others are not read.
 TEST_F(Reimpressao, ConsultaImprimeERegistra) {
     struct Caso {
         const char* Nome;
@@ -135,12 +135,17 @@ TEST_F(Reimpressao, ConsultaImprimeERegistra) {
                      {});
         const size_t pedidos = autoridade_.Requisicoes().size();
         prompter_.EsperarArquivo("Selecione a CTE", c.VariosDocumentos ? varios : arquivo_);
+        // The mark the answer takes off is told with it.
+        prompter_.EsperarMensagemIniciada(
+            "O CT-e 8 estava marcado como inutilizado (caixa \"Inutilizada\", que Inutilizar CTE marca quando a SEFAZ "
+            "responde 102, número inutilizado), e a resposta da SEFAZ à consulta do arquivo escolhido traz a "
+            "autorização do CT-e 8 pela SEFAZ (protocolo ");
         prompter_.EsperarConfirmacao("DESEJA REENVIAR XML PARA AVERBACAO?", c.Averbar);
 
         Clicar(J().BitBtn14);
 
-        ASSERT_FALSE(prompter_.Registro.empty());
-        EXPECT_EQ(prompter_.Registro[prompter_.Registro.size() - 2],
+        ASSERT_GE(prompter_.Registro.size(), 3u);
+        EXPECT_EQ(prompter_.Registro[prompter_.Registro.size() - 3],
                   "arquivo: Selecione a CTE | " + PastaEmpresa() + " |  | ");
         const std::vector<std::string> acoes = Acoes();
         EXPECT_EQ(std::vector<std::string>(acoes.begin() + pedidos, acoes.end()),

@@ -73,12 +73,11 @@ std::string PerguntaRenumeracaoCTe(const TRenumeracaoCTe& R, const std::string& 
 }  // namespace
 
 void AcertarNumeroDigitado(TDataSet& Nota) {
-    if (!Nota.Active() || Nota.IsEmpty() || !Nota.Editando()) return;
+    if (!Nota.Active() || Nota.IsEmpty() || Nota.State() != TDataSetState::dsEdit) return;
     TField campo = Nota.FieldByName("NotaFiscal");
     if (campo.IsNull()) return;
     const std::string digitado = campo.AsString();
-    // A row not yet stored was read with nothing.
-    const std::string lido = Nota.State() == TDataSetState::dsEdit ? Texto(Nota.ValorGravado("NotaFiscal")) : "";
+    const std::string lido = Texto(Nota.ValorGravado("NotaFiscal"));
     const std::string numero = ValorNumero(lido) == ValorNumero(digitado) ? lido : ValorNumero(digitado);
     if (numero != digitado) campo.SetAsString(numero);
 }

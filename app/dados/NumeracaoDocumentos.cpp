@@ -301,11 +301,10 @@ void TravarNumerosCTe(TConexaoBanco& Conexao) {
 std::vector<TDonoNumero> DonosDoNumero(TConexaoBanco& Conexao, const std::string& Numero) {
     std::vector<TDonoNumero> donos;
     // The same number written otherwise ("09" for 9) is the same CT-e number.
-    for (const auto& linha :
-         Conexao.Consultar("SELECT `INDEX`, TRIM(`NotaFiscal`), TRIM(COALESCE(`Serie`, '')), `OP4` FROM `notassai` "
-                           "WHERE " +
-                               ValorNumeroSql(CTe.Numero) + " = ? ORDER BY `INDEX`",
-                           {QString::fromStdString(ValorNumero(Numero))}))
+    const std::string sql =
+        "SELECT `INDEX`, TRIM(`NotaFiscal`), TRIM(COALESCE(`Serie`, '')), `OP4` FROM `notassai` WHERE " +
+        ValorNumeroSql(CTe.Numero) + " = ? ORDER BY `INDEX`";
+    for (const auto& linha : Conexao.Consultar(sql, {QString::fromStdString(ValorNumero(Numero))}))
         donos.push_back({linha[0], linha[1].toString().toStdString(), linha[2].toString().toStdString(),
                          linha[3].toString().trimmed().isEmpty() || linha[3].toString().trimmed() == CTe.Modelo});
     return donos;

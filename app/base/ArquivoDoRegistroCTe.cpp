@@ -10,6 +10,7 @@
 #include "app/dados/AmbienteCTe.h"
 #include "app/dados/EmpresaConectada.h"
 #include "app/dados/EnviosCTe.h"
+#include "app/dados/NumeroDocumento.h"
 #include "app/dados/SerieDocumento.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/pcteCTe.h"
@@ -26,12 +27,6 @@ namespace {
 constexpr const char* ModeloDoCTe = "57";
 
 std::string TextoAparado(const QVariant& Valor) { return Trim(Valor.toString().toStdString()); }
-
-// A number as its digits say it, without leading zeros; the text as it is otherwise.
-std::string NumeroSemZeros(const std::string& Texto) {
-    int32_t numero = 0;
-    return TentarTextoParaInteiro(Texto, numero) ? std::to_string(numero) : Texto;
-}
 
 // The key the record is known by: the one it holds, else the one its standing send went with; empty for none.
 std::string ChaveConhecida(const TRegistroDoArquivo& R) {
@@ -90,14 +85,13 @@ TRegistroDoArquivo TravarRegistroDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, T
 }
 
 std::string RecusaDoArquivo(const TRegistroDoArquivo& R, const TAutorizacaoDoArquivo& A) {
-    const std::string numero = NumeroSemZeros(A.Chave.size() == 44 ? A.Chave.substr(25, 9) : "");
+    const std::string numero = ValorNumero(A.Chave.size() == 44 ? A.Chave.substr(25, 9) : "");
     const std::string serie = std::to_string(SerieDaChave(A.Chave));
     const std::string emitente = DocumentoEmitenteDaChave(A.Chave);
     const std::string modelo = ModeloDaChave(A.Chave);
     const std::string registro = "o CT-e " + R.Numero + " desta janela";
     const std::string chave = ChaveConhecida(R);
-    if (emitente != R.CNPJ || modelo != ModeloDoCTe || !MesmaSerie(serie, R.Serie) ||
-        numero != NumeroSemZeros(R.Numero))
+    if (emitente != R.CNPJ || modelo != ModeloDoCTe || !MesmaSerie(serie, R.Serie) || numero != ValorNumero(R.Numero))
         return "O arquivo escolhido é o " +
                std::string(modelo == ModeloDoCTe ? "CT-e" : "documento de modelo " + modelo) + " " + numero +
                " (série " + serie + ", chave " + A.Chave + ")" +

@@ -367,6 +367,8 @@ void VigiarGravacoesCTe(QObject& Dono, Tfrmmodule& Modulo, TRegrasGravacaoCTe Re
         nota.SetTravaDaLinha([&nota, conferir](bool Escrita) {
             if (!Escrita) return;
             if (!TRespostaDaSefazGravada::DaEscrita(nota)) {
+                // Checked and written as it is stored: its number as its value.
+                AcertarNumeroDigitado(nota);
                 conferir(nota, nota);
                 // Just before the row is written, its lines compared as read: a number typed over the stored one
                 // takes the record's own lines and movement along.

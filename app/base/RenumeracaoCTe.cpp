@@ -11,6 +11,7 @@
 #include "app/base/Prompter.h"
 #include "app/base/TravasFinanceiro.h"
 #include "app/dados/NumeracaoDocumentos.h"
+#include "app/dados/NumeroDocumento.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Decimal.h"
@@ -71,12 +72,22 @@ std::string PerguntaRenumeracaoCTe(const TRenumeracaoCTe& R, const std::string& 
 
 }  // namespace
 
+void AcertarNumeroDigitado(TDataSet& Nota) {
+    if (!Nota.Active() || Nota.IsEmpty() || Nota.State() != TDataSetState::dsEdit) return;
+    TField campo = Nota.FieldByName("NotaFiscal");
+    if (campo.IsNull()) return;
+    const std::string digitado = campo.AsString();
+    const std::string lido = Texto(Nota.ValorGravado("NotaFiscal"));
+    const std::string numero = ValorNumero(lido) == ValorNumero(digitado) ? lido : ValorNumero(digitado);
+    if (numero != digitado) campo.SetAsString(numero);
+}
+
 std::optional<TRenumeracaoCTe> RenumeracaoDigitada(TDataSet& Nota) {
     if (!Nota.Active() || Nota.IsEmpty() || Nota.State() != TDataSetState::dsEdit) return std::nullopt;
     if (Nota.FieldByName("INDEX").IsNull()) return std::nullopt;
-    TRenumeracaoCTe r{Texto(Nota.ValorGravado("NotaFiscal")), Nota.FieldByName("NotaFiscal").AsString()};
+    TRenumeracaoCTe r{Texto(Nota.ValorGravado("NotaFiscal")), ValorNumero(Nota.FieldByName("NotaFiscal").AsString())};
     // A blank record (stored without a number) takes its first one: nothing is renumbered.
-    if (r.Antigo.empty() || r.Antigo == r.Novo) return std::nullopt;
+    if (r.Antigo.empty() || ValorNumero(r.Antigo) == r.Novo) return std::nullopt;
     return r;
 }
 
@@ -109,15 +120,16 @@ TRenumeracaoConfirmada::~TRenumeracaoConfirmada() { confirmado = anterior_; }
 void RenumerarCTe(TDataSet& Nota) {
     const QVariant registro = Nota.FieldByName("INDEX").Value();
     if (registro.isNull()) return;
-    // Every post of the record comes here: a number as read (the write's check found it so stored) changes nothing.
-    if (Texto(Nota.ValorGravado("NotaFiscal")) == Nota.FieldByName("NotaFiscal").AsString()) return;
+    // Every post of the record comes here: a number of the value read (the write's check found it so stored) changes
+    // nothing.
+    const std::string novo = ValorNumero(Nota.FieldByName("NotaFiscal").AsString());
+    if (ValorNumero(Texto(Nota.ValorGravado("NotaFiscal"))) == novo) return;
     TConexaoBanco& conexao = Nota.Conexao();
     const auto gravado =
         conexao.Consultar("SELECT NotaFiscal, movimento FROM notassai WHERE `INDEX` = ? FOR UPDATE", {registro});
     if (gravado.empty()) return;
     const std::string antigo = Texto(gravado[0][0]);
-    const std::string novo = Nota.FieldByName("NotaFiscal").AsString();
-    if (novo == antigo) return;
+    if (ValorNumero(antigo) == novo) return;
     if (!NumeroValido(novo))
         throw EROZuException("\"Numero CTE\" deve ter só algarismos, até 9, e não pode ser zero: \"" + novo +
                              "\" não é número de CT-e. " + NaoMudou(antigo) + ".");

@@ -9,9 +9,17 @@ struct TDonoNumero;
 // A stored CT-e record whose number ("Numero CTE") a write changes keeps what it owns: its lines (itensnota, which
 // hang on the number) and its one finance movement (by the record's link) follow it in the write's transaction. The
 // movement and its open instalments' texts take the new number; settled ones keep the texts they were settled with.
-// The old number is left with no record.
+// The old number is left with no record. A number is stored as its value (NumeroDocumento.h): "07" typed is stored
+// "7", and a number of the value the record holds ("07" over 7, "9" over "09") changes nothing.
 
-// The number typed over the one the record current in Nota was read with, for a stored record being edited.
+// In the stored record current in Nota being edited, "Numero CTE" as it is to be stored: the value of what was typed,
+// or the number the record was read with when it has that value (so that one written otherwise stays as it is, with
+// the lines that hang on it). A new row keeps the number it was given (the numbering's, a file's, or an entry
+// invoice's kept apart from a CT-e's by a "0" in front).
+void AcertarNumeroDigitado(TDataSet& Nota);
+
+// The number typed over the one the record current in Nota was read with, for a stored record being edited: Novo is
+// the value typed; nothing when it is the value of the number read.
 struct TRenumeracaoCTe {
     std::string Antigo, Novo;
 };
@@ -44,9 +52,10 @@ private:
 };
 
 // Inside the transaction of a write of the stored CT-e record current in Nota (edit state), its row already locked,
-// before the record's row is written: when the number typed differs from the one the server holds, everything decided
-// from what the server holds now. Refused, nothing written (EROZuException naming the box), when "Numero CTE" holds no
-// number, when another record holds that number (naming it), or when the desk holds something the change reaches
-// (the question of PerguntarRenumeracaoCTe) other than what the clerk confirmed (TRenumeracaoConfirmada). Otherwise the
+// before the record's row is written (AcertarNumeroDigitado before it): when the number typed has another value than
+// the one the server holds, everything decided from what the server holds now. Refused, nothing written
+// (EROZuException naming the box), when "Numero CTE" holds no number, when another record holds that number (naming
+// it), or when the desk holds something the change reaches (the question of PerguntarRenumeracaoCTe) other than what
+// the clerk confirmed (TRenumeracaoConfirmada). Otherwise the
 // record's lines and its movement are carried to the new number as said above. Raises EBancoDados.
 void RenumerarCTe(TDataSet& Nota);

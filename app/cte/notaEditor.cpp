@@ -256,11 +256,15 @@ void Tfrmnota::EditNotaFiscalChange() {
     Edit1->setText(nota.Active() ? Q(nota.FieldByName("NotaFiscal").AsString()) : QString());
 }
 
-// Without records open there are no lines to read. A stored record keeps showing its own lines while another number
-// is typed over its own (its save carries them to it, RenumerarCTe); otherwise those of the number now in the record.
+// Without records open there are no lines to read. The box then shows the number as it will be stored ("7" for "07"
+// typed, the record's own number for one of its value). A stored record keeps showing its own lines while another
+// number is typed over its own (its save carries them to it, RenumerarCTe); otherwise those of the number now in the
+// record.
 void Tfrmnota::EditNotaFiscalExit() {
     TDataSet& nota = modulo_.DataSet("tblnota");
-    if (!nota.Active() || RenumeracaoDigitada(nota)) return;
+    if (!nota.Active()) return;
+    AcertarNumeroDigitado(nota);
+    if (RenumeracaoDigitada(nota)) return;
     TDataSet& itens = modulo_.DataSet("tblitensnota");
     itens.Close();
     itens.Open();

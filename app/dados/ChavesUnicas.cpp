@@ -11,7 +11,7 @@ constexpr TChaveUnica Chaves[] = {
     {"contacorrente", "PRIMARY", "Já há uma conta corrente cadastrada com este número"},
     {"boleto", "PRIMARY", "Já há um boleto com este código"},
     {"aidf", "PRIMARY", "Já há uma AIDF cadastrada com este código"},
-    {"notassai", "numero_da_serie", "Já há um CT-e desta empresa com este número nesta série"},
+    {"notassai", "numero_do_cte", "Já há um CT-e desta empresa com este número nesta série"},
     {"mdfe", "nummdfe_unico", "Já há um MDF-e com este número"},
     {"envio_cte", "PRIMARY", "Já há um envio deste CT-e em curso"},
     {"movimento_excluido_cte", "PRIMARY", "Já há uma exclusão do movimento deste CT-e registrada"},

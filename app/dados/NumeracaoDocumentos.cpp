@@ -6,6 +6,7 @@
 
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/MovimentosExcluidosCTe.h"
+#include "app/dados/NumeroDocumento.h"
 #include "app/dados/SerieDocumento.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/EscritorDDL.h"
@@ -57,8 +58,9 @@ struct TNumeracao {
     const char* Serie;        // the series column; null when every series shares the numbers
     const char* ColunaChave;  // a generated column the key is made on; null: the key is on Numero itself
     const char* Chave;        // the unique key's name
-    const char* ChaveAntiga;  // a key (and generated column) of that name made by earlier versions, rebuilt as Chave
-    const char* Emitente;     // a row's issuer, letters and digits only; null when every row is the company's
+    // Keys (and generated columns) of those names made by earlier versions, dropped once Chave is made.
+    const char* ChavesAntigas[2];
+    const char* Emitente;  // a row's issuer, letters and digits only; null when every row is the company's
     // What names a row holding a number: its key, model and name columns.
     const char* Registro;
     const char* ColunaModelo;
@@ -74,9 +76,9 @@ constexpr TNumeracao CTe{.Modelo = "57",
                          .Numero = "NotaFiscal",
                          .Proprios = "`Saida` = 'X' AND `OP4` = '57'",
                          .Serie = "Serie",
-                         .ColunaChave = "numero_da_serie",
-                         .Chave = "numero_da_serie",
-                         .ChaveAntiga = "numero_proprio",
+                         .ColunaChave = "numero_do_cte",
+                         .Chave = "numero_do_cte",
+                         .ChavesAntigas = {"numero_da_serie", "numero_proprio"},
                          .Emitente =
                              "UPPER(REGEXP_REPLACE(IF(CHAR_LENGTH(TRIM(COALESCE(`Chave_acesso`, ''))) = 44, "
                              "SUBSTRING(TRIM(`Chave_acesso`), 7, 14), COALESCE(`Cnpj/CpfTRANSP`, '')), "
@@ -92,7 +94,7 @@ constexpr TNumeracao MDFe{.Modelo = "58",
                           .Serie = nullptr,
                           .ColunaChave = nullptr,
                           .Chave = "nummdfe_unico",
-                          .ChaveAntiga = nullptr,
+                          .ChavesAntigas = {},
                           .Emitente = nullptr,
                           .Registro = "id",
                           .ColunaModelo = "modelo",
@@ -101,12 +103,12 @@ constexpr const TNumeracao* Numeracoes[] = {&CTe, &MDFe};
 
 const TNumeracao& Numeracao(TDocumentoProprio Documento) { return Documento == TDocumentoProprio::CTe ? CTe : MDFe; }
 
-// What the unique key holds for a row: its series' number and its number for the company's own rows, null for the
-// others.
+// What the unique key holds for a row: its series' number and its number's value for the company's own rows, null
+// for the others.
 std::string ValorChave(const TNumeracao& N) {
     if (!N.ColunaChave) return Identificador(N.Numero);
     return std::string("IF(") + N.Proprios + ", CONCAT(" + NumeroSerieSql(N.Serie) + ", '/', " +
-           Identificador(N.Numero) + "), NULL)";
+           ValorNumeroSql(N.Numero) + "), NULL)";
 }
 
 bool Existe(TConexaoBanco& Conexao, const std::string& Sql, const std::vector<QVariant>& Valores) {
@@ -132,20 +134,10 @@ bool TemChave(TConexaoBanco& Conexao, const char* Tabela, const char* Chave) {
                   {QString(Tabela), QString(Chave)});
 }
 
-// The key of an earlier version dropped, with the generated column it was made on.
-void DerrubarChaveAntiga(TConexaoBanco& Conexao, const TNumeracao& N) {
-    if (!N.ChaveAntiga) return;
-    const std::string tabela = Identificador(N.Tabela);
-    if (TemChave(Conexao, N.Tabela, N.ChaveAntiga))
-        Conexao.Executar("ALTER TABLE " + tabela + " DROP KEY " + Identificador(N.ChaveAntiga));
-    if (TemColuna(Conexao, N.Tabela, N.ChaveAntiga))
-        Conexao.Executar("ALTER TABLE " + tabela + " DROP COLUMN " + Identificador(N.ChaveAntiga));
-}
-
-// Adds the key, or returns the repetitions that keep it from being added.
+// Adds the key, or returns the repetitions that keep it from being added. The keys of earlier versions are dropped
+// by the statement that adds it, so that a table keeps one of them until it has the new one.
 std::vector<std::string> ChaveUnica(TConexaoBanco& Conexao, const TNumeracao& N) {
     if (!TemTabela(Conexao, N.Tabela) || TemChave(Conexao, N.Tabela, N.Chave)) return {};
-    DerrubarChaveAntiga(Conexao, N);
     const std::string tabela = Identificador(N.Tabela);
     if (N.ColunaChave && !TemColuna(Conexao, N.Tabela, N.ColunaChave))
         Conexao.Executar("ALTER TABLE " + tabela + " ADD COLUMN " + Identificador(N.ColunaChave) + " VARCHAR(40) AS (" +
@@ -159,10 +151,16 @@ std::vector<std::string> ChaveUnica(TConexaoBanco& Conexao, const TNumeracao& N)
                             " (tabela " + N.Tabela +
                             "); nada foi apagado, e a chave que impede números repetidos só será criada depois de "
                             "corrigidos.");
-    if (repetidos.empty())
-        Conexao.Executar("ALTER TABLE " + tabela + " ADD UNIQUE KEY " + Identificador(N.Chave) + " (" +
-                         Identificador(N.ColunaChave ? N.ColunaChave : N.Numero) + ")");
-    return repetidos;
+    if (!repetidos.empty()) return repetidos;
+    std::string alteracao = "ALTER TABLE " + tabela + " ADD UNIQUE KEY " + Identificador(N.Chave) + " (" +
+                            Identificador(N.ColunaChave ? N.ColunaChave : N.Numero) + ")";
+    for (const char* antiga : N.ChavesAntigas) {
+        if (!antiga) continue;
+        if (TemChave(Conexao, N.Tabela, antiga)) alteracao += ", DROP KEY " + Identificador(antiga);
+        if (TemColuna(Conexao, N.Tabela, antiga)) alteracao += ", DROP COLUMN " + Identificador(antiga);
+    }
+    Conexao.Executar(alteracao);
+    return {};
 }
 
 std::string SoLetrasEDigitos(const std::string& Texto) {
@@ -198,7 +196,7 @@ std::optional<std::string> Ocupante(TConexaoBanco& Conexao, const TNumeracao& N,
     const auto linhas =
         Conexao.Consultar("SELECT " + coluna(N.Registro) + ", " + coluna(N.ColunaModelo) + ", " + coluna(N.Serie) +
                               ", " + emitente + ", " + coluna(N.Nome) + " FROM " + Identificador(N.Tabela) + " WHERE " +
-                              Identificador(N.Numero) + " = ? LIMIT 1",
+                              ValorNumeroSql(N.Numero) + " = ? LIMIT 1",
                           {QString::number(Numero)});
     if (linhas.empty()) return std::nullopt;
     const auto texto = [&](int Coluna) { return linhas[0][Coluna].toString().trimmed().toStdString(); };
@@ -211,16 +209,17 @@ std::optional<std::string> Ocupante(TConexaoBanco& Conexao, const TNumeracao& N,
            " da tabela " + N.Tabela + (detalhes.empty() ? "" : " (" + detalhes + ")");
 }
 
-// The numbers that the company's own CT-e of different series share, which the key allows: one line each, naming the
-// records; nothing is deleted.
+// The numbers (by their value) that the company's own CT-e of different series share, which the key allows: one
+// line each, naming the records; nothing is deleted.
 std::vector<std::string> NumerosEntreSeries(TConexaoBanco& Conexao) {
     if (!TemTabela(Conexao, CTe.Tabela)) return {};
     const std::string serie = NumeroSerieSql(CTe.Serie);
+    const std::string numero = ValorNumeroSql(CTe.Numero);
     std::vector<std::string> avisos;
     for (const auto& linha :
-         Conexao.Consultar("SELECT `NotaFiscal`, GROUP_CONCAT(CONCAT('registro ', `INDEX`, ' da série ', " + serie +
-                           ") ORDER BY `INDEX` SEPARATOR ', ') FROM `notassai` WHERE " + CTe.Proprios +
-                           " GROUP BY `NotaFiscal` HAVING COUNT(DISTINCT " + serie + ") > 1 ORDER BY 1"))
+         Conexao.Consultar("SELECT " + numero + ", GROUP_CONCAT(CONCAT('registro ', `INDEX`, ' da série ', " + serie +
+                           ") ORDER BY `INDEX` SEPARATOR ', ') FROM `notassai` WHERE " + CTe.Proprios + " GROUP BY " +
+                           numero + " HAVING COUNT(DISTINCT " + serie + ") > 1 ORDER BY 1"))
         avisos.push_back(
             "O número " + linha[0].toString().toStdString() +
             " é de CT-e desta empresa de séries "
@@ -302,15 +301,10 @@ void TravarNumerosCTe(TConexaoBanco& Conexao) {
 std::vector<TDonoNumero> DonosDoNumero(TConexaoBanco& Conexao, const std::string& Numero) {
     std::vector<TDonoNumero> donos;
     // The same number written otherwise ("09" for 9) is the same CT-e number.
-    const bool digitos = !Numero.empty() && Numero.size() <= 18 && std::ranges::all_of(Numero, [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c));
-    });
-    for (const auto& linha :
-         Conexao.Consultar("SELECT `INDEX`, TRIM(`NotaFiscal`), TRIM(COALESCE(`Serie`, '')), `OP4` FROM `notassai` "
-                           "WHERE `NotaFiscal` = ? OR (? AND TRIM(`NotaFiscal`) REGEXP '^[0-9]+$' "
-                           "AND CAST(TRIM(`NotaFiscal`) AS UNSIGNED) = ?) ORDER BY `INDEX`",
-                           {QString::fromStdString(Numero), digitos ? 1 : 0,
-                            digitos ? QVariant(QString::fromStdString(Numero).toULongLong()) : QVariant(0)}))
+    const std::string sql =
+        "SELECT `INDEX`, TRIM(`NotaFiscal`), TRIM(COALESCE(`Serie`, '')), `OP4` FROM `notassai` WHERE " +
+        ValorNumeroSql(CTe.Numero) + " = ? ORDER BY `INDEX`";
+    for (const auto& linha : Conexao.Consultar(sql, {QString::fromStdString(ValorNumero(Numero))}))
         donos.push_back({linha[0], linha[1].toString().toStdString(), linha[2].toString().toStdString(),
                          linha[3].toString().trimmed().isEmpty() || linha[3].toString().trimmed() == CTe.Modelo});
     return donos;

@@ -12,8 +12,8 @@ class TConexaoBanco;
 // a number is taken inside the transaction that stores its document, with the counter row locked until that
 // transaction ends, so that two workstations never take the same number. A unique key on the documents' tables
 // backs it: on the CT-e table only over the company's own CT-e (other carriers' CT-e and the notes it also holds
-// may share numbers) on the series' number (SerieDocumento.h) and the number, on the manifests' table over the number
-// that their child rows refer to.
+// may share numbers) on the series' number (SerieDocumento.h) and the number's value (NumeroDocumento.h), on the
+// manifests' table over the number that their child rows refer to.
 
 enum class TDocumentoProprio { CTe, MDFe };
 
@@ -25,10 +25,12 @@ std::vector<std::string> InstrucoesContadores(const std::string& Banco);
 // Runs them on the connection's database.
 void PrepararContadores(TConexaoBanco& Conexao);
 
-// PrepararContadores, then adds the unique keys where they are missing; the CT-e table's key of earlier versions,
-// made on the series' text, is dropped and made again on its number. A table whose rows already repeat a number keeps
-// its rows and gets no key: each repetition is returned as a message in Portuguese (the numbers are still taken from
-// the counters), and so is each number that the company's CT-e of different series share. Never inside a transaction.
+// PrepararContadores, then adds the unique keys where they are missing; the CT-e table's keys of earlier versions,
+// made on the series' text or on the number's text, are dropped by the statement that makes the key on their values.
+// A table whose rows already repeat a number (by its value) keeps its rows, and its key of an earlier version, and gets
+// no new key: each repetition is returned as a message in Portuguese (the numbers are still taken from the counters),
+// and so is each number that the company's CT-e of different series share. Nothing is rewritten: a number no other
+// record holds keeps its written form ("09"). Never inside a transaction.
 std::vector<std::string> AtualizarNumeracao(TConexaoBanco& Conexao);
 
 // A number taken, and a line for each number passed over because a row of another kind already holds it.
@@ -43,9 +45,10 @@ struct TNumeroAlocado {
 // CT-e are its outgoing rows of model 57 whose issuer (the CNPJ inside the access key, else the carrier's CNPJ) is
 // empty or CnpjEmpresa (an empty CnpjEmpresa makes every issuer the company); entry invoices, other models and other
 // issuers' CT-e never move the number. Every row of the manifests' table is the company's own. A number another row
-// of the table holds (of another kind or series: the child rows link by number alone) is passed over with a line in
-// Portuguese naming that row. A CT-e's number is taken under the numbers' lock (TravarNumerosCTe). Must run inside
-// the transaction that stores the document; raises EBancoDados otherwise or on the server's failure.
+// of the table holds in any written form ("09" for 9; of another kind or series: the child rows link by number
+// alone) is passed over with a line in Portuguese naming that row. A CT-e's number is taken under the numbers' lock
+// (TravarNumerosCTe). Must run inside the transaction that stores the document; raises EBancoDados otherwise or on the
+// server's failure.
 TNumeroAlocado AlocarNumero(TConexaoBanco& Conexao, TDocumentoProprio Documento, const std::string& Serie,
                             const std::string& CnpjEmpresa);
 
@@ -74,8 +77,8 @@ struct TDonoNumero {
 // Taken before any record's row is locked. Raises EBancoDados outside a transaction or on the server's failure.
 void TravarNumerosCTe(TConexaoBanco& Conexao);
 
-// The rows of the CT-e table holding Numero, as typed or written otherwise ("09" for 9), by their key; raises
-// EBancoDados on the server's failure.
+// The rows of the CT-e table holding Numero's value (NumeroDocumento.h), however each writes it ("09" for 9), by
+// their key; raises EBancoDados on the server's failure.
 std::vector<TDonoNumero> DonosDoNumero(TConexaoBanco& Conexao, const std::string& Numero);
 
 // The first of Donos that is not the row Registro (null: none is), or nothing.

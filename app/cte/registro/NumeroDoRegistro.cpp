@@ -5,6 +5,7 @@
 
 #include "app/base/RenumeracaoCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
+#include "app/dados/NumeroDocumento.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -39,7 +40,7 @@ void RecusarNumeroDeOutroRegistro(TDataSet& Nota) {
     if (!outro) return;
     // A stored record given another number is told as a change of its number.
     const std::string gravado = NumeroGravado(Nota);
-    if (!Nota.FieldByName("INDEX").IsNull() && !gravado.empty() && gravado != numero)
+    if (!Nota.FieldByName("INDEX").IsNull() && !gravado.empty() && ValorNumero(gravado) != ValorNumero(numero))
         throw EROZuException(RecusaNumeroDeOutroCTe(gravado, *outro));
     throw EROZuException("O CT-e " + numero + " não foi gravado: " + TextoNumeroDeOutro(*outro) +
                          ". Dê a ele outro número na caixa \"Numero CTE\", ou exclua o registro que não deve ficar.");

@@ -41,8 +41,8 @@ protected:
         GravarTipo(chave::FINANCEIRO, "NF");
     }
 
-    // CT-e 7 of 200,00 with one line, "A VISTA", or "A PRAZO" in two instalments of 100,00, saved by GRAVAR.
-    void Gravado(const std::string& Condicao) {
+    // CT-e Numero of 200,00 with one line, "A VISTA", or "A PRAZO" in two instalments of 100,00, saved by GRAVAR.
+    void Gravado(const std::string& Condicao, const std::string& Numero = "7") {
         for (const char* tabela : {"notassai", "itensnota", "lancbanco", "lancpag", "movimento_excluido_cte"})
             Executar(std::string("DELETE FROM `") + tabela + "`");
         TColunas colunas{{"CondicaoPag", QString::fromStdString(Condicao)}};
@@ -53,7 +53,7 @@ protected:
                                            {"VENC2", QDate(2030, 11, 29)},
                                            {"VALOR1", 100.0},
                                            {"VALOR2", 100.0}});
-        NovoRegistro("7", colunas, {{{"ValorUnit", 200.0}}});
+        NovoRegistro(Numero, colunas, {{{"ValorUnit", 200.0}}});
         Gravar();
     }
     void Gravar() {
@@ -147,6 +147,53 @@ TEST_F(RenumeracaoCTe, LinhasEMovimentoSeguemONumero) {
         EXPECT_EQ(Movimentos(), movimento + "|9|9|DUPLICATA(S) DA NFe9");
         EXPECT_EQ(Parcelas(), c.Parcelas);
         EXPECT_EQ(ColunaNota("9", "ValorTotalNOTA").toDouble(), 200);
+    }
+}
+
+// "Numero CTE" is stored as its value, and the box shows it so once left: "07" or "007" typed over 7 changes nothing
+// and tells nothing; over 9 the record becomes 7, its line, its movement and its open instalments with it, and the
+// clerk is told that 9 is left unused.
+TEST_F(RenumeracaoCTe, NumeroGravadoPeloValor) {
+    const struct {
+        const char* Gravado;
+        const char* Digitado;
+    } casos[] = {{"7", "07"}, {"7", "007"}, {"9", "07"}, {"9", "007"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.Digitado) + " over " + c.Gravado);
+        Gravado("A PRAZO", c.Gravado);
+        const std::string registro = Registro(c.Gravado), movimento = Movimento(c.Gravado);
+        ASSERT_FALSE(movimento.empty());
+        Renumerar(c.Digitado);
+        EXPECT_EQ(J().EditNotaFiscal->text().toStdString(), "7");
+        ASSERT_EQ(Itens().RecordCount(), 1);  // the record's own line still shown
+        if (std::string(c.Gravado) != "7") prompter_.EsperarMensagem(Liberado(c.Gravado, "7"));
+        Gravar();
+        EXPECT_EQ(Texto("SELECT `INDEX`, NotaFiscal FROM notassai"), registro + "|7");
+        EXPECT_EQ(Linhas(), "7");
+        EXPECT_EQ(Itens().RecordCount(), 1);
+        EXPECT_EQ(Movimentos(), movimento + "|7|7|DUPLICATA(S) DA NFe7");
+        EXPECT_EQ(Parcelas(), "DUPLICATA NFe7/1 DE 2|100|A RECEBER; DUPLICATA NFe7/2 DE 2|100|A RECEBER");
+        EXPECT_EQ(ColunaNota("7", "ValorTotalNOTA").toDouble(), 200);
+    }
+}
+
+// Series 1 holds 1 to 8 and a record of series 2 holds 9 written "09" or "0009": the new CT-e of series 1 passes over
+// 9 and takes 10, which GRAVAR stores.
+TEST_F(RenumeracaoCTe, NumeracaoPassaPeloValorDeOutraSerie) {
+    GravarNota(chave::SERIE, "1");
+    for (const char* outro : {"09", "0009"}) {
+        SCOPED_TRACE(outro);
+        for (const char* tabela : {"notassai", "itensnota", "lancbanco", "lancpag", "numeracao"})
+            Executar(std::string("DELETE FROM `") + tabela + "`");
+        for (int n = 1; n <= 8; ++n)
+            Inserir("notassai", {{"NotaFiscal", QString::number(n)}, {"Saida", "X"}, {"OP4", "57"}, {"Serie", "1"}});
+        Inserir("notassai", {{"NotaFiscal", outro}, {"Saida", "X"}, {"OP4", "57"}, {"Serie", "2"}});
+        IrPara("8");
+        ClicarComMouse(J().BitBtn4);
+        EXPECT_EQ(J().Edit1->text().toStdString(), "10");
+        Gravar();
+        EXPECT_EQ(Texto("SELECT NotaFiscal, Serie FROM notassai ORDER BY `INDEX` DESC LIMIT 1"), "10|1");
+        EXPECT_EQ(Texto("SELECT COUNT(*) FROM notassai WHERE TRIM(LEADING '0' FROM NotaFiscal) = '9'"), "1");
     }
 }
 

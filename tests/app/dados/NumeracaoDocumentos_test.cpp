@@ -172,11 +172,11 @@ TEST(ChaveDaSerie, ChaveAntigaRefeitaNoNumeroDaSerie) {
               "O número 1/1 aparece em 2 documentos próprios de modelo 57 (tabela notassai); nada foi apagado, e a "
               "chave que impede números repetidos só será criada depois de corrigidos.");
     EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM notassai")[0][0].toInt(), 2);
-    EXPECT_EQ(chaves(), std::set<std::string>{});
+    EXPECT_EQ(chaves(), std::set<std::string>{"numero_proprio"});  // kept until the new one is made
 
     c.Executar("DELETE FROM notassai WHERE Serie = '001'");
     EXPECT_TRUE(AtualizarNumeracao(c).empty());
-    EXPECT_EQ(chaves(), std::set<std::string>{"numero_da_serie"});
+    EXPECT_EQ(chaves(), std::set<std::string>{"numero_do_cte"});
     EXPECT_THROW(inserir("1", " 01"), EBancoDados);
     EXPECT_TRUE(AtualizarNumeracao(c).empty()) << "a second start changes nothing";
 
@@ -191,8 +191,75 @@ TEST(ChaveDaSerie, ChaveAntigaRefeitaNoNumeroDaSerie) {
                   " da série 2), e cada número guarda um só CT-e: nada foi apagado, e o que "
                   "ainda não foi enviado não é gravado nem enviado enquanto outro tiver o número. Exclua o que não "
                   "deve ficar, ou dê a ele outro número."});
-    EXPECT_EQ(chaves(), std::set<std::string>{"numero_da_serie"});
+    EXPECT_EQ(chaves(), std::set<std::string>{"numero_do_cte"});
     EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM notassai")[0][0].toInt(), 2);
+}
+
+// A database whose CT-e key was made on the number as written gets it made again at start on the number's value. While
+// "9" and "09" share series 1 they are listed, nothing is rewritten, and the key made before stays; a lone "09" is
+// kept as written, with its line, and a 9 of its series is then refused, while a 9 of another series is listed as
+// sharing its number.
+TEST(ChaveDaSerie, ChaveRefeitaNoValorDoNumero) {
+    const struct {
+        const char* Caso;
+        std::vector<std::pair<const char*, const char*>> Registros;  // number and series
+        std::vector<std::string> Avisos;
+        std::set<std::string> Chaves;
+    } casos[] = {
+        {"9 and 09 in one series",
+         {{"9", "1"}, {"09", "1"}, {"3", "1"}},
+         {"O número 1/9 aparece em 2 documentos próprios de modelo 57 (tabela notassai); nada foi apagado, e a chave "
+          "que impede números repetidos só será criada depois de corrigidos."},
+         {"numero_da_serie"}},
+        {"a lone 09", {{"09", "1"}, {"5", "2"}}, {}, {"numero_do_cte"}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Caso);
+        TBancoTemporario banco;
+        TConexaoBanco& c = banco.Conexao();
+        CriarBancoDoEsquema(c, TBancoEsquema::Empresa, banco.Nome());
+        c.Executar(
+            "ALTER TABLE notassai ADD COLUMN numero_da_serie VARCHAR(40) AS (IF(`Saida` = 'X' AND `OP4` = '57', "
+            "CONCAT(CAST(CONCAT('0', REGEXP_REPLACE(COALESCE(`Serie`, ''), '[^0-9]', '')) AS UNSIGNED), '/', "
+            "`NotaFiscal`), NULL)) VIRTUAL INVISIBLE");
+        c.Executar("ALTER TABLE notassai ADD UNIQUE KEY numero_da_serie (numero_da_serie)");
+        const auto inserir = [&](const char* Numero, const char* Serie) {
+            c.Executar("INSERT INTO notassai (NotaFiscal, Saida, OP4, Serie) VALUES (?, 'X', '57', ?)",
+                       {QString(Numero), QString(Serie)});
+            c.Executar("INSERT INTO itensnota (NumNota) VALUES (?)", {QString(Numero)});
+        };
+        for (const auto& [numero, serie] : caso.Registros) inserir(numero, serie);
+        const auto conteudo = [&] {
+            std::string texto;
+            for (const char* sql :
+                 {"SELECT NotaFiscal FROM notassai ORDER BY `INDEX`", "SELECT NumNota FROM itensnota ORDER BY ITEM"})
+                for (const auto& l : c.Consultar(sql)) texto += l[0].toString().toStdString() + " ";
+            return texto;
+        };
+        const std::string antes = conteudo();
+        const auto chaves = [&] {
+            std::set<std::string> nomes;
+            for (const auto& l :
+                 c.Consultar("SELECT DISTINCT INDEX_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+                             "DATABASE() AND TABLE_NAME = 'notassai' AND INDEX_NAME LIKE 'numero%'"))
+                nomes.insert(l[0].toString().toStdString());
+            return nomes;
+        };
+        EXPECT_EQ(AtualizarNumeracao(c), caso.Avisos);
+        EXPECT_EQ(chaves(), caso.Chaves);
+        EXPECT_EQ(conteudo(), antes);
+        EXPECT_EQ(AtualizarNumeracao(c), caso.Avisos) << "a second start finds the same";
+        EXPECT_EQ(conteudo(), antes);
+        if (caso.Avisos.empty()) {
+            EXPECT_THROW(c.Executar("INSERT INTO notassai (NotaFiscal, Saida, OP4, Serie) VALUES ('9', 'X', '57', "
+                                    "'1')"),
+                         EBancoDados);
+            c.Executar("INSERT INTO notassai (NotaFiscal, Saida, OP4, Serie) VALUES ('9', 'X', '57', '2')");
+            const std::vector<std::string> avisos = AtualizarNumeracao(c);
+            ASSERT_EQ(avisos.size(), 1u);
+            EXPECT_TRUE(avisos[0].starts_with("O número 9 ")) << avisos[0];
+        }
+    }
 }
 
 // The rows holding a number, whatever their series or kind, by their key; the one told of is the first that is not

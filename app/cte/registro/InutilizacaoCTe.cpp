@@ -1,11 +1,14 @@
 #include "app/cte/registro/InutilizacaoCTe.h"
 
+#include "app/base/SituacaoCTe.h"
+
 #include <algorithm>
 
 #include "app/base/GravacoesCTe.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/ServicoChaveCTe.h"
 #include "app/base/SessaoFiscal.h"
+#include "app/base/SituacaoCTe.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "platform/db/ConexaoBanco.h"
@@ -74,14 +77,15 @@ bool TNumeroOcupadoCTe::operator==(const TNumeroOcupadoCTe& Outro) const {
 std::vector<TNumeroOcupadoCTe> TravarNumerosOcupadosCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa) {
     const std::string chave = "TRIM(COALESCE(n.`Chave_acesso`, ''))";
     const std::string numero = "TRIM(n.`NotaFiscal`)";
+    const std::string enviada = SqlAutorizacaoRegistrada("n");
     const TCondicaoCTeProprio proprio = CTeProprioDaSerie(Faixa.Serie, Faixa.CNPJ);
     const std::string selecao =
-        "SELECT n.`INDEX`, n.`NotaFiscal`, n.`Enviada` = 1, e.`registro`, " + chave +
+        "SELECT n.`INDEX`, n.`NotaFiscal`, " + enviada + ", e.`registro`, " + chave +
         ", TRIM(COALESCE(n.`Protocolo`, '')), n.`Inutilizada` = 1 FROM `notassai` n LEFT JOIN `envio_cte` e ON "
         "e.`registro` = n.`INDEX` WHERE ((e.`registro` IS NOT NULL AND " +
-        ChaveNaFaixa("e.`chave`") + ") OR (n.`Enviada` = 1 AND " + ChaveNaFaixa(chave) +
-        ") OR (COALESCE(n.`Enviada`, 0) <> 1 AND n.`OP4` = ? AND " + numero + " REGEXP '^[0-9]{1,18}$' AND CAST(" +
-        numero + " AS UNSIGNED) BETWEEN ? AND ? AND " + proprio.Sql + "))";
+        ChaveNaFaixa("e.`chave`") + ") OR (" + enviada + " AND " + ChaveNaFaixa(chave) + ") OR (NOT " + enviada +
+        " AND n.`OP4` = ? AND " + numero + " REGEXP '^[0-9]{1,18}$' AND CAST(" + numero +
+        " AS UNSIGNED) BETWEEN ? AND ? AND " + proprio.Sql + "))";
     std::vector<QVariant> valores = ValoresDaFaixa(Faixa);
     for (const QVariant& v : ValoresDaFaixa(Faixa)) valores.push_back(v);
     valores.insert(valores.end(), {QString::number(Faixa.Modelo), Faixa.Inicial, Faixa.Final});
@@ -175,7 +179,8 @@ std::vector<TNumeroOcupadoCTe> GravarInutilizacaoCTe(TConexaoBanco& Conexao,
             if (o.Enviada) continue;
             // The record first, then its mark, as every write of the record takes them.
             const auto linha = Conexao.Consultar(
-                "SELECT COALESCE(`Enviada`, 0) = 1 FROM `notassai` WHERE `INDEX` = ? FOR UPDATE", {o.Registro});
+                "SELECT " + SqlAutorizacaoRegistrada("notassai") + " FROM `notassai` WHERE `INDEX` = ? FOR UPDATE",
+                {o.Registro});
             if (linha.empty() || linha[0][0].toBool()) continue;
             // A send begun since the question is the authority's to answer: its record is left as it is.
             if (MarcaLida(TravarEnvioCTe(Conexao, o.Registro)) != MarcaLida(o.Envio)) continue;

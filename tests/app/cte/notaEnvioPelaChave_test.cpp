@@ -608,6 +608,7 @@ TEST_F(EnvioPelaChave, NumeroInutilizadoGuardaAChaveSVC) {
     // The state's authority now holds what SVC-SP authorized: the kept document, reprinted, records it.
     autoridade_.DefinirRegras(nlohmann::json::array({svcEncerrada}));
     prompter_.EsperarArquivo("Selecione a CTE", PastaCTe() + chave + "-cte.xml");
+    prompter_.EsperarMensagemIniciada("O CT-e " + numero_ + " estava marcado como inutilizado (caixa \"Inutilizada\"");
     prompter_.EsperarConfirmacao("DESEJA REENVIAR XML PARA AVERBACAO?", false);
     ClicarComMouse(J().BitBtn14);
     while (J().ExecutorFiscal().Ocupado()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
@@ -626,8 +627,12 @@ TEST_F(EnvioPelaChave, NumeroInutilizadoGuardaAChaveSVC) {
 // is, the clerk told the answer and each record; "GERAR CTE" on the saved one then sends nothing. A refusal is told
 // and marks nothing.
 TEST_F(EnvioPelaChave, InutilizacaoDeUmaFaixa) {
-    for (const bool inutiliza : {false, true}) {
-        SCOPED_TRACE(inutiliza ? "voided" : "refused");
+    // The saved record is also tried with "Enviada" ticked by hand and no key: no answer recorded, it is voided too.
+    const struct {
+        bool inutiliza, enviadaSemChave;
+    } casos[] = {{false, false}, {true, false}, {true, true}};
+    for (const auto& [inutiliza, enviadaSemChave] : casos) {
+        SCOPED_TRACE(std::string(inutiliza ? "voided" : "refused") + (enviadaSemChave ? ", ticked sent" : ""));
         NovoRegistro();
         const std::string autorizado = numero_;
         const std::string chaveAutorizada = ChaveDoRegistro();
@@ -639,6 +644,8 @@ TEST_F(EnvioPelaChave, InutilizacaoDeUmaFaixa) {
         MarcaAntiga(chavePendente, "2");
         NovoRegistro();
         const std::string gravado = numero_;
+        if (enviadaSemChave)
+            Executar("UPDATE notassai SET Enviada = 1 WHERE `INDEX` = " + Nota().FieldByName("INDEX").AsString());
         const std::string ultimo = std::to_string(std::stoi(gravado) + 1);
         J().AplicarConfiguracao();
         ApontarServicos(J(), autoridade_);
@@ -671,7 +678,7 @@ TEST_F(EnvioPelaChave, InutilizacaoDeUmaFaixa) {
         EXPECT_EQ(Coluna(autorizado, "Chave_acesso"), chaveAutorizada);
         EXPECT_NE(Coluna(autorizado, "Inutilizada"), "1");
         EXPECT_EQ(Coluna(pendente, "Enviada"), "");
-        EXPECT_EQ(Coluna(gravado, "Enviada"), "");
+        EXPECT_EQ(Coluna(gravado, "Enviada"), enviadaSemChave ? "1" : "");
         if (!inutiliza) {
             EXPECT_NE(Coluna(pendente, "Inutilizada"), "1");
             EXPECT_NE(Coluna(gravado, "Inutilizada"), "1");
@@ -693,7 +700,7 @@ TEST_F(EnvioPelaChave, InutilizacaoDeUmaFaixa) {
         prompter_.EsperarErro(RecusaInutilizado(gravado, ""));
         GerarNa(J());
         EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 0);
-        EXPECT_EQ(Coluna(gravado, "Enviada"), "");
+        EXPECT_EQ(Coluna(gravado, "Enviada"), enviadaSemChave ? "1" : "");
     }
 }
 

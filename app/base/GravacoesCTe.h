@@ -49,6 +49,10 @@ struct TMudancaDocumentoCTe {
     bool Plural = false;
 };
 
+// The number the CT-e record current in Nota stores, by which every refusal of a write names it, whatever number is
+// typed over it; the number typed for a record not stored yet.
+std::string NumeroGravadoCTe(TDataSet& Nota);
+
 // Whether the record's column Coluna (notassai) is part of the authorized document: what the document carries (its
 // parties, values, cargo, dates, observation), the amounts those values are made of, and the record's identity and
 // the authority's answers. The others (contacts, the addresses the mails go to, vouchers, manifest marks, finance)

@@ -35,8 +35,7 @@ std::optional<TSituacaoCTe> SituacaoGravada(Tfrmmodule& Modulo, TDataSet& Nota, 
 }
 
 std::string Autorizado(TDataSet& Nota, const std::string& Protocolo) {
-    return "O CT-e " + Nota.FieldByName("NotaFiscal").AsString() + " foi autorizado pela SEFAZ" +
-           TextoProtocolo(Protocolo);
+    return "O CT-e " + NumeroGravadoCTe(Nota) + " foi autorizado pela SEFAZ" + TextoProtocolo(Protocolo);
 }
 
 // The one check of every CT-e event, at the click (Chave nothing) and again after the clerk's last answer, just
@@ -138,7 +137,7 @@ void RecusarAutorizadoSemRegistro(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAm
                                         "antes de alterá-lo. " +
                                         Efeito);
     if (!situacao->Enviada || MostradoEnviado) return;
-    throw ECTeEnviadoNoServidor(TextoAutorizadoNoServidor(Nota.FieldByName("NotaFiscal").AsString(), *situacao,
+    throw ECTeEnviadoNoServidor(TextoAutorizadoNoServidor(NumeroGravadoCTe(Nota), *situacao,
                                                           !AutorizacaoDestaEstacao(Modulo, *situacao, Ambiente)) +
                                 ", como o servidor o guarda agora, e a janela passa a mostrá-lo assim. " +
                                 (EfeitoEnviado.empty() ? Efeito : EfeitoEnviado));

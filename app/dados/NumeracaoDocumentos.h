@@ -27,8 +27,10 @@ void PrepararContadores(TConexaoBanco& Conexao);
 
 // PrepararContadores, then adds the unique keys where they are missing; the CT-e table's key of earlier versions,
 // made on the series' text, is dropped and made again on its number. A table whose rows already repeat a number keeps
-// its rows and gets no key: each repetition is returned as a message in Portuguese (the numbers are still taken from
-// the counters), and so is each number that the company's CT-e of different series share. Never inside a transaction.
+// its rows and gets no key (the numbers are still taken from the counters). Returned as messages in Portuguese: each
+// manifests' number repeated, and each number that two of the company's CT-e hold, whatever their series, naming every
+// record of it (number, series, key, state) and what the clerk does so that each NF-e line ends on one record. Never
+// inside a transaction.
 std::vector<std::string> AtualizarNumeracao(TConexaoBanco& Conexao);
 
 // A number taken, and a line for each number passed over because a row of another kind already holds it.
@@ -67,6 +69,8 @@ struct TDonoNumero {
     QVariant Registro;          // INDEX
     std::string Numero, Serie;  // NotaFiscal and Serie, trimmed
     bool CTe = false;           // of model 57, or of none; a note of another model the table also holds otherwise
+    bool Autorizado = false;    // Enviada 1: the authority authorized its document
+    std::string Situacao;       // "não enviado", "autorizado", "autorizado e cancelado", "com o uso denegado", ...
 };
 
 // Inside the transaction that gives a row of the CT-e table a number other than one AlocarNumero took (a CT-e file
@@ -83,3 +87,7 @@ const TDonoNumero* OutroDono(const std::vector<TDonoNumero>& Donos, const QVaria
 
 // "o número 1 já é do CT-e 1 da série 1 (registro 7); cada número guarda um só CT-e", for a refusal.
 std::string TextoNumeroDeOutro(const TDonoNumero& Dono);
+
+// "CT-e 1 da série 2 (registro 8, não enviado)", "nota 1 da série 3 (registro 9)": a row holding a number, by its
+// stored number, series, key and state.
+std::string TextoDono(const TDonoNumero& Dono);

@@ -13,8 +13,7 @@ namespace {
 
 std::string Lista(const std::vector<std::string>& Itens) {
     std::string texto;
-    for (size_t i = 0; i < Itens.size(); ++i)
-        texto += (i == 0 ? "" : i + 1 == Itens.size() ? " e " : ", ") + Itens[i];
+    for (size_t i = 0; i < Itens.size(); ++i) texto += (i == 0 ? "" : i + 1 == Itens.size() ? " e " : ", ") + Itens[i];
     return texto;
 }
 
@@ -93,21 +92,20 @@ std::optional<std::vector<QVariant>> LinhasQueSeguem(TConexaoBanco& Conexao, con
                              ", o que a janela não sabia quando foi clicado." + deNovo);
     }
     if (Escolha->Numero != Numero || Chaves(outros) != Escolha->Outros)
-        throw EROZuException(Recusa + ": os registros com o número " + Numero + " mudaram depois da pergunta" +
-                             (outros.empty() ? ", e nenhum outro o tem agora." : ": agora ele é também " +
-                                                                                     Nomes(outros) + ".") +
-                             " Clique em " + Acao + " de novo.");
+        throw EROZuException(
+            Recusa + ": os registros com o número " + Numero + " mudaram depois da pergunta" +
+            (outros.empty() ? ", e nenhum outro o tem agora." : ": agora ele é também " + Nomes(outros) + ".") +
+            " Clique em " + Acao + " de novo.");
     std::vector<QVariant> itens;
     for (const TLinhaDoNumero& l : Escolha->Marcadas) {
         const auto gravada =
             Conexao.Consultar("SELECT `NumNota` FROM `itensnota` WHERE `ITEM` = ? FOR UPDATE", {l.Item});
         if (gravada.empty() || gravada[0][0].toString().toStdString() != Numero)
-            throw EROZuException(Recusa + ": a " + TextoLinha(l.Chave, l.Valor) + ", marcada como deste CT-e, " +
-                                 (gravada.empty() ? "foi excluída"
-                                                  : "passou ao número " + gravada[0][0].toString().toStdString()) +
-                                 " depois da pergunta." + deNovo);
+            throw EROZuException(
+                Recusa + ": a " + TextoLinha(l.Chave, l.Valor) + ", marcada como deste CT-e, " +
+                (gravada.empty() ? "foi excluída" : "passou ao número " + gravada[0][0].toString().toStdString()) +
+                " depois da pergunta." + deNovo);
         itens.push_back(l.Item);
     }
     return itens;
 }
-

@@ -45,4 +45,3 @@ std::optional<std::vector<QVariant>> LinhasQueSeguem(TConexaoBanco& Conexao, con
                                                      const std::string& Numero,
                                                      const std::optional<TLinhasDoRegistro>& Escolha,
                                                      const std::string& Recusa, const std::string& Acao);
-

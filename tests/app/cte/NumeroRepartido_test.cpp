@@ -1,7 +1,7 @@
-// A database kept from before the one-number rule holds CT-e 1 more than once (series "1", "001", "2"), each record with
-// its own NF-e line and movement; the lines hang on the number, so every record shows them all. The start names every
-// record of the number and what to do; a change of number (GRAVAR) or "Excluir CTE" of one of them asks which of the
-// number's NF-e are its own and takes along only those; a refusal names the record by the number it stores.
+// A database kept from before the one-number rule holds CT-e 1 more than once (series "1", "001", "2"), each record
+// with its own NF-e line and movement; the lines hang on the number, so every record shows them all. The start names
+// every record of the number and what to do; a change of number (GRAVAR) or "Excluir CTE" of one of them asks which of
+// the number's NF-e are its own and takes along only those; a refusal names the record by the number it stores.
 
 #include <algorithm>
 #include <string>
@@ -105,7 +105,9 @@ protected:
         return texto;
     }
     // Each line by its number and the position of the record it was made for.
-    std::string Linhas() { return Texto("SELECT NumNota, CAST(RIGHT(Cor, 2) AS UNSIGNED) FROM itensnota ORDER BY ITEM"); }
+    std::string Linhas() {
+        return Texto("SELECT NumNota, CAST(RIGHT(Cor, 2) AS UNSIGNED) FROM itensnota ORDER BY ITEM");
+    }
     std::string Movimentos() { return Texto("SELECT Movimento, NotaFiscal FROM lancbanco ORDER BY Movimento"); }
     std::string Registros() {
         return Texto("SELECT NotaFiscal, Serie, CAST(movimento AS UNSIGNED) FROM notassai ORDER BY `INDEX`");
@@ -119,10 +121,11 @@ protected:
         SairDoControle(J().EditNotaFiscal);
         prompter_.EsperarMarcacao(Pergunta(Posicao, Registros, Novo), Ofertas(Registros.size()), Marcadas);
         const size_t n = Marcadas.size();
-        prompter_.EsperarMensagem(
-            "O CT-e 1 passou a ser o CT-e " + Novo + ", com o financeiro dele e " +
-            (n == 0 ? "sem nenhuma NF-e" : n == 1 ? "a NF-e marcada" : "as " + std::to_string(n) + " NF-e marcadas") +
-            ". O número 1 continua dos outros registros que o têm, com as NF-e não marcadas.");
+        prompter_.EsperarMensagem("O CT-e 1 passou a ser o CT-e " + Novo + ", com o financeiro dele e " +
+                                  (n == 0   ? "sem nenhuma NF-e"
+                                   : n == 1 ? "a NF-e marcada"
+                                            : "as " + std::to_string(n) + " NF-e marcadas") +
+                                  ". O número 1 continua dos outros registros que o têm, com as NF-e não marcadas.");
         ClicarComMouse(J().BitBtn12);
     }
     void Excluir(size_t Posicao, const std::vector<TAntigo>& Registros, const std::vector<size_t>& Marcadas) {
@@ -157,8 +160,7 @@ TEST_F(NumeroRepartido, RenumeracaoLevaSoAsMarcadas) {
         {"series 1 of three, two lines", &TresNaoEnviados, 0, {0, 1}, "5|1; 5|2; 1|3", "501|5; 502|1; 503|1", 30},
         {"\"001\" of three", &TresNaoEnviados, 1, {1}, "1|1; 5|2; 1|3", "501|1; 502|5; 503|1", 20},
         {"one of two", &Dois, 1, {1}, "1|1; 5|2", "501|1; 502|5", 20},
-        {"the unsent one beside an authorized one", &ComAutorizado, 0, {0}, "5|1; 1|2; 1|3", "501|5; 502|1; 503|1",
-         10},
+        {"the unsent one beside an authorized one", &ComAutorizado, 0, {0}, "5|1; 1|2; 1|3", "501|5; 502|1; 503|1", 10},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Caso);
@@ -173,8 +175,8 @@ TEST_F(NumeroRepartido, RenumeracaoLevaSoAsMarcadas) {
     }
 }
 
-// "Excluir CTE" of a record of CT-e 1 deletes the NF-e ticked and only those (none: only the record), with its movement;
-// the other records keep theirs.
+// "Excluir CTE" of a record of CT-e 1 deletes the NF-e ticked and only those (none: only the record), with its
+// movement; the other records keep theirs.
 TEST_F(NumeroRepartido, ExclusaoLevaSoAsMarcadas) {
     const struct {
         const char* Caso;
@@ -198,6 +200,55 @@ TEST_F(NumeroRepartido, ExclusaoLevaSoAsMarcadas) {
         EXPECT_EQ(Consultar("SELECT 1 FROM notassai WHERE `INDEX` = ?", {QString::fromStdString(registros_[c.Posicao])})
                       .size(),
                   0u);
+    }
+}
+
+// What the clerk ticked is checked again under the write's lock: a line of the number that another station moved or
+// deleted while the question was shown refuses the change of number or the delete (the record is no longer as the
+// window read it), and so does a record of the number deleted meanwhile, naming those that hold it now; nothing is
+// written.
+TEST_F(NumeroRepartido, EscolhaConferidaSobATrava) {
+    enum class TAcao { Renumerar, Excluir };
+    const struct {
+        const char* Caso;
+        TAcao Acao;
+        const char* Durante;  // what another station does while the question is shown
+        std::string Recusa;   // after the record's first words
+    } casos[] = {
+        {"line moved, renumbering", TAcao::Renumerar, "UPDATE itensnota SET NumNota = '7' WHERE RIGHT(Cor, 1) = '3'",
+         "GRAVAR CTE: O CT-e 1 foi alterado em outra estação depois que a janela o leu: nada foi gravado, e a janela "
+         "passa a mostrá-lo como o servidor o guarda agora. O que foi digitado e não foi gravado: \"Numero CTE\": 5."},
+        {"line deleted, delete", TAcao::Excluir, "DELETE FROM itensnota WHERE RIGHT(Cor, 1) = '3'",
+         "Excluir CTE: O CT-e 1 não foi excluído: a " + Oferta(2) +
+             ", marcada como deste CT-e, foi excluída depois da pergunta. Clique em Excluir CTE de novo, que pergunta "
+             "quais NF-e são deste CT-e."},
+        {"another record deleted, renumbering", TAcao::Renumerar, "DELETE FROM notassai WHERE Serie = '001'", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        Antigos(TresNaoEnviados);
+        IrParaRegistro(2);
+        if (c.Acao == TAcao::Renumerar) {
+            Digitar(J().EditNotaFiscal, "5");
+            SairDoControle(J().EditNotaFiscal);
+        } else {
+            prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 1?", true);
+        }
+        prompter_.EsperarMarcacao(Pergunta(2, TresNaoEnviados, c.Acao == TAcao::Renumerar ? "5" : ""), Ofertas(3),
+                                  std::vector<size_t>{2});
+        std::string antes;
+        prompter_.AoMostrar([&] {
+            Executar(c.Durante);
+            antes = Tudo();
+        });
+        prompter_.EsperarErro(!c.Recusa.empty()
+                                  ? c.Recusa
+                                  : "GRAVAR CTE: O CT-e 1 não mudou de número, e nada foi gravado: os registros com o "
+                                    "número 1 mudaram depois da pergunta: agora ele é também do " +
+                                        Dono(0, TresNaoEnviados) + ". Clique em GRAVAR de novo.");
+        ClicarComMouse(c.Acao == TAcao::Renumerar ? J().BitBtn12 : J().BtExcluir);
+        EXPECT_EQ(Tudo(), antes);
+        if (Nota().Editando()) Nota().Cancel();
     }
 }
 
@@ -234,10 +285,18 @@ TEST_F(NumeroRepartido, PartidaEConselhoSeguidoAteOFim) {
         const char* Registros_;
         const char* Movimentos;
     } casos[] = {
-        {"three unsent", &TresNaoEnviados, {{2, "5"}, {1, "6"}}, "1|1; 6|2; 5|3", "1|1|501; 6|001|502; 5|2|503",
+        {"three unsent",
+         &TresNaoEnviados,
+         {{2, "5"}, {1, "6"}},
+         "1|1; 6|2; 5|3",
+         "1|1|501; 6|001|502; 5|2|503",
          "501|1; 502|6; 503|5"},
-        {"beside an authorized one", &ComAutorizado, {{0, "5"}, {2, "6"}}, "5|1; 1|2; 6|3",
-         "5|1|501; 1|001|502; 6|2|503", "501|5; 502|1; 503|6"},
+        {"beside an authorized one",
+         &ComAutorizado,
+         {{0, "5"}, {2, "6"}},
+         "5|1; 1|2; 6|3",
+         "5|1|501; 1|001|502; 6|2|503",
+         "501|5; 502|1; 503|6"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Caso);
@@ -261,7 +320,8 @@ TEST_F(NumeroRepartido, PartidaEConselhoSeguidoAteOFim) {
         // Each record renumbered is asked about the records that still hold 1.
         std::vector<size_t> posicoes = {0, 1, 2};
         for (const auto& [posicao, novo] : c.Renumerados) {
-            const size_t i = static_cast<size_t>(std::find(posicoes.begin(), posicoes.end(), posicao) - posicoes.begin());
+            const size_t i =
+                static_cast<size_t>(std::find(posicoes.begin(), posicoes.end(), posicao) - posicoes.begin());
             std::vector<std::string> outros;
             for (size_t k = 0; k < posicoes.size(); ++k)
                 if (k != i) outros.push_back("do " + Dono(posicoes[k], registros));

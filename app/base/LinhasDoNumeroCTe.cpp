@@ -64,7 +64,7 @@ std::optional<TLinhasDoRegistro> PerguntarLinhasDoRegistro(TDataSet& Nota, const
         linhas.push_back({l[0], l[1].toString().toStdString(), l[2].toDouble()});
     std::vector<std::string> opcoes;
     for (const TLinhaDoNumero& l : linhas) opcoes.push_back(TextoLinha(l.Chave, l.Valor));
-    const std::string pergunta =
+    std::string pergunta =
         "O número " + numero + " deste CT-e (registro " + registro.toString().toStdString() + ") é também " +
         Nomes(outros) +
         ", e as notas fiscais se ligam ao CT-e só pelo número: cada um deles mostra as de todos. Marque as NF-e que "
@@ -72,6 +72,11 @@ std::optional<TLinhasDoRegistro> PerguntarLinhasDoRegistro(TDataSet& Nota, const
         (Novo.empty() ? "elas são excluídas com ele" : "elas passam com ele ao número " + Novo) +
         ", e as não marcadas ficam no número " + numero + ". Sem nenhuma marcada, só o CT-e " +
         (Novo.empty() ? "é excluído." : "muda de número.");
+    // Its lines do not tell which NF-e an authorized record's document carries: the clerk is told to leave them.
+    std::vector<TDonoNumero> autorizados = outros;
+    std::erase_if(autorizados, [](const TDonoNumero& d) { return !d.Autorizado; });
+    if (!autorizados.empty())
+        pergunta += " Não marque as NF-e do documento autorizado " + Nomes(autorizados) + ", que ficam com ele.";
     const std::optional<std::vector<size_t>> marcadas = Prompter().Marcar(pergunta, opcoes);
     if (!marcadas) throw EAbort();
     TLinhasDoRegistro escolha{numero, Chaves(outros), {}};

@@ -87,7 +87,14 @@ protected:
                "NF-e que são deste CT-e: " +
                (Novo.empty() ? "elas são excluídas com ele" : "elas passam com ele ao número " + Novo) +
                ", e as não marcadas ficam no número 1. Sem nenhuma marcada, só o CT-e " +
-               (Novo.empty() ? "é excluído." : "muda de número.");
+               (Novo.empty() ? "é excluído." : "muda de número.") + Autorizado(Posicao, Registros);
+    }
+    // What the question adds for an authorized record among the others.
+    std::string Autorizado(size_t Posicao, const std::vector<TAntigo>& Registros) {
+        for (size_t i = 0; i < Registros.size(); ++i)
+            if (i != Posicao && Registros[i].Autorizado)
+                return " Não marque as NF-e do documento autorizado do " + Dono(i, Registros) + ", que ficam com ele.";
+        return "";
     }
     std::vector<std::string> Ofertas(size_t Quantas) {
         std::vector<std::string> ofertas;
@@ -341,7 +348,8 @@ TEST_F(NumeroRepartido, PartidaEConselhoSeguidoAteOFim) {
                                           "número " +
                                           novo +
                                           ", e as não marcadas ficam no número 1. Sem nenhuma marcada, só o CT-e muda "
-                                          "de número.",
+                                          "de número." +
+                                          Autorizado(posicao, registros),
                                       ofertas, marcada);
             prompter_.EsperarMensagem("O CT-e 1 passou a ser o CT-e " + novo +
                                       ", com o financeiro dele e a NF-e marcada. O número 1 continua dos outros "

@@ -86,9 +86,7 @@ TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Chave, 
     return situacao;
 }
 
-bool InutilizadaSemAutorizacao(const TSituacaoCTe& Situacao) {
-    return Situacao.Inutilizada && !Situacao.Enviada;
-}
+bool InutilizadaSemAutorizacao(const TSituacaoCTe& Situacao) { return Situacao.Inutilizada && !Situacao.Enviada; }
 
 TSituacaoCTe TravarSituacaoCTe(TDataSet& Nota, const std::string& Efeito) {
     const std::vector<QVariant> colunas =

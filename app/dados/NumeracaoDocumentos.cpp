@@ -217,8 +217,9 @@ std::string Lista(const std::vector<std::string>& Itens) {
     return texto;
 }
 
-// The numbers (by their value) that two or more of the company's own CT-e hold, whatever their series: one message each, naming every
-// record that holds it and what the clerk does so that each NF-e line ends on one record; nothing is deleted.
+// The numbers (by their value) that two or more of the company's own CT-e hold, whatever their series: one message
+// each, naming every record that holds it and what the clerk does so that each NF-e line ends on one record; nothing is
+// deleted.
 std::vector<std::string> NumerosRepartidos(TConexaoBanco& Conexao) {
     if (!TemTabela(Conexao, CTe.Tabela)) return {};
     const bool semChave = !TemChave(Conexao, CTe.Tabela, CTe.Chave);

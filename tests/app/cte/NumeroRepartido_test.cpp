@@ -45,13 +45,16 @@ protected:
     std::vector<std::string> Antigos(const std::vector<TAntigo>& Registros) {
         for (const char* tabela : {"notassai", "itensnota", "lancbanco", "lancpag"})
             Executar(std::string("DELETE FROM `") + tabela + "`");
-        Executar("ALTER TABLE notassai DROP INDEX IF EXISTS numero_da_serie");
+        for (const char* chave : {"numero_da_serie", "numero_do_cte"})
+            Executar(std::string("ALTER TABLE notassai DROP INDEX IF EXISTS ") + chave);
         registros_.clear();
         for (size_t i = 0; i < Registros.size(); ++i) {
             const double movimento = 501.0 + static_cast<double>(i);
             TColunas colunas{{"Serie", Registros[i].Serie}, {"OP4", "57"}, {"movimento", movimento}};
             if (Registros[i].Autorizado)
-                colunas.insert(colunas.end(), {{"Enviada", 1}, {"Protocolo", "131300000000001"}});
+                colunas.insert(colunas.end(), {{"Enviada", 1},
+                                               {"Chave_acesso", "31300912345678000195570010000000011000000010"},
+                                               {"Protocolo", "131300000000001"}});
             NovoRegistro("1", colunas,
                          {{{"Cor", QString::fromStdString(Chave(i))},
                            {"ValorUnit", 10.0 * static_cast<double>(i + 1)},
@@ -362,7 +365,7 @@ TEST_F(NumeroRepartido, PartidaEConselhoSeguidoAteOFim) {
         EXPECT_EQ(Movimentos(), c.Movimentos);
         EXPECT_EQ(AtualizarNumeracao(conexao), std::vector<std::string>{});
         EXPECT_EQ(Texto("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
-                        "TABLE_NAME = 'notassai' AND INDEX_NAME = 'numero_da_serie'"),
+                        "TABLE_NAME = 'notassai' AND INDEX_NAME = 'numero_do_cte'"),
                   "1");
     }
 }

@@ -121,8 +121,6 @@ std::string Juntar(const std::vector<std::string>& Partes, const char* Separador
     return texto;
 }
 
-std::string NumeroCTe(TDataSet& Nota) { return Nota.FieldByName("NotaFiscal").AsString(); }
-
 std::string TextoEmEnvio(const std::string& Numero, const TEnvioCTe& Envio, const std::string& Estacao) {
     const std::string quem = Envio.Estacao == Estacao ? "por esta estação" : "pela estação " + Envio.Estacao;
     return "O CT-e " + Numero + " está sendo enviado à SEFAZ " + quem + " desde " +
@@ -188,6 +186,11 @@ TRespostaDaSefazGravada* respostaGravada = nullptr;  // the innermost live one
 
 }  // namespace
 
+std::string NumeroGravadoCTe(TDataSet& Nota) {
+    const std::string gravado = Nota.ValorGravado("NotaFiscal").toString().toStdString();
+    return gravado.empty() ? Nota.FieldByName("NotaFiscal").AsString() : gravado;
+}
+
 bool ColunaDoDocumentoCTe(const std::string& Coluna) { return Entre(Coluna, ColunasDocumento); }
 
 bool ColunaDaRespostaCTe(const std::string& Coluna) { return Entre(Coluna, ColunasDaResposta); }
@@ -219,7 +222,7 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
         TravarNotaGravada(Nota, {"Enviada", "Chave_acesso", "Cancelada", "denegada", "Protocolo"});
     // A record not stored yet, or no longer stored, is left to the write's own road.
     if (registro.isNull() || !gravado) return;
-    const std::string numero = NumeroCTe(Nota);
+    const std::string numero = NumeroGravadoCTe(Nota);
     const TSituacaoCTe situacao = SituacaoDasColunas((*gravado)[0], (*gravado)[1], (*gravado)[2], (*gravado)[3]);
     if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), registro)) {
         // A mark left on a record whose answer was recorded without ending it refuses nothing: this write ends it.
@@ -295,8 +298,9 @@ std::string DescartarDuplicatasDoEnviadoCTe(TDataSet& Nota) {
     const std::string faltam = receber.Quitadas.empty() ? Reais(total)
                                                         : Reais(total - receber.Quitado) + " além dos " +
                                                               Reais(receber.Quitado) + " já quitados no financeiro";
-    return "O CT-e " + NumeroCTe(Nota) + (autorizado ? " foi autorizado pela SEFAZ" : " está sendo enviado à SEFAZ") +
-           " com o total de " + Reais(total) + ", e " + somam +
+    return "O CT-e " + NumeroGravadoCTe(Nota) +
+           (autorizado ? " foi autorizado pela SEFAZ" : " está sendo enviado à SEFAZ") + " com o total de " +
+           Reais(total) + ", e " + somam +
            ": elas não foram gravadas, e as parcelas a receber dele ficaram como estavam (" + Juntar(caixas, "; ") +
            "). Para mudá-las, digite em DUPLICATAS duplicatas que somem " + faltam + ".";
 }
@@ -334,7 +338,7 @@ void ConferirMudancaDocumentoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmb
         const std::optional<std::vector<QVariant>> gravado =
             TravarNotaGravada(Nota, {"Enviada", "Protocolo", "Chave_acesso"});
         if (!gravado) return;  // gone: the pick's own store says so
-        const std::string numero = NumeroCTe(Nota);
+        const std::string numero = NumeroGravadoCTe(Nota);
         if (AutorizacaoRegistrada((*gravado)[0], (*gravado)[2]))
             throw EMudancaDocumentoRecusada(TextoAutorizado(numero, (*gravado)[1], Mudanca, ": nada foi mudado.") +
                                             CorrecaoDoAutorizado);
@@ -349,7 +353,7 @@ void ConferirMudancaDocumentoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmb
 }
 
 std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao) {
-    return "O CT-e " + NumeroCTe(Nota) + " foi alterado em outra estação depois que a janela o leu: nada foi " +
+    return "O CT-e " + NumeroGravadoCTe(Nota) + " foi alterado em outra estação depois que a janela o leu: nada foi " +
            (Exclusao ? "excluído" : "gravado") + ", e a janela passa a mostrá-lo como o servidor o guarda agora." +
            TextoNaoGravado(Nota, Itens);
 }

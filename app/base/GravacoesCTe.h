@@ -49,6 +49,10 @@ struct TMudancaDocumentoCTe {
     bool Plural = false;
 };
 
+// The number the CT-e record current in Nota stores, by which every refusal of a write names it, whatever number is
+// typed over it; the number typed for a record not stored yet.
+std::string NumeroGravadoCTe(TDataSet& Nota);
+
 // Whether the record's column Coluna (notassai) is part of the authorized document: what the document carries (its
 // parties, values, cargo, dates, observation), the amounts those values are made of, and the record's identity and
 // the authority's answers. The others (contacts, the addresses the mails go to, vouchers, manifest marks, finance)
@@ -96,7 +100,7 @@ std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao
 // delete or a write of the boxes of the document sent (ECTeEmEnvio, naming the station, Estacao being this one, and the
 // next step, TextoProximoPassoDoEnvio), the boxes outside it saved as on an authorized record, and a mark left on a
 // record the server holds sent, cancelled or denied ended by the write; a record the server holds authorized (an
-// authorization recorded, AutorizacaoRegistrada in SituacaoCTe.h, not "Enviada" ticked on a record with no key) whose
+// authorization recorded, AutorizacaoRegistrada.h, not "Enviada" ticked on a record with no key) whose
 // document the write would change (ECTeAutorizadoInalterado, naming the boxes); a record or lines the server holds
 // otherwise than the window read them (ECTeAlteradoEmOutraEstacao). Each refusal says what was typed and not stored,
 // and, of the boxes of the authority's answer typed (ColunaDaRespostaCTe), the roads that record it.

@@ -33,6 +33,11 @@ public:
     // without choosing answers the last one, which is to be the answer that changes nothing; a prompter that shows
     // no such box answers so.
     virtual size_t Escolher(const std::string&, const std::vector<std::string>& Botoes) { return Botoes.size() - 1; }
+    // A question answered by ticking some of Opcoes (none ticked at first) and "OK": the indexes ticked, in order,
+    // or nothing when the box is cancelled, which is to change nothing; a prompter that shows no such box cancels.
+    virtual std::optional<std::vector<size_t>> Marcar(const std::string&, const std::vector<std::string>&) {
+        return std::nullopt;
+    }
     // The short warning sound of a refused key.
     virtual void Bipe() = 0;
 

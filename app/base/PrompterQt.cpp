@@ -3,11 +3,16 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "app/base/SelecionarCertificado.h"
 #include "app/base/TextoQt.h"
@@ -57,6 +62,32 @@ size_t TPrompterQt::Escolher(const std::string& Texto, const std::vector<std::st
     caixa.exec();
     const auto escolhido = std::find(botoes.begin(), botoes.end(), caixa.clickedButton());
     return escolhido == botoes.end() ? botoes.size() - 1 : static_cast<size_t>(escolhido - botoes.begin());
+}
+
+std::optional<std::vector<size_t>> TPrompterQt::Marcar(const std::string& Texto,
+                                                       const std::vector<std::string>& Opcoes) {
+    QDialog caixa(QApplication::activeWindow());
+    caixa.setWindowTitle(TituloAplicacao());
+    auto* leiaute = new QVBoxLayout(&caixa);
+    auto* rotulo = new QLabel(Q(Texto), &caixa);
+    rotulo->setWordWrap(true);
+    leiaute->addWidget(rotulo);
+    std::vector<QCheckBox*> marcas;
+    for (const std::string& o : Opcoes) {
+        marcas.push_back(new QCheckBox(Q(o), &caixa));
+        leiaute->addWidget(marcas.back());
+    }
+    auto* botoes = new QDialogButtonBox(&caixa);
+    botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &caixa, &QDialog::accept);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, &caixa, &QDialog::reject);
+    leiaute->addWidget(botoes);
+    if (caixa.exec() != QDialog::Accepted) return std::nullopt;
+    std::vector<size_t> marcadas;
+    for (size_t i = 0; i < marcas.size(); ++i)
+        if (marcas[i]->isChecked()) marcadas.push_back(i);
+    return marcadas;
 }
 
 namespace {

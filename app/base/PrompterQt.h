@@ -15,6 +15,8 @@ public:
                                             const std::string& Filtro, const std::string& ExtensaoPadrao) override;
     void Erro(const std::string& Texto) override;
     size_t Escolher(const std::string& Texto, const std::vector<std::string>& Botoes) override;
+    std::optional<std::vector<size_t>> Marcar(const std::string& Texto,
+                                              const std::vector<std::string>& Opcoes) override;
     void Bipe() override;
 };
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-thread_local const std::string* confirmado = nullptr;
+thread_local const TRespostasRenumeracaoCTe* confirmado = nullptr;
 
 std::string Texto(const QVariant& V) { return V.toString().toStdString(); }
 
@@ -91,12 +91,14 @@ std::optional<TRenumeracaoCTe> RenumeracaoDigitada(TDataSet& Nota) {
     return r;
 }
 
-std::string PerguntarRenumeracaoCTe(TDataSet& Nota, const TRenumeracaoCTe& R) {
-    const std::string financeiro =
+TRespostasRenumeracaoCTe PerguntarRenumeracaoCTe(TDataSet& Nota, const TRenumeracaoCTe& R) {
+    TRespostasRenumeracaoCTe respostas;
+    respostas.Linhas = PerguntarLinhasDoRegistro(Nota, R.Novo);
+    respostas.Financeiro =
         FinanceiroDaRenumeracaoCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), R.Antigo, false);
-    if (!financeiro.empty() && !Prompter().Confirmar(PerguntaRenumeracaoCTe(R, financeiro)))
+    if (!respostas.Financeiro.empty() && !Prompter().Confirmar(PerguntaRenumeracaoCTe(R, respostas.Financeiro)))
         throw EROZuException(NaoMudou(R.Antigo) + ": o número " + R.Novo + " digitado continua em \"Numero CTE\".");
-    return financeiro;
+    return respostas;
 }
 
 std::string RecusaNumeroDeOutroCTe(const std::string& Antigo, const TDonoNumero& Outro) {
@@ -104,15 +106,23 @@ std::string RecusaNumeroDeOutroCTe(const std::string& Antigo, const TDonoNumero&
            ". Digite em \"Numero CTE\" um número que nenhum outro registro tenha.";
 }
 
-std::string AvisoNumeroLiberadoCTe(const TRenumeracaoCTe& R) {
+std::string AvisoNumeroLiberadoCTe(const TRenumeracaoCTe& R, const std::optional<TLinhasDoRegistro>& Linhas) {
+    if (Linhas) {
+        const size_t n = Linhas->Marcadas.size();
+        return "O CT-e " + R.Antigo + " passou a ser o CT-e " + R.Novo + ", com o financeiro dele e " +
+               (n == 0   ? "sem nenhuma NF-e"
+                : n == 1 ? "a NF-e marcada"
+                         : "as " + std::to_string(n) + " NF-e marcadas") +
+               ". O número " + R.Antigo + " continua dos outros registros que o têm, com as NF-e não marcadas.";
+    }
     return "O CT-e " + R.Antigo + " passou a ser o CT-e " + R.Novo +
            ", com as notas fiscais e o financeiro dele. O número " + R.Antigo +
            " ficou sem CT-e: se nenhum CT-e for gravado com ele, inutilize-o em \"Inutilizar CTE\".";
 }
 
-TRenumeracaoConfirmada::TRenumeracaoConfirmada(std::string Financeiro)
-    : financeiro_(std::move(Financeiro)), anterior_(confirmado) {
-    confirmado = &financeiro_;
+TRenumeracaoConfirmada::TRenumeracaoConfirmada(TRespostasRenumeracaoCTe Respostas)
+    : respostas_(std::move(Respostas)), anterior_(confirmado) {
+    confirmado = &respostas_;
 }
 
 TRenumeracaoConfirmada::~TRenumeracaoConfirmada() { confirmado = anterior_; }
@@ -124,6 +134,7 @@ void RenumerarCTe(TDataSet& Nota) {
     // nothing.
     const std::string novo = ValorNumero(Nota.FieldByName("NotaFiscal").AsString());
     if (ValorNumero(Texto(Nota.ValorGravado("NotaFiscal"))) == novo) return;
+    if (confirmado && confirmado->Levados) return;
     TConexaoBanco& conexao = Nota.Conexao();
     const auto gravado =
         conexao.Consultar("SELECT NotaFiscal, movimento FROM notassai WHERE `INDEX` = ? FOR UPDATE", {registro});
@@ -136,18 +147,25 @@ void RenumerarCTe(TDataSet& Nota) {
     const std::vector<TDonoNumero> donos = DonosDoNumero(conexao, novo);
     if (const TDonoNumero* outro = OutroDono(donos, registro))
         throw EROZuException(RecusaNumeroDeOutroCTe(antigo, *outro));
+    // A record stored without a number (a blank one) owns no lines by it.
+    const std::optional<std::vector<QVariant>> linhas =
+        antigo.empty() ? std::optional<std::vector<QVariant>>(std::vector<QVariant>())
+                       : LinhasQueSeguem(conexao, registro, antigo, confirmado ? confirmado->Linhas : std::nullopt,
+                                         NaoMudou(antigo), "GRAVAR");
     const std::string financeiro = FinanceiroDaRenumeracaoCTe(conexao, registro, antigo, true);
-    if (!financeiro.empty() && (!confirmado || *confirmado != financeiro))
+    if (!financeiro.empty() && (!confirmado || confirmado->Financeiro != financeiro))
         throw EROZuException(
             NaoMudou(antigo) + ". " + financeiro + "." +
-            (confirmado && !confirmado->empty()
+            (confirmado && !confirmado->Financeiro.empty()
                  ? " Isso mudou no financeiro depois da pergunta: clique em GRAVAR de novo para responder a ela como "
                    "está agora."
                  : " Mude o número em \"Numero CTE\" na tela do CT-e e clique em GRAVAR, que pergunta antes de "
                    "mudá-lo."));
-    // A record stored without a number (a blank one) owns no lines by it.
-    if (!antigo.empty())
+    if (!linhas)
         conexao.Executar("UPDATE itensnota SET NumNota = ? WHERE NumNota = ?",
                          {QString::fromStdString(novo), QString::fromStdString(antigo)});
+    for (const QVariant& item : linhas.value_or(std::vector<QVariant>()))
+        conexao.Executar("UPDATE itensnota SET NumNota = ? WHERE ITEM = ?", {QString::fromStdString(novo), item});
     if (TravarMovimento(conexao, gravado[0][1])) RenumerarFinanceiroCTe(conexao, gravado[0][1], antigo, novo);
+    if (confirmado) confirmado->Levados = true;
 }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "app/base/LinhasDoNumeroCTe.h"
+
 class TDataSet;
 struct TDonoNumero;
 
@@ -25,37 +27,51 @@ struct TRenumeracaoCTe {
 };
 std::optional<TRenumeracaoCTe> RenumeracaoDigitada(TDataSet& Nota);
 
-// Before the transaction of a save of the record current in Nota renumbered as R: the question, asked through the
-// prompter when the finance desk holds something the change reaches. "Não" raises EROZuException (nothing stored,
-// the number typed kept). What was confirmed, for TRenumeracaoConfirmada: empty when nothing was asked.
-std::string PerguntarRenumeracaoCTe(TDataSet& Nota, const TRenumeracaoCTe& R);
+// What the clerk answered before a change of number.
+struct TRespostasRenumeracaoCTe {
+    std::string Financeiro;  // what the finance question named; empty when it was not asked
+    // The lines ticked as the record's, while another record holds its number (LinhasDoNumeroCTe.h).
+    std::optional<TLinhasDoRegistro> Linhas;
+    // Set once the save's transaction carried the record's lines and movement, which a later write of it does not do
+    // again.
+    mutable bool Levados = false;
+};
+
+// Before the transaction of a save of the record current in Nota renumbered as R, through the prompter: while another
+// record holds the record's number, which of the number's lines are its own (PerguntarLinhasDoRegistro, whose cancel
+// raises EAbort); then, when the finance desk holds something the change reaches, whether to go on, "Não" raising
+// EROZuException. Either way nothing is stored, the number typed kept. The answers, for TRenumeracaoConfirmada.
+TRespostasRenumeracaoCTe PerguntarRenumeracaoCTe(TDataSet& Nota, const TRenumeracaoCTe& R);
 
 // The refusal of a change of the CT-e Antigo's number to one that Outro, another record, holds (NumeracaoDocumentos.h):
 // "O CT-e 7 não mudou de número, e nada foi gravado: o número 9 já é do CT-e 9 da série 1 (registro 2); …".
 std::string RecusaNumeroDeOutroCTe(const std::string& Antigo, const TDonoNumero& Outro);
 
-// What the clerk is told once the change of number committed: the old number is left unused and must be voided.
-std::string AvisoNumeroLiberadoCTe(const TRenumeracaoCTe& R);
+// What the clerk is told once the change of number committed: the old number is left unused and must be voided; or,
+// when other records hold it (Linhas, the lines ticked), which lines went along and that the number stays theirs.
+std::string AvisoNumeroLiberadoCTe(const TRenumeracaoCTe& R, const std::optional<TLinhasDoRegistro>& Linhas);
 
-// While an object lives, the clerk has answered "Sim" to the question for what Financeiro named (empty: nothing was
-// asked, since nothing was held). GUI thread only.
+// While an object lives, the clerk has given Respostas to the questions of PerguntarRenumeracaoCTe (empty: nothing
+// was asked). GUI thread only.
 class TRenumeracaoConfirmada {
 public:
-    explicit TRenumeracaoConfirmada(std::string Financeiro);
+    explicit TRenumeracaoConfirmada(TRespostasRenumeracaoCTe Respostas);
     ~TRenumeracaoConfirmada();
     TRenumeracaoConfirmada(const TRenumeracaoConfirmada&) = delete;
     TRenumeracaoConfirmada& operator=(const TRenumeracaoConfirmada&) = delete;
+    const TRespostasRenumeracaoCTe& Respostas() const { return respostas_; }
 
 private:
-    std::string financeiro_;
-    const std::string* anterior_;
+    TRespostasRenumeracaoCTe respostas_;
+    const TRespostasRenumeracaoCTe* anterior_;
 };
 
 // Inside the transaction of a write of the stored CT-e record current in Nota (edit state), its row already locked,
 // before the record's row is written (AcertarNumeroDigitado before it): when the number typed has another value than
 // the one the server holds, everything decided from what the server holds now. Refused, nothing written
 // (EROZuException naming the box), when "Numero CTE" holds no number, when another record holds that number (naming
-// it), or when the desk holds something the change reaches (the question of PerguntarRenumeracaoCTe) other than what
-// the clerk confirmed (TRenumeracaoConfirmada). Otherwise the
-// record's lines and its movement are carried to the new number as said above. Raises EBancoDados.
+// it), when the desk holds something the change reaches (the question of PerguntarRenumeracaoCTe) other than what the
+// clerk confirmed (TRenumeracaoConfirmada), or when the lines ticked, or the records holding the old number, are not as
+// answered (LinhasQueSeguem). Otherwise the record's lines (only those ticked while another record holds its number)
+// and its movement are carried to the new number as said above. Raises EBancoDados.
 void RenumerarCTe(TDataSet& Nota);

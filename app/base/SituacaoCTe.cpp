@@ -34,8 +34,7 @@ std::optional<TSituacaoCTe> SituacaoGravada(Tfrmmodule& Modulo, TDataSet& Nota, 
 }
 
 std::string Autorizado(TDataSet& Nota, const std::string& Protocolo) {
-    return "O CT-e " + Nota.FieldByName("NotaFiscal").AsString() + " foi autorizado pela SEFAZ" +
-           TextoProtocolo(Protocolo);
+    return "O CT-e " + NumeroGravadoCTe(Nota) + " foi autorizado pela SEFAZ" + TextoProtocolo(Protocolo);
 }
 
 // The one check of every CT-e event, at the click (Chave nothing) and again after the clerk's last answer, just
@@ -75,10 +74,6 @@ TSituacaoCTe ExigirParaEvento(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbien
 
 }  // namespace
 
-bool AutorizacaoRegistrada(const QVariant& Enviada, const QVariant& Chave) {
-    return Enviada.toInt() == 1 && !Texto(Chave).empty();
-}
-
 TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Chave, const QVariant& Cancelada,
                                 const QVariant& Denegada, const QVariant& Inutilizada) {
     TSituacaoCTe situacao;
@@ -91,9 +86,7 @@ TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Chave, 
     return situacao;
 }
 
-bool InutilizadaSemAutorizacao(const TSituacaoCTe& Situacao) {
-    return Situacao.Inutilizada && !Situacao.Enviada;
-}
+bool InutilizadaSemAutorizacao(const TSituacaoCTe& Situacao) { return Situacao.Inutilizada && !Situacao.Enviada; }
 
 TSituacaoCTe TravarSituacaoCTe(TDataSet& Nota, const std::string& Efeito) {
     const std::vector<QVariant> colunas =
@@ -158,7 +151,7 @@ void RecusarAutorizadoSemRegistro(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAm
                                         "antes de alterá-lo. " +
                                         Efeito);
     if (!situacao->Enviada || MostradoEnviado) return;
-    throw ECTeEnviadoNoServidor(TextoAutorizadoNoServidor(Nota.FieldByName("NotaFiscal").AsString(), *situacao,
+    throw ECTeEnviadoNoServidor(TextoAutorizadoNoServidor(NumeroGravadoCTe(Nota), *situacao,
                                                           !AutorizacaoDestaEstacao(Modulo, *situacao, Ambiente)) +
                                 ", como o servidor o guarda agora, e a janela passa a mostrá-lo assim. " +
                                 (EfeitoEnviado.empty() ? Efeito : EfeitoEnviado));

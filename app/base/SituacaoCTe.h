@@ -7,6 +7,7 @@
 
 #include "app/base/AutorizacaoGuardadaCTe.h"
 #include "app/base/ExclusaoRegistro.h"
+#include "app/dados/AutorizacaoRegistrada.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -14,15 +15,9 @@ class QVariant;
 class TDataSet;
 class Tfrmmodule;
 
-// Whether a record's Enviada and Chave_acesso hold an authorization the program recorded: Enviada 1 with a key, as
-// every road that records the authority's answer writes them (records of earlier versions included). Enviada ticked,
-// or a protocol typed, on a record with no key is no authorization: the record counts as unsent for every check and
-// text, and only the delete keeps refusing it while Enviada is 1 (TSituacaoCTe::EnviadaSemChave).
-bool AutorizacaoRegistrada(const QVariant& Enviada, const QVariant& Chave);
-
 // The states of a CT-e record that decide what may be done with it, as the server holds them.
 struct TSituacaoCTe {
-    bool Enviada = false;          // authorized: an authorization the program recorded (AutorizacaoRegistrada)
+    bool Enviada = false;          // authorized: an authorization the program recorded (AutorizacaoRegistrada.h)
     bool EnviadaSemChave = false;  // Enviada 1 with no key: ticked by hand, no authorization recorded
     bool Cancelada = false;        // Cancelada 1
     bool Denegada = false;         // denegada "1"

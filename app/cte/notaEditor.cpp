@@ -210,9 +210,10 @@ void Tfrmnota::BitBtn5Click() { Navegar(*this, false, "CTE Anterior"); }
 
 void Tfrmnota::BitBtn3Click() { Navegar(*this, true, "Proxima CTE"); }
 
-// The lines, the movement and its open instalments go with the record in one transaction, as the server holds
-// them; settled instalments stay. The record deleted is the one shown, found by its key (ExcluirRegistro); after
-// a failure the window stays on it. A record the server holds as sent is refused, whatever the window showed.
+// The lines (those the clerk ticks as the record's while another record holds its number), the movement and its open
+// instalments go with the record in one transaction, as the server holds them; settled instalments stay. The record
+// deleted is the one shown, found by its key (ExcluirRegistro); after a failure the window stays on it. A record the
+// server holds as sent is refused, whatever the window showed.
 void Tfrmnota::BtExcluirClick() {
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDataSet& itens = modulo_.DataSet("tblitensnota");
@@ -220,9 +221,11 @@ void Tfrmnota::BtExcluirClick() {
     itens.Open();
     const std::string numero = nota.FieldByName("NotaFiscal").AsString();
     if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir o CTE " + numero + "?")) return;
+    // While another record holds the number, the clerk says which of its lines go with this one.
+    const std::optional<TLinhasDoRegistro> linhas = PerguntarLinhasDoRegistro(nota, "");
     try {
         if (!ExcluirCTeNaoEnviado(modulo_, AmbienteEscolhido(), nota, {&itens},
-                                  [&] { ApagarRegistroCTe(nota, itens); })) {
+                                  [&] { ApagarRegistroCTe(nota, itens, linhas); })) {
             RegistrarAcao("Tentou excluir CTE  ", numero, "Tentou excluir CTE ");
             return;
         }

@@ -207,7 +207,8 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     const TDerivacaoPeloChamador derivadosAoFim;  // this save completes the record itself
     // A record shown sent is refused a new number under the save's lock, unasked.
     const std::optional<TRenumeracaoCTe> renumeracao = mostradoEnviado ? std::nullopt : RenumeracaoDigitada(nota);
-    const TRenumeracaoConfirmada confirmada(renumeracao ? PerguntarRenumeracaoCTe(nota, *renumeracao) : "");
+    const TRenumeracaoConfirmada confirmada(renumeracao ? PerguntarRenumeracaoCTe(nota, *renumeracao)
+                                                        : TRespostasRenumeracaoCTe());
     std::string aviso, descartadas;
     conexao.StartTransaction();
     try {
@@ -258,6 +259,12 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         if (!autorizado) {
             // Its lines are those of its number alone: an authorized record totals and bills what it was authorized.
             RecusarNumeroDeOutroRegistro(nota);
+            // The window shows every line of a number another record holds too: the lines the clerk ticked as the
+            // record's are carried to the number typed first, and read again, so that it is totalled from them alone.
+            if (confirmada.Respostas().Linhas) {
+                RenumerarCTe(nota);
+                itens.Refresh();
+            }
             Texto(nota, "Saida", "X");
             Texto(nota, "Entrada", "");
             CalcularTotaisCTe(nota, itens, regime, Lidas.Nota, progresso, Lidas.PesosExigidos);
@@ -319,6 +326,8 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     memousers->appendPlainText(QString::fromStdString("CTE Gravado " + numero + " " + usuario));
     progresso(100);
     if (!descartadas.empty()) aviso = descartadas + (aviso.empty() ? "" : " " + aviso);
-    if (renumeracao) aviso = AvisoNumeroLiberadoCTe(*renumeracao) + (aviso.empty() ? "" : " " + aviso);
+    if (renumeracao)
+        aviso =
+            AvisoNumeroLiberadoCTe(*renumeracao, confirmada.Respostas().Linhas) + (aviso.empty() ? "" : " " + aviso);
     if (!aviso.empty()) Prompter().Mensagem(aviso);
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 
+#include "app/dados/AutorizacaoRegistrada.h"
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/MovimentosExcluidosCTe.h"
 #include "app/dados/NumeroDocumento.h"
@@ -209,24 +210,43 @@ std::optional<std::string> Ocupante(TConexaoBanco& Conexao, const TNumeracao& N,
            " da tabela " + N.Tabela + (detalhes.empty() ? "" : " (" + detalhes + ")");
 }
 
-// The numbers (by their value) that the company's own CT-e of different series share, which the key allows: one
-// line each, naming the records; nothing is deleted.
-std::vector<std::string> NumerosEntreSeries(TConexaoBanco& Conexao) {
+// "a, b e c".
+std::string Lista(const std::vector<std::string>& Itens) {
+    std::string texto;
+    for (size_t i = 0; i < Itens.size(); ++i) texto += (i == 0 ? "" : i + 1 == Itens.size() ? " e " : ", ") + Itens[i];
+    return texto;
+}
+
+// The numbers (by their value) that two or more of the company's own CT-e hold, whatever their series: one message
+// each, naming every record that holds it and what the clerk does so that each NF-e line ends on one record; nothing is
+// deleted.
+std::vector<std::string> NumerosRepartidos(TConexaoBanco& Conexao) {
     if (!TemTabela(Conexao, CTe.Tabela)) return {};
-    const std::string serie = NumeroSerieSql(CTe.Serie);
-    const std::string numero = ValorNumeroSql(CTe.Numero);
+    const bool semChave = !TemChave(Conexao, CTe.Tabela, CTe.Chave);
     std::vector<std::string> avisos;
     for (const auto& linha :
-         Conexao.Consultar("SELECT " + numero + ", GROUP_CONCAT(CONCAT('registro ', `INDEX`, ' da série ', " + serie +
-                           ") ORDER BY `INDEX` SEPARATOR ', ') FROM `notassai` WHERE " + CTe.Proprios + " GROUP BY " +
-                           numero + " HAVING COUNT(DISTINCT " + serie + ") > 1 ORDER BY 1"))
+         Conexao.Consultar("SELECT " + ValorNumeroSql(CTe.Numero) + " AS valor FROM `notassai` WHERE " +
+                           std::string(CTe.Proprios) + " GROUP BY valor HAVING COUNT(*) > 1 ORDER BY 1")) {
+        const std::string numero = linha[0].toString().toStdString();
+        const std::vector<TDonoNumero> donos = DonosDoNumero(Conexao, numero);
+        std::vector<std::string> nomes;
+        int autorizados = 0;
+        for (const TDonoNumero& d : donos) {
+            nomes.push_back(TextoDono(d));
+            autorizados += d.Autorizado ? 1 : 0;
+        }
         avisos.push_back(
-            "O número " + linha[0].toString().toStdString() +
-            " é de CT-e desta empresa de séries "
-            "diferentes (" +
-            linha[1].toString().toStdString() +
-            "), e cada número guarda um só CT-e: nada foi apagado, e o que ainda não foi enviado não é gravado "
-            "nem enviado enquanto outro tiver o número. Exclua o que não deve ficar, ou dê a ele outro número.");
+            "O número " + numero + " é de " + std::to_string(donos.size()) + " registros: " + Lista(nomes) +
+            ". As notas fiscais (NF-e) se ligam ao CT-e só pelo número, e cada um deles mostra as de todos; nada foi "
+            "apagado" +
+            (semChave ? ", e a chave que impede números repetidos só será criada depois de corrigidos" : "") +
+            ". Cada número guarda um só CT-e: abra cada CT-e não enviado que não deve ficar com o número " + numero +
+            " e dê a ele outro número em \"Numero CTE\" (GRAVAR), ou exclua-o em \"Excluir CTE\"; o programa "
+            "pergunta quais NF-e são dele, que vão com ele, e as outras ficam no número " +
+            numero +
+            (autorizados > 0 ? ", com o CT-e autorizado, que fica com ele e com as NF-e do seu documento" : "") +
+            ". Enquanto outro registro tiver o número, um CT-e não enviado não é gravado nem enviado.");
+    }
     return avisos;
 }
 
@@ -253,10 +273,11 @@ std::vector<std::string> AtualizarNumeracao(TConexaoBanco& Conexao) {
     std::vector<std::string> avisos;
     for (const TNumeracao* n : Numeracoes) {
         std::vector<std::string> repetidos = ChaveUnica(Conexao, *n);
-        avisos.insert(avisos.end(), repetidos.begin(), repetidos.end());
+        // A CT-e number repeated is told with every record holding it, whatever its series (NumerosRepartidos).
+        if (n != &CTe) avisos.insert(avisos.end(), repetidos.begin(), repetidos.end());
     }
-    std::vector<std::string> entreSeries = NumerosEntreSeries(Conexao);
-    avisos.insert(avisos.end(), entreSeries.begin(), entreSeries.end());
+    std::vector<std::string> repartidos = NumerosRepartidos(Conexao);
+    avisos.insert(avisos.end(), repartidos.begin(), repartidos.end());
     return avisos;
 }
 
@@ -301,12 +322,21 @@ void TravarNumerosCTe(TConexaoBanco& Conexao) {
 std::vector<TDonoNumero> DonosDoNumero(TConexaoBanco& Conexao, const std::string& Numero) {
     std::vector<TDonoNumero> donos;
     // The same number written otherwise ("09" for 9) is the same CT-e number.
-    const std::string sql =
-        "SELECT `INDEX`, TRIM(`NotaFiscal`), TRIM(COALESCE(`Serie`, '')), `OP4` FROM `notassai` WHERE " +
-        ValorNumeroSql(CTe.Numero) + " = ? ORDER BY `INDEX`";
-    for (const auto& linha : Conexao.Consultar(sql, {QString::fromStdString(ValorNumero(Numero))}))
+    const std::string sql = "SELECT `INDEX`, TRIM(`NotaFiscal`), TRIM(COALESCE(`Serie`, '')), `OP4`, " +
+                            SqlAutorizacaoRegistrada("notassai") +
+                            ", COALESCE(`Cancelada`, 0) = 1, TRIM(COALESCE(`denegada`, '')) = '1', "
+                            "COALESCE(`Inutilizada`, 0) = 1 FROM `notassai` WHERE " +
+                            ValorNumeroSql(CTe.Numero) + " = ? ORDER BY `INDEX`";
+    for (const auto& linha : Conexao.Consultar(sql, {QString::fromStdString(ValorNumero(Numero))})) {
+        const bool autorizado = linha[4].toBool(), cancelado = linha[5].toBool(), denegado = linha[6].toBool();
+        const std::string situacao = denegado            ? "com o uso denegado"
+                                     : autorizado        ? (cancelado ? "autorizado e cancelado" : "autorizado")
+                                     : linha[7].toBool() ? "inutilizado"
+                                                         : "não enviado";
         donos.push_back({linha[0], linha[1].toString().toStdString(), linha[2].toString().toStdString(),
-                         linha[3].toString().trimmed().isEmpty() || linha[3].toString().trimmed() == CTe.Modelo});
+                         linha[3].toString().trimmed().isEmpty() || linha[3].toString().trimmed() == CTe.Modelo,
+                         autorizado || denegado, situacao});
+    }
     return donos;
 }
 
@@ -330,4 +360,10 @@ TCondicaoCTeProprio CTeProprioDaSerie(int64_t Serie, const std::string& CnpjEmpr
         condicao.Valores.push_back(QString::fromStdString(cnpj));
     }
     return condicao;
+}
+
+std::string TextoDono(const TDonoNumero& Dono) {
+    return std::string(Dono.CTe ? "CT-e " : "nota ") + Dono.Numero +
+           (Dono.Serie.empty() ? " sem série" : " da série " + Dono.Serie) + " (registro " +
+           Dono.Registro.toString().toStdString() + (Dono.CTe ? ", " + Dono.Situacao : "") + ")";
 }

@@ -28,9 +28,10 @@ void PrepararContadores(TConexaoBanco& Conexao);
 // PrepararContadores, then adds the unique keys where they are missing; the CT-e table's keys of earlier versions,
 // made on the series' text or on the number's text, are dropped by the statement that makes the key on their values.
 // A table whose rows already repeat a number (by its value) keeps its rows, and its key of an earlier version, and gets
-// no new key: each repetition is returned as a message in Portuguese (the numbers are still taken from the counters),
-// and so is each number that the company's CT-e of different series share. Nothing is rewritten: a number no other
-// record holds keeps its written form ("09"). Never inside a transaction.
+// no new key (the numbers are still taken from the counters). Nothing is rewritten: a number no other record holds
+// keeps its written form ("09"). Returned as messages in Portuguese: each manifests' number repeated, and each number
+// (by its value) that two of the company's CT-e hold, whatever their series, naming every record of it (number,
+// series, key, state) and what the clerk does so that each NF-e line ends on one record. Never inside a transaction.
 std::vector<std::string> AtualizarNumeracao(TConexaoBanco& Conexao);
 
 // A number taken, and a line for each number passed over because a row of another kind already holds it.
@@ -70,6 +71,8 @@ struct TDonoNumero {
     QVariant Registro;          // INDEX
     std::string Numero, Serie;  // NotaFiscal and Serie, trimmed
     bool CTe = false;           // of model 57, or of none; a note of another model the table also holds otherwise
+    bool Autorizado = false;    // an authorization recorded (AutorizacaoRegistrada.h), or a denial
+    std::string Situacao;       // "não enviado", "autorizado", "autorizado e cancelado", "com o uso denegado", ...
 };
 
 // Inside the transaction that gives a row of the CT-e table a number other than one AlocarNumero took (a CT-e file
@@ -95,3 +98,6 @@ struct TCondicaoCTeProprio {
     std::vector<QVariant> Valores;
 };
 TCondicaoCTeProprio CTeProprioDaSerie(int64_t Serie, const std::string& CnpjEmpresa);
+// "CT-e 1 da série 2 (registro 8, não enviado)", "nota 1 da série 3 (registro 9)": a row holding a number, by its
+// stored number, series, key and state.
+std::string TextoDono(const TDonoNumero& Dono);

@@ -261,7 +261,8 @@ Tfrmdupli::TGeracao Tfrmdupli::Gravar(TExcluidoPeloFinanceiro Excluido) {
     if (!nota.Editando()) nota.Edit();
     // A number typed over the record's is stored with the slots, asked first as GRAVAR asks it.
     const std::optional<TRenumeracaoCTe> renumeracao = RenumeracaoDigitada(nota);
-    const TRenumeracaoConfirmada confirmada(renumeracao ? PerguntarRenumeracaoCTe(nota, *renumeracao) : "");
+    const TRenumeracaoConfirmada confirmada(renumeracao ? PerguntarRenumeracaoCTe(nota, *renumeracao)
+                                                        : TRespostasRenumeracaoCTe());
     const QVariant movimento = nota.FieldByName("movimento").Value();
     const TSessaoFiscal sessao = SessaoDaJanela(this);
     TDataSet::TMemoria memoria = nota.GuardarMemoria();
@@ -298,7 +299,7 @@ Tfrmdupli::TGeracao Tfrmdupli::Gravar(TExcluidoPeloFinanceiro Excluido) {
         throw;
     }
     RelerFinanceiro(DataSetsFinanceiro(modulo_));
-    if (renumeracao) geracao.Renumerado = AvisoNumeroLiberadoCTe(*renumeracao);
+    if (renumeracao) geracao.Renumerado = AvisoNumeroLiberadoCTe(*renumeracao, confirmada.Respostas().Linhas);
     return geracao;
 }
 

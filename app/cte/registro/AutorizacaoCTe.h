@@ -38,10 +38,9 @@ public:
 // environment of the answer (AmbienteCTe.h), the send's receipt, time and payer's side, and the record's mark of a
 // send ended (EnviosCTe.h). Only the answer's columns are written: what is typed in the window stays typed and
 // unstored, the window taking those columns as stored (MostrarColunasGravadas), and the other columns stay as the
-// server holds them. A record the server holds sent (an authorization recorded, AutorizacaoRegistrada in
-// SituacaoCTe.h) with another protocol, or with this one and the other status, is not written over. What a failed run
-// left not read
-// again is read first, keeping what is typed. When this fails, the window goes back to what the server holds or, the
+// server holds them. A record the server holds sent (an authorization recorded, AutorizacaoRegistrada.h) with another
+// protocol, or with this one and the other status, is not written over. What a failed run left not read again is read
+// first, keeping what is typed. When this fails, the window goes back to what the server holds or, the
 // server out of reach, to what it showed before, marked to be read again (never showing the record sent while the
 // server may lack it), and EROZuException tells the clerk that the authority authorized the CT-e and that "GERAR CTE"
 // again finishes the record (EAutorizacaoNaoGravada, with TextoRespostaNaoGravada).

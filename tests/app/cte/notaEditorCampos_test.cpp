@@ -18,6 +18,7 @@
 #include "app/JanelasTeste.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/Prompter.h"
+#include "app/base/RadioGroup.h"
 #include "app/base/SeletoresCte.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"

@@ -141,9 +141,9 @@ INSTANTIATE_TEST_SUITE_P(Documentos, Numeracao, ::testing::ValuesIn(Tipos), [](c
 });
 
 // A database whose CT-e key was made on the series' text (so "001" and "1" told two series apart) gets it made again at
-// start on the series' number: rows already repeating a CT-e of one series' number are listed as any repetition is,
-// nothing deleted, and the key comes once they are mended; then a CT-e of series " 01" repeats the one of series
-// "1", while one of series "2" is another series' CT-e, which the start lists as sharing the number.
+// start on the series' number: rows already repeating a CT-e of one series' number are listed, every record named with
+// what to do, nothing deleted, and the key comes once they are mended; then a CT-e of series " 01" repeats the one of
+// series "1", while one of series "2" is another series' CT-e, which the start lists as sharing the number.
 TEST(ChaveDaSerie, ChaveAntigaRefeitaNoNumeroDaSerie) {
     TBancoTemporario banco;
     TConexaoBanco& c = banco.Conexao();
@@ -166,11 +166,25 @@ TEST(ChaveDaSerie, ChaveAntigaRefeitaNoNumeroDaSerie) {
             nomes.insert(l[0].toString().toStdString());
         return nomes;
     };
-    const std::vector<std::string> avisos = AtualizarNumeracao(c);
-    ASSERT_EQ(avisos.size(), 1u);
-    EXPECT_EQ(avisos[0],
-              "O número 1/1 aparece em 2 documentos próprios de modelo 57 (tabela notassai); nada foi apagado, e a "
-              "chave que impede números repetidos só será criada depois de corrigidos.");
+    const auto registros = [&] {
+        std::vector<std::string> r;
+        for (const auto& l : c.Consultar("SELECT `INDEX` FROM notassai ORDER BY `INDEX`"))
+            r.push_back(l[0].toString().toStdString());
+        return r;
+    };
+    const std::string conselho =
+        ". Cada número guarda um só CT-e: abra cada CT-e não enviado que não deve ficar com o número 1 e dê a ele "
+        "outro número em \"Numero CTE\" (GRAVAR), ou exclua-o em \"Excluir CTE\"; o programa pergunta quais NF-e são "
+        "dele, que vão com ele, e as outras ficam no número 1. Enquanto outro registro tiver o número, um CT-e não "
+        "enviado não é gravado nem enviado.";
+    const std::string ligadas =
+        ". As notas fiscais (NF-e) se ligam ao CT-e só pelo número, e cada um deles mostra as de todos; nada foi "
+        "apagado";
+    EXPECT_EQ(AtualizarNumeracao(c),
+              std::vector<std::string>{
+                  "O número 1 é de 2 registros: CT-e 1 da série 001 (registro " + registros()[0] +
+                  ", não enviado) e CT-e 1 da série 1 (registro " + registros()[1] + ", não enviado)" + ligadas +
+                  ", e a chave que impede números repetidos só será criada depois de corrigidos" + conselho});
     EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM notassai")[0][0].toInt(), 2);
     EXPECT_EQ(chaves(), std::set<std::string>{"numero_proprio"});  // kept until the new one is made
 
@@ -182,15 +196,10 @@ TEST(ChaveDaSerie, ChaveAntigaRefeitaNoNumeroDaSerie) {
 
     // Series 2 is another series, and the key lets it repeat the number: the start names both records.
     inserir("1", "2");
-    const auto registros = c.Consultar("SELECT `INDEX` FROM notassai ORDER BY `INDEX`");
     EXPECT_EQ(AtualizarNumeracao(c),
-              std::vector<std::string>{
-                  "O número 1 é de CT-e desta empresa de séries diferentes (registro " +
-                  registros[0][0].toString().toStdString() + " da série 1, registro " +
-                  registros[1][0].toString().toStdString() +
-                  " da série 2), e cada número guarda um só CT-e: nada foi apagado, e o que "
-                  "ainda não foi enviado não é gravado nem enviado enquanto outro tiver o número. Exclua o que não "
-                  "deve ficar, ou dê a ele outro número."});
+              std::vector<std::string>{"O número 1 é de 2 registros: CT-e 1 da série 1 (registro " + registros()[0] +
+                                       ", não enviado) e CT-e 1 da série 2 (registro " + registros()[1] +
+                                       ", não enviado)" + ligadas + conselho});
     EXPECT_EQ(chaves(), std::set<std::string>{"numero_do_cte"});
     EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM notassai")[0][0].toInt(), 2);
 }
@@ -208,8 +217,13 @@ TEST(ChaveDaSerie, ChaveRefeitaNoValorDoNumero) {
     } casos[] = {
         {"9 and 09 in one series",
          {{"9", "1"}, {"09", "1"}, {"3", "1"}},
-         {"O número 1/9 aparece em 2 documentos próprios de modelo 57 (tabela notassai); nada foi apagado, e a chave "
-          "que impede números repetidos só será criada depois de corrigidos."},
+         {"O número 9 é de 2 registros: CT-e 9 da série 1 (registro 1, não enviado) e CT-e 09 da série 1 (registro 2, "
+          "não enviado). As notas fiscais (NF-e) se ligam ao CT-e só pelo número, e cada um deles mostra as de todos; "
+          "nada foi apagado, e a chave que impede números repetidos só será criada depois de corrigidos. Cada número "
+          "guarda um só CT-e: abra cada CT-e não enviado que não deve ficar com o número 9 e dê a ele outro número em "
+          "\"Numero CTE\" (GRAVAR), ou exclua-o em \"Excluir CTE\"; o programa pergunta quais NF-e são dele, que vão "
+          "com ele, e as outras ficam no número 9. Enquanto outro registro tiver o número, um CT-e não enviado não é "
+          "gravado nem enviado."},
          {"numero_da_serie"}},
         {"a lone 09", {{"09", "1"}, {"5", "2"}}, {}, {"numero_do_cte"}},
     };

@@ -39,6 +39,14 @@ std::string DescricaoEscolha(const std::string& Texto, const std::vector<std::st
 void TPrompterRoteiro::EsperarEscolha(std::string Texto, const std::vector<std::string>& Botoes, size_t Resposta) {
     passos_.push_back({DescricaoEscolha(Texto, Botoes), {}, false, false, Resposta});
 }
+void TPrompterRoteiro::EsperarMarcacao(std::string Texto, const std::vector<std::string>& Opcoes,
+                                       std::optional<std::vector<size_t>> Resposta) {
+    std::string d = "marcacao: " + Texto;
+    for (const std::string& o : Opcoes) d += " | " + o;
+    TPasso passo{d, {}, false};
+    passo.Marcadas = std::move(Resposta);
+    passos_.push_back(std::move(passo));
+}
 void TPrompterRoteiro::AoMostrar(std::function<void()> Acao) {
     ASSERT_FALSE(passos_.empty()) << "no dialog expected to run the action at";
     passos_.back().Acao = std::move(Acao);
@@ -81,6 +89,15 @@ bool TPrompterRoteiro::Confirmar(const std::string& Texto) {
 size_t TPrompterRoteiro::Escolher(const std::string& Texto, const std::vector<std::string>& Botoes) {
     const TPasso* p = Proximo(DescricaoEscolha(Texto, Botoes));
     return p ? p->Escolha : Botoes.size() - 1;
+}
+
+// An unexpected question answers as the box cancelled.
+std::optional<std::vector<size_t>> TPrompterRoteiro::Marcar(const std::string& Texto,
+                                                            const std::vector<std::string>& Opcoes) {
+    std::string d = "marcacao: " + Texto;
+    for (const std::string& o : Opcoes) d += " | " + o;
+    const TPasso* p = Proximo(d);
+    return p ? p->Marcadas : std::nullopt;
 }
 
 std::optional<std::string> TPrompterRoteiro::PerguntarTexto(const std::string& Titulo, const std::string& Rotulo,

@@ -30,13 +30,16 @@ public:
     void EsperarBipe();
     // Botoes are checked with the text; Resposta is the index of the button chosen.
     void EsperarEscolha(std::string Texto, const std::vector<std::string>& Botoes, size_t Resposta);
+    // Opcoes are checked with the text; Resposta: the indexes ticked, nothing when the box is cancelled.
+    void EsperarMarcacao(std::string Texto, const std::vector<std::string>& Opcoes,
+                         std::optional<std::vector<size_t>> Resposta);
     // The dialog expected last runs Acao when it is shown, before it is answered: what another station does while
     // the clerk reads or answers it.
     void AoMostrar(std::function<void()> Acao);
 
     // "mensagem: text", "erro: text", "confirmacao: text", "pergunta: title | label | prefilled",
-    // "arquivo: title | folder | filter | extension", "escolha: text | button | button..." and "bipe", in the
-    // order shown.
+    // "arquivo: title | folder | filter | extension", "escolha: text | button | button...", "marcacao: text |
+    // option | option..." and "bipe", in the order shown.
     std::vector<std::string> Registro;
 
     void Mensagem(const std::string& Texto) override;
@@ -48,14 +51,17 @@ public:
     void Erro(const std::string& Texto) override;
     void Bipe() override;
     size_t Escolher(const std::string& Texto, const std::vector<std::string>& Botoes) override;
+    std::optional<std::vector<size_t>> Marcar(const std::string& Texto,
+                                              const std::vector<std::string>& Opcoes) override;
 
 private:
     struct TPasso {
         std::string Descricao;  // as the record line it must match
         std::optional<std::string> Resposta;
         bool Sim = false;
-        bool Prefixo = false;  // Descricao need only begin the record line
-        size_t Escolha = 0;    // the button a choice answers
+        bool Prefixo = false;                         // Descricao need only begin the record line
+        size_t Escolha = 0;                           // the button a choice answers
+        std::optional<std::vector<size_t>> Marcadas;  // the options a tick box question answers
         std::function<void()> Acao;
     };
     const TPasso* Proximo(const std::string& Descricao);

@@ -628,9 +628,7 @@ TEST_F(EnvioPelaChave, NumeroInutilizadoGuardaAChaveSVC) {
 // and marks nothing.
 TEST_F(EnvioPelaChave, InutilizacaoDeUmaFaixa) {
     // The saved record is also tried with "Enviada" ticked by hand and no key: no answer recorded, it is voided too.
-    const struct {
-        bool inutiliza, enviadaSemChave;
-    } casos[] = {{false, false}, {true, false}, {true, true}};
+    const struct { bool inutiliza, enviadaSemChave; } casos[] = {{false, false}, {true, false}, {true, true}};
     for (const auto& [inutiliza, enviadaSemChave] : casos) {
         SCOPED_TRACE(std::string(inutiliza ? "voided" : "refused") + (enviadaSemChave ? ", ticked sent" : ""));
         NovoRegistro();

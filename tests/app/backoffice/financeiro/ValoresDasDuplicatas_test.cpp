@@ -127,9 +127,10 @@ TEST_F(ValoresDasDuplicatas, SlotSemValorNaoELancadoNemSomado) {
                 ASSERT_EQ(Parcelas(mov), Duas);
                 if (r.Excluir) ExcluirNaMesa(mov);
                 if (enviado)
-                    Executar("UPDATE notassai SET Enviada = 1, Chave_acesso = "
-                             "'31300912345678000195570010000000071000000070', Protocolo = '131300000000007' "
-                             "WHERE NotaFiscal = '7'");
+                    Executar(
+                        "UPDATE notassai SET Enviada = 1, Chave_acesso = "
+                        "'31300912345678000195570010000000071000000070', Protocolo = '131300000000007' "
+                        "WHERE NotaFiscal = '7'");
                 VoltarAoCTe();
                 IrPara("7");
                 c.Digitar(Duplicatas());

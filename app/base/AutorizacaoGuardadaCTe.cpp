@@ -1,5 +1,6 @@
 #include "app/base/AutorizacaoGuardadaCTe.h"
 
+#include <exception>
 #include <set>
 
 #include <QDate>
@@ -8,7 +9,9 @@
 #include "app/base/PastasEmpresa.h"
 #include "app/dados/BancoEmpresa.h"
 #include "app/dados/module.h"
+#include "fiscal/cte/pcteCTeR.h"
 #include "fiscal/dfe/RespostaGuardada.h"
+#include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/pcnConversao.h"
@@ -74,4 +77,27 @@ bool ArquivosCTeNestaEstacao(Tfrmmodule& Modulo, const std::string& Chave, TpcnT
     TDataSet& empresa = Modulo.DataSet("tblempresa");
     if (!empresa.Active() || empresa.IsEmpty()) return false;
     return !ArquivoCTeAutorizado(PastasEmpresa(BancoDaEmpresa(empresa)).CTe, Chave, Ambiente).empty();
+}
+
+std::optional<std::set<std::string>> NFeDoCTeAutorizado(const std::string& Pasta, const std::string& Chave,
+                                                        const std::string& Protocolo) {
+    const std::string nome = DigitosDaChaveParaNome(Chave);
+    if (nome.empty()) return std::nullopt;
+    for (const TpcnTipoAmbiente ambiente : {taProducao, taHomologacao}) {
+        const auto guardada = RespostaGuardadaSobONome(ArquivoNaPasta(Pasta, nome + "-cte.xml"), {nome, ambiente});
+        if (!guardada || (!Protocolo.empty() && guardada->nProt != Protocolo)) continue;
+        try {
+            cte::TCTe documento;
+            cte::TCTeR leitor(documento);
+            leitor.Leitor.Arquivo = LerArquivoXMLExterno(guardada->Arquivo);
+            leitor.LerXml();
+            std::set<std::string> chaves;
+            const cte::TInfNFeCollection& nfes = documento.infCTeNorm.infDoc.infNFe;
+            for (int i = 0; i < nfes.Count(); ++i) chaves.insert(nfes.Items(i).chave);
+            return chaves;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include <QVariant>
@@ -51,3 +52,9 @@ std::string ArquivoCTeAutorizado(const std::string& Pasta, const std::string& Ch
 // "REIMPRIMIR" prints its DACTE and "Enviar Email" mails it: the authority's authorization of that key given in
 // Ambiente kept in the company's CT-e folder (ArquivoCTeAutorizado).
 bool ArquivosCTeNestaEstacao(Tfrmmodule& Modulo, const std::string& Chave, TpcnTipoAmbiente Ambiente);
+
+// The NF-e keys (infDoc/infNFe/chave) that the authorized CT-e of key Chave carries, read from its document kept in
+// the company's CT-e folder Pasta (ArquivoCTeAutorizado, in either environment) when that authorization is the one of
+// protocol Protocolo (any, when empty); nullopt when this station keeps no such document or it cannot be read.
+std::optional<std::set<std::string>> NFeDoCTeAutorizado(const std::string& Pasta, const std::string& Chave,
+                                                        const std::string& Protocolo);

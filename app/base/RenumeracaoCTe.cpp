@@ -91,9 +91,10 @@ std::optional<TRenumeracaoCTe> RenumeracaoDigitada(TDataSet& Nota) {
     return r;
 }
 
-TRespostasRenumeracaoCTe PerguntarRenumeracaoCTe(TDataSet& Nota, const TRenumeracaoCTe& R) {
+TRespostasRenumeracaoCTe PerguntarRenumeracaoCTe(TDataSet& Nota, const TRenumeracaoCTe& R,
+                                                 const std::string& PastaCTe) {
     TRespostasRenumeracaoCTe respostas;
-    respostas.Linhas = PerguntarLinhasDoRegistro(Nota, R.Novo);
+    respostas.Linhas = PerguntarLinhasDoRegistro(Nota, R.Novo, PastaCTe);
     respostas.Financeiro =
         FinanceiroDaRenumeracaoCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), R.Antigo, false);
     if (!respostas.Financeiro.empty() && !Prompter().Confirmar(PerguntaRenumeracaoCTe(R, respostas.Financeiro)))

@@ -38,10 +38,11 @@ struct TRespostasRenumeracaoCTe {
 };
 
 // Before the transaction of a save of the record current in Nota renumbered as R, through the prompter: while another
-// record holds the record's number, which of the number's lines are its own (PerguntarLinhasDoRegistro, whose cancel
-// raises EAbort); then, when the finance desk holds something the change reaches, whether to go on, "Não" raising
-// EROZuException. Either way nothing is stored, the number typed kept. The answers, for TRenumeracaoConfirmada.
-TRespostasRenumeracaoCTe PerguntarRenumeracaoCTe(TDataSet& Nota, const TRenumeracaoCTe& R);
+// record holds the record's number, which of the number's lines are its own (PerguntarLinhasDoRegistro, in the
+// company's CT-e folder PastaCTe, whose cancel raises EAbort); then, when the finance desk holds something the change
+// reaches, whether to go on, "Não" raising EROZuException. Either way nothing is stored, the number typed kept. The
+// answers, for TRenumeracaoConfirmada.
+TRespostasRenumeracaoCTe PerguntarRenumeracaoCTe(TDataSet& Nota, const TRenumeracaoCTe& R, const std::string& PastaCTe);
 
 // The refusal of a change of the CT-e Antigo's number to one that Outro, another record, holds (NumeracaoDocumentos.h):
 // "O CT-e 7 não mudou de número, e nada foi gravado: o número 9 já é do CT-e 9 da série 1 (registro 2); …".

@@ -10,6 +10,7 @@
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/GradeDados.h"
 #include "app/base/JanelaEmpresas.h"
+#include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RenumeracaoCTe.h"
 #include "app/base/RotinasGerais.h"
@@ -222,7 +223,8 @@ void Tfrmnota::BtExcluirClick() {
     const std::string numero = nota.FieldByName("NotaFiscal").AsString();
     if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir o CTE " + numero + "?")) return;
     // While another record holds the number, the clerk says which of its lines go with this one.
-    const std::optional<TLinhasDoRegistro> linhas = PerguntarLinhasDoRegistro(nota, "");
+    const std::optional<TLinhasDoRegistro> linhas =
+        PerguntarLinhasDoRegistro(nota, "", PastasEmpresa(BancoEmpresa()).CTe);
     try {
         if (!ExcluirCTeNaoEnviado(modulo_, AmbienteEscolhido(), nota, {&itens},
                                   [&] { ApagarRegistroCTe(nota, itens, linhas); })) {

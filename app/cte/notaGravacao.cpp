@@ -10,6 +10,7 @@
 #include "app/base/FinanceiroExcluidoCTe.h"
 #include "app/base/GravacoesCTe.h"
 #include "app/base/ParcelasCTe.h"
+#include "app/base/PastasEmpresa.h"
 #include "app/base/PlacaVeiculo.h"
 #include "app/base/Prompter.h"
 #include "app/base/RenumeracaoCTe.h"
@@ -207,8 +208,9 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     const TDerivacaoPeloChamador derivadosAoFim;  // this save completes the record itself
     // A record shown sent is refused a new number under the save's lock, unasked.
     const std::optional<TRenumeracaoCTe> renumeracao = mostradoEnviado ? std::nullopt : RenumeracaoDigitada(nota);
-    const TRenumeracaoConfirmada confirmada(renumeracao ? PerguntarRenumeracaoCTe(nota, *renumeracao)
-                                                        : TRespostasRenumeracaoCTe());
+    const TRenumeracaoConfirmada confirmada(
+        renumeracao ? PerguntarRenumeracaoCTe(nota, *renumeracao, PastasEmpresa(BancoEmpresa()).CTe)
+                    : TRespostasRenumeracaoCTe());
     std::string aviso, descartadas;
     conexao.StartTransaction();
     try {

@@ -261,8 +261,9 @@ Tfrmdupli::TGeracao Tfrmdupli::Gravar(TExcluidoPeloFinanceiro Excluido) {
     if (!nota.Editando()) nota.Edit();
     // A number typed over the record's is stored with the slots, asked first as GRAVAR asks it.
     const std::optional<TRenumeracaoCTe> renumeracao = RenumeracaoDigitada(nota);
-    const TRenumeracaoConfirmada confirmada(renumeracao ? PerguntarRenumeracaoCTe(nota, *renumeracao)
-                                                        : TRespostasRenumeracaoCTe());
+    const TRenumeracaoConfirmada confirmada(
+        renumeracao ? PerguntarRenumeracaoCTe(nota, *renumeracao, SessaoDaJanela(this).Pastas().CTe)
+                    : TRespostasRenumeracaoCTe());
     const QVariant movimento = nota.FieldByName("movimento").Value();
     const TSessaoFiscal sessao = SessaoDaJanela(this);
     TDataSet::TMemoria memoria = nota.GuardarMemoria();

@@ -1,9 +1,11 @@
 // A database kept from before the one-number rule holds CT-e 1 more than once (series "1", "001", "2"), each record
 // with its own NF-e line and movement; the lines hang on the number, so every record shows them all. The start names
 // every record of the number and what to do; a change of number (GRAVAR) or "Excluir CTE" of one of them asks which of
-// the number's NF-e are its own and takes along only those; a refusal names the record by the number it stores.
+// the number's NF-e are its own and takes along only those, never offering those of an authorized record's document
+// (the processed CT-e kept at this station); a refusal names the record by the number it stores.
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RegistroCTeFixture.h"
+#include "ImportacaoCTeFixture.h"
 #include "app/CliqueMouse.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/dados/NumeracaoDocumentos.h"
@@ -27,7 +29,10 @@ struct TAntigo {
     bool Autorizado = false;
 };
 
-class NumeroRepartido : public RegistroCTe {
+// Where the authorized record's document (its processed CT-e, carrying its own NF-e) is kept.
+enum class TDocumento { Aqui, OutraEstacao, OutroProtocolo };
+
+class NumeroRepartido : public ImportacaoCTeTeste {
 protected:
     NumeroRepartido() { GravarNota(chave::TIPONOTA, "SIMPLES"); }
 
@@ -48,13 +53,27 @@ protected:
         for (const char* chave : {"numero_da_serie", "numero_do_cte"})
             Executar(std::string("ALTER TABLE notassai DROP INDEX IF EXISTS ") + chave);
         registros_.clear();
+        LimparPastaCTe();
         for (size_t i = 0; i < Registros.size(); ++i) {
             const double movimento = 501.0 + static_cast<double>(i);
             TColunas colunas{{"Serie", Registros[i].Serie}, {"OP4", "57"}, {"movimento", movimento}};
-            if (Registros[i].Autorizado)
-                colunas.insert(colunas.end(), {{"Enviada", 1},
-                                               {"Chave_acesso", "31300912345678000195570010000000011000000010"},
-                                               {"Protocolo", "131300000000001"}});
+            if (Registros[i].Autorizado) {
+                // Its document carries its own NF-e line's key.
+                const std::string outra = estacao_.Base() + "/outra/";
+                std::filesystem::create_directories(outra);
+                std::string chave;
+                GravarCTe(
+                    "cte.xml", 1, [&](cte::TCTe& c) { c.infCTeNorm.infDoc.infNFe.Items(0).chave = Chave(i); }, true,
+                    &chave, outra);
+                chave_ = chave;
+                LevarDocumento(documento_ == TDocumento::OutraEstacao ? "" : PastaCTe());
+                colunas.insert(
+                    colunas.end(),
+                    {{"Enviada", 1},
+                     {"Chave_acesso", QString::fromStdString(chave)},
+                     {"Protocolo", QString::fromStdString(documento_ == TDocumento::OutroProtocolo ? "135230000000099"
+                                                                                                   : ProtocoloDe(1))}});
+            }
             NovoRegistro("1", colunas,
                          {{{"Cor", QString::fromStdString(Chave(i))},
                            {"ValorUnit", 10.0 * static_cast<double>(i + 1)},
@@ -66,6 +85,12 @@ protected:
             registros_.push_back(Consultar("SELECT MAX(`INDEX`) FROM notassai")[0][0].toString().toStdString());
         }
         return registros_;
+    }
+    // The authorized record's document, written at another station, copied into Pasta (none: left there).
+    void LevarDocumento(const std::string& Pasta) {
+        if (!Pasta.empty())
+            std::filesystem::copy_file(estacao_.Base() + "/outra/cte.xml", Pasta + chave_ + "-cte.xml",
+                                       std::filesystem::copy_options::overwrite_existing);
     }
     void IrParaRegistro(size_t Posicao) {
         Nota().Refresh();
@@ -96,13 +121,33 @@ protected:
     std::string Autorizado(size_t Posicao, const std::vector<TAntigo>& Registros) {
         for (size_t i = 0; i < Registros.size(); ++i)
             if (i != Posicao && Registros[i].Autorizado)
-                return " Não marque as NF-e do documento autorizado do " + Dono(i, Registros) + ", que ficam com ele.";
+                return " As NF-e do documento autorizado do " + Dono(i, Registros) +
+                       " ficam com ele e não são oferecidas.";
         return "";
     }
-    std::vector<std::string> Ofertas(size_t Quantas) {
+    // The positions of the lines offered, among Posicoes: all but the authorized record's, which its document carries.
+    static std::vector<size_t> Oferecidas(const std::vector<TAntigo>& Registros, const std::vector<size_t>& Posicoes) {
+        std::vector<size_t> oferecidas;
+        for (const size_t i : Posicoes)
+            if (!Registros[i].Autorizado) oferecidas.push_back(i);
+        return oferecidas;
+    }
+    static std::vector<size_t> Todas(const std::vector<TAntigo>& Registros) {
+        std::vector<size_t> todas;
+        for (size_t i = 0; i < Registros.size(); ++i) todas.push_back(i);
+        return todas;
+    }
+    static std::vector<std::string> Ofertas(const std::vector<size_t>& Oferecidas) {
         std::vector<std::string> ofertas;
-        for (size_t i = 0; i < Quantas; ++i) ofertas.push_back(Oferta(i));
+        for (const size_t i : Oferecidas) ofertas.push_back(Oferta(i));
         return ofertas;
+    }
+    // The boxes ticked for the lines at Posicoes.
+    static std::vector<size_t> Caixas(const std::vector<size_t>& Oferecidas, const std::vector<size_t>& Posicoes) {
+        std::vector<size_t> caixas;
+        for (const size_t p : Posicoes)
+            caixas.push_back(static_cast<size_t>(std::ranges::find(Oferecidas, p) - Oferecidas.begin()));
+        return caixas;
     }
 
     std::string Texto(const std::string& Sql) {
@@ -129,7 +174,9 @@ protected:
         IrParaRegistro(Posicao);
         Digitar(J().EditNotaFiscal, Novo);
         SairDoControle(J().EditNotaFiscal);
-        prompter_.EsperarMarcacao(Pergunta(Posicao, Registros, Novo), Ofertas(Registros.size()), Marcadas);
+        const std::vector<size_t> oferecidas = Oferecidas(Registros, Todas(Registros));
+        prompter_.EsperarMarcacao(Pergunta(Posicao, Registros, Novo), Ofertas(oferecidas),
+                                  Caixas(oferecidas, Marcadas));
         const size_t n = Marcadas.size();
         prompter_.EsperarMensagem("O CT-e 1 passou a ser o CT-e " + Novo + ", com o financeiro dele e " +
                                   (n == 0   ? "sem nenhuma NF-e"
@@ -141,11 +188,14 @@ protected:
     void Excluir(size_t Posicao, const std::vector<TAntigo>& Registros, const std::vector<size_t>& Marcadas) {
         IrParaRegistro(Posicao);
         prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 1?", true);
-        prompter_.EsperarMarcacao(Pergunta(Posicao, Registros, ""), Ofertas(Registros.size()), Marcadas);
+        const std::vector<size_t> oferecidas = Oferecidas(Registros, Todas(Registros));
+        prompter_.EsperarMarcacao(Pergunta(Posicao, Registros, ""), Ofertas(oferecidas), Caixas(oferecidas, Marcadas));
         ClicarComMouse(J().BtExcluir);
     }
 
     std::vector<std::string> registros_;
+    TDocumento documento_ = TDocumento::Aqui;
+    std::string chave_;  // the authorized record's key
 };
 
 const std::vector<TAntigo> TresNaoEnviados = {{"1"}, {"001"}, {"2"}};
@@ -215,28 +265,36 @@ TEST_F(NumeroRepartido, ExclusaoLevaSoAsMarcadas) {
 
 // What the clerk ticked is checked again under the write's lock: a line of the number that another station moved or
 // deleted while the question was shown refuses the change of number or the delete (the record is no longer as the
-// window read it), and so does a record of the number deleted meanwhile, naming those that hold it now; nothing is
-// written.
+// window read it), and so does a record of the number deleted meanwhile, naming those that hold it now, and a line
+// ticked that now carries an NF-e of an authorized record's document; nothing is written.
 TEST_F(NumeroRepartido, EscolhaConferidaSobATrava) {
     enum class TAcao { Renumerar, Excluir };
     const struct {
         const char* Caso;
+        const std::vector<TAntigo>* Registros;
         TAcao Acao;
-        const char* Durante;  // what another station does while the question is shown
+        std::string Durante;  // what another station does while the question is shown
         std::string Recusa;   // after the record's first words
     } casos[] = {
-        {"line moved, renumbering", TAcao::Renumerar, "UPDATE itensnota SET NumNota = '7' WHERE RIGHT(Cor, 1) = '3'",
+        {"line moved, renumbering", &TresNaoEnviados, TAcao::Renumerar,
+         "UPDATE itensnota SET NumNota = '7' WHERE RIGHT(Cor, 1) = '3'",
          "GRAVAR CTE: O CT-e 1 foi alterado em outra estação depois que a janela o leu: nada foi gravado, e a janela "
          "passa a mostrá-lo como o servidor o guarda agora. O que foi digitado e não foi gravado: \"Numero CTE\": 5."},
-        {"line deleted, delete", TAcao::Excluir, "DELETE FROM itensnota WHERE RIGHT(Cor, 1) = '3'",
+        {"line deleted, delete", &TresNaoEnviados, TAcao::Excluir, "DELETE FROM itensnota WHERE RIGHT(Cor, 1) = '3'",
          "Excluir CTE: O CT-e 1 não foi excluído: a " + Oferta(2) +
              ", marcada como deste CT-e, foi excluída depois da pergunta. Clique em Excluir CTE de novo, que pergunta "
              "quais NF-e são deste CT-e."},
-        {"another record deleted, renumbering", TAcao::Renumerar, "DELETE FROM notassai WHERE Serie = '001'", ""},
+        {"another record deleted, renumbering", &TresNaoEnviados, TAcao::Renumerar,
+         "DELETE FROM notassai WHERE Serie = '001'", ""},
+        {"line given the authorized document's NF-e, delete", &ComAutorizado, TAcao::Excluir,
+         "UPDATE itensnota SET Cor = '" + Chave(1) + "' WHERE RIGHT(Cor, 1) = '3'",
+         "Excluir CTE: O CT-e 1 não foi excluído: a NF-e " + Chave(1) +
+             " (300,00), marcada como deste CT-e, é do documento autorizado de outro registro do número 1, e fica com "
+             "ele. Clique em Excluir CTE de novo, que pergunta quais NF-e são deste CT-e."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Caso);
-        Antigos(TresNaoEnviados);
+        Antigos(*c.Registros);
         IrParaRegistro(2);
         if (c.Acao == TAcao::Renumerar) {
             Digitar(J().EditNotaFiscal, "5");
@@ -244,8 +302,9 @@ TEST_F(NumeroRepartido, EscolhaConferidaSobATrava) {
         } else {
             prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 1?", true);
         }
-        prompter_.EsperarMarcacao(Pergunta(2, TresNaoEnviados, c.Acao == TAcao::Renumerar ? "5" : ""), Ofertas(3),
-                                  std::vector<size_t>{2});
+        const std::vector<size_t> oferecidas = Oferecidas(*c.Registros, Todas(*c.Registros));
+        prompter_.EsperarMarcacao(Pergunta(2, *c.Registros, c.Acao == TAcao::Renumerar ? "5" : ""), Ofertas(oferecidas),
+                                  Caixas(oferecidas, {2}));
         std::string antes;
         prompter_.AoMostrar([&] {
             Executar(c.Durante);
@@ -270,9 +329,9 @@ TEST_F(NumeroRepartido, AutorizadoRecusadoPeloNumeroGravado) {
     IrParaRegistro(1);
     Digitar(J().EditNotaFiscal, "5");
     SairDoControle(J().EditNotaFiscal);
-    prompter_.EsperarErroIniciado(
-        "GRAVAR CTE: O CT-e 1 foi autorizado pela SEFAZ (protocolo 131300000000001), e \"Numero CTE\" faz parte do "
-        "documento autorizado: nada foi gravado.");
+    prompter_.EsperarErroIniciado("GRAVAR CTE: O CT-e 1 foi autorizado pela SEFAZ (protocolo " + ProtocoloDe(1) +
+                                  "), e \"Numero CTE\" faz parte do "
+                                  "documento autorizado: nada foi gravado.");
     ClicarComMouse(J().BitBtn12);
     EXPECT_EQ(Tudo(), antes);
 
@@ -281,6 +340,45 @@ TEST_F(NumeroRepartido, AutorizadoRecusadoPeloNumeroGravado) {
     prompter_.EsperarMensagem("ESTE CTE JA FOI ENVIADO A RECEITA FEDERAL E NAO PODE SER EXCLUIDO DO BANCO DE DADOS.");
     ClicarComMouse(J().BtExcluir);
     EXPECT_EQ(Tudo(), antes);
+}
+
+// While this station keeps no document of the authorized record of the number (it was issued at another station, or
+// the file kept here is of another authorization), nothing tells which NF-e of the number are that record's: the
+// change of number and the delete of an unsent record of it are refused, naming the authorized record and the file
+// to bring, nothing asked nor changed. Once the file is brought, the question offers the other lines only.
+TEST_F(NumeroRepartido, AutorizadoSemDocumentoNestaEstacao) {
+    for (const TDocumento documento : {TDocumento::OutraEstacao, TDocumento::OutroProtocolo}) {
+        SCOPED_TRACE(documento == TDocumento::OutraEstacao ? "kept at another station" : "kept under another protocol");
+        documento_ = documento;
+        Antigos(ComAutorizado);
+        const std::string antes = Tudo();
+        std::string pasta = PastaCTe();
+        pasta.pop_back();
+        const std::string motivo = ": o número 1 é também do " + Dono(1, ComAutorizado) +
+                                   ", e esta estação não guarda o documento autorizado dele, que diz quais NF-e do "
+                                   "número são dele. Copie o arquivo " +
+                                   chave_ + "-cte.xml da estação que emitiu esse CT-e para a pasta " + pasta +
+                                   " e tente de novo.";
+        IrParaRegistro(0);
+        Digitar(J().EditNotaFiscal, "5");
+        SairDoControle(J().EditNotaFiscal);
+        prompter_.EsperarErro("GRAVAR CTE: O CT-e 1 não mudou de número" + motivo);
+        ClicarComMouse(J().BitBtn12);
+        EXPECT_EQ(Tudo(), antes);
+        if (Nota().Editando()) Nota().Cancel();
+
+        IrParaRegistro(2);
+        prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 1?", true);
+        prompter_.EsperarErro("Excluir CTE: O CT-e 1 não foi excluído" + motivo);
+        ClicarComMouse(J().BtExcluir);
+        EXPECT_EQ(Tudo(), antes);
+
+        if (documento == TDocumento::OutraEstacao) {
+            LevarDocumento(PastaCTe());
+            Excluir(2, ComAutorizado, {2});
+            EXPECT_EQ(Linhas(), "1|1; 1|2");
+        }
+    }
 }
 
 // The start names every record of the shared number, by number, series, key and state, and what to do; following it
@@ -338,12 +436,7 @@ TEST_F(NumeroRepartido, PartidaEConselhoSeguidoAteOFim) {
             IrParaRegistro(posicao);
             Digitar(J().EditNotaFiscal, novo);
             SairDoControle(J().EditNotaFiscal);
-            std::vector<std::string> ofertas;
-            std::vector<size_t> marcada;
-            for (size_t k = 0; k < posicoes.size(); ++k) {
-                ofertas.push_back(Oferta(posicoes[k]));
-                if (posicoes[k] == posicao) marcada.push_back(k);
-            }
+            const std::vector<size_t> oferecidas = Oferecidas(registros, posicoes);
             prompter_.EsperarMarcacao("O número 1 deste CT-e (registro " + registros_[posicao] + ") é também " +
                                           outros[0] + (outros.size() > 1 ? " e " + outros[1] : "") +
                                           ", e as notas fiscais se ligam ao CT-e só pelo número: cada um deles mostra "
@@ -353,7 +446,7 @@ TEST_F(NumeroRepartido, PartidaEConselhoSeguidoAteOFim) {
                                           ", e as não marcadas ficam no número 1. Sem nenhuma marcada, só o CT-e muda "
                                           "de número." +
                                           Autorizado(posicao, registros),
-                                      ofertas, marcada);
+                                      Ofertas(oferecidas), Caixas(oferecidas, {posicao}));
             prompter_.EsperarMensagem("O CT-e 1 passou a ser o CT-e " + novo +
                                       ", com o financeiro dele e a NF-e marcada. O número 1 continua dos outros "
                                       "registros que o têm, com as NF-e não marcadas.");

@@ -123,12 +123,11 @@ TRespostaGravada GravarAutorizacaoDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, 
     const TRegistroDoArquivo registro = TravarRegistroDoArquivo(Modulo, Nota, AmbienteAba, Efeito);
     if (std::string recusa = RecusaDoArquivo(registro, Arquivo); !recusa.empty())
         return {TRespostaGravada::TDesfecho::Recusada, false, std::move(recusa)};
-    TRespostaCTe resposta;
-    resposta.Numero = registro.Numero;
-    resposta.Chave = Arquivo.Chave;
-    resposta.Protocolo = Arquivo.Protocolo;
-    resposta.Denegada = Arquivo.Denegada;
-    resposta.Ambiente = Arquivo.Ambiente;
+    const TRespostaCTe resposta{.Numero = registro.Numero,
+                                .Chave = Arquivo.Chave,
+                                .Protocolo = Arquivo.Protocolo,
+                                .Denegada = Arquivo.Denegada,
+                                .Ambiente = Arquivo.Ambiente};
     return GravarRespostaCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), resposta);
 }
 

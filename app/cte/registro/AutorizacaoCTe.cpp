@@ -39,14 +39,13 @@ std::string GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autoriza
                 throw EROZuException("O registro já guarda outra autorização dele" + TextoProtocolo(protocolo) +
                                      ", gravada em outra estação: esta não foi gravada no registro e fica só no "
                                      "arquivo desta estação.");
-            TRespostaCTe resposta;
-            resposta.Numero = Autorizacao.Numero;
-            resposta.Chave = Autorizacao.Chave;
-            resposta.Protocolo = Autorizacao.Protocolo;
-            resposta.Denegada = Autorizacao.Denegada;
-            resposta.Ambiente = Autorizacao.Ambiente;
-            resposta.Fonte = "a resposta da SEFAZ";
-            resposta.DaSefaz = true;
+            TRespostaCTe resposta{.Numero = Autorizacao.Numero,
+                                  .Chave = Autorizacao.Chave,
+                                  .Protocolo = Autorizacao.Protocolo,
+                                  .Denegada = Autorizacao.Denegada,
+                                  .Ambiente = Autorizacao.Ambiente,
+                                  .Fonte = "a resposta da SEFAZ",
+                                  .DaSefaz = true};
             int h, n, seg, ms;
             DecodeTime(Now(), h, n, seg, ms);
             resposta.Extras = {{"HoraSaida", QTime(h, n, seg)},

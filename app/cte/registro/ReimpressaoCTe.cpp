@@ -36,15 +36,14 @@ TReimpressaoDecidida ConcluirRegistroReimpresso(Tfrmmodule& Modulo, TDataSet& No
         decisao.Chave = registro.Chave;
         decisao.Recusa = Recusa(registro, Documento);
         if (!decisao.Recusa.empty()) return;
-        TRespostaCTe resposta;
-        resposta.Numero = registro.Numero;
-        resposta.Chave = Documento.Chave;
-        resposta.Protocolo = Documento.Protocolo;
-        resposta.Denegada = Documento.Denegado;
-        resposta.Ambiente = Documento.Ambiente;
-        resposta.Fonte = "a resposta da SEFAZ à consulta do arquivo escolhido";
-        resposta.Extras = {{"Recibo", QString::fromStdString(Documento.Recibo)}};
-        resposta.ExtrasSoVazias = true;
+        const TRespostaCTe resposta{.Numero = registro.Numero,
+                                    .Chave = Documento.Chave,
+                                    .Protocolo = Documento.Protocolo,
+                                    .Denegada = Documento.Denegado,
+                                    .Ambiente = Documento.Ambiente,
+                                    .Fonte = "a resposta da SEFAZ à consulta do arquivo escolhido",
+                                    .Extras = {{"Recibo", QString::fromStdString(Documento.Recibo)}},
+                                    .ExtrasSoVazias = true};
         const TRespostaGravada gravada = GravarRespostaCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), resposta);
         // A record that keeps a cancellation, or refuses the other status, takes nothing, its files included.
         if (gravada.Desfecho == TRespostaGravada::TDesfecho::Recusada || gravada.CanceladaDepois) {

@@ -91,6 +91,14 @@ protected:
         return Aviso + "Inutilizar na SEFAZ de homologação os números " + Inicial + " a " + Final +
                " da série 1 do modelo 57 (ano 2030)? Um número inutilizado não pode mais ser emitido.";
     }
+    // What the question of "Inutilizar CTE" says of CT-e Numero, marked as sent to SVC-SP with the key Chave.
+    static std::string AvisoDoPendente(const std::string& Numero, const std::string& Chave) {
+        return "O CT-e " + Numero + " está marcado como enviado à SVC-SP, em homologação, com a chave " + Chave +
+               ", e nenhuma resposta sobre essa chave liberou o número. Um número que a SVC-SP autorizou não deve "
+               "ser inutilizado: se ela o autorizou, o CT-e " +
+               Numero + " vale, e a SEFAZ de MG recebe dela essa autorização depois. Inutilizado, o CT-e " + Numero +
+               " fica marcado como inutilizado (caixa \"Inutilizada\") e deixa de estar como enviado. ";
+    }
     // What the voided number Numero keeping the key Chave is told of: the key still recorded when authorized.
     static std::string ChaveMantida(const std::string& Numero, const std::string& Chave) {
         return "A chave " + Chave + " do envio que ficou sem resposta fica no CT-e " + Numero +
@@ -452,12 +460,7 @@ TEST_F(EnvioPelaChave, InutilizacaoDoNumeroPendente) {
         const std::string marca = MarcaComAmbiente();
         autoridade_.DefinirRegras(c.Regras);
         const int inutilizacoes = Pedidos(autoridade_, "inutCTe");
-        const std::string aviso =
-            "O CT-e " + numero_ + " está marcado como enviado à SVC-SP, em homologação, com a chave " + chave +
-            ", e nenhuma resposta sobre essa chave liberou o número. Um número que a SVC-SP autorizou não deve ser "
-            "inutilizado: se ela o autorizou, o CT-e " +
-            numero_ + " vale, e a SEFAZ de MG recebe dela essa autorização depois. Inutilizado, o CT-e " + numero_ +
-            " fica marcado como inutilizado (caixa \"Inutilizada\") e deixa de estar como enviado. ";
+        const std::string aviso = AvisoDoPendente(numero_, chave);
         InutilizarNumero([&] {
             if (std::string(c.Caso) == "the mark in production") {
                 prompter_.EsperarMensagem("O CT-e " + numero_ +
@@ -533,14 +536,7 @@ TEST_F(EnvioPelaChave, InutilizacaoDecididaDeNovoAposAResposta) {
     MarcaAntiga(chave, "2");
     const std::string registro = Nota().FieldByName("INDEX").AsString();
     InutilizarNumero([&] {
-        prompter_.EsperarConfirmacao(
-            PerguntaInutilizar(
-                "O CT-e " + numero_ + " está marcado como enviado à SVC-SP, em homologação, com a chave " + chave +
-                ", e nenhuma resposta sobre essa chave liberou o número. Um número que a SVC-SP autorizou não deve "
-                "ser inutilizado: se ela o autorizou, o CT-e " +
-                numero_ + " vale, e a SEFAZ de MG recebe dela essa autorização depois. Inutilizado, o CT-e " + numero_ +
-                " fica marcado como inutilizado (caixa \"Inutilizada\") e deixa de estar como enviado. "),
-            true);
+        prompter_.EsperarConfirmacao(PerguntaInutilizar(AvisoDoPendente(numero_, chave)), true);
         prompter_.AoMostrar([&] {
             Executar("UPDATE notassai SET Enviada = 1, Chave_acesso = '" + chave +
                      "', Protocolo = '135300000000078' WHERE `INDEX` = " + registro);
@@ -581,14 +577,7 @@ TEST_F(EnvioPelaChave, NumeroInutilizadoGuardaAChaveSVC) {
     J().AplicarConfiguracao();
     ApontarServicos(J(), autoridade_);
     InutilizarNumero([&] {
-        prompter_.EsperarConfirmacao(
-            PerguntaInutilizar(
-                "O CT-e " + numero_ + " está marcado como enviado à SVC-SP, em homologação, com a chave " + chave +
-                ", e nenhuma resposta sobre essa chave liberou o número. Um número que a SVC-SP autorizou não deve "
-                "ser inutilizado: se ela o autorizou, o CT-e " +
-                numero_ + " vale, e a SEFAZ de MG recebe dela essa autorização depois. Inutilizado, o CT-e " + numero_ +
-                " fica marcado como inutilizado (caixa \"Inutilizada\") e deixa de estar como enviado. "),
-            true);
+        prompter_.EsperarConfirmacao(PerguntaInutilizar(AvisoDoPendente(numero_, chave)), true);
         prompter_.EsperarMensagemIniciada("A SEFAZ de MG, em homologação, inutilizou os números " + numero_ + " a " +
                                           numero_ + " da série 1 (102 - ");
     });
@@ -652,13 +641,8 @@ TEST_F(EnvioPelaChave, InutilizacaoDeUmaFaixa) {
                 {RegraDaAcao("cteInutilizacaoCT", {{"cStat", 999}, {"xMotivo", "Rejeição: Erro não catalogado"}})}));
         const std::string aviso =
             "O CT-e " + autorizado + " está autorizado com a chave " + chaveAutorizada +
-            " (protocolo 135300000000077): um número autorizado não pode ser inutilizado, e a SEFAZ recusa o pedido. "
-            "O CT-e " +
-            pendente + " está marcado como enviado à SVC-SP, em homologação, com a chave " + chavePendente +
-            ", e nenhuma resposta sobre essa chave liberou o número. Um número que a SVC-SP autorizou não deve ser "
-            "inutilizado: se ela o autorizou, o CT-e " +
-            pendente + " vale, e a SEFAZ de MG recebe dela essa autorização depois. Inutilizado, o CT-e " + pendente +
-            " fica marcado como inutilizado (caixa \"Inutilizada\") e deixa de estar como enviado. O CT-e " + gravado +
+            " (protocolo 135300000000077): um número autorizado não pode ser inutilizado, e a SEFAZ recusa o pedido. " +
+            AvisoDoPendente(pendente, chavePendente) + "O CT-e " + gravado +
             " está gravado e não foi enviado: inutilizado, ele fica marcado como inutilizado (caixa \"Inutilizada\") "
             "e não é mais enviado com esse número. ";
         const std::string inicio = "A SEFAZ de MG, em homologação, inutilizou os números " + autorizado + " a " +

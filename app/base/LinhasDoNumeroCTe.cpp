@@ -11,14 +11,9 @@
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
-
-std::string Lista(const std::vector<std::string>& Itens) {
-    std::string texto;
-    for (size_t i = 0; i < Itens.size(); ++i) texto += (i == 0 ? "" : i + 1 == Itens.size() ? " e " : ", ") + Itens[i];
-    return texto;
-}
 
 std::string TextoLinha(const std::string& Chave, double Valor) {
     return "NF-e " + (Chave.empty() ? std::string("sem chave") : Chave) + " (" + FormatarDecimalBR("", Valor) + ")";
@@ -41,7 +36,7 @@ std::vector<qlonglong> Chaves(const std::vector<TDonoNumero>& Donos) {
 std::string Nomes(const std::vector<TDonoNumero>& Donos) {
     std::vector<std::string> nomes;
     for (const TDonoNumero& d : Donos) nomes.push_back((d.CTe ? "do " : "da ") + TextoDono(d));
-    return Lista(nomes);
+    return EnumerarTexto(nomes);
 }
 
 // An authorized record among those holding the number: its authorization as recorded.

@@ -11,6 +11,7 @@
 #include "app/dados/SerieDocumento.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/EscritorDDL.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -210,13 +211,6 @@ std::optional<std::string> Ocupante(TConexaoBanco& Conexao, const TNumeracao& N,
            " da tabela " + N.Tabela + (detalhes.empty() ? "" : " (" + detalhes + ")");
 }
 
-// "a, b e c".
-std::string Lista(const std::vector<std::string>& Itens) {
-    std::string texto;
-    for (size_t i = 0; i < Itens.size(); ++i) texto += (i == 0 ? "" : i + 1 == Itens.size() ? " e " : ", ") + Itens[i];
-    return texto;
-}
-
 // The numbers (by their value) that two or more of the company's own CT-e hold, whatever their series: one message
 // each, naming every record that holds it and what the clerk does so that each NF-e line ends on one record; nothing is
 // deleted.
@@ -236,7 +230,7 @@ std::vector<std::string> NumerosRepartidos(TConexaoBanco& Conexao) {
             autorizados += d.Autorizado ? 1 : 0;
         }
         avisos.push_back(
-            "O número " + numero + " é de " + std::to_string(donos.size()) + " registros: " + Lista(nomes) +
+            "O número " + numero + " é de " + std::to_string(donos.size()) + " registros: " + EnumerarTexto(nomes) +
             ". As notas fiscais (NF-e) se ligam ao CT-e só pelo número, e cada um deles mostra as de todos; nada foi "
             "apagado" +
             (semChave ? ", e a chave que impede números repetidos só será criada depois de corrigidos" : "") +

@@ -171,3 +171,9 @@ std::string TextoParaHex(std::string_view Dados) {
     }
     return r;
 }
+
+std::string EnumerarTexto(const std::vector<std::string>& Itens) {
+    std::string texto;
+    for (size_t i = 0; i < Itens.size(); ++i) texto += (i == 0 ? "" : i + 1 == Itens.size() ? " e " : ", ") + Itens[i];
+    return texto;
+}

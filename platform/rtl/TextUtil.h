@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Small text routines shared by the fiscal layers. Case folding is ASCII-only, so positions found in a
 // folded text hold in the original.
@@ -74,3 +75,6 @@ inline std::string InteiroComZeros(long long Valor, int Tamanho) { return Numero
 // result is Tamanho long, the remainder going one each to the last separators.
 std::string DistribuirEspacos(std::string_view Texto, size_t Tamanho, std::string_view Separador = " ",
                               bool Aparar = true, char Caractere = ' ');
+
+// The items as a Portuguese list: "a", "a e b", "a, b e c"; empty for none.
+std::string EnumerarTexto(const std::vector<std::string>& Itens);

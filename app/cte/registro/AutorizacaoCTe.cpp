@@ -85,13 +85,6 @@ std::string ConselhoArquivos(Tfrmmodule& Modulo, const std::string& Chave, TpcnT
            Chave + "-cte.xml e use REIMPRIMIR.";
 }
 
-// "a", "a e b", "a, b e c".
-std::string Enumerar(const std::vector<std::string>& Itens) {
-    std::string texto;
-    for (size_t i = 0; i < Itens.size(); ++i) texto += (i == 0 ? "" : i + 1 == Itens.size() ? " e " : ", ") + Itens[i];
-    return texto;
-}
-
 // "O CT-e 5 está marcado como cancelado (caixa "Cancelada")" and the like; empty for a record marked with none. A
 // record marked "Inutilizada" is refused for its number, which is never sent again (RecusaInutilizadoCTe), with the
 // key of a send voided over that it keeps.
@@ -109,8 +102,9 @@ std::string MarcasQueImpedem(const std::string& Numero, const TSituacaoCTe& Situ
             caixas.emplace_back(m.Caixa);
         }
     if (ditas.empty()) return "";
-    return "O CT-e " + Numero + " está marcado " + Enumerar(ditas) + (caixas.size() > 1 ? " (caixas " : " (caixa ") +
-           Enumerar(caixas) + "): nada foi enviado. Se ele deve ser emitido, desmarque " + Enumerar(caixas) +
+    return "O CT-e " + Numero + " está marcado " + EnumerarTexto(ditas) +
+           (caixas.size() > 1 ? " (caixas " : " (caixa ") + EnumerarTexto(caixas) +
+           "): nada foi enviado. Se ele deve ser emitido, desmarque " + EnumerarTexto(caixas) +
            ", clique em Gravar e depois em GERAR CTE.";
 }
 

@@ -1,7 +1,5 @@
 #include "app/cte/registro/InutilizacaoCTe.h"
 
-#include "app/base/SituacaoCTe.h"
-
 #include <algorithm>
 
 #include "app/base/GravacoesCTe.h"
@@ -12,6 +10,7 @@
 #include "app/cte/registro/AutorizacaoCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "platform/db/ConexaoBanco.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -40,13 +39,6 @@ std::string EnviadoCom(const TEnvioCTe& Envio) {
 // A record's mark of a send as it decides here: its key and station; empty for none.
 std::string MarcaLida(const std::optional<TEnvioCTe>& Envio) {
     return Envio ? Envio->Chave + "|" + Envio->Estacao : std::string();
-}
-
-// "1", "1 e 2", "1, 2 e 3".
-std::string EnumerarNumeros(const std::vector<std::string>& Itens) {
-    std::string texto;
-    for (size_t i = 0; i < Itens.size(); ++i) texto += (i == 0 ? "" : i + 1 == Itens.size() ? " e " : ", ") + Itens[i];
-    return texto;
 }
 
 // The numbers of the records of Ocupados that Incluido takes.
@@ -208,7 +200,7 @@ std::string TextoInutilizacaoGravada(const std::string& Estado, const TFaixaInut
         texto += " O CT-e " + naoEnviados.front() +
                  " foi marcado como inutilizado (caixa \"Inutilizada\") e não é mais enviado com esse número.";
     else if (!naoEnviados.empty())
-        texto += " Os CT-e " + EnumerarNumeros(naoEnviados) +
+        texto += " Os CT-e " + EnumerarTexto(naoEnviados) +
                  " foram marcados como inutilizados (caixa \"Inutilizada\") e não são mais enviados com esses números.";
     for (const TNumeroOcupadoCTe& o : Gravados)
         if (o.Envio)
@@ -219,13 +211,13 @@ std::string TextoInutilizacaoGravada(const std::string& Estado, const TFaixaInut
     if (autorizados.size() == 1)
         texto += " O CT-e " + autorizados.front() + ", autorizado, continua como está.";
     else if (!autorizados.empty())
-        texto += " Os CT-e " + EnumerarNumeros(autorizados) + ", autorizados, continuam como estão.";
+        texto += " Os CT-e " + EnumerarTexto(autorizados) + ", autorizados, continuam como estão.";
     const std::vector<std::string> mudados = Numeros(Ocupados, [&Gravados](const TNumeroOcupadoCTe& o) {
         return !o.Enviada && std::none_of(Gravados.begin(), Gravados.end(),
                                           [&o](const TNumeroOcupadoCTe& g) { return g.Registro == o.Registro; });
     });
     if (!mudados.empty())
-        texto += (mudados.size() > 1 ? " Os CT-e " + EnumerarNumeros(mudados) + " mudaram"
+        texto += (mudados.size() > 1 ? " Os CT-e " + EnumerarTexto(mudados) + " mudaram"
                                      : " O CT-e " + mudados.front() + " mudou") +
                  " no servidor depois da pergunta e não " + (mudados.size() > 1 ? "foram marcados" : "foi marcado") +
                  ": confira-" + (mudados.size() > 1 ? "os." : "o.");

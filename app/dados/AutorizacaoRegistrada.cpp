@@ -2,10 +2,12 @@
 
 #include <QVariant>
 
+#include "app/dados/ChaveAcesso.h"
+
 bool AutorizacaoRegistrada(const QVariant& Enviada, const QVariant& Chave) {
-    return Enviada.toInt() == 1 && !Chave.toString().trimmed().isEmpty();
+    return Enviada.toInt() == 1 && !ChaveLida(Chave).empty();
 }
 
 std::string SqlAutorizacaoRegistrada(const std::string& Tabela) {
-    return "(COALESCE(" + Tabela + ".`Enviada`, 0) = 1 AND TRIM(COALESCE(" + Tabela + ".`Chave_acesso`, '')) <> '')";
+    return "(COALESCE(" + Tabela + ".`Enviada`, 0) = 1 AND " + SqlChaveLida(Tabela + ".`Chave_acesso`") + " <> '')";
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/dados/AutorizacaoRegistrada.h"
+#include "app/dados/ChaveAcesso.h"
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/MovimentosExcluidosCTe.h"
 #include "app/dados/NumeroDocumento.h"
@@ -313,15 +314,18 @@ void TravarNumerosCTe(TConexaoBanco& Conexao) {
     TravarContador(Conexao, {TabelaCodigos, "tabela", "coluna", QString(CTe.Tabela), QString(CTe.Numero)});
 }
 
-std::vector<TDonoNumero> DonosDoNumero(TConexaoBanco& Conexao, const std::string& Numero) {
+namespace {
+
+// The rows of the CT-e table that the condition Onde (with its values) takes, by their key.
+std::vector<TDonoNumero> Donos(TConexaoBanco& Conexao, const std::string& Onde, const std::vector<QVariant>& Valores) {
     std::vector<TDonoNumero> donos;
-    // The same number written otherwise ("09" for 9) is the same CT-e number.
     const std::string sql = "SELECT `INDEX`, TRIM(`NotaFiscal`), TRIM(COALESCE(`Serie`, '')), `OP4`, " +
                             SqlAutorizacaoRegistrada("notassai") +
                             ", COALESCE(`Cancelada`, 0) = 1, TRIM(COALESCE(`denegada`, '')) = '1', "
-                            "COALESCE(`Inutilizada`, 0) = 1 FROM `notassai` WHERE " +
-                            ValorNumeroSql(CTe.Numero) + " = ? ORDER BY `INDEX`";
-    for (const auto& linha : Conexao.Consultar(sql, {QString::fromStdString(ValorNumero(Numero))})) {
+                            "COALESCE(`Inutilizada`, 0) = 1, " +
+                            SqlChaveLida("`Chave_acesso`") + ", " + SqlChaveLida("`Protocolo`") +
+                            " FROM `notassai` WHERE " + Onde + " ORDER BY `INDEX`";
+    for (const auto& linha : Conexao.Consultar(sql, Valores)) {
         const bool autorizado = linha[4].toBool(), cancelado = linha[5].toBool(), denegado = linha[6].toBool();
         const std::string situacao = denegado            ? "com o uso denegado"
                                      : autorizado        ? (cancelado ? "autorizado e cancelado" : "autorizado")
@@ -329,9 +333,30 @@ std::vector<TDonoNumero> DonosDoNumero(TConexaoBanco& Conexao, const std::string
                                                          : "não enviado";
         donos.push_back({linha[0], linha[1].toString().toStdString(), linha[2].toString().toStdString(),
                          linha[3].toString().trimmed().isEmpty() || linha[3].toString().trimmed() == CTe.Modelo,
-                         autorizado || denegado, situacao});
+                         autorizado || denegado, situacao, linha[8].toString().toStdString(),
+                         linha[9].toString().toStdString()});
     }
     return donos;
+}
+
+}  // namespace
+
+std::vector<TDonoNumero> DonosDoNumero(TConexaoBanco& Conexao, const std::string& Numero) {
+    // The same number written otherwise ("09" for 9) is the same CT-e number.
+    return Donos(Conexao, ValorNumeroSql(CTe.Numero) + " = ?", {QString::fromStdString(ValorNumero(Numero))});
+}
+
+std::vector<TDonoNumero> DonosDaChave(TConexaoBanco& Conexao, const std::string& Chave, const std::string& Protocolo) {
+    const std::string chave = ChaveLida(Chave), protocolo = ChaveLida(Protocolo);
+    if (chave.empty() && protocolo.empty()) return {};
+    std::string onde = chave.empty() ? "FALSE" : SqlChaveLida("`Chave_acesso`") + " = ?";
+    std::vector<QVariant> valores;
+    if (!chave.empty()) valores.push_back(QString::fromStdString(chave));
+    if (!protocolo.empty()) {
+        onde = "(" + onde + " OR " + SqlChaveLida("`Protocolo`") + " = ?)";
+        valores.push_back(QString::fromStdString(protocolo));
+    }
+    return Donos(Conexao, onde, valores);
 }
 
 const TDonoNumero* OutroDono(const std::vector<TDonoNumero>& Donos, const QVariant& Registro) {

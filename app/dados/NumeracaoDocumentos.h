@@ -68,11 +68,12 @@ int64_t AlocarCodigo(TConexaoBanco& Conexao, const std::string& Tabela, const st
 
 // A row of the CT-e table holding a number.
 struct TDonoNumero {
-    QVariant Registro;          // INDEX
-    std::string Numero, Serie;  // NotaFiscal and Serie, trimmed
-    bool CTe = false;           // of model 57, or of none; a note of another model the table also holds otherwise
-    bool Autorizado = false;    // an authorization recorded (AutorizacaoRegistrada.h), or a denial
-    std::string Situacao;       // "não enviado", "autorizado", "autorizado e cancelado", "com o uso denegado", ...
+    QVariant Registro;             // INDEX
+    std::string Numero, Serie;     // NotaFiscal and Serie, trimmed
+    bool CTe = false;              // of model 57, or of none; a note of another model the table also holds otherwise
+    bool Autorizado = false;       // an authorization recorded (AutorizacaoRegistrada.h), or a denial
+    std::string Situacao;          // "não enviado", "autorizado", "autorizado e cancelado", "com o uso denegado", ...
+    std::string Chave, Protocolo;  // Chave_acesso and Protocolo as ChaveLida reads them (ChaveAcesso.h)
 };
 
 // Inside the transaction that gives a row of the CT-e table a number other than one AlocarNumero took (a CT-e file
@@ -83,6 +84,11 @@ void TravarNumerosCTe(TConexaoBanco& Conexao);
 // The rows of the CT-e table holding Numero's value (NumeroDocumento.h), however each writes it ("09" for 9), by
 // their key; raises EBancoDados on the server's failure.
 std::vector<TDonoNumero> DonosDoNumero(TConexaoBanco& Conexao, const std::string& Numero);
+
+// The rows of the CT-e table holding the access key Chave, or the protocol Protocolo (when not empty), each read by
+// ChaveLida (ChaveAcesso.h), by their key; none for an empty key and protocol. Raises EBancoDados on the server's
+// failure.
+std::vector<TDonoNumero> DonosDaChave(TConexaoBanco& Conexao, const std::string& Chave, const std::string& Protocolo);
 
 // The first of Donos that is not the row Registro (null: none is), or nothing.
 const TDonoNumero* OutroDono(const std::vector<TDonoNumero>& Donos, const QVariant& Registro);

@@ -58,11 +58,12 @@ void CarregarCTe(cte::TConhecimentos& Lista, const std::string& Arquivo, bool Ge
     if (!Lista.LoadFromFile(Arquivo, GerarXML)) throw EROZuException("Nenhum CT-e foi lido de " + Arquivo);
 }
 
-// What the authority's answer to the inutilization of Faixa (Ocupados: the records of the range as read; Ambiente,
-// where it went) does to them: voided (102, or 682 for a range an earlier request voided), each record of the range
-// without the authority's answer recorded is marked "Inutilizada" (GravarInutilizacaoCTe), and the clerk is told the
-// answer and each record; refused as a number in use while a record of the range is pending, the first pending one's
-// key is asked about again, as "GERAR CTE" asks it. Any other refusal is shown as the authority's other refusals are.
+// What the authority's answer to the inutilization of Faixa (Ocupados: the records of the range as the question named
+// them; Ambiente, where it went) does to them: voided (102, or 682 for a range an earlier request voided), the range
+// is read again and its records are marked "Inutilizada" (GravarInutilizacaoCTe), and the clerk is told the answer and
+// each record, also one that changed since the question; refused as a number in use while a record of the range is
+// pending, the first pending one's key is asked about again, as "GERAR CTE" asks it. Any other refusal is shown as the
+// authority's other refusals are.
 void ConcluirInutilizacao(Tfrmnota& J, const TFaixaInutilizacaoCTe& Faixa,
                           const std::vector<TNumeroOcupadoCTe>& Ocupados, TpcnTipoAmbiente Ambiente) {
     const cte::TCTeInutilizacao& i = J.ROZuCTe1().WebServices().Inutilizacao();
@@ -81,9 +82,9 @@ void ConcluirInutilizacao(Tfrmnota& J, const TFaixaInutilizacaoCTe& Faixa,
         return;
     }
     if (!FaixaInutilizada(i.cStat())) return;
-    std::vector<TNumeroOcupadoCTe> gravados;
+    std::vector<TDesfechoOcupadoCTe> desfechos;
     try {
-        gravados = GravarInutilizacaoCTe(J.Modulo().zconection_talvi, Ocupados);
+        desfechos = GravarInutilizacaoCTe(J.Modulo().zconection_talvi, Faixa, Ocupados);
     } catch (const std::exception& e) {
         throw EROZuException(estado + ", inutilizou os números (" + resposta +
                              "), e o servidor não gravou isso nos CT-e deles (" + e.what() +
@@ -92,7 +93,7 @@ void ConcluirInutilizacao(Tfrmnota& J, const TFaixaInutilizacaoCTe& Faixa,
     }
     TDataSet& nota = J.Modulo().DataSet("tblnota");
     if (!nota.Editando()) Tentar([&] { nota.Refresh(); });
-    Prompter().Mensagem(TextoInutilizacaoGravada(estado, Faixa, resposta, Ocupados, gravados));
+    Prompter().Mensagem(TextoInutilizacaoGravada(estado, Faixa, resposta, desfechos));
 }
 
 // What a validation found, carried from the worker to the window.

@@ -8,6 +8,7 @@
 #include "app/base/SessaoFiscal.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
+#include "app/dados/ChaveAcesso.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/rtl/TextUtil.h"
@@ -41,12 +42,12 @@ std::string MarcaLida(const std::optional<TEnvioCTe>& Envio) {
     return Envio ? Envio->Chave + "|" + Envio->Estacao : std::string();
 }
 
-// The numbers of the records of Ocupados that Incluido takes.
+// The stored numbers of the records of Desfechos that Incluido takes.
 template <class F>
-std::vector<std::string> Numeros(const std::vector<TNumeroOcupadoCTe>& Ocupados, F&& Incluido) {
+std::vector<std::string> Numeros(const std::vector<TDesfechoOcupadoCTe>& Desfechos, F&& Incluido) {
     std::vector<std::string> numeros;
-    for (const TNumeroOcupadoCTe& o : Ocupados)
-        if (Incluido(o)) numeros.push_back(o.Numero);
+    for (const TDesfechoOcupadoCTe& d : Desfechos)
+        if (Incluido(d)) numeros.push_back(d.Agora->Numero);
     return numeros;
 }
 
@@ -58,26 +59,101 @@ std::string TextoChaveMantida(const std::string& Numero, const std::string& Chav
            Numero + ".";
 }
 
+// The columns a record of the range is read with, from `notassai` n and its mark `envio_cte` e.
+std::string SelecaoOcupados() {
+    return "SELECT n.`INDEX`, n.`NotaFiscal`, " + SqlAutorizacaoRegistrada("n") + ", e.`registro`, " +
+           SqlChaveLida("n.`Chave_acesso`") + ", " + SqlChaveLida("n.`Protocolo`") +
+           ", n.`Inutilizada` = 1, TRIM(COALESCE(n.`Serie`, '')) FROM `notassai` n LEFT JOIN `envio_cte` e ON "
+           "e.`registro` = n.`INDEX` WHERE ";
+}
+
+// A row of SelecaoOcupados, locked by the caller's read; its mark read under its lock after it.
+TNumeroOcupadoCTe OcupadoLido(TConexaoBanco& Conexao, const std::vector<QVariant>& Linha) {
+    TNumeroOcupadoCTe o;
+    o.Registro = Linha[0];
+    o.Numero = Linha[1].toString().toStdString();
+    o.Serie = Linha[7].toString().toStdString();
+    o.Enviada = Linha[2].toBool();
+    o.Chave = Linha[4].toString().toStdString();
+    o.Protocolo = Linha[5].toString().toStdString();
+    o.Inutilizada = Linha[6].toBool();
+    // A mark left on a record recorded sent is no pending send: the record counts as authorized.
+    if (!o.Enviada && !Linha[3].isNull()) o.Envio = TravarEnvioCTe(Conexao, o.Registro);
+    return o;
+}
+
+// The record Registro as it is now, read under its lock; nullopt when it was deleted.
+std::optional<TNumeroOcupadoCTe> TravarOcupadoCTe(TConexaoBanco& Conexao, const QVariant& Registro) {
+    const auto linhas = Conexao.Consultar(SelecaoOcupados() + "n.`INDEX` = ? FOR UPDATE", {Registro});
+    if (linhas.empty()) return std::nullopt;
+    return OcupadoLido(Conexao, linhas.front());
+}
+
+// Whether the record Agora of the voided range is marked "Inutilizada", Antes being how the question named it (none:
+// it came into the range since): one recorded sent never; one marked as being sent only by the send the clerk was
+// told of, whose answer is the authority's; one neither, always, since its number is no longer to be sent.
+bool Marcavel(const std::optional<TNumeroOcupadoCTe>& Antes, const TNumeroOcupadoCTe& Agora) {
+    if (Agora.Enviada) return false;
+    return !Agora.Envio || (Antes && *Antes == Agora);
+}
+
+// The record O of a voided range recorded "Inutilizada"; a marked one keeps the key of its send as its "Chave_acesso",
+// so that an authorization of that key found later is still recorded into it, and its mark ends. Inside the caller's
+// transaction, O and its mark read under their lock.
+void MarcarInutilizadoCTe(TConexaoBanco& Conexao, const TNumeroOcupadoCTe& O) {
+    if (O.Envio) {
+        Conexao.Executar("UPDATE `notassai` SET `Inutilizada` = 1, `Chave_acesso` = ? WHERE `INDEX` = ?",
+                         {QString::fromStdString(O.Envio->Chave), O.Registro});
+        EncerrarEnvioCTe(Conexao, O.Registro);
+    } else {
+        Conexao.Executar("UPDATE `notassai` SET `Inutilizada` = 1 WHERE `INDEX` = ?", {O.Registro});
+    }
+}
+
+// What became of a record of the range that is no longer as the question named it (Antes; none: it was not in the
+// range then), named by the number it holds now, with the one it had when it left the range.
+std::string TextoMudouDesdeAPergunta(const TDesfechoOcupadoCTe& D) {
+    if (!D.Agora) return "O CT-e " + D.Antes->Numero + " foi excluído depois da pergunta.";
+    const TNumeroOcupadoCTe& agora = *D.Agora;
+    const std::string cte = "O CT-e " + agora.Numero;
+    if (D.Marcado)
+        return cte +
+               (!D.Antes ? ", que não estava na faixa quando a pergunta foi feita,"
+                         : (D.Antes->Numero != agora.Numero ? " (o CT-e " + D.Antes->Numero + " da pergunta)" : "") +
+                               ", que mudou no servidor depois da pergunta,") +
+               " também foi marcado como inutilizado (caixa \"Inutilizada\") e não é mais enviado com esse número.";
+    if (agora.Enviada) return cte + " foi registrado como autorizado depois da pergunta e não foi marcado.";
+    if (agora.Envio)
+        return cte + " foi enviado depois da pergunta, com a chave " + agora.Envio->Chave +
+               ", e não foi marcado: a resposta da SEFAZ a esse envio é que decide o número.";
+    // Out of the range and unsent: one the question named, since only those are read outside it.
+    const std::string antes = "O CT-e " + D.Antes->Numero;
+    if (agora.Serie != D.Antes->Serie)
+        return antes + " passou para a série " + agora.Serie +
+               (agora.Numero != D.Antes->Numero ? " como CT-e " + agora.Numero : "") +
+               " depois da pergunta e não foi marcado.";
+    if (agora.Numero != D.Antes->Numero)
+        return antes + " foi renumerado para " + agora.Numero + " depois da pergunta e não foi marcado.";
+    return cte + " mudou no servidor depois da pergunta e não foi marcado: confira-o.";
+}
+
 }  // namespace
 
 bool TNumeroOcupadoCTe::operator==(const TNumeroOcupadoCTe& Outro) const {
-    return Registro == Outro.Registro && Numero == Outro.Numero && MarcaLida(Envio) == MarcaLida(Outro.Envio) &&
-           Enviada == Outro.Enviada && Chave == Outro.Chave && Protocolo == Outro.Protocolo &&
-           Inutilizada == Outro.Inutilizada;
+    return Registro == Outro.Registro && Numero == Outro.Numero && Serie == Outro.Serie &&
+           MarcaLida(Envio) == MarcaLida(Outro.Envio) && Enviada == Outro.Enviada && Chave == Outro.Chave &&
+           Protocolo == Outro.Protocolo && Inutilizada == Outro.Inutilizada;
 }
 
 std::vector<TNumeroOcupadoCTe> TravarNumerosOcupadosCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa) {
-    const std::string chave = "TRIM(COALESCE(n.`Chave_acesso`, ''))";
+    const std::string chave = SqlChaveLida("n.`Chave_acesso`");
     const std::string numero = "TRIM(n.`NotaFiscal`)";
     const std::string enviada = SqlAutorizacaoRegistrada("n");
     const TCondicaoCTeProprio proprio = CTeProprioDaSerie(Faixa.Serie, Faixa.CNPJ);
-    const std::string selecao =
-        "SELECT n.`INDEX`, n.`NotaFiscal`, " + enviada + ", e.`registro`, " + chave +
-        ", TRIM(COALESCE(n.`Protocolo`, '')), n.`Inutilizada` = 1 FROM `notassai` n LEFT JOIN `envio_cte` e ON "
-        "e.`registro` = n.`INDEX` WHERE ((e.`registro` IS NOT NULL AND " +
-        ChaveNaFaixa("e.`chave`") + ") OR (" + enviada + " AND " + ChaveNaFaixa(chave) + ") OR (NOT " + enviada +
-        " AND n.`OP4` = ? AND " + numero + " REGEXP '^[0-9]{1,18}$' AND CAST(" + numero +
-        " AS UNSIGNED) BETWEEN ? AND ? AND " + proprio.Sql + "))";
+    const std::string selecao = SelecaoOcupados() + "((e.`registro` IS NOT NULL AND " + ChaveNaFaixa("e.`chave`") +
+                                ") OR (" + enviada + " AND " + ChaveNaFaixa(chave) + ") OR (NOT " + enviada +
+                                " AND n.`OP4` = ? AND " + numero + " REGEXP '^[0-9]{1,18}$' AND CAST(" + numero +
+                                " AS UNSIGNED) BETWEEN ? AND ? AND " + proprio.Sql + "))";
     std::vector<QVariant> valores = ValoresDaFaixa(Faixa);
     for (const QVariant& v : ValoresDaFaixa(Faixa)) valores.push_back(v);
     valores.insert(valores.end(), {QString::number(Faixa.Modelo), Faixa.Inicial, Faixa.Final});
@@ -93,19 +169,8 @@ std::vector<TNumeroOcupadoCTe> TravarNumerosOcupadosCTe(TConexaoBanco& Conexao, 
     std::vector<TNumeroOcupadoCTe> ocupados;
     for (const auto& linha : Conexao.Consultar(selecao + " AND n.`INDEX` IN (" + registros +
                                                    ") ORDER BY CAST(n.`NotaFiscal` AS UNSIGNED), n.`INDEX` FOR UPDATE",
-                                               travados)) {
-        TNumeroOcupadoCTe o{linha[0], linha[1].toString().toStdString()};
-        o.Enviada = linha[2].toBool();
-        // A mark left on a record recorded sent is no pending send: the record counts as authorized.
-        if (o.Enviada) {
-            o.Chave = linha[4].toString().toStdString();
-            o.Protocolo = linha[5].toString().toStdString();
-        } else {
-            if (!linha[3].isNull()) o.Envio = TravarEnvioCTe(Conexao, o.Registro);
-            o.Inutilizada = linha[6].toBool();
-        }
-        ocupados.push_back(std::move(o));
-    }
+                                               travados))
+        ocupados.push_back(OcupadoLido(Conexao, linha));
     return ocupados;
 }
 
@@ -162,66 +227,58 @@ bool NumeroJaUtilizado(int cStat) { return cStat == NumeroUtilizado; }
 
 bool FaixaInutilizada(int cStat) { return cStat == Inutilizado || cStat == JaInutilizado; }
 
-std::vector<TNumeroOcupadoCTe> GravarInutilizacaoCTe(TConexaoBanco& Conexao,
-                                                     const std::vector<TNumeroOcupadoCTe>& Ocupados) {
-    std::vector<TNumeroOcupadoCTe> gravados;
+std::vector<TDesfechoOcupadoCTe> GravarInutilizacaoCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa,
+                                                       const std::vector<TNumeroOcupadoCTe>& Ocupados) {
+    std::vector<TDesfechoOcupadoCTe> desfechos;
     EmTransacao(Conexao, [&] {
-        gravados.clear();
-        for (const TNumeroOcupadoCTe& o : Ocupados) {
-            if (o.Enviada) continue;
-            // The record first, then its mark, as every write of the record takes them.
-            const auto linha = Conexao.Consultar(
-                "SELECT " + SqlAutorizacaoRegistrada("notassai") + " FROM `notassai` WHERE `INDEX` = ? FOR UPDATE",
-                {o.Registro});
-            if (linha.empty() || linha[0][0].toBool()) continue;
-            // A send begun since the question is the authority's to answer: its record is left as it is.
-            if (MarcaLida(TravarEnvioCTe(Conexao, o.Registro)) != MarcaLida(o.Envio)) continue;
-            if (o.Envio) {
-                Conexao.Executar("UPDATE `notassai` SET `Inutilizada` = 1, `Chave_acesso` = ? WHERE `INDEX` = ?",
-                                 {QString::fromStdString(o.Envio->Chave), o.Registro});
-                EncerrarEnvioCTe(Conexao, o.Registro);  // the mark read under its lock just above
-            } else {
-                Conexao.Executar("UPDATE `notassai` SET `Inutilizada` = 1 WHERE `INDEX` = ?", {o.Registro});
-            }
-            gravados.push_back(o);
+        desfechos.clear();
+        for (TNumeroOcupadoCTe& agora : TravarNumerosOcupadosCTe(Conexao, Faixa)) {
+            const auto antes = std::find_if(Ocupados.begin(), Ocupados.end(),
+                                            [&agora](const auto& o) { return o.Registro == agora.Registro; });
+            TDesfechoOcupadoCTe d{antes == Ocupados.end() ? std::nullopt : std::optional(*antes), std::move(agora)};
+            d.Marcado = Marcavel(d.Antes, *d.Agora);
+            if (d.Marcado) MarcarInutilizadoCTe(Conexao, *d.Agora);
+            desfechos.push_back(std::move(d));
         }
+        // The records the question named that left the range since: renumbered, moved, sent or deleted.
+        for (const TNumeroOcupadoCTe& o : Ocupados)
+            if (std::none_of(desfechos.begin(), desfechos.end(),
+                             [&o](const auto& d) { return d.Antes && d.Antes->Registro == o.Registro; }))
+                desfechos.push_back({o, TravarOcupadoCTe(Conexao, o.Registro)});
     });
-    return gravados;
+    return desfechos;
 }
 
 std::string TextoInutilizacaoGravada(const std::string& Estado, const TFaixaInutilizacaoCTe& Faixa,
-                                     const std::string& Resposta, const std::vector<TNumeroOcupadoCTe>& Ocupados,
-                                     const std::vector<TNumeroOcupadoCTe>& Gravados) {
+                                     const std::string& Resposta, const std::vector<TDesfechoOcupadoCTe>& Desfechos) {
     std::string texto = Estado + ", inutilizou os números " + std::to_string(Faixa.Inicial) + " a " +
                         std::to_string(Faixa.Final) + " da série " + std::to_string(Faixa.Serie) + " (" + Resposta +
                         ").";
-    const std::vector<std::string> naoEnviados = Numeros(Gravados, [](const auto& o) { return !o.Envio; });
+    const auto comoLido = [](const TDesfechoOcupadoCTe& d) { return d.Antes && d.Agora && *d.Antes == *d.Agora; };
+    const std::vector<std::string> naoEnviados =
+        Numeros(Desfechos, [&](const auto& d) { return d.Marcado && comoLido(d) && !d.Agora->Envio; });
     if (naoEnviados.size() == 1)
         texto += " O CT-e " + naoEnviados.front() +
                  " foi marcado como inutilizado (caixa \"Inutilizada\") e não é mais enviado com esse número.";
     else if (!naoEnviados.empty())
         texto += " Os CT-e " + EnumerarTexto(naoEnviados) +
                  " foram marcados como inutilizados (caixa \"Inutilizada\") e não são mais enviados com esses números.";
-    for (const TNumeroOcupadoCTe& o : Gravados)
-        if (o.Envio)
-            texto += " O CT-e " + o.Numero +
+    for (const TDesfechoOcupadoCTe& d : Desfechos)
+        if (d.Marcado && d.Agora->Envio)
+            texto += " O CT-e " + d.Agora->Numero +
                      " foi marcado como inutilizado (caixa \"Inutilizada\") e deixou de estar como enviado. " +
-                     TextoChaveMantida(o.Numero, o.Envio->Chave);
-    const std::vector<std::string> autorizados = Numeros(Ocupados, [](const auto& o) { return o.Enviada; });
+                     TextoChaveMantida(d.Agora->Numero, d.Agora->Envio->Chave);
+    for (const TDesfechoOcupadoCTe& d : Desfechos)
+        if (d.Marcado && !comoLido(d)) texto += " " + TextoMudouDesdeAPergunta(d);
+    const std::vector<std::string> autorizados =
+        Numeros(Desfechos, [&](const auto& d) { return comoLido(d) && d.Agora->Enviada; });
     if (autorizados.size() == 1)
         texto += " O CT-e " + autorizados.front() + ", autorizado, continua como está.";
     else if (!autorizados.empty())
         texto += " Os CT-e " + EnumerarTexto(autorizados) + ", autorizados, continuam como estão.";
-    const std::vector<std::string> mudados = Numeros(Ocupados, [&Gravados](const TNumeroOcupadoCTe& o) {
-        return !o.Enviada && std::none_of(Gravados.begin(), Gravados.end(),
-                                          [&o](const TNumeroOcupadoCTe& g) { return g.Registro == o.Registro; });
-    });
-    if (!mudados.empty())
-        texto += (mudados.size() > 1 ? " Os CT-e " + EnumerarTexto(mudados) + " mudaram"
-                                     : " O CT-e " + mudados.front() + " mudou") +
-                 " no servidor depois da pergunta e não " + (mudados.size() > 1 ? "foram marcados" : "foi marcado") +
-                 ": confira-" + (mudados.size() > 1 ? "os." : "o.");
-    if (Ocupados.empty()) texto += " Nenhum CT-e desta empresa tem esses números.";
+    for (const TDesfechoOcupadoCTe& d : Desfechos)
+        if (!d.Marcado && !comoLido(d)) texto += " " + TextoMudouDesdeAPergunta(d);
+    if (Desfechos.empty()) texto += " Nenhum CT-e desta empresa tem esses números.";
     return texto;
 }
 

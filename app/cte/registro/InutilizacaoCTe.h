@@ -15,8 +15,9 @@ class TConexaoBanco;
 // being sent, EnviosCTe.h, its answer unknown) is freed only by the authority: an answer about the send's key, or
 // the number voided by the state's authority in the environment that send went to. Every record of the range is named
 // before anything is asked: one recorded authorized (the authority refuses to void a number in use), one pending, and
-// one saved and never sent. Once the range is voided, each of them without the authority's answer recorded is marked
-// "Inutilizada", and "GERAR CTE" never sends it under that number (RecusaInutilizadoCTe).
+// one saved and never sent. Once the range is voided, it is read again: each record still as named, and each one
+// holding a voided number unsent, is marked "Inutilizada", and "GERAR CTE" never sends it under that number
+// (RecusaInutilizadoCTe); one renumbered, moved, sent, recorded or deleted since is told, not marked.
 
 // The range asked: the company's CNPJ (its digits), the model, the series and the first and last numbers.
 struct TFaixaInutilizacaoCTe {
@@ -32,12 +33,14 @@ struct TFaixaInutilizacaoCTe {
 struct TNumeroOcupadoCTe {
     QVariant Registro;  // notassai.INDEX
     std::string Numero;
+    std::string Serie;
     std::optional<TEnvioCTe> Envio;
     bool Enviada = false;
     std::string Chave;
     std::string Protocolo;
     bool Inutilizada = false;
-    // The same record held the same way: the same mark (key and station) or the same authorization.
+    // The same record held the same way: the same number and series, the same mark (key and station), key, protocol,
+    // authorization and "Inutilizada". The check after the clerk's answer and the one after the authority's share it.
     bool operator==(const TNumeroOcupadoCTe& Outro) const;
 };
 
@@ -63,21 +66,31 @@ bool NumeroJaUtilizado(int cStat);
 // The authority's answer that the range is voided: now (102), or by an earlier request of the same range (682).
 bool FaixaInutilizada(int cStat);
 
-// Once the state's authority voided the range (102, or 682 for a range voided by an earlier request): in one
-// transaction, each record of Ocupados not recorded sent, still not recorded sent and marked as it was read (by the
-// same send, or by none) is recorded "Inutilizada"; a marked one keeps the key of that send as its "Chave_acesso", so
-// that an authorization of that key found later is still recorded into it, and its mark ends. Returns the records
-// recorded so, as they were read.
-std::vector<TNumeroOcupadoCTe> GravarInutilizacaoCTe(TConexaoBanco& Conexao,
-                                                     const std::vector<TNumeroOcupadoCTe>& Ocupados);
+// A record of a voided range as the voiding left it: Antes as the question named it (none: it came into the range
+// since), Agora as the server holds it after the authority's answer (none: deleted), and whether it was marked.
+struct TDesfechoOcupadoCTe {
+    std::optional<TNumeroOcupadoCTe> Antes;
+    std::optional<TNumeroOcupadoCTe> Agora;
+    bool Marcado = false;
+};
+
+// Once the state's authority voided Faixa (102, or 682 for a range voided by an earlier request): in one transaction,
+// the range is read again under its lock and each record holding one of its numbers is recorded "Inutilizada" unless
+// recorded sent, or marked as being sent other than as Ocupados (the range read before the question) has it; a
+// record not recorded sent and not being sent holds a voided number and is always marked, also one that came into
+// the range since. A marked one being sent keeps the key of that send as its "Chave_acesso", so that an authorization
+// of that key found later is still recorded into it, and its mark ends. The records of Ocupados that left the range
+// since are read again too, by their register. Returns every record of both reads, in the range's order first.
+std::vector<TDesfechoOcupadoCTe> GravarInutilizacaoCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa,
+                                                       const std::vector<TNumeroOcupadoCTe>& Ocupados);
 
 // What the clerk is told once Estado (the state's authority, named in its environment: "A SEFAZ de MG, em
 // homologação") voided the numbers Inicial to Final of the series Serie (Resposta: "102 - …", with the protocol when
-// it gave one): each record marked "Inutilizada" (Gravados), a pending one with the key it keeps, and the records
-// recorded sent among Ocupados, left as they are.
+// it gave one): each record marked "Inutilizada", a pending one with the key it keeps, the authorized ones left as
+// they are, and each record that changed since the question, marked or not and why (renumbered, moved to another
+// series, sent, recorded authorized, deleted), by its stored number.
 std::string TextoInutilizacaoGravada(const std::string& Estado, const TFaixaInutilizacaoCTe& Faixa,
-                                     const std::string& Resposta, const std::vector<TNumeroOcupadoCTe>& Ocupados,
-                                     const std::vector<TNumeroOcupadoCTe>& Gravados);
+                                     const std::string& Resposta, const std::vector<TDesfechoOcupadoCTe>& Desfechos);
 
 // What "GERAR CTE" tells of the CT-e Numero marked "Inutilizada", nothing sent: its number was voided at the authority,
 // or marked so, and is never sent again; the service goes as a new CT-e with another number, or as this record under

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -73,15 +75,20 @@ protected:
         return base + std::to_string(digito);
     }
     // "Inutilizar CTE" of the numbers Inicial to Final, series 1, model 57, clicked on the settings tab with its six
-    // answers; Perguntas expects what follows them. Its tasks are waited for, the key's query it may start included.
-    void InutilizarFaixa(const std::string& Inicial, const std::string& Final, const std::function<void()>& Perguntas) {
+    // answers; Perguntas expects what follows them. Its tasks are waited for, the key's query it may start included,
+    // Durante run while the window's loop waits for them.
+    void InutilizarFaixa(const std::string& Inicial, const std::string& Final, const std::function<void()>& Perguntas,
+                         const std::function<void()>& Durante = {}) {
         const char* rotulos[] = {"Ano", "Modelo", "Serie", "Número Inicial", "Número Final", "Justificativa"};
         const std::string respostas[] = {"2030", "57", "1", Inicial, Final, "Numeração pendente sem resposta"};
         for (size_t i = 0; i < std::size(rotulos); ++i)
             prompter_.EsperarPergunta("WebServices Inutilização ", rotulos[i], "", respostas[i]);
         Perguntas();
         ClicarComMouse(J().btnInutilizar);
-        while (J().ExecutorFiscal().Ocupado()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        while (J().ExecutorFiscal().Ocupado()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            if (Durante) Durante();
+        }
     }
     void InutilizarNumero(const std::function<void()>& Perguntas) { InutilizarFaixa(numero_, numero_, Perguntas); }
     // The question of "Inutilizar CTE" of the numbers Inicial to Final (the record's number when empty) in
@@ -684,6 +691,103 @@ TEST_F(EnvioPelaChave, InutilizacaoDeUmaFaixa) {
         EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 0);
         EXPECT_EQ(Coluna(gravado, "Enviada"), enviadaSemChave ? "1" : "");
     }
+}
+
+// While the request of "Inutilizar CTE" of a range of six numbers is at the authority, other stations save a new CT-e
+// (taking the range's free number), renumber one record out of the range, move another to series 2, send a third
+// (authorized) and delete a fourth; a fifth is left as it was. After the 102 the range is read again: only the one left
+// as it was and the new one are marked, and the clerk is told of each record by the number it holds now. The marked
+// one's next save ends its instalment; the renumbered one keeps its own.
+TEST_F(EnvioPelaChave, InutilizacaoMarcaSoOQueContinuaNaFaixa) {
+    std::vector<std::string> numeros;
+    for (int i = 0; i < 5; ++i) {
+        NovoRegistro();
+        numeros.push_back(numero_);
+    }
+    const int primeiro = std::stoi(numeros.front());
+    const auto numero = [primeiro](int I) { return std::to_string(primeiro + I); };
+    const std::string renumerado = numero(40);
+    J().seTimeOut->setValue(30000);
+    J().AplicarConfiguracao();
+    ApontarServicos(J(), autoridade_);
+    autoridade_.DefinirRegras(nlohmann::json::array(
+        {{{"match", {{"action", "cteInutilizacaoCT"}}}, {"fields", nlohmann::json::object()}, {"delay", 8}}}));
+    std::string aviso;
+    for (const std::string& n : numeros)
+        aviso += "O CT-e " + n +
+                 " está gravado e não foi enviado: inutilizado, ele fica marcado como inutilizado (caixa "
+                 "\"Inutilizada\") e não é mais enviado com esse número. ";
+    std::vector<std::unique_ptr<TEstacaoComJanela>> estacoes;
+    for (const std::string& n : numeros) {
+        estacoes.push_back(std::make_unique<TEstacaoComJanela>(J().Modulo(), n));
+        // Each station's clerk goes back to the record with "CTE Anterior".
+        Tfrmnota& janela = estacoes.back()->J();
+        for (int i = 0; i < 5 && janela.Modulo().DataSet("tblnota").FieldByName("NotaFiscal").AsString() != n; ++i)
+            ClicarComMouse(janela.BitBtn5);
+        ASSERT_EQ(janela.Modulo().DataSet("tblnota").FieldByName("NotaFiscal").AsString(), n);
+    }
+    ConfigurarJanela(estacoes[2]->J(), autoridade_, CertificadoTeste("a1.pfx"));
+    bool feito = false;
+    InutilizarFaixa(
+        numero(0), numero(5),
+        [&] {
+            prompter_.EsperarConfirmacao(PerguntaInutilizar(aviso, numero(0), numero(5)), true);
+            prompter_.EsperarMensagemIniciada("O CT-e " + numero(0) + " passou a ser o CT-e " + renumerado + ",");
+            prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+            prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE " + numero(3) + "?", true);
+            prompter_.EsperarMensagemIniciada("A SEFAZ de MG, em homologação, inutilizou os números ");
+        },
+        [&] {
+            if (feito || Pedidos(autoridade_, "inutCTe") == 0) return;
+            feito = true;
+            ClicarComMouse(estacoes[4]->J().BitBtn4);
+            Tfrmnota& renumera = estacoes[0]->J();
+            Digitar(renumera.EditNotaFiscal, renumerado);
+            SairDoControle(renumera.EditNotaFiscal);
+            ClicarComMouse(renumera.BitBtn12);
+            Tfrmnota& serie = estacoes[1]->J();
+            Digitar(serie.DBEdit3, "2");
+            SairDoControle(serie.DBEdit3);
+            ClicarComMouse(serie.BitBtn12);
+            GerarNa(estacoes[2]->J());
+            ClicarComMouse(estacoes[3]->J().BtExcluir);
+            // All done while the answer is still held back at the authority.
+            ASSERT_TRUE(J().ExecutorFiscal().Ocupado());
+        });
+    ASSERT_TRUE(feito);
+    const std::string marcado =
+        " foi marcado como inutilizado (caixa \"Inutilizada\") e não é mais enviado com esse "
+        "número.";
+    EXPECT_TRUE(prompter_.Registro.back().ends_with(
+        "). O CT-e " + numero(4) + marcado + " O CT-e " + numero(5) +
+        ", que não estava na faixa quando a pergunta foi feita, também" + marcado + " O CT-e " + numero(2) +
+        " foi registrado como autorizado depois da pergunta e não foi marcado. O CT-e " + numero(0) +
+        " foi renumerado para " + renumerado + " depois da pergunta e não foi marcado. O CT-e " + numero(1) +
+        " passou para a série 2 depois da pergunta e não foi marcado. O CT-e " + numero(3) +
+        " foi excluído depois da pergunta."))
+        << prompter_.Registro.back();
+    EXPECT_EQ(Contar("SELECT GROUP_CONCAT(CONCAT(NotaFiscal, ' ', Serie, ' ', COALESCE(Enviada, 0), ' ', "
+                     "COALESCE(Inutilizada, 0)) ORDER BY CAST(NotaFiscal AS UNSIGNED)) FROM notassai"),
+              numero(1) + " 2 0 0," + numero(2) + " 1 1 0," + numero(4) + " 1 0 1," + numero(5) + " 1 0 1," +
+                  renumerado + " 1 0 0");
+
+    // The next save of each: the marked one's instalment goes, the renumbered one keeps its own and is sent.
+    const auto parcelas = [this](const std::string& Numero) {
+        return Contar(
+            "SELECT COUNT(*) FROM lancpag p JOIN notassai n ON p.Numnota = n.movimento WHERE n.NotaFiscal = '" +
+            Numero + "'");
+    };
+    ASSERT_EQ(Nota().FieldByName("NotaFiscal").AsString(), numero(4));
+    EXPECT_EQ(parcelas(numero(4)), "1");
+    ClicarComMouse(J().BitBtn12);
+    EXPECT_EQ(parcelas(numero(4)), "0");
+    Tfrmnota& renumera = estacoes[0]->J();
+    ClicarComMouse(renumera.BitBtn12);
+    EXPECT_EQ(parcelas(renumerado), "1");
+    ConfigurarJanela(renumera, autoridade_, CertificadoTeste("a1.pfx"));
+    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+    GerarNa(renumera);
+    EXPECT_EQ(Coluna(renumerado, "Enviada"), "1");
 }
 
 }  // namespace

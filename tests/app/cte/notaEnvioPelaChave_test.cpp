@@ -2,6 +2,7 @@
 // authority for the normal form, the SVC for its own), in the environment the send went to, whatever the window shows
 // when "GERAR CTE" is clicked again; and a failure is told by its kind.
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -123,6 +124,19 @@ protected:
                "\"Numero CTE\" por um número livre, desmarque \"Inutilizada\", clique em Gravar e depois em GERAR "
                "CTE." +
                (Chave.empty() ? "" : " " + ChaveMantida(Numero, Chave));
+    }
+    // Another station, its window gone back to the CT-e Numero with "CTE Anterior" as the clerk does.
+    std::unique_ptr<TEstacaoComJanela> EstacaoNoCTe(const std::string& Numero) {
+        auto estacao = std::make_unique<TEstacaoComJanela>(J().Modulo(), Numero);
+        TDataSet& nota = estacao->J().Modulo().DataSet("tblnota");
+        for (int i = 0; i < 10 && nota.FieldByName("NotaFiscal").AsString() != Numero; ++i)
+            ClicarComMouse(estacao->J().BitBtn5);
+        EXPECT_EQ(nota.FieldByName("NotaFiscal").AsString(), Numero);
+        return estacao;
+    }
+    // A rule of the fake authority: the answer to the SOAP action Acao held back Segundos.
+    static nlohmann::json Retida(const std::string& Acao, int Segundos) {
+        return {{"match", {{"action", Acao}}}, {"fields", nlohmann::json::object()}, {"delay", Segundos}};
     }
     // The marks of a send the record Numero holds.
     std::string MarcasDe(const std::string& Numero) {
@@ -710,22 +724,14 @@ TEST_F(EnvioPelaChave, InutilizacaoMarcaSoOQueContinuaNaFaixa) {
     J().seTimeOut->setValue(30000);
     J().AplicarConfiguracao();
     ApontarServicos(J(), autoridade_);
-    autoridade_.DefinirRegras(nlohmann::json::array(
-        {{{"match", {{"action", "cteInutilizacaoCT"}}}, {"fields", nlohmann::json::object()}, {"delay", 8}}}));
+    autoridade_.DefinirRegras(nlohmann::json::array({Retida("cteInutilizacaoCT", 8)}));
     std::string aviso;
     for (const std::string& n : numeros)
         aviso += "O CT-e " + n +
                  " está gravado e não foi enviado: inutilizado, ele fica marcado como inutilizado (caixa "
                  "\"Inutilizada\") e não é mais enviado com esse número. ";
     std::vector<std::unique_ptr<TEstacaoComJanela>> estacoes;
-    for (const std::string& n : numeros) {
-        estacoes.push_back(std::make_unique<TEstacaoComJanela>(J().Modulo(), n));
-        // Each station's clerk goes back to the record with "CTE Anterior".
-        Tfrmnota& janela = estacoes.back()->J();
-        for (int i = 0; i < 5 && janela.Modulo().DataSet("tblnota").FieldByName("NotaFiscal").AsString() != n; ++i)
-            ClicarComMouse(janela.BitBtn5);
-        ASSERT_EQ(janela.Modulo().DataSet("tblnota").FieldByName("NotaFiscal").AsString(), n);
-    }
+    for (const std::string& n : numeros) estacoes.push_back(EstacaoNoCTe(n));
     ConfigurarJanela(estacoes[2]->J(), autoridade_, CertificadoTeste("a1.pfx"));
     bool feito = false;
     InutilizarFaixa(
@@ -788,6 +794,73 @@ TEST_F(EnvioPelaChave, InutilizacaoMarcaSoOQueContinuaNaFaixa) {
     prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
     GerarNa(renumera);
     EXPECT_EQ(Coluna(renumerado, "Enviada"), "1");
+}
+
+// While the request of "Inutilizar CTE" of three numbers (two CT-e and a free number) is at the authority, another
+// station renumbers the first CT-e to the free number of the range, and sends the second, whose answer is still on its
+// way when the voiding's comes back. The renumbered one still holds a voided number unsent: it is marked, named by its
+// new number. The one being sent is left to the answer of its send, which records it.
+TEST_F(EnvioPelaChave, InutilizacaoComRegistroRenumeradoNaFaixaEEnvioEmCurso) {
+    NovoRegistro();
+    const std::string primeiro = numero_;
+    NovoRegistro();
+    const std::string enviado = numero_;
+    const std::string livre = std::to_string(std::stoi(enviado) + 1);
+    J().seTimeOut->setValue(30000);
+    J().AplicarConfiguracao();
+    ApontarServicos(J(), autoridade_);
+    const std::unique_ptr<TEstacaoComJanela> renumera = EstacaoNoCTe(primeiro);
+    const std::unique_ptr<TEstacaoComJanela> envia = EstacaoNoCTe(enviado);
+    ConfigurarJanela(envia->J(), autoridade_, CertificadoTeste("a1.pfx"));
+    envia->J().seTimeOut->setValue(30000);
+    autoridade_.DefinirRegras(nlohmann::json::array({Retida("cteInutilizacaoCT", 6), Retida("cteRecepcaoLote", 10)}));
+    std::string aviso;
+    for (const std::string& n : {primeiro, enviado})
+        aviso += "O CT-e " + n +
+                 " está gravado e não foi enviado: inutilizado, ele fica marcado como inutilizado (caixa "
+                 "\"Inutilizada\") e não é mais enviado com esse número. ";
+    bool feito = false;
+    std::string chave;
+    InutilizarFaixa(
+        primeiro, livre,
+        [&] {
+            prompter_.EsperarConfirmacao(PerguntaInutilizar(aviso, primeiro, livre), true);
+            prompter_.EsperarMensagemIniciada("O CT-e " + primeiro + " passou a ser o CT-e " + livre + ",");
+            prompter_.EsperarMensagemIniciada("A SEFAZ de MG, em homologação, inutilizou os números ");
+            prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        },
+        [&] {
+            if (feito || Pedidos(autoridade_, "inutCTe") == 0) return;
+            feito = true;
+            Digitar(renumera->J().EditNotaFiscal, livre);
+            SairDoControle(renumera->J().EditNotaFiscal);
+            ClicarComMouse(renumera->J().BitBtn12);
+            ClicarComMouse(envia->J().BitBtn8);
+            while (Pedidos(autoridade_, "enviCTe") == 0)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            chave = Contar(
+                "SELECT e.chave FROM envio_cte e JOIN notassai n ON n.`INDEX` = e.registro WHERE n.NotaFiscal = '" +
+                enviado + "'");
+            ASSERT_TRUE(J().ExecutorFiscal().Ocupado());
+        });
+    ASSERT_TRUE(feito);
+    while (envia->J().ExecutorFiscal().Ocupado()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    const auto texto = std::find_if(prompter_.Registro.begin(), prompter_.Registro.end(), [](const std::string& r) {
+        return r.starts_with("mensagem: A SEFAZ de MG, em homologação, inutilizou");
+    });
+    ASSERT_NE(texto, prompter_.Registro.end());
+    EXPECT_TRUE(texto->ends_with(
+        "). O CT-e " + livre + " (o CT-e " + primeiro +
+        " da pergunta), que mudou no servidor depois da pergunta, também foi marcado como inutilizado (caixa "
+        "\"Inutilizada\") e não é mais enviado com esse número. O CT-e " +
+        enviado + " foi enviado depois da pergunta, com a chave " + chave +
+        ", e não foi marcado: a resposta da SEFAZ a esse envio é que decide o número."))
+        << *texto;
+    EXPECT_EQ(Coluna(livre, "Inutilizada"), "1");
+    EXPECT_NE(Coluna(enviado, "Inutilizada"), "1");
+    EXPECT_EQ(Coluna(enviado, "Enviada"), "1");
+    EXPECT_EQ(Coluna(enviado, "Chave_acesso"), chave);
+    EXPECT_EQ(chave.size(), 44u);
 }
 
 }  // namespace

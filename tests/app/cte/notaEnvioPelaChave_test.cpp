@@ -107,6 +107,15 @@ protected:
                Numero + " vale, e a SEFAZ de MG recebe dela essa autorização depois. Inutilizado, o CT-e " + Numero +
                " fica marcado como inutilizado (caixa \"Inutilizada\") e deixa de estar como enviado. ";
     }
+    // What the question of "Inutilizar CTE" says of the CT-e Numeros, saved and never sent.
+    static std::string AvisoDosGravados(const std::vector<std::string>& Numeros) {
+        std::string aviso;
+        for (const std::string& n : Numeros)
+            aviso += "O CT-e " + n +
+                     " está gravado e não foi enviado: inutilizado, ele fica marcado como inutilizado (caixa "
+                     "\"Inutilizada\") e não é mais enviado com esse número. ";
+        return aviso;
+    }
     // What the voided number Numero keeping the key Chave is told of: the key still recorded when authorized.
     static std::string ChaveMantida(const std::string& Numero, const std::string& Chave) {
         return "A chave " + Chave + " do envio que ficou sem resposta fica no CT-e " + Numero +
@@ -725,11 +734,7 @@ TEST_F(EnvioPelaChave, InutilizacaoMarcaSoOQueContinuaNaFaixa) {
     J().AplicarConfiguracao();
     ApontarServicos(J(), autoridade_);
     autoridade_.DefinirRegras(nlohmann::json::array({Retida("cteInutilizacaoCT", 8)}));
-    std::string aviso;
-    for (const std::string& n : numeros)
-        aviso += "O CT-e " + n +
-                 " está gravado e não foi enviado: inutilizado, ele fica marcado como inutilizado (caixa "
-                 "\"Inutilizada\") e não é mais enviado com esse número. ";
+    const std::string aviso = AvisoDosGravados(numeros);
     std::vector<std::unique_ptr<TEstacaoComJanela>> estacoes;
     for (const std::string& n : numeros) estacoes.push_back(EstacaoNoCTe(n));
     ConfigurarJanela(estacoes[2]->J(), autoridade_, CertificadoTeste("a1.pfx"));
@@ -814,11 +819,7 @@ TEST_F(EnvioPelaChave, InutilizacaoComRegistroRenumeradoNaFaixaEEnvioEmCurso) {
     ConfigurarJanela(envia->J(), autoridade_, CertificadoTeste("a1.pfx"));
     envia->J().seTimeOut->setValue(30000);
     autoridade_.DefinirRegras(nlohmann::json::array({Retida("cteInutilizacaoCT", 6), Retida("cteRecepcaoLote", 10)}));
-    std::string aviso;
-    for (const std::string& n : {primeiro, enviado})
-        aviso += "O CT-e " + n +
-                 " está gravado e não foi enviado: inutilizado, ele fica marcado como inutilizado (caixa "
-                 "\"Inutilizada\") e não é mais enviado com esse número. ";
+    const std::string aviso = AvisoDosGravados({primeiro, enviado});
     bool feito = false;
     std::string chave;
     InutilizarFaixa(

@@ -700,8 +700,9 @@ protected:
 // company's own carrier, a hired truck's owner (a person) and another company picked with "...", another issuer's CT-e
 // loaded from its authorized file and one loaded from a file without a protocol (its issuer in the carrier columns,
 // no key): every record without a key is the company's, named in the question and marked once the range is voided,
-// and the other issuer's is neither. A refusal (241) marks nothing; after the 102 "GERAR CTE" sends none of the
-// marked ones, and "Incluir CTE" gives the number after the highest of the company's.
+// and the other issuer's is neither; a range it alone holds is told as holding no CT-e of the company. A refusal (241)
+// marks nothing; after the 102 "GERAR CTE" sends none of them, and "Incluir CTE" gives the number after the highest
+// of the company's.
 TEST_F(DonoDoCTe, PelaChaveNaoPeloTransporte) {
     const struct {
         const char* Caso;
@@ -790,6 +791,16 @@ TEST_F(DonoDoCTe, PelaChaveNaoPeloTransporte) {
         daEmpresa[4] +
         " foram marcados como inutilizados (caixa \"Inutilizada\") e não são mais enviados com esses números."))
         << prompter_.Registro.back();
+    // Only the other issuer's CT-e and a free number: no CT-e of the company holds them.
+    const std::string livre = std::to_string(primeiro + 5);
+    InutilizarFaixa(deOutro, livre, [&] {
+        prompter_.EsperarConfirmacao(PerguntaInutilizar("", deOutro, livre), true);
+        prompter_.EsperarMensagemIniciada("A SEFAZ de MG, em homologação, inutilizou os números " + deOutro + " a " +
+                                          livre + " da série 1 (102 - ");
+    });
+    EXPECT_TRUE(prompter_.Registro.back().ends_with("). Nenhum CT-e desta empresa tem esses números."))
+        << prompter_.Registro.back();
+    EXPECT_NE(Coluna(deOutro, "Inutilizada"), "1");
 
     const size_t pedidos = autoridade_.Requisicoes().size();
     for (const std::string& n : daEmpresa) {

@@ -802,17 +802,22 @@ TEST_F(DonoDoCTe, PelaChaveNaoPeloTransporte) {
         << prompter_.Registro.back();
     EXPECT_NE(Coluna(deOutro, "Inutilizada"), "1");
 
+    // The record Numero shown with "CTE Anterior" or "Proxima CTE", as the clerk walks to it.
+    const auto irPara = [&](const std::string& Numero) {
+        for (int i = 0; i < 10 && Nota().FieldByName("NotaFiscal").AsString() != Numero; ++i)
+            ClicarComMouse(std::stoi(Nota().FieldByName("NotaFiscal").AsString()) > std::stoi(Numero) ? J().BitBtn5
+                                                                                                      : J().BitBtn3);
+        ASSERT_EQ(Nota().FieldByName("NotaFiscal").AsString(), Numero);
+    };
     const size_t pedidos = autoridade_.Requisicoes().size();
     for (const std::string& n : daEmpresa) {
         SCOPED_TRACE(n);
-        Nota().Refresh();
-        ASSERT_TRUE(Nota().Locate("NotaFiscal", {QString::fromStdString(n)}));
+        irPara(n);
         prompter_.EsperarErro(RecusaInutilizado(n, ""));
         GerarNa(J());
     }
     // The other issuer's, authorized: nothing sent either.
-    Nota().Refresh();
-    ASSERT_TRUE(Nota().Locate("NotaFiscal", {QString::fromStdString(deOutro)}));
+    irPara(deOutro);
     prompter_.EsperarErroIniciado("GERAR CTE: O CT-e " + deOutro +
                                   " foi autorizado pela SEFAZ (protocolo 135300000000091): nada foi enviado de novo");
     GerarNa(J());

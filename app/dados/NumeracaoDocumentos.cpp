@@ -63,16 +63,23 @@ struct TNumeracao {
     const char* Chave;        // the unique key's name
     // Keys (and generated columns) of those names made by earlier versions, dropped once Chave is made.
     const char* ChavesAntigas[2];
-    const char* Emitente;  // a row's issuer, letters and digits only; null when every row is the company's
+    std::string (*Emitente)();  // a row's issuer (SQL); null when every row is the company's
     // What names a row holding a number: its key, model and name columns.
     const char* Registro;
     const char* ColunaModelo;
     const char* Nome;
 };
 
-// The company's CT-e are its outgoing rows of model 57 that it issued; imported outgoing NF-e, incoming notes and
-// other carriers' CT-e are not. The issuer is read from the access key when the row has one, else from the carrier
-// columns that an imported CT-e fills with its issuer.
+// A CT-e row's issuer: the CNPJ its access key names (ChaveLida, 44 characters), upper-cased; empty for a row without
+// such a key, which "GERAR CTE" would send under the company's CNPJ. The carrier columns decide nothing: the clerk
+// picks a hired truck's owner there, and the loaders write the document's issuer there.
+std::string EmitenteCTe() {
+    const std::string chave = SqlChaveLida("`Chave_acesso`");
+    return "IF(CHAR_LENGTH(" + chave + ") = 44, UPPER(SUBSTRING(" + chave + ", 7, 14)), '')";
+}
+
+// The company's CT-e are its outgoing rows of model 57 that it issued (EmitenteCTe); imported outgoing NF-e, incoming
+// notes and other carriers' CT-e are not.
 constexpr TNumeracao CTe{.Modelo = "57",
                          .Documento = "CTE",
                          .Tabela = "notassai",
@@ -82,10 +89,7 @@ constexpr TNumeracao CTe{.Modelo = "57",
                          .ColunaChave = "numero_do_cte",
                          .Chave = "numero_do_cte",
                          .ChavesAntigas = {"numero_da_serie", "numero_proprio"},
-                         .Emitente =
-                             "UPPER(REGEXP_REPLACE(IF(CHAR_LENGTH(TRIM(COALESCE(`Chave_acesso`, ''))) = 44, "
-                             "SUBSTRING(TRIM(`Chave_acesso`), 7, 14), COALESCE(`Cnpj/CpfTRANSP`, '')), "
-                             "'[^0-9A-Za-z]', ''))",
+                         .Emitente = EmitenteCTe,
                          .Registro = "INDEX",
                          .ColunaModelo = "OP4",
                          .Nome = "RazaoSocial"};
@@ -185,7 +189,7 @@ int64_t MaiorProprio(TConexaoBanco& Conexao, const TNumeracao& N, int64_t Serie,
     }
     const std::string cnpj = SoLetrasEDigitos(CnpjEmpresa);
     if (N.Emitente && !cnpj.empty()) {
-        sql += std::string(" AND ") + N.Emitente + " IN ('', ?)";
+        sql += " AND " + N.Emitente() + " IN ('', ?)";
         valores.push_back(QString::fromStdString(cnpj));
     }
     const auto linhas = Conexao.Consultar(sql, valores);
@@ -195,7 +199,7 @@ int64_t MaiorProprio(TConexaoBanco& Conexao, const TNumeracao& N, int64_t Serie,
 // The line about a number that a row of the table already holds; nothing when no row holds it.
 std::optional<std::string> Ocupante(TConexaoBanco& Conexao, const TNumeracao& N, int64_t Numero) {
     const auto coluna = [](const char* Nome) { return Nome ? Identificador(Nome) : std::string("''"); };
-    const std::string emitente = N.Emitente ? N.Emitente : "''";
+    const std::string emitente = N.Emitente ? N.Emitente() : "''";
     const auto linhas =
         Conexao.Consultar("SELECT " + coluna(N.Registro) + ", " + coluna(N.ColunaModelo) + ", " + coluna(N.Serie) +
                               ", " + emitente + ", " + coluna(N.Nome) + " FROM " + Identificador(N.Tabela) + " WHERE " +
@@ -375,7 +379,7 @@ TCondicaoCTeProprio CTeProprioDaSerie(int64_t Serie, const std::string& CnpjEmpr
     TCondicaoCTeProprio condicao{std::string(CTe.Proprios) + " AND " + NumeroSerieSql(CTe.Serie) + " = ?",
                                  {QVariant::fromValue<qlonglong>(Serie)}};
     if (const std::string cnpj = SoLetrasEDigitos(CnpjEmpresa); !cnpj.empty()) {
-        condicao.Sql += std::string(" AND ") + CTe.Emitente + " IN ('', ?)";
+        condicao.Sql += " AND " + CTe.Emitente() + " IN ('', ?)";
         condicao.Valores.push_back(QString::fromStdString(cnpj));
     }
     return condicao;

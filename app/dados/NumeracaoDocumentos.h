@@ -40,16 +40,16 @@ struct TNumeroAlocado {
     std::vector<std::string> Pulados;
 };
 
-// The next number of the company's own documents of that kind in series Serie (its decimal digits; the manifests
-// of every series share one sequence, since their child rows refer to the number alone), after PrepararContadores:
-// above the counter and above the company's own documents of that series stored in the table. The company's own
-// CT-e are its outgoing rows of model 57 whose issuer (the CNPJ inside the access key, else the carrier's CNPJ) is
-// empty or CnpjEmpresa (an empty CnpjEmpresa makes every issuer the company); entry invoices, other models and other
-// issuers' CT-e never move the number. Every row of the manifests' table is the company's own. A number another row
-// of the table holds in any written form ("09" for 9; of another kind or series: the child rows link by number
-// alone) is passed over with a line in Portuguese naming that row. A CT-e's number is taken under the numbers' lock
-// (TravarNumerosCTe). Must run inside the transaction that stores the document; raises EBancoDados otherwise or on the
-// server's failure.
+// The next number of the company's own documents of that kind in series Serie (its decimal digits; the manifests of
+// every series share one sequence, since their child rows refer to the number alone), after PrepararContadores: above
+// the counter and above the company's own documents of that series stored in the table. The company's own CT-e are its
+// outgoing rows of model 57 but those whose access key (44 characters, as ChaveLida reads it) names another CNPJ than
+// CnpjEmpresa (an empty CnpjEmpresa makes every issuer the company): a row without such a key is the company's,
+// whatever its carrier columns hold. Entry invoices, other models and other issuers' CT-e never move the number. Every
+// row of the manifests' table is the company's own. A number another row of the table holds in any written form ("09"
+// for 9; of another kind or series: the child rows link by number alone) is passed over with a line in Portuguese
+// naming that row. A CT-e's number is taken under the numbers' lock (TravarNumerosCTe). Must run inside the transaction
+// that stores the document; raises EBancoDados otherwise or on the server's failure.
 TNumeroAlocado AlocarNumero(TConexaoBanco& Conexao, TDocumentoProprio Documento, const std::string& Serie,
                             const std::string& CnpjEmpresa);
 
@@ -97,8 +97,8 @@ const TDonoNumero* OutroDono(const std::vector<TDonoNumero>& Donos, const QVaria
 std::string TextoNumeroDeOutro(const TDonoNumero& Dono);
 
 // The condition that a row of the CT-e table is one of the company's own CT-e of the series numbered Serie, as
-// AlocarNumero counts them (its issuer empty or CnpjEmpresa; an empty CnpjEmpresa makes every issuer the company), on
-// the table's own columns, with its values in order.
+// AlocarNumero counts them (no key naming a CNPJ other than CnpjEmpresa; an empty CnpjEmpresa makes every issuer the
+// company), on the table's own columns, with its values in order.
 struct TCondicaoCTeProprio {
     std::string Sql;
     std::vector<QVariant> Valores;

@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,7 +26,6 @@
 #include "app/base/JanelasVizinhas.h"
 #include "app/cte/nota.h"
 #include "app/mdfe/JanelasMdfe.h"
-#include "app/mdfe/regtransp.h"
 #include "app/registries/JanelasCadastros.h"
 #include "app/registries/TRANSPORTADORAS.h"
 #include "fiscal/cte/ROZuCTe.h"
@@ -78,19 +75,6 @@ protected:
         EXPECT_EQ(Contar("SELECT CONCAT(Usuario, ' ', Ultacesso) FROM transp"), std::string(V.Placa) + " " + V.Uf);
         ClicarComMouse(janela->findChild<QPushButton*>("btnSair"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return janela.isNull(); }));
-    }
-    // "..." beside "Transporte", and the only carrier clicked in the list it shows.
-    void EscolherTransportadora() {
-        ClicarComMouse(J().BitBtn32);
-        Tfrmregtransp* escolha = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* e = dynamic_cast<Tfrmregtransp*>(w); e && e->isVisible()) escolha = e;
-        ASSERT_NE(escolha, nullptr);
-        QTableView* grade = escolha->DBGrid1;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return grade->model()->rowCount() == 1; }));
-        QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          grade->visualRect(grade->model()->index(0, 2)).center());
-        EXPECT_FALSE(escolha->isVisible());
     }
     // "GRAVAR" on the CT-e tab.
     void Gravar() {

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <regex>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 #include "FakeAuthority.h"
 #include "JanelaFiscalFixture.h"
@@ -17,6 +19,7 @@
 #include "ServicosCTeTeste.h"
 #include "SmtpPeerFixture.h"
 #include "TestCertificates.h"
+#include "app/CliqueMouse.h"
 #include "app/NFeArquivoFixture.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/PastasEmpresa.h"
@@ -92,6 +95,20 @@ void EmissaoEnvio::NovoPeloEditor(int NumeroNFe, int Notas, const std::string& E
     }
     Digitar(J().DBEdit17, EmailCliente);
     numero_ = Nota().FieldByName("NotaFiscal").AsString();
+}
+
+void EmissaoEnvio::EscolherTransportadora() {
+    ClicarComMouse(J().BitBtn32);
+    QWidget* escolha = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "Tfrmregtransp" && w->isVisible()) escolha = w;
+    ASSERT_NE(escolha, nullptr);
+    auto* grade = escolha->findChild<QTableView*>();
+    ASSERT_NE(grade, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grade->model()->rowCount() == 1; }));
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grade->visualRect(grade->model()->index(0, 2)).center());
+    EXPECT_FALSE(escolha->isVisible());
 }
 
 void EmissaoEnvio::Configurar(const TFakeAuthority& Autoridade, const TPeerSmtp& Smtp, const std::string& Pfx) {

@@ -35,6 +35,8 @@ protected:
                             const std::string& EmailCliente = "cliente@cliente.test");
     // The same without "&Gravar": what was loaded and typed still pending in the window.
     void NovoPeloEditor(int NumeroNFe = 123, int Notas = 1, const std::string& EmailCliente = "cliente@cliente.test");
+    // "..." beside "Transporte" (the carriers list must be registered), and the only carrier it lists clicked.
+    void EscolherTransportadora();
     // The settings tab pointed at the fake authority (certificate Pfx, empty for none) and the SMTP peer, in
     // homologation.
     void Configurar(const TFakeAuthority& Autoridade, const TPeerSmtp& Smtp, const std::string& Pfx);

@@ -84,18 +84,24 @@ TEST_F(EditorCte, IncluirSemNaturezaQueNaoCabe) {
 }
 
 // The next number follows the company's own CT-e of the series, those loaded from their XML too, and never goes
-// back, even when the records are deleted; an empty table starts at 1. Entry invoices, other series and other
-// issuers' CT-e never move it; a number one of them holds is passed over with a line naming the row.
+// back, even when the records are deleted; an empty table starts at 1. Entry invoices, other series and the CT-e whose
+// key names another issuer never move it (a CT-e without a key is the company's, whoever its carrier columns name); a
+// number one of them holds is passed over with a line naming the row.
 TEST_F(EditorCte, ProximoNumero) {
     Abrir();
-    // Keys of CT-e 90 and 92 (the company's own and another carrier's) and of the supplier's invoice 47671.
+    // Keys of CT-e 90 and 92 (the company's own and another carrier's), of another carrier's CT-e 5000 and of the
+    // supplier's invoice 47671.
     const std::string chaveCTe90 = "31300912345678000195570010000000901000000900";
     const std::string chaveOutro = "31300999888777000166570010000000921000000920";
+    const std::string chaveOutro5000 = "31300999888777000166570010000050001000050000";
     const std::string chaveEntrada = "31300911222333000181550010000476711000476710";
     const std::string proprio1 = "(101, '1', 'X', NULL, '57', '1', NULL, NULL, 'Cliente Ação')";
     const std::string proprioSerie2 = "(102, '300', 'X', NULL, '57', '2', NULL, '12345678000195', 'Cliente')";
     const std::string entrada = "(103, '47671', '', 'N', '55', '1', '" + chaveEntrada + "', NULL, 'Fornecedor')";
-    const std::string outro = "(104, '5000', 'X', '', '57', '1', NULL, '99.888.777/0001-66', 'Remetente')";
+    const std::string outro =
+        "(104, '5000', 'X', '', '57', '1', '" + chaveOutro5000 + "', '99.888.777/0001-66', 'Remetente')";
+    // No key: the company's own, whoever its carrier columns name (a hired truck's owner, a loader's issuer).
+    const std::string semChave = "(104, '5000', 'X', '', '57', '1', ' ', '99.888.777/0001-66', 'Remetente')";
     const std::string outroEntrada = "(105, '6000', NULL, 'C', '57', '1', '" + chaveOutro + "', NULL, 'Remetente')";
     const std::string xml90 = "(106, '90', 'X', '', '57', '1', '" + chaveCTe90 + "', '12345678000195', 'Cliente')";
     const std::string outro92 = "(107, '92', 'X', '', '57', '1', '" + chaveOutro + "', '99888777000166', 'Remetente')";
@@ -115,6 +121,7 @@ TEST_F(EditorCte, ProximoNumero) {
           "CTE 93 pulado: o número já é do registro 108 da tabela notassai (modelo 55, série 1, CNPJ "
           "11222333000181, Fornecedor)"}},
         {{}, "95", {}},
+        {{proprio1, semChave}, "5001", {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.esperado);

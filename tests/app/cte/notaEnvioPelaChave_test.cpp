@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QComboBox>
@@ -18,8 +19,10 @@
 #include <gtest/gtest.h>
 
 #include "RegistroGravadoFixture.h"
+#include "ServicosFiscaisFixture.h"
 #include "TestCertificates.h"
 #include "app/base/RadioGroup.h"
+#include "app/mdfe/JanelasMdfe.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 
 namespace {
@@ -862,6 +865,143 @@ TEST_F(EnvioPelaChave, InutilizacaoComRegistroRenumeradoNaFaixaEEnvioEmCurso) {
     EXPECT_EQ(Coluna(enviado, "Enviada"), "1");
     EXPECT_EQ(Coluna(enviado, "Chave_acesso"), chave);
     EXPECT_EQ(chave.size(), 44u);
+}
+
+// The carriers list that "..." beside "Transporte" opens, registered before the program makes its windows.
+class DonoDoCTe : public EnvioPelaChave {
+protected:
+    DonoDoCTe() { RegistrarJanelasMdfe(); }
+};
+
+// Whose CT-e a record is comes from its key alone. A range holds saved CT-e whose "Transporte" is empty, the
+// company's own carrier, a hired truck's owner (a person) and another company picked with "...", another issuer's CT-e
+// loaded from its authorized file and one loaded from a file without a protocol (its issuer in the carrier columns,
+// no key): every record without a key is the company's, named in the question and marked once the range is voided,
+// and the other issuer's is neither; a range it alone holds is told as holding no CT-e of the company. A refusal (241)
+// marks nothing; after the 102 "GERAR CTE" sends none of them, and "Incluir CTE" gives the number after the highest
+// of the company's.
+TEST_F(DonoDoCTe, PelaChaveNaoPeloTransporte) {
+    const struct {
+        const char* Caso;
+        const char* Transporte;  // the carrier's document, picked with "..."; null: none picked
+    } salvos[] = {{"Transporte empty", nullptr},
+                  {"the company's own carrier", CnpjEmpresa},
+                  {"a person", "529.982.247-25"},
+                  {"another company", "11.222.333/0001-81"}};
+    std::vector<std::string> daEmpresa;  // the numbers of the company's CT-e, in order
+    for (const auto& s : salvos) {
+        SCOPED_TRACE(s.Caso);
+        NovoRegistro(false);
+        if (s.Transporte) {
+            Executar(std::string("INSERT INTO transp (CodEmp, CNPJ, Nome, Usuario, Ultacesso, Contato) VALUES (1, '") +
+                     s.Transporte + "', 'TRANSPORTE ESCOLHIDO', 'ABC1D23', 'SP', '12345678')");
+            EscolherTransportadora();
+        }
+        J().PageControl->setCurrentIndex(1);
+        ClicarComMouse(J().BitBtn12);
+        Executar("DELETE FROM transp");
+        EXPECT_EQ(Coluna(numero_, "Cnpj/CpfTRANSP"), s.Transporte ? s.Transporte : "");
+        EXPECT_EQ(Coluna(numero_, "Chave_acesso"), "");
+        daEmpresa.push_back(numero_);
+    }
+
+    // Another issuer's CT-e, authorized, next to them, and a file without a protocol above a free number.
+    const int primeiro = std::stoi(daEmpresa.front());
+    const std::string deOutro = std::to_string(primeiro + 4), semProtocolo = std::to_string(primeiro + 6);
+    const std::string outraEmpresa = "11222333000181";  // the other test certificate's
+    std::filesystem::create_directories(estacao_.Base() + "/arquivos");
+    J().PageControl->setCurrentIndex(3);
+    std::string chaveDeOutro;
+    for (const auto& [numero, protocolo] : {std::pair{deOutro, "135300000000091"}, std::pair{semProtocolo, ""}}) {
+        const std::string caminho = estacao_.Base() + "/arquivos/" + numero + "-cte.xml";
+        const std::string chave = GravarCTeDeTeste(
+            estacao_.Base() + "/gerador", caminho, std::stoi(numero), protocolo,
+            [&](cte::TCTe& c) {
+                c.emit.CNPJ = outraEmpresa;
+                c.ide.serie = 1;
+            },
+            "a1-outra.pfx");
+        if (*protocolo) chaveDeOutro = chave;
+        prompter_.EsperarArquivo("Selecione o CT-e", caminho);
+        ClicarComMouse(J().BitBtn51);
+    }
+    EXPECT_EQ(Coluna(deOutro, "Chave_acesso"), chaveDeOutro);
+    EXPECT_EQ(Coluna(deOutro, "Enviada"), "1");
+    EXPECT_EQ(Coluna(semProtocolo, "Chave_acesso"), "");
+    EXPECT_EQ(Coluna(semProtocolo, "Cnpj/CpfTRANSP"), outraEmpresa);
+    daEmpresa.push_back(semProtocolo);
+
+    J().PageControl->setCurrentIndex(1);
+    J().AplicarConfiguracao();
+    ApontarServicos(J(), autoridade_);
+    std::string aviso;
+    for (const std::string& n : daEmpresa)
+        aviso += "O CT-e " + n +
+                 " está gravado e não foi enviado: inutilizado, ele fica marcado como inutilizado (caixa "
+                 "\"Inutilizada\") e não é mais enviado com esse número. ";
+    const std::string pergunta = PerguntaInutilizar(aviso, daEmpresa.front(), semProtocolo);
+    const struct {
+        int cStat;
+        const char* Motivo;
+    } respostas[] = {{241, "Rejeição: Um número da faixa já foi utilizado"}, {102, nullptr}};
+    for (const auto& r : respostas) {
+        SCOPED_TRACE(r.cStat);
+        autoridade_.DefinirRegras(r.Motivo ? nlohmann::json::array({RegraDaAcao(
+                                                 "cteInutilizacaoCT", {{"cStat", r.cStat}, {"xMotivo", r.Motivo}})})
+                                           : nlohmann::json::array());
+        InutilizarFaixa(daEmpresa.front(), semProtocolo, [&] {
+            prompter_.EsperarConfirmacao(pergunta, true);
+            if (r.Motivo)
+                prompter_.EsperarErro(std::string("Inutilizar CTE: ") + r.Motivo);
+            else
+                prompter_.EsperarMensagemIniciada("A SEFAZ de MG, em homologação, inutilizou os números " +
+                                                  daEmpresa.front() + " a " + semProtocolo +
+                                                  " da série 1 (102 - Inutilização de número homologado, protocolo ");
+        });
+        for (const std::string& n : daEmpresa) EXPECT_EQ(Coluna(n, "Inutilizada") == "1", !r.Motivo) << n;
+        EXPECT_NE(Coluna(deOutro, "Inutilizada"), "1");
+        EXPECT_EQ(Coluna(deOutro, "Chave_acesso"), chaveDeOutro);
+    }
+    autoridade_.DefinirRegras(nlohmann::json::array());
+    EXPECT_TRUE(prompter_.Registro.back().ends_with(
+        "). Os CT-e " + daEmpresa[0] + ", " + daEmpresa[1] + ", " + daEmpresa[2] + ", " + daEmpresa[3] + " e " +
+        daEmpresa[4] +
+        " foram marcados como inutilizados (caixa \"Inutilizada\") e não são mais enviados com esses números."))
+        << prompter_.Registro.back();
+    // Only the other issuer's CT-e and a free number: no CT-e of the company holds them.
+    const std::string livre = std::to_string(primeiro + 5);
+    InutilizarFaixa(deOutro, livre, [&] {
+        prompter_.EsperarConfirmacao(PerguntaInutilizar("", deOutro, livre), true);
+        prompter_.EsperarMensagemIniciada("A SEFAZ de MG, em homologação, inutilizou os números " + deOutro + " a " +
+                                          livre + " da série 1 (102 - ");
+    });
+    EXPECT_TRUE(prompter_.Registro.back().ends_with("). Nenhum CT-e desta empresa tem esses números."))
+        << prompter_.Registro.back();
+    EXPECT_NE(Coluna(deOutro, "Inutilizada"), "1");
+
+    // The record Numero shown with "CTE Anterior" or "Proxima CTE", as the clerk walks to it.
+    const auto irPara = [&](const std::string& Numero) {
+        for (int i = 0; i < 10 && Nota().FieldByName("NotaFiscal").AsString() != Numero; ++i)
+            ClicarComMouse(std::stoi(Nota().FieldByName("NotaFiscal").AsString()) > std::stoi(Numero) ? J().BitBtn5
+                                                                                                      : J().BitBtn3);
+        ASSERT_EQ(Nota().FieldByName("NotaFiscal").AsString(), Numero);
+    };
+    const size_t pedidos = autoridade_.Requisicoes().size();
+    for (const std::string& n : daEmpresa) {
+        SCOPED_TRACE(n);
+        irPara(n);
+        prompter_.EsperarErro(RecusaInutilizado(n, ""));
+        GerarNa(J());
+    }
+    // The other issuer's, authorized: nothing sent either.
+    irPara(deOutro);
+    prompter_.EsperarErroIniciado("GERAR CTE: O CT-e " + deOutro +
+                                  " foi autorizado pela SEFAZ (protocolo 135300000000091): nada foi enviado de novo");
+    GerarNa(J());
+    EXPECT_EQ(autoridade_.Requisicoes().size(), pedidos);
+
+    ClicarComMouse(J().BitBtn4);
+    EXPECT_EQ(Nota().FieldByName("NotaFiscal").AsString(), std::to_string(primeiro + 7));
 }
 
 }  // namespace

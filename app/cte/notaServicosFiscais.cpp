@@ -83,7 +83,9 @@ void ConcluirInutilizacao(Tfrmnota& J, const TFaixaInutilizacaoCTe& Faixa,
     if (!FaixaInutilizada(i.cStat())) return;
     std::vector<TNumeroOcupadoCTe> gravados;
     try {
-        gravados = GravarInutilizacaoCTe(J.Modulo().zconection_talvi, Ocupados);
+        gravados =
+            GravarInutilizacaoCTe(J.Modulo().zconection_talvi, Ocupados,
+                                  {Faixa.Modelo, Faixa.Serie, Faixa.Inicial, Faixa.Final, Ambiente, i.Protocolo()});
     } catch (const std::exception& e) {
         throw EROZuException(estado + ", inutilizou os números (" + resposta +
                              "), e o servidor não gravou isso nos CT-e deles (" + e.what() +

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "app/base/GravacoesCTe.h"
+#include "app/base/InutilizacaoRegistradaCTe.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/ServicoChaveCTe.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
+#include "app/dados/InutilizacoesCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/rtl/TextUtil.h"
@@ -163,10 +165,12 @@ bool NumeroJaUtilizado(int cStat) { return cStat == NumeroUtilizado; }
 bool FaixaInutilizada(int cStat) { return cStat == Inutilizado || cStat == JaInutilizado; }
 
 std::vector<TNumeroOcupadoCTe> GravarInutilizacaoCTe(TConexaoBanco& Conexao,
-                                                     const std::vector<TNumeroOcupadoCTe>& Ocupados) {
+                                                     const std::vector<TNumeroOcupadoCTe>& Ocupados,
+                                                     const TInutilizacaoCTe& Inutilizacao) {
     std::vector<TNumeroOcupadoCTe> gravados;
     EmTransacao(Conexao, [&] {
         gravados.clear();
+        GravarFaixaInutilizadaCTe(Conexao, Inutilizacao);
         for (const TNumeroOcupadoCTe& o : Ocupados) {
             if (o.Enviada) continue;
             // The record first, then its mark, as every write of the record takes them.
@@ -176,12 +180,10 @@ std::vector<TNumeroOcupadoCTe> GravarInutilizacaoCTe(TConexaoBanco& Conexao,
             if (linha.empty() || linha[0][0].toBool()) continue;
             // A send begun since the question is the authority's to answer: its record is left as it is.
             if (MarcaLida(TravarEnvioCTe(Conexao, o.Registro)) != MarcaLida(o.Envio)) continue;
+            Conexao.Executar("UPDATE `notassai` SET `Inutilizada` = 1 WHERE `INDEX` = ?", {o.Registro});
             if (o.Envio) {
-                Conexao.Executar("UPDATE `notassai` SET `Inutilizada` = 1, `Chave_acesso` = ? WHERE `INDEX` = ?",
-                                 {QString::fromStdString(o.Envio->Chave), o.Registro});
+                GuardarChaveInutilizadaCTe(Conexao, o.Registro, o.Envio->Chave);
                 EncerrarEnvioCTe(Conexao, o.Registro);  // the mark read under its lock just above
-            } else {
-                Conexao.Executar("UPDATE `notassai` SET `Inutilizada` = 1 WHERE `INDEX` = ?", {o.Registro});
             }
             gravados.push_back(o);
         }
@@ -225,10 +227,29 @@ std::string TextoInutilizacaoGravada(const std::string& Estado, const TFaixaInut
     return texto;
 }
 
-std::string RecusaInutilizadoCTe(const std::string& Numero, const std::string& Chave) {
-    return "O CT-e " + Numero + " está marcado como inutilizado (caixa \"Inutilizada\"): o número " + Numero +
-           " foi inutilizado na SEFAZ, ou marcado assim, e não é enviado de novo. Nada foi enviado. O serviço dele vai "
-           "como um novo CT-e, com outro número (Incluir CTE), ou neste registro com outro número: troque o \"Numero "
-           "CTE\" por um número livre, desmarque \"Inutilizada\", clique em Gravar e depois em GERAR CTE." +
-           (Chave.empty() ? std::string() : " " + TextoChaveMantida(Numero, Chave));
+std::string RecusaInutilizadoCTe(const std::string& Numero, bool Marcada,
+                                 const std::optional<TInutilizacaoCTe>& Inutilizacao, const std::string& Chave) {
+    const std::string outroNumero =
+        "O serviço dele vai como um novo CT-e, com outro número (Incluir CTE), ou neste registro com outro número: "
+        "troque o \"Numero CTE\" por um número livre, " +
+        std::string(Marcada ? "desmarque \"Inutilizada\", " : "") + "clique em Gravar e depois em GERAR CTE.";
+    const std::string chave = Chave.empty() ? std::string() : " " + TextoChaveMantida(Numero, Chave);
+    if (Inutilizacao)
+        return "O número " + Numero + " do CT-e foi " + TextoInutilizacaoRegistrada(*Inutilizacao) +
+               ", e um número inutilizado não é enviado de novo" +
+               (Marcada ? "" : ", esteja a caixa \"Inutilizada\" marcada ou não") + ". Nada foi enviado. " +
+               outroNumero + chave;
+    return "O CT-e " + Numero +
+           " está marcado como inutilizado (caixa \"Inutilizada\"): nenhuma inutilização do "
+           "número " +
+           Numero +
+           " foi gravada por este programa, mas ele pode ter sido inutilizado na SEFAZ antes, e "
+           "não é enviado marcado assim. Nada foi enviado. " +
+           outroNumero +
+           " Se a marca foi posta por engano e o "
+           "número " +
+           Numero +
+           " nunca foi inutilizado, desmarque só \"Inutilizada\", clique em Gravar e depois em "
+           "GERAR CTE." +
+           chave;
 }

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "app/dados/EnviosCTe.h"
+#include "app/dados/InutilizacoesCTe.h"
 #include "fiscal/xml/pcnConversao.h"
 
 class TConexaoBanco;
@@ -64,12 +65,14 @@ bool NumeroJaUtilizado(int cStat);
 bool FaixaInutilizada(int cStat);
 
 // Once the state's authority voided the range (102, or 682 for a range voided by an earlier request): in one
-// transaction, each record of Ocupados not recorded sent, still not recorded sent and marked as it was read (by the
-// same send, or by none) is recorded "Inutilizada"; a marked one keeps the key of that send as its "Chave_acesso", so
-// that an authorization of that key found later is still recorded into it, and its mark ends. Returns the records
-// recorded so, as they were read.
+// transaction, the range recorded voided as Inutilizacao says (InutilizacoesCTe.h), and each record of Ocupados not
+// recorded sent, still not recorded sent and marked as it was read (by the same send, or by none) recorded
+// "Inutilizada"; a marked one has the key of that send kept apart from its own (GuardarChaveInutilizadaCTe), so that an
+// authorization of that key found later is still recorded into it while it holds that number, and its mark ends.
+// Returns the records recorded so, as they were read.
 std::vector<TNumeroOcupadoCTe> GravarInutilizacaoCTe(TConexaoBanco& Conexao,
-                                                     const std::vector<TNumeroOcupadoCTe>& Ocupados);
+                                                     const std::vector<TNumeroOcupadoCTe>& Ocupados,
+                                                     const TInutilizacaoCTe& Inutilizacao);
 
 // What the clerk is told once Estado (the state's authority, named in its environment: "A SEFAZ de MG, em
 // homologação") voided the numbers Inicial to Final of the series Serie (Resposta: "102 - …", with the protocol when
@@ -79,8 +82,12 @@ std::string TextoInutilizacaoGravada(const std::string& Estado, const TFaixaInut
                                      const std::string& Resposta, const std::vector<TNumeroOcupadoCTe>& Ocupados,
                                      const std::vector<TNumeroOcupadoCTe>& Gravados);
 
-// What "GERAR CTE" tells of the CT-e Numero marked "Inutilizada", nothing sent: its number was voided at the authority,
-// or marked so, and is never sent again; the service goes as a new CT-e with another number, or as this record under
-// another "Numero CTE". Chave: the key of a send voided over that the record keeps (empty: none), which REIMPRIMIR or
-// "Pegar chave de acesso no xml" still records when its service authorized it.
-std::string RecusaInutilizadoCTe(const std::string& Numero, const std::string& Chave);
+// What "GERAR CTE" (and every road that sends) tells of the CT-e Numero it does not send, nothing sent: its number
+// recorded voided in the environment of the send (Inutilizacao, named with its range, environment and protocol), with
+// its "Inutilizada" box marked or not (Marcada); or, with no voiding recorded, the box marked (voidings of earlier
+// versions and hand ticks are known only by it). The service goes as a new CT-e with another number, or as this
+// record under another "Numero CTE". Chave: the key of a send voided over kept for the record while it holds that
+// number (ChaveInutilizadaDoRegistroCTe; empty: none), which REIMPRIMIR or "Pegar chave de acesso no xml" still
+// records when its service authorized it.
+std::string RecusaInutilizadoCTe(const std::string& Numero, bool Marcada,
+                                 const std::optional<TInutilizacaoCTe>& Inutilizacao, const std::string& Chave);

@@ -49,8 +49,8 @@ void AtualizarChavesInutilizadasCTe(TConexaoBanco& Conexao) {
             .empty())
         return;
     const std::string chave = SqlChaveLida("`Chave_acesso`");
-    const std::string onde = " WHERE COALESCE(`Inutilizada`, 0) = 1 AND COALESCE(`Enviada`, 0) <> 1 AND " + chave +
-                             " <> ''";
+    const std::string onde =
+        " WHERE COALESCE(`Inutilizada`, 0) = 1 AND COALESCE(`Enviada`, 0) <> 1 AND " + chave + " <> ''";
     // Asked first, so that a database with nothing to move takes no lock.
     if (Conexao.Consultar("SELECT 1 FROM `notassai`" + onde + " LIMIT 1").empty()) return;
     EmTransacao(Conexao, [&] {
@@ -61,13 +61,13 @@ void AtualizarChavesInutilizadasCTe(TConexaoBanco& Conexao) {
 }
 
 void GravarFaixaInutilizadaCTe(TConexaoBanco& Conexao, const TInutilizacaoCTe& I) {
-    Conexao.Executar("INSERT INTO " + Identificador(Faixas) +
-                         " (`modelo`, `serie`, `inicial`, `final`, `tpamb`, `protocolo`, `quando`) VALUES (?, ?, ?, ?, "
-                         "?, ?, NOW()) ON DUPLICATE KEY UPDATE `protocolo` = IF(`protocolo` = '', VALUES(`protocolo`), "
-                         "`protocolo`)",
-                     {I.Modelo, QVariant::fromValue<qlonglong>(I.Serie), QVariant::fromValue<qlonglong>(I.Inicial),
-                      QVariant::fromValue<qlonglong>(I.Final), CodigoAmbiente(I.Ambiente),
-                      QString::fromStdString(I.Protocolo)});
+    Conexao.Executar(
+        "INSERT INTO " + Identificador(Faixas) +
+            " (`modelo`, `serie`, `inicial`, `final`, `tpamb`, `protocolo`, `quando`) VALUES (?, ?, ?, ?, "
+            "?, ?, NOW()) ON DUPLICATE KEY UPDATE `protocolo` = IF(`protocolo` = '', VALUES(`protocolo`), "
+            "`protocolo`)",
+        {I.Modelo, QVariant::fromValue<qlonglong>(I.Serie), QVariant::fromValue<qlonglong>(I.Inicial),
+         QVariant::fromValue<qlonglong>(I.Final), CodigoAmbiente(I.Ambiente), QString::fromStdString(I.Protocolo)});
 }
 
 std::optional<TInutilizacaoCTe> InutilizacaoDoNumeroCTe(TConexaoBanco& Conexao, int64_t Serie, int64_t Numero,
@@ -109,7 +109,8 @@ std::string ChaveInutilizadaDoRegistroCTe(TConexaoBanco& Conexao, const QVariant
                                           const std::string& Numero) {
     if (Registro.isNull()) return "";
     for (const auto& linha : Conexao.Consultar(
-             "SELECT `chave` FROM " + Identificador(Chaves) + " WHERE `registro` = ? ORDER BY `quando` DESC", {Registro})) {
+             "SELECT `chave` FROM " + Identificador(Chaves) + " WHERE `registro` = ? ORDER BY `quando` DESC",
+             {Registro})) {
         const std::string chave = linha[0].toString().toStdString();
         if (chave.size() == 44 && NumeroSerie(chave.substr(22, 3)) == NumeroSerie(Serie) &&
             ValorNumero(chave.substr(25, 9)) == ValorNumero(Numero))

@@ -30,7 +30,9 @@ protected:
     }
     TConexaoBanco& C() { return banco_.Conexao(); }
     void Inutilizar(int64_t Serie, int64_t Inicial, int64_t Final, TpcnTipoAmbiente Ambiente) {
-        EmTransacao(C(), [&] { GravarFaixaInutilizadaCTe(C(), {57, Serie, Inicial, Final, Ambiente, "135000000000009"}); });
+        EmTransacao(C(), [&] {
+            GravarFaixaInutilizadaCTe(C(), {57, Serie, Inicial, Final, Ambiente, "135000000000009"});
+        });
     }
     // A record of the company's CT-e of series Serie: its number, key, and Enviada and Inutilizada.
     void Registro(const std::string& Numero, const std::string& Serie, const std::string& ChaveAcesso,
@@ -83,7 +85,7 @@ TEST_F(InutilizacoesCTe, InutilizacaoNoAmbiente) {
         std::optional<TpcnTipoAmbiente> Ambiente;
         bool Inutilizado;
     } casos[] = {{"1", "5", taHomologacao, true}, {"001", "09", taHomologacao, true}, {"1", "7", std::nullopt, true},
-                 {"1", "7", taProducao, false},   {"2", "7", taHomologacao, false},  {"1", "10", std::nullopt, false},
+                 {"1", "7", taProducao, false},   {"2", "7", taHomologacao, false},   {"1", "10", std::nullopt, false},
                  {"1", "A7", std::nullopt, false}};
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.Serie) + "/" + c.Numero);

@@ -16,8 +16,9 @@ class TConexaoBanco;
 // being sent, EnviosCTe.h, its answer unknown) is freed only by the authority: an answer about the send's key, or
 // the number voided by the state's authority in the environment that send went to. Every record of the range is named
 // before anything is asked: one recorded authorized (the authority refuses to void a number in use), one pending, and
-// one saved and never sent. Once the range is voided, each of them without the authority's answer recorded is marked
-// "Inutilizada", and "GERAR CTE" never sends it under that number (RecusaInutilizadoCTe).
+// one saved and never sent. Once the range is voided, it is recorded for every station (InutilizacoesCTe.h), each of
+// them without the authority's answer recorded is marked "Inutilizada", and "GERAR CTE" never sends a record under a
+// voided number, whatever its box holds (RecusaInutilizadoCTe).
 
 // The range asked: the company's CNPJ (its digits), the model, the series and the first and last numbers.
 struct TFaixaInutilizacaoCTe {

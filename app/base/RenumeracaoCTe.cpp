@@ -8,8 +8,11 @@
 #include <QVariant>
 
 #include "app/base/FinanceiroCTe.h"
+#include "app/base/InutilizacaoRegistradaCTe.h"
 #include "app/base/Prompter.h"
+#include "app/base/RotinasGerais.h"
 #include "app/base/TravasFinanceiro.h"
+#include "app/dados/InutilizacoesCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "app/dados/NumeroDocumento.h"
 #include "platform/db/ConexaoBanco.h"
@@ -107,7 +110,8 @@ std::string RecusaNumeroDeOutroCTe(const std::string& Antigo, const TDonoNumero&
            ". Digite em \"Numero CTE\" um número que nenhum outro registro tenha.";
 }
 
-std::string AvisoNumeroLiberadoCTe(const TRenumeracaoCTe& R, const std::optional<TLinhasDoRegistro>& Linhas) {
+std::string AvisoNumeroLiberadoCTe(TDataSet& Nota, const TRenumeracaoCTe& R,
+                                   const std::optional<TLinhasDoRegistro>& Linhas) {
     if (Linhas) {
         const size_t n = Linhas->Marcadas.size();
         return "O CT-e " + R.Antigo + " passou a ser o CT-e " + R.Novo + ", com o financeiro dele e " +
@@ -116,9 +120,17 @@ std::string AvisoNumeroLiberadoCTe(const TRenumeracaoCTe& R, const std::optional
                          : "as " + std::to_string(n) + " NF-e marcadas") +
                ". O número " + R.Antigo + " continua dos outros registros que o têm, com as NF-e não marcadas.";
     }
-    return "O CT-e " + R.Antigo + " passou a ser o CT-e " + R.Novo +
-           ", com as notas fiscais e o financeiro dele. O número " + R.Antigo +
-           " ficou sem CT-e: se nenhum CT-e for gravado com ele, inutilize-o em \"Inutilizar CTE\".";
+    const std::string passou = "O CT-e " + R.Antigo + " passou a ser o CT-e " + R.Novo +
+                               ", com as notas fiscais e o financeiro dele. O número " + R.Antigo + " ficou sem CT-e";
+    // A number the program recorded voided needs nothing more; a failed read gives the advice that is always safe.
+    std::optional<TInutilizacaoCTe> inutilizacao;
+    Tentar([&] {
+        inutilizacao =
+            InutilizacaoDoRegistroCTe(Nota.Conexao(), Nota.FieldByName("Serie").AsString(), R.Antigo, std::nullopt);
+    });
+    if (inutilizacao)
+        return passou + ", e já está " + TextoInutilizacaoRegistrada(*inutilizacao) + ": nada mais a fazer com ele.";
+    return passou + ": se nenhum CT-e for gravado com ele, inutilize-o em \"Inutilizar CTE\".";
 }
 
 TRenumeracaoConfirmada::TRenumeracaoConfirmada(TRespostasRenumeracaoCTe Respostas)

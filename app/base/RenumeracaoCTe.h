@@ -48,9 +48,12 @@ TRespostasRenumeracaoCTe PerguntarRenumeracaoCTe(TDataSet& Nota, const TRenumera
 // "O CT-e 7 não mudou de número, e nada foi gravado: o número 9 já é do CT-e 9 da série 1 (registro 2); …".
 std::string RecusaNumeroDeOutroCTe(const std::string& Antigo, const TDonoNumero& Outro);
 
-// What the clerk is told once the change of number committed: the old number is left unused and must be voided; or,
-// when other records hold it (Linhas, the lines ticked), which lines went along and that the number stays theirs.
-std::string AvisoNumeroLiberadoCTe(const TRenumeracaoCTe& R, const std::optional<TLinhasDoRegistro>& Linhas);
+// What the clerk is told once the change of number of the record current in Nota committed: the old number is left
+// unused and must be voided, unless the program recorded it voided (InutilizacoesCTe.h, in any environment), which is
+// named instead; or, when other records hold it (Linhas, the lines ticked), which lines went along and that the number
+// stays theirs.
+std::string AvisoNumeroLiberadoCTe(TDataSet& Nota, const TRenumeracaoCTe& R,
+                                   const std::optional<TLinhasDoRegistro>& Linhas);
 
 // While an object lives, the clerk has given Respostas to the questions of PerguntarRenumeracaoCTe (empty: nothing
 // was asked). GUI thread only.

@@ -329,7 +329,7 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     progresso(100);
     if (!descartadas.empty()) aviso = descartadas + (aviso.empty() ? "" : " " + aviso);
     if (renumeracao)
-        aviso =
-            AvisoNumeroLiberadoCTe(*renumeracao, confirmada.Respostas().Linhas) + (aviso.empty() ? "" : " " + aviso);
+        aviso = AvisoNumeroLiberadoCTe(nota, *renumeracao, confirmada.Respostas().Linhas) +
+                (aviso.empty() ? "" : " " + aviso);
     if (!aviso.empty()) Prompter().Mensagem(aviso);
 }

@@ -84,7 +84,9 @@ void ConcluirInutilizacao(Tfrmnota& J, const TFaixaInutilizacaoCTe& Faixa,
     if (!FaixaInutilizada(i.cStat())) return;
     std::vector<TDesfechoOcupadoCTe> desfechos;
     try {
-        desfechos = GravarInutilizacaoCTe(J.Modulo().zconection_talvi, Faixa, Ocupados);
+        desfechos =
+            GravarInutilizacaoCTe(J.Modulo().zconection_talvi, Faixa, Ocupados,
+                                  {Faixa.Modelo, Faixa.Serie, Faixa.Inicial, Faixa.Final, Ambiente, i.Protocolo()});
     } catch (const std::exception& e) {
         throw EROZuException(estado + ", inutilizou os números (" + resposta +
                              "), e o servidor não gravou isso nos CT-e deles (" + e.what() +

@@ -7,6 +7,7 @@
 #include "app/dados/AutorizacaoRegistrada.h"
 #include "app/dados/ChaveAcesso.h"
 #include "app/dados/EnviosCTe.h"
+#include "app/dados/InutilizacoesCTe.h"
 #include "app/dados/MovimentosExcluidosCTe.h"
 #include "app/dados/NumeroDocumento.h"
 #include "app/dados/SerieDocumento.h"
@@ -216,6 +217,21 @@ std::optional<std::string> Ocupante(TConexaoBanco& Conexao, const TNumeracao& N,
            " da tabela " + N.Tabela + (detalhes.empty() ? "" : " (" + detalhes + ")");
 }
 
+// A CT-e number the authority voided, in any environment (the numbers are one sequence for both), passed over with
+// the rest of its range: the line about them; nothing when Alocado's number was not voided.
+std::optional<std::string> Inutilizados(TConexaoBanco& Conexao, TDocumentoProprio Documento, int64_t Serie,
+                                        TNumeroAlocado& Alocado) {
+    if (Documento != TDocumentoProprio::CTe) return std::nullopt;
+    const std::optional<TInutilizacaoCTe> i = InutilizacaoDoNumeroCTe(Conexao, Serie, Alocado.Numero, std::nullopt);
+    if (!i) return std::nullopt;
+    const std::string pulados = std::to_string(Alocado.Numero) +
+                                (i->Final > Alocado.Numero ? " a " + std::to_string(i->Final) + " pulados" : " pulado");
+    Alocado.Numero = i->Final + 1;
+    return std::string(CTe.Documento) + " " + pulados + ": inutilizado" + (i->Final > i->Inicial ? "s" : "") +
+           " na SEFAZ (números " + std::to_string(i->Inicial) + " a " + std::to_string(i->Final) + " da série " +
+           std::to_string(Serie) + (i->Protocolo.empty() ? "" : ", protocolo " + i->Protocolo) + ")";
+}
+
 // The numbers (by their value) that two or more of the company's own CT-e hold, whatever their series: one message
 // each, naming every record that holds it and what the clerk does so that each NF-e line ends on one record; nothing is
 // deleted.
@@ -259,12 +275,16 @@ std::vector<std::string> InstrucoesContadores(const std::string& Banco) {
             "CREATE TABLE IF NOT EXISTS " + prefixo + Identificador(TabelaCodigos) +
                 " (`tabela` VARCHAR(64) NOT NULL, `coluna` VARCHAR(64) NOT NULL, `ultimo` BIGINT NOT NULL DEFAULT 0,"
                 " PRIMARY KEY (`tabela`, `coluna`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4",
-            InstrucaoEnviosCTe(Banco), InstrucaoMovimentosExcluidosCTe(Banco)};
+            InstrucaoEnviosCTe(Banco),
+            InstrucaoMovimentosExcluidosCTe(Banco),
+            InstrucaoInutilizacoesCTe(Banco),
+            InstrucaoChavesInutilizadasCTe(Banco)};
 }
 
 void PrepararContadores(TConexaoBanco& Conexao) {
     for (const std::string& instrucao : InstrucoesContadores("")) Conexao.Executar(instrucao);
     AtualizarEnviosCTe(Conexao);
+    AtualizarChavesInutilizadasCTe(Conexao);
 }
 
 std::vector<std::string> AtualizarNumeracao(TConexaoBanco& Conexao) {
@@ -292,9 +312,15 @@ TNumeroAlocado AlocarNumero(TConexaoBanco& Conexao, TDocumentoProprio Documento,
     if (Documento == TDocumentoProprio::CTe) TravarNumerosCTe(Conexao);
     TNumeroAlocado alocado;
     alocado.Numero = std::max(ultimo, MaiorProprio(Conexao, n, serie, CnpjEmpresa)) + 1;
-    while (std::optional<std::string> ocupante = Ocupante(Conexao, n, alocado.Numero)) {
-        alocado.Pulados.push_back(std::move(*ocupante));
-        ++alocado.Numero;
+    for (;;) {
+        if (std::optional<std::string> ocupante = Ocupante(Conexao, n, alocado.Numero)) {
+            alocado.Pulados.push_back(std::move(*ocupante));
+            ++alocado.Numero;
+        } else if (std::optional<std::string> inutilizados = Inutilizados(Conexao, Documento, serie, alocado)) {
+            alocado.Pulados.push_back(std::move(*inutilizados));
+        } else {
+            break;
+        }
     }
     AvancarContador(Conexao, contador, alocado.Numero);
     return alocado;

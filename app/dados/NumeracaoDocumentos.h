@@ -19,10 +19,11 @@ enum class TDocumentoProprio { CTe, MDFe };
 
 // The statements that make the program's own tables when missing, in the database Banco (empty: the connection's):
 // the counters of the documents' numbers and of the codes of new rows (AlocarCodigo), the CT-e being sent
-// (EnviosCTe.h) and the CT-e movements the finance desk deleted (MovimentosExcluidosCTe.h). Schema statements: never
-// inside a transaction.
+// (EnviosCTe.h), the CT-e movements the finance desk deleted (MovimentosExcluidosCTe.h) and the CT-e numbers the
+// authority voided (InutilizacoesCTe.h). Schema statements: never inside a transaction.
 std::vector<std::string> InstrucoesContadores(const std::string& Banco);
-// Runs them on the connection's database.
+// Runs them on the connection's database, and brings the rows of earlier versions to what they hold now
+// (AtualizarEnviosCTe, AtualizarChavesInutilizadasCTe).
 void PrepararContadores(TConexaoBanco& Conexao);
 
 // PrepararContadores, then adds the unique keys where they are missing; the CT-e table's keys of earlier versions,
@@ -48,8 +49,9 @@ struct TNumeroAlocado {
 // whatever its carrier columns hold. Entry invoices, other models and other issuers' CT-e never move the number. Every
 // row of the manifests' table is the company's own. A number another row of the table holds in any written form ("09"
 // for 9; of another kind or series: the child rows link by number alone) is passed over with a line in Portuguese
-// naming that row. A CT-e's number is taken under the numbers' lock (TravarNumerosCTe). Must run inside the transaction
-// that stores the document; raises EBancoDados otherwise or on the server's failure.
+// naming that row, and a CT-e number the authority voided in any environment (InutilizacoesCTe.h) with the rest of its
+// range, with a line naming the voiding. A CT-e's number is taken under the numbers' lock (TravarNumerosCTe). Must run
+// inside the transaction that stores the document; raises EBancoDados otherwise or on the server's failure.
 TNumeroAlocado AlocarNumero(TConexaoBanco& Conexao, TDocumentoProprio Documento, const std::string& Serie,
                             const std::string& CnpjEmpresa);
 

@@ -300,7 +300,7 @@ Tfrmdupli::TGeracao Tfrmdupli::Gravar(TExcluidoPeloFinanceiro Excluido) {
         throw;
     }
     RelerFinanceiro(DataSetsFinanceiro(modulo_));
-    if (renumeracao) geracao.Renumerado = AvisoNumeroLiberadoCTe(*renumeracao, confirmada.Respostas().Linhas);
+    if (renumeracao) geracao.Renumerado = AvisoNumeroLiberadoCTe(nota, *renumeracao, confirmada.Respostas().Linhas);
     return geracao;
 }
 

@@ -16,6 +16,7 @@
 #include "app/cte/registro/NumeroDoRegistro.h"
 #include "app/dados/AmbienteCTe.h"
 #include "app/dados/EnviosCTe.h"
+#include "app/dados/InutilizacoesCTe.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
@@ -85,11 +86,26 @@ std::string ConselhoArquivos(Tfrmmodule& Modulo, const std::string& Chave, TpcnT
            Chave + "-cte.xml e use REIMPRIMIR.";
 }
 
+// What a voiding left on the record current in Nota, read inside the caller's transaction: its number's voiding in
+// the environment of the send, and the key of a send voided over it keeps while it holds that number.
+struct TInutilizacaoDoRegistro {
+    std::optional<TInutilizacaoCTe> Inutilizacao;
+    std::string Chave;
+};
+TInutilizacaoDoRegistro LerInutilizacaoDoRegistro(TDataSet& Nota, TpcnTipoAmbiente Ambiente) {
+    const std::string serie = Nota.FieldByName("Serie").AsString();
+    const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
+    return {InutilizacaoDoRegistroCTe(Nota.Conexao(), serie, numero, Ambiente),
+            ChaveInutilizadaDoRegistroCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), serie, numero)};
+}
+
 // "O CT-e 5 está marcado como cancelado (caixa "Cancelada")" and the like; empty for a record marked with none. A
-// record marked "Inutilizada" is refused for its number, which is never sent again (RecusaInutilizadoCTe), with the
-// key of a send voided over that it keeps.
-std::string MarcasQueImpedem(const std::string& Numero, const TSituacaoCTe& Situacao) {
-    if (Situacao.Inutilizada) return RecusaInutilizadoCTe(Numero, Situacao.Enviada ? "" : Situacao.Chave);
+// record whose number was voided, or marked "Inutilizada", is refused for its number, which is never sent again
+// (RecusaInutilizadoCTe), with the key of a send voided over that it keeps.
+std::string MarcasQueImpedem(const std::string& Numero, const TSituacaoCTe& Situacao,
+                             const TInutilizacaoDoRegistro& Inutilizacao) {
+    if (Situacao.Inutilizada || Inutilizacao.Inutilizacao)
+        return RecusaInutilizadoCTe(Numero, Situacao.Inutilizada, Inutilizacao.Inutilizacao, Inutilizacao.Chave);
     const struct {
         bool Marcada;
         const char *Marca, *Caixa;
@@ -126,12 +142,14 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
     bool comoLido = true;
     std::optional<TEnvioCTe> envio;
     std::string numeroDeOutro;
+    TInutilizacaoDoRegistro inutilizacao;
     EmLeituraTravada(Nota.Conexao(), [&] {
         situacao = TravarSituacaoCTe(Modulo, Nota, Ambiente, "nada foi enviado.");
         comoLido = Nota.TravarComoLido();
         if (!Nota.FieldByName("INDEX").IsNull())
             envio = TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value());
         numeroDeOutro = RecusaNumeroDeOutro(Nota, numero);
+        inutilizacao = LerInutilizacaoDoRegistro(Nota, Ambiente);
     });
     TEmissaoDecidida decisao;
     if (situacao.Guardada) {
@@ -168,7 +186,7 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
     } else if (!numeroDeOutro.empty()) {
         decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
         decisao.Recusa = std::move(numeroDeOutro);
-    } else if (std::string marcas = MarcasQueImpedem(numero, situacao); !marcas.empty()) {
+    } else if (std::string marcas = MarcasQueImpedem(numero, situacao, inutilizacao); !marcas.empty()) {
         decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
         decisao.Recusa = std::move(marcas);
     } else if (situacao.EnviadaSemChave) {
@@ -199,6 +217,10 @@ void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, TpcnTipoAmb
             throw EROZuException(TextoEnvioEmCurso(numero, *envio, Estacao));
         if (!Nota.TravarComoLido()) throw ECTeAlteradoEmOutraEstacao(TextoAlteradoEmOutraEstacao(numero));
         if (const std::string recusa = RecusaNumeroDeOutro(Nota, numero); !recusa.empty()) throw EROZuException(recusa);
+        // A voiding recorded since the decision (at another station) holds the number too.
+        if (const TInutilizacaoDoRegistro i = LerInutilizacaoDoRegistro(Nota, Ambiente);
+            situacao.Inutilizada || i.Inutilizacao)
+            throw EROZuException(RecusaInutilizadoCTe(numero, situacao.Inutilizada, i.Inutilizacao, i.Chave));
         MarcarEnvioCTe(Nota.Conexao(), registro, Chave, Ambiente, Estacao);
     });
 }

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "app/base/GravacoesCTe.h"
+#include "app/base/InutilizacaoRegistradaCTe.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/ServicoChaveCTe.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
 #include "app/dados/ChaveAcesso.h"
+#include "app/dados/InutilizacoesCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/rtl/TextUtil.h"
@@ -97,16 +99,14 @@ bool Marcavel(const std::optional<TNumeroOcupadoCTe>& Antes, const TNumeroOcupad
     return !Agora.Envio || (Antes && *Antes == Agora);
 }
 
-// The record O of a voided range recorded "Inutilizada"; a marked one keeps the key of its send as its "Chave_acesso",
-// so that an authorization of that key found later is still recorded into it, and its mark ends. Inside the caller's
-// transaction, O and its mark read under their lock.
+// The record O of a voided range recorded "Inutilizada"; a marked one has the key of its send kept apart from its own
+// (GuardarChaveInutilizadaCTe), so that an authorization of that key found later is still recorded into it, and its
+// mark ends. Inside the caller's transaction, O and its mark read under their lock.
 void MarcarInutilizadoCTe(TConexaoBanco& Conexao, const TNumeroOcupadoCTe& O) {
+    Conexao.Executar("UPDATE `notassai` SET `Inutilizada` = 1 WHERE `INDEX` = ?", {O.Registro});
     if (O.Envio) {
-        Conexao.Executar("UPDATE `notassai` SET `Inutilizada` = 1, `Chave_acesso` = ? WHERE `INDEX` = ?",
-                         {QString::fromStdString(O.Envio->Chave), O.Registro});
+        GuardarChaveInutilizadaCTe(Conexao, O.Registro, O.Envio->Chave);
         EncerrarEnvioCTe(Conexao, O.Registro);
-    } else {
-        Conexao.Executar("UPDATE `notassai` SET `Inutilizada` = 1 WHERE `INDEX` = ?", {O.Registro});
     }
 }
 
@@ -228,10 +228,12 @@ bool NumeroJaUtilizado(int cStat) { return cStat == NumeroUtilizado; }
 bool FaixaInutilizada(int cStat) { return cStat == Inutilizado || cStat == JaInutilizado; }
 
 std::vector<TDesfechoOcupadoCTe> GravarInutilizacaoCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa,
-                                                       const std::vector<TNumeroOcupadoCTe>& Ocupados) {
+                                                       const std::vector<TNumeroOcupadoCTe>& Ocupados,
+                                                       const TInutilizacaoCTe& Inutilizacao) {
     std::vector<TDesfechoOcupadoCTe> desfechos;
     EmTransacao(Conexao, [&] {
         desfechos.clear();
+        GravarFaixaInutilizadaCTe(Conexao, Inutilizacao);
         for (TNumeroOcupadoCTe& agora : TravarNumerosOcupadosCTe(Conexao, Faixa)) {
             const auto antes = std::find_if(Ocupados.begin(), Ocupados.end(),
                                             [&agora](const auto& o) { return o.Registro == agora.Registro; });
@@ -282,10 +284,29 @@ std::string TextoInutilizacaoGravada(const std::string& Estado, const TFaixaInut
     return texto;
 }
 
-std::string RecusaInutilizadoCTe(const std::string& Numero, const std::string& Chave) {
-    return "O CT-e " + Numero + " está marcado como inutilizado (caixa \"Inutilizada\"): o número " + Numero +
-           " foi inutilizado na SEFAZ, ou marcado assim, e não é enviado de novo. Nada foi enviado. O serviço dele vai "
-           "como um novo CT-e, com outro número (Incluir CTE), ou neste registro com outro número: troque o \"Numero "
-           "CTE\" por um número livre, desmarque \"Inutilizada\", clique em Gravar e depois em GERAR CTE." +
-           (Chave.empty() ? std::string() : " " + TextoChaveMantida(Numero, Chave));
+std::string RecusaInutilizadoCTe(const std::string& Numero, bool Marcada,
+                                 const std::optional<TInutilizacaoCTe>& Inutilizacao, const std::string& Chave) {
+    const std::string outroNumero =
+        "O serviço dele vai como um novo CT-e, com outro número (Incluir CTE), ou neste registro com outro número: "
+        "troque o \"Numero CTE\" por um número livre, " +
+        std::string(Marcada ? "desmarque \"Inutilizada\", " : "") + "clique em Gravar e depois em GERAR CTE.";
+    const std::string chave = Chave.empty() ? std::string() : " " + TextoChaveMantida(Numero, Chave);
+    if (Inutilizacao)
+        return "O número " + Numero + " do CT-e foi " + TextoInutilizacaoRegistrada(*Inutilizacao) +
+               ", e um número inutilizado não é enviado de novo" +
+               (Marcada ? "" : ", esteja a caixa \"Inutilizada\" marcada ou não") + ". Nada foi enviado. " +
+               outroNumero + chave;
+    return "O CT-e " + Numero +
+           " está marcado como inutilizado (caixa \"Inutilizada\"): nenhuma inutilização do "
+           "número " +
+           Numero +
+           " foi gravada por este programa, mas ele pode ter sido inutilizado na SEFAZ antes, e "
+           "não é enviado marcado assim. Nada foi enviado. " +
+           outroNumero +
+           " Se a marca foi posta por engano e o "
+           "número " +
+           Numero +
+           " nunca foi inutilizado, desmarque só \"Inutilizada\", clique em Gravar e depois em "
+           "GERAR CTE." +
+           chave;
 }

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "app/dados/EnviosCTe.h"
+#include "app/dados/InutilizacoesCTe.h"
 #include "fiscal/xml/pcnConversao.h"
 
 class TConexaoBanco;
@@ -15,9 +16,10 @@ class TConexaoBanco;
 // being sent, EnviosCTe.h, its answer unknown) is freed only by the authority: an answer about the send's key, or
 // the number voided by the state's authority in the environment that send went to. Every record of the range is named
 // before anything is asked: one recorded authorized (the authority refuses to void a number in use), one pending, and
-// one saved and never sent. Once the range is voided, it is read again: each record still as named, and each one
-// holding a voided number unsent, is marked "Inutilizada", and "GERAR CTE" never sends it under that number
-// (RecusaInutilizadoCTe); one renumbered, moved, sent, recorded or deleted since is told, not marked.
+// one saved and never sent. Once the range is voided, it is recorded for every station (InutilizacoesCTe.h) and read
+// again: each record still as named, and each one holding a voided number unsent, is marked "Inutilizada"; one
+// renumbered, moved, sent, recorded or deleted since is told, not marked. "GERAR CTE" never sends a record under a
+// voided number, whatever its box holds (RecusaInutilizadoCTe).
 
 // The range asked: the company's CNPJ (its digits), the model, the series and the first and last numbers.
 struct TFaixaInutilizacaoCTe {
@@ -75,14 +77,16 @@ struct TDesfechoOcupadoCTe {
 };
 
 // Once the state's authority voided Faixa (102, or 682 for a range voided by an earlier request): in one transaction,
-// the range is read again under its lock and each record holding one of its numbers is recorded "Inutilizada" unless
+// the range is recorded voided as Inutilizacao says (InutilizacoesCTe.h), and read again under its lock and each record holding one of its numbers is recorded "Inutilizada" unless
 // recorded sent, or marked as being sent other than as Ocupados (the range read before the question) has it; a
 // record not recorded sent and not being sent holds a voided number and is always marked, also one that came into
-// the range since. A marked one being sent keeps the key of that send as its "Chave_acesso", so that an authorization
-// of that key found later is still recorded into it, and its mark ends. The records of Ocupados that left the range
+// the range since. A marked one being sent has the key of that send kept apart from its own (GuardarChaveInutilizadaCTe),
+// so that an authorization of that key found later is still recorded into it while it holds that number, and its mark
+// ends. The records of Ocupados that left the range
 // since are read again too, by their register. Returns every record of both reads, in the range's order first.
 std::vector<TDesfechoOcupadoCTe> GravarInutilizacaoCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa,
-                                                       const std::vector<TNumeroOcupadoCTe>& Ocupados);
+                                                       const std::vector<TNumeroOcupadoCTe>& Ocupados,
+                                                       const TInutilizacaoCTe& Inutilizacao);
 
 // What the clerk is told once Estado (the state's authority, named in its environment: "A SEFAZ de MG, em
 // homologação") voided the numbers Inicial to Final of the series Serie (Resposta: "102 - …", with the protocol when
@@ -92,8 +96,12 @@ std::vector<TDesfechoOcupadoCTe> GravarInutilizacaoCTe(TConexaoBanco& Conexao, c
 std::string TextoInutilizacaoGravada(const std::string& Estado, const TFaixaInutilizacaoCTe& Faixa,
                                      const std::string& Resposta, const std::vector<TDesfechoOcupadoCTe>& Desfechos);
 
-// What "GERAR CTE" tells of the CT-e Numero marked "Inutilizada", nothing sent: its number was voided at the authority,
-// or marked so, and is never sent again; the service goes as a new CT-e with another number, or as this record under
-// another "Numero CTE". Chave: the key of a send voided over that the record keeps (empty: none), which REIMPRIMIR or
-// "Pegar chave de acesso no xml" still records when its service authorized it.
-std::string RecusaInutilizadoCTe(const std::string& Numero, const std::string& Chave);
+// What "GERAR CTE" (and every road that sends) tells of the CT-e Numero it does not send, nothing sent: its number
+// recorded voided in the environment of the send (Inutilizacao, named with its range, environment and protocol), with
+// its "Inutilizada" box marked or not (Marcada); or, with no voiding recorded, the box marked (voidings of earlier
+// versions and hand ticks are known only by it). The service goes as a new CT-e with another number, or as this
+// record under another "Numero CTE". Chave: the key of a send voided over kept for the record while it holds that
+// number (ChaveInutilizadaDoRegistroCTe; empty: none), which REIMPRIMIR or "Pegar chave de acesso no xml" still
+// records when its service authorized it.
+std::string RecusaInutilizadoCTe(const std::string& Numero, bool Marcada,
+                                 const std::optional<TInutilizacaoCTe>& Inutilizacao, const std::string& Chave);

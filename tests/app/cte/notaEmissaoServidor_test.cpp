@@ -429,8 +429,8 @@ TEST_F(EmissaoServidor, RegistroAlteradoEmOutraEstacaoNaoEhEnviado) {
 }
 
 // "Inutilizada" ticked by mouse on an unsent CT-e (alone, and with "Cancelada") and saved: "GERAR CTE" sends nothing
-// and says that the number is voided, or marked so, and goes as a new CT-e or under another number; the box, ticked by
-// hand here, unticked by the clerk and saved, the CT-e is authorized.
+// and says that the record is marked so, no voiding of its number recorded, and goes as a new CT-e or under another
+// number; the box, ticked by hand here, unticked by the clerk and saved, the CT-e is authorized.
 TEST_F(EmissaoServidor, RegistroMarcadoInutilizadoNaoEhEnviado) {
     if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
     Abrir();
@@ -448,12 +448,13 @@ TEST_F(EmissaoServidor, RegistroMarcadoInutilizadoNaoEhEnviado) {
         ClicarComMouse(J().BitBtn12);
         ASSERT_EQ(Coluna(numero_, "Inutilizada"), "1");
         prompter_.EsperarErro(
-            "GERAR CTE: O CT-e " + numero_ + " está marcado como inutilizado (caixa \"Inutilizada\"): o número " +
-            numero_ +
-            " foi inutilizado na SEFAZ, ou marcado assim, e não é enviado de novo. Nada foi enviado. O "
-            "serviço dele vai como um novo CT-e, com outro número (Incluir CTE), ou neste registro com "
-            "outro número: troque o \"Numero CTE\" por um número livre, desmarque \"Inutilizada\", "
-            "clique em Gravar e depois em GERAR CTE.");
+            "GERAR CTE: O CT-e " + numero_ +
+            " está marcado como inutilizado (caixa \"Inutilizada\"): nenhuma inutilização do número " + numero_ +
+            " foi gravada por este programa, mas ele pode ter sido inutilizado na SEFAZ antes, e não é enviado marcado "
+            "assim. Nada foi enviado. O serviço dele vai como um novo CT-e, com outro número (Incluir CTE), ou neste "
+            "registro com outro número: troque o \"Numero CTE\" por um número livre, desmarque \"Inutilizada\", "
+            "clique em Gravar e depois em GERAR CTE. Se a marca foi posta por engano e o número " +
+            numero_ + " nunca foi inutilizado, desmarque só \"Inutilizada\", clique em Gravar e depois em GERAR CTE.");
         ClicarEmGerar();
         EXPECT_EQ(Pedidos(autoridade_, "enviCTe", ChaveDoRegistro()), 0);
         EXPECT_NE(Coluna(numero_, "Enviada"), "1");

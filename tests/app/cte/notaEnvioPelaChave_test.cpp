@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTest>
@@ -127,14 +128,23 @@ protected:
                "CT-e " +
                Numero + ".";
     }
-    // What "GERAR CTE" tells of the CT-e Numero marked "Inutilizada" (Chave: the key it keeps, or empty).
-    static std::string RecusaInutilizado(const std::string& Numero, const std::string& Chave) {
-        return "GERAR CTE: O CT-e " + Numero + " está marcado como inutilizado (caixa \"Inutilizada\"): o número " +
-               Numero +
-               " foi inutilizado na SEFAZ, ou marcado assim, e não é enviado de novo. Nada foi enviado. O serviço dele "
-               "vai como um novo CT-e, com outro número (Incluir CTE), ou neste registro com outro número: troque o "
-               "\"Numero CTE\" por um número livre, desmarque \"Inutilizada\", clique em Gravar e depois em GERAR "
-               "CTE." +
+    // The voiding of the numbers Inicial to Final in homologation, as the program recorded it and names it.
+    std::string InutilizacaoGravada(const std::string& Inicial, const std::string& Final) {
+        return "inutilizado na SEFAZ, em homologação (números " + Inicial + " a " + Final + " da série 1, protocolo " +
+               Contar("SELECT COALESCE((SELECT protocolo FROM inutilizacao_cte WHERE tpamb = 2 AND inicial = " +
+                      Inicial + " AND final = " + Final + "), '')") +
+               ")";
+    }
+    // What "GERAR CTE" tells of the CT-e Numero whose number was voided as Inutilizacao says (InutilizacaoGravada),
+    // its box "Inutilizada" Marcada or not, keeping the key Chave (or empty).
+    static std::string RecusaInutilizado(const std::string& Numero, const std::string& Inutilizacao, bool Marcada,
+                                         const std::string& Chave) {
+        return "GERAR CTE: O número " + Numero + " do CT-e foi " + Inutilizacao +
+               ", e um número inutilizado não é enviado de novo" +
+               (Marcada ? "" : ", esteja a caixa \"Inutilizada\" marcada ou não") +
+               ". Nada foi enviado. O serviço dele vai como um novo CT-e, com outro número (Incluir CTE), ou neste "
+               "registro com outro número: troque o \"Numero CTE\" por um número livre, " +
+               (Marcada ? "desmarque \"Inutilizada\", " : "") + "clique em Gravar e depois em GERAR CTE." +
                (Chave.empty() ? "" : " " + ChaveMantida(Numero, Chave));
     }
     // Another station, its window gone back to the CT-e Numero with "CTE Anterior" as the clerk does.
@@ -149,6 +159,13 @@ protected:
     // A rule of the fake authority: the answer to the SOAP action Acao held back Segundos.
     static nlohmann::json Retida(const std::string& Acao, int Segundos) {
         return {{"match", {{"action", Acao}}}, {"fields", nlohmann::json::object()}, {"delay", Segundos}};
+    }
+    // The record Numero's keys of a send a voiding voided over, kept apart from its own.
+    std::string ChavesGuardadas(const std::string& Numero) {
+        return Contar(
+            "SELECT COALESCE(GROUP_CONCAT(c.chave), '') FROM chave_inutilizada_cte c JOIN notassai n ON n.`INDEX` = "
+            "c.registro WHERE n.NotaFiscal = '" +
+            Numero + "'");
     }
     // The marks of a send the record Numero holds.
     std::string MarcasDe(const std::string& Numero) {
@@ -540,7 +557,8 @@ TEST_F(EnvioPelaChave, InutilizacaoDoNumeroPendente) {
                 ChaveMantida(numero_, chave)))
                 << prompter_.Registro.back();
             EXPECT_EQ(Coluna(numero_, "Inutilizada"), "1");
-            EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
+            EXPECT_EQ(Coluna(numero_, "Chave_acesso"), "");
+            EXPECT_EQ(ChavesGuardadas(numero_), chave);
             EXPECT_EQ(MarcaComAmbiente(), "");
             EXPECT_EQ(Coluna(numero_, "Enviada"), "");
         } else if (std::string(c.Caso) == "refused as in use") {
@@ -586,10 +604,11 @@ TEST_F(EnvioPelaChave, InutilizacaoDecididaDeNovoAposAResposta) {
 
 // CT-e 1 is sent in SVC-SP contingency and its answer is lost; SVC-SP has since stopped serving (114) and the state's
 // authority has not received the key yet (217). "Inutilizar CTE" of number 1 gets 102: the record is marked
-// "Inutilizada" and keeps the SVC key. "GERAR CTE" then sends nothing and says the number is voided and that the
-// service goes as a new CT-e or under another number, nothing sent and nothing asked. Once the state's authority holds
-// SVC-SP's authorization of that key, REIMPRIMIR of the document that send kept records it into the record: no second
-// key was ever sent.
+// "Inutilizada", and the SVC key is kept apart from its own. "GERAR CTE" then sends nothing and names the voiding and
+// the key kept, nothing sent and nothing asked; the clerk unticks "Inutilizada" alone and saves, and "GERAR CTE" still
+// sends nothing, the number being voided, and leaves the SVC key as it was. Once the state's authority holds SVC-SP's
+// authorization of that key, REIMPRIMIR of the document that send kept records it into the record: no second key was
+// ever sent.
 TEST_F(EnvioPelaChave, NumeroInutilizadoGuardaAChaveSVC) {
     NovoRegistro();
     EscolherForma(J(), teSVCSP);
@@ -616,21 +635,36 @@ TEST_F(EnvioPelaChave, NumeroInutilizadoGuardaAChaveSVC) {
     });
     EXPECT_TRUE(prompter_.Registro.back().ends_with(ChaveMantida(numero_, chave))) << prompter_.Registro.back();
     EXPECT_EQ(Coluna(numero_, "Inutilizada"), "1");
-    EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
+    EXPECT_EQ(Coluna(numero_, "Chave_acesso"), "");
+    EXPECT_EQ(ChavesGuardadas(numero_), chave);
     EXPECT_EQ(Coluna(numero_, "Enviada"), "");
     EXPECT_EQ(MarcaComAmbiente(), "");
 
+    const std::string inutilizacao = InutilizacaoGravada(numero_, numero_);
     const size_t pedidos = autoridade_.Requisicoes().size();
-    prompter_.EsperarErro(RecusaInutilizado(numero_, chave));
-    GerarNa(J());
-    EXPECT_EQ(autoridade_.Requisicoes().size(), pedidos);
-    EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 1);
-    EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
+    for (const bool marcada : {true, false}) {
+        SCOPED_TRACE(marcada ? "the box ticked" : "the box unticked by the clerk");
+        if (!marcada) {
+            // The window shows the record as the voiding left it, as it does once the clerk comes back to it.
+            J().Modulo().DataSet("tblnota").Cancel();
+            J().Modulo().DataSet("tblnota").Refresh();
+            ASSERT_TRUE(J().DBCheckBox3->isChecked());
+            J().PageControl->setCurrentIndex(1);
+            ClicarComMouse(J().DBCheckBox3);
+            ClicarComMouse(J().BitBtn12);
+            ASSERT_EQ(Coluna(numero_, "Inutilizada"), "0");
+        }
+        prompter_.EsperarErro(RecusaInutilizado(numero_, inutilizacao, marcada, chave));
+        GerarNa(J());
+        EXPECT_EQ(autoridade_.Requisicoes().size(), pedidos);
+        EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 1);
+        EXPECT_EQ(Coluna(numero_, "Chave_acesso"), "");
+        EXPECT_EQ(ChavesGuardadas(numero_), chave);
+    }
 
     // The state's authority now holds what SVC-SP authorized: the kept document, reprinted, records it.
     autoridade_.DefinirRegras(nlohmann::json::array({svcEncerrada}));
     prompter_.EsperarArquivo("Selecione a CTE", PastaCTe() + chave + "-cte.xml");
-    prompter_.EsperarMensagemIniciada("O CT-e " + numero_ + " estava marcado como inutilizado (caixa \"Inutilizada\"");
     prompter_.EsperarConfirmacao("DESEJA REENVIAR XML PARA AVERBACAO?", false);
     ClicarComMouse(J().BitBtn14);
     while (J().ExecutorFiscal().Ocupado()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
@@ -641,6 +675,138 @@ TEST_F(EnvioPelaChave, NumeroInutilizadoGuardaAChaveSVC) {
     EXPECT_EQ(Coluna(numero_, "Inutilizada"), "0");
     EXPECT_NE(Coluna(numero_, "Protocolo"), "");
     autoridade_.DefinirRegras(nlohmann::json::array());
+}
+
+// A saved CT-e and a pending one (its send to SVC-SP unanswered) have their numbers voided (102). "Enviada" ticked and
+// GRAVAR makes neither authorized: no key of an authorization is on the record, the voided number keeps no instalment,
+// and "CANCELAR CTE" sends nothing. "Enviada" unticked again and "Inutilizada" unticked alone, GRAVAR: "GERAR CTE"
+// sends nothing and names the voiding, at this station and at station B, the authority receiving no request at all.
+TEST_F(EnvioPelaChave, NumeroInutilizadoNaoVoltaPelasCaixas) {
+    for (const bool pendente : {false, true}) {
+        SCOPED_TRACE(pendente ? "pending" : "saved");
+        NovoRegistro();
+        J().AplicarConfiguracao();
+        ApontarServicos(J(), autoridade_);
+        const std::string chave = pendente ? ChaveSVC(ChaveDoRegistro()) : "";
+        if (pendente) MarcaAntiga(chave, "2");
+        InutilizarNumero([&] {
+            prompter_.EsperarConfirmacao(
+                PerguntaInutilizar(pendente ? AvisoDoPendente(numero_, chave)
+                                            : "O CT-e " + numero_ +
+                                                  " está gravado e não foi enviado: inutilizado, ele fica marcado "
+                                                  "como inutilizado (caixa \"Inutilizada\") e não é mais enviado "
+                                                  "com esse número. "),
+                true);
+            prompter_.EsperarMensagemIniciada("A SEFAZ de MG, em homologação, inutilizou os números " + numero_);
+        });
+        ASSERT_EQ(Coluna(numero_, "Inutilizada"), "1");
+        const size_t pedidos = autoridade_.Requisicoes().size();
+
+        J().PageControl->setCurrentIndex(1);
+        ClicarComMouse(J().DBCheckBox2);
+        ClicarComMouse(J().BitBtn12);
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+        EXPECT_EQ(Coluna(numero_, "Chave_acesso"), "");
+        EXPECT_EQ(Parcelas(), "");
+        prompter_.EsperarErroIniciado("CANCELAR CTE: ");
+        ClicarComMouse(J().btnCancNF);
+        while (J().ExecutorFiscal().Ocupado()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        EXPECT_EQ(autoridade_.Requisicoes().size(), pedidos);
+
+        ClicarComMouse(J().DBCheckBox2);
+        ClicarComMouse(J().DBCheckBox3);
+        ClicarComMouse(J().BitBtn12);
+        ASSERT_EQ(Coluna(numero_, "Inutilizada"), "0");
+        ASSERT_EQ(Coluna(numero_, "Enviada"), "0");
+        const std::string recusa = RecusaInutilizado(numero_, InutilizacaoGravada(numero_, numero_), false, chave);
+        prompter_.EsperarErro(recusa);
+        GerarNa(J());
+        TEstacaoComJanela b(J().Modulo(), numero_);
+        ConfigurarJanela(b.J(), autoridade_, CertificadoTeste("a1.pfx"));
+        EscolherAmbiente(b.J(), taHomologacao);
+        prompter_.EsperarErro(recusa);
+        GerarNa(b.J());
+        EXPECT_EQ(autoridade_.Requisicoes().size(), pedidos);
+        EXPECT_EQ(Coluna(numero_, "Chave_acesso"), "");
+        EXPECT_EQ(ChavesGuardadas(numero_), chave);
+    }
+}
+
+// A pending CT-e voided (102) is renumbered with "Inutilizada" still ticked: the notice names the old number's
+// voiding and advises nothing, and "GERAR CTE" names the new number as marked, not as voided, and no key of the old
+// one. Renumbered again, unticked and saved, "GERAR CTE" sends it under its new number, and "Pegar chave de acesso no
+// xml" with its own authorized file is taken.
+TEST_F(EnvioPelaChave, NumeroInutilizadoRenumerado) {
+    NovoRegistro();
+    J().AplicarConfiguracao();
+    ApontarServicos(J(), autoridade_);
+    const std::string antigo = numero_;
+    const std::string chaveAntiga = ChaveSVC(ChaveDoRegistro());
+    MarcaAntiga(chaveAntiga, "2");
+    InutilizarNumero([&] {
+        prompter_.EsperarConfirmacao(PerguntaInutilizar(AvisoDoPendente(numero_, chaveAntiga)), true);
+        prompter_.EsperarMensagemIniciada("A SEFAZ de MG, em homologação, inutilizou os números " + numero_);
+    });
+    const std::string inutilizacao = InutilizacaoGravada(antigo, antigo);
+    const std::string marcado = std::to_string(std::stoi(antigo) + 5);
+    const std::string novo = std::to_string(std::stoi(antigo) + 7);
+
+    J().PageControl->setCurrentIndex(1);
+    Digitar(J().EditNotaFiscal, marcado);
+    SairDoControle(J().EditNotaFiscal);
+    prompter_.EsperarMensagem("O CT-e " + antigo + " passou a ser o CT-e " + marcado +
+                              ", com as notas fiscais e o financeiro dele. O número " + antigo +
+                              " ficou sem CT-e, e já está " + inutilizacao + ": nada mais a fazer com ele.");
+    ClicarComMouse(J().BitBtn12);
+    ASSERT_EQ(Coluna(marcado, "Inutilizada"), "1");
+    EXPECT_EQ(Coluna(marcado, "Chave_acesso"), "");
+    prompter_.EsperarErro(
+        "GERAR CTE: O CT-e " + marcado +
+        " está marcado como inutilizado (caixa \"Inutilizada\"): nenhuma inutilização do número " + marcado +
+        " foi gravada por este programa, mas ele pode ter sido inutilizado na SEFAZ antes, e não é enviado marcado "
+        "assim. Nada foi enviado. O serviço dele vai como um novo CT-e, com outro número (Incluir CTE), ou neste "
+        "registro com outro número: troque o \"Numero CTE\" por um número livre, desmarque \"Inutilizada\", clique "
+        "em Gravar e depois em GERAR CTE. Se a marca foi posta por engano e o número " +
+        marcado + " nunca foi inutilizado, desmarque só \"Inutilizada\", clique em Gravar e depois em GERAR CTE.");
+    GerarNa(J());
+    EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 0);
+
+    Digitar(J().EditNotaFiscal, novo);
+    SairDoControle(J().EditNotaFiscal);
+    ClicarComMouse(J().DBCheckBox3);
+    prompter_.EsperarMensagemIniciada("O CT-e " + marcado + " passou a ser o CT-e " + novo);
+    ClicarComMouse(J().BitBtn12);
+    numero_ = novo;
+    ASSERT_EQ(Coluna(novo, "Inutilizada"), "0");
+    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+    GerarNa(J());
+    EXPECT_EQ(Pedidos(autoridade_, "enviCTe", ChaveDoRegistro()), 1);
+    EXPECT_EQ(NoUltimoEnviado("nCT"), novo);
+    EXPECT_EQ(Coluna(novo, "Enviada"), "1");
+    EXPECT_EQ(Coluna(novo, "Chave_acesso"), ChaveDoRegistro());
+
+    const std::string protocolo = Coluna(novo, "Protocolo");
+    prompter_.EsperarArquivo("Selecione a CTE", ArquivoProcessado());
+    ClicarComMouse(J().BitBtn48);
+    EXPECT_EQ(Coluna(novo, "Chave_acesso"), ChaveDoRegistro());
+    EXPECT_EQ(Coluna(novo, "Protocolo"), protocolo);
+}
+
+// With the last CT-e N, "Inutilizar CTE" of N+1 to N+2 (102, no record holds them): "Incluir CTE" then gives N+3.
+TEST_F(EnvioPelaChave, NumeroInutilizadoAFrentePulado) {
+    NovoRegistro();
+    J().AplicarConfiguracao();
+    ApontarServicos(J(), autoridade_);
+    const int ultimo = std::stoi(numero_);
+    const std::string inicial = std::to_string(ultimo + 1), final = std::to_string(ultimo + 2);
+    InutilizarFaixa(inicial, final, [&] {
+        prompter_.EsperarConfirmacao(PerguntaInutilizar("", inicial, final), true);
+        prompter_.EsperarMensagemIniciada("A SEFAZ de MG, em homologação, inutilizou os números " + inicial + " a " +
+                                          final);
+    });
+    ASSERT_EQ(Pedidos(autoridade_, "inutCTe"), 1);
+    NovoRegistro();
+    EXPECT_EQ(numero_, std::to_string(ultimo + 3));
 }
 
 // "Inutilizar CTE" over a range holding an authorized CT-e, a pending one (its send to SVC-SP unanswered), a saved one
@@ -708,11 +874,12 @@ TEST_F(EnvioPelaChave, InutilizacaoDeUmaFaixa) {
             ChaveMantida(pendente, chavePendente) + " O CT-e " + autorizado + ", autorizado, continua como está."))
             << prompter_.Registro.back();
         EXPECT_EQ(Coluna(pendente, "Inutilizada"), "1");
-        EXPECT_EQ(Coluna(pendente, "Chave_acesso"), chavePendente);
+        EXPECT_EQ(Coluna(pendente, "Chave_acesso"), "");
+        EXPECT_EQ(ChavesGuardadas(pendente), chavePendente);
         EXPECT_EQ(MarcasDe(pendente), "0");
         EXPECT_EQ(Coluna(gravado, "Inutilizada"), "1");
 
-        prompter_.EsperarErro(RecusaInutilizado(gravado, ""));
+        prompter_.EsperarErro(RecusaInutilizado(gravado, InutilizacaoGravada(autorizado, ultimo), true, ""));
         GerarNa(J());
         EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 0);
         EXPECT_EQ(Coluna(gravado, "Enviada"), enviadaSemChave ? "1" : "");
@@ -990,7 +1157,8 @@ TEST_F(DonoDoCTe, PelaChaveNaoPeloTransporte) {
     for (const std::string& n : daEmpresa) {
         SCOPED_TRACE(n);
         irPara(n);
-        prompter_.EsperarErro(RecusaInutilizado(n, ""));
+        prompter_.EsperarErro(
+            RecusaInutilizado(n, InutilizacaoGravada(daEmpresa.front(), semProtocolo), true, ""));
         GerarNa(J());
     }
     // The other issuer's, authorized: nothing sent either.

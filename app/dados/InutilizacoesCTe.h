@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <QVariant>
+
+#include "fiscal/xml/pcnConversao.h"
+
+class TConexaoBanco;
+
+// The CT-e numbers the state's authority voided at this program's request, kept in the company database for every
+// station: a row of `inutilizacao_cte` per range voided (its answer 102, or 682 for a range an earlier request
+// voided), written in the transaction that marks the records of the range. A voided number is never sent again in
+// the environment it was voided in, and the numbering passes over it in any environment. A record's "Inutilizada" box
+// stays a mark of its own: voidings of earlier versions, or made elsewhere, are known only by it.
+//
+// The key of a send left without an answer that a voiding voided over is kept apart from its record's key, in
+// `chave_inutilizada_cte` (the key, the record): no box of the record turns it into an authorization, and a record
+// renumbered does not carry it, while an authorization of that key found later is still recorded through the record
+// that held its number.
+
+// A range voided, as the authority answered it.
+struct TInutilizacaoCTe {
+    int Modelo = 57;
+    int64_t Serie = 0;
+    int64_t Inicial = 0, Final = 0;
+    TpcnTipoAmbiente Ambiente = taHomologacao;
+    std::string Protocolo;  // empty when the answer gave none
+};
+
+// The statements that make both tables when missing, in the database Banco (empty: the connection's).
+std::string InstrucaoInutilizacoesCTe(const std::string& Banco);
+std::string InstrucaoChavesInutilizadasCTe(const std::string& Banco);
+
+// Records of earlier versions marked "Inutilizada", never recorded sent, that hold a key in `Chave_acesso` (a voiding
+// wrote the pending key there): the key moved to `chave_inutilizada_cte`, so that a ticked "Enviada" never makes it
+// an authorization; nothing else of the record changes. In a transaction of its own; never inside another.
+void AtualizarChavesInutilizadasCTe(TConexaoBanco& Conexao);
+
+// Inside the caller's transaction: the range Inutilizacao recorded voided (a range recorded already keeps its row,
+// taking the protocol when it had none).
+void GravarFaixaInutilizadaCTe(TConexaoBanco& Conexao, const TInutilizacaoCTe& Inutilizacao);
+
+// The voiding recorded of the number Numero (its value) of the series Serie of model 57, in Ambiente (nothing: in any
+// environment, homologation's last); nothing when none. Raises EBancoDados on the server's failure.
+std::optional<TInutilizacaoCTe> InutilizacaoDoNumeroCTe(TConexaoBanco& Conexao, int64_t Serie, int64_t Numero,
+                                                        std::optional<TpcnTipoAmbiente> Ambiente);
+// The same for a record's series and number as the CT-e table writes them ("001", "07"); nothing for a text that is
+// no number.
+std::optional<TInutilizacaoCTe> InutilizacaoDoRegistroCTe(TConexaoBanco& Conexao, const std::string& Serie,
+                                                          const std::string& Numero,
+                                                          std::optional<TpcnTipoAmbiente> Ambiente);
+
+// Inside the caller's transaction: Chave, the key of the record Registro's send that a voiding voided over, kept.
+void GuardarChaveInutilizadaCTe(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Chave);
+// The key kept for the record Registro whose series and number are those the record holds now (Serie, Numero as the
+// table writes them); empty when none: a record renumbered since does not carry it.
+std::string ChaveInutilizadaDoRegistroCTe(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Serie,
+                                          const std::string& Numero);

@@ -1,6 +1,7 @@
 #include "app/base/SituacaoCTe.h"
 
 #include "app/base/AutorizacaoGuardadaCTe.h"
+#include "app/base/ChaveDeUmRegistro.h"
 #include "app/base/ConferenciaChave.h"
 #include "app/base/ExclusaoRegistro.h"
 #include "app/base/FinanceiroCTe.h"
@@ -43,8 +44,11 @@ std::string Autorizado(TDataSet& Nota, const std::string& Protocolo) {
 TSituacaoCTe ExigirParaEvento(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente, const std::string& Evento,
                               bool Cancelamento, const std::optional<std::string>& Chave) {
     TSituacaoCTe situacao;
-    EmLeituraTravada(Nota.Conexao(),
-                     [&] { situacao = TravarSituacaoCTe(Modulo, Nota, Ambiente, "nada foi enviado."); });
+    std::string chaveDeOutro;
+    EmLeituraTravada(Nota.Conexao(), [&] {
+        situacao = TravarSituacaoCTe(Modulo, Nota, Ambiente, "nada foi enviado.");
+        if (situacao.Enviada) chaveDeOutro = RecusaChaveDeOutroRegistro(Modulo, Nota, Evento);
+    });
     const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
     std::string recusa;
     if (situacao.Guardada)
@@ -61,6 +65,8 @@ TSituacaoCTe ExigirParaEvento(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbien
         recusa = "O CT-e " + numero + " já está cancelado.";
     else if (situacao.Cancelada && !Cancelamento)
         recusa = "O CT-e " + numero + " está cancelado, e " + Evento + " não vale para um CT-e cancelado.";
+    else
+        recusa = chaveDeOutro;
     if (!recusa.empty())
         recusa += " Nada foi enviado.";
     else if (Chave)

@@ -5,6 +5,7 @@
 #include "app/base/LinhaQuebravel.h"
 #include "app/base/TextoQt.h"
 
+#include <cctype>
 #include <filesystem>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/base/ChaveDeUmRegistro.h"
 #include "app/base/ConferenciaChave.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/FinanceiroCTe.h"
@@ -88,14 +90,17 @@ TDataSet& IrParaRegistro(Tfrmnota& J, const TRegistroEvento& Registro) {
     return nota;
 }
 
-void GravarNoRegistro(Tfrmnota& J, const TRegistroEvento& Registro, const char* Campo, const std::string& Valor) {
+void GravarNoRegistro(Tfrmnota& J, const TRegistroEvento& Registro, const TMarcaDoEvento& Marca) {
     TDataSet& nota = IrParaRegistro(J, Registro);
+    std::string evento = Marca.Registrado;
+    evento[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(evento[0])));
     EmTransacao(nota.Conexao(), [&] {
-        TravarNota(nota, Campo, "nada foi gravado.");
-        nota.Conexao().Executar(std::string("UPDATE `notassai` SET `") + Campo + "` = ? WHERE `INDEX` = ?",
-                                {Q(Valor), nota.FieldByName("INDEX").Value()});
+        TravarNota(nota, Marca.Campo, "nada foi gravado.");
+        ExigirChaveDoRegistro(J.Modulo(), nota, evento, TextoRegistrado(Registro, Marca));
+        nota.Conexao().Executar(std::string("UPDATE `notassai` SET `") + Marca.Campo + "` = ? WHERE `INDEX` = ?",
+                                {Q(Marca.Valor), nota.FieldByName("INDEX").Value()});
     });
-    MostrarGravado(nota, {{Campo, Valor}});
+    MostrarGravado(nota, {{Marca.Campo, Marca.Valor}});
 }
 
 void MostrarGravado(TDataSet& Nota, const std::vector<std::pair<const char*, std::string>>& Marcas) {
@@ -116,7 +121,9 @@ std::string TextoRegistrado(const TRegistroEvento& Registro, const TMarcaDoEvent
 void MarcarRegistrado(Tfrmnota& J, const TRegistroEvento& Registro, const TMarcaDoEvento& Marca,
                       const std::string& Protocolo) {
     try {
-        GravarNoRegistro(J, Registro, Marca.Campo, Marca.Valor);
+        GravarNoRegistro(J, Registro, Marca);
+    } catch (const EChaveDeOutroRegistro&) {
+        throw;
     } catch (const std::exception&) {
         throw EROZuException(TextoRespostaNaoGravada(TextoRegistrado(Registro, Marca), Protocolo, Marca.Botao));
     }

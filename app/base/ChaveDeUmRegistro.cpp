@@ -102,8 +102,9 @@ std::string RecusaChaveDeOutroRegistro(Tfrmmodule& Modulo, TDataSet& Nota, const
     const std::unique_ptr<cte::TCTe> documento = CTeAutorizadoGuardado(PastaCTe(Modulo), chave, protocolo);
     const TDetentor* dono = documento ? DetentorDoDocumento(*documento, detentores) : nullptr;
     if (dono == &detentores.front()) return {};
-    const std::string inicio = "A chave de acesso " + chave + (protocolo.empty() ? "" : " (protocolo " + protocolo + ")") +
-                               " do " + TextoDono(detentores.front().Dono) + " é guardada também ";
+    const std::string inicio = "A chave de acesso " + chave +
+                               (protocolo.empty() ? "" : " (protocolo " + protocolo + ")") + " do " +
+                               TextoDono(detentores.front().Dono) + " é guardada também ";
     if (dono)
         return inicio + Nomes({detentores.begin() + 1, detentores.end()}) +
                ", e o CT-e autorizado dessa chave, guardado nesta estação, é o do " + TextoDono(dono->Dono) + ": " +
@@ -121,8 +122,7 @@ std::string RecusaChaveDeOutroRegistro(Tfrmmodule& Modulo, TDataSet& Nota, const
 void ExigirChaveDoRegistro(Tfrmmodule& Modulo, TDataSet& Nota, const std::string& Evento,
                            const std::string& Registrado) {
     const std::string recusa = RecusaChaveDeOutroRegistro(Modulo, Nota, Evento);
-    if (!recusa.empty())
-        throw EChaveDeOutroRegistro(Registrado + ", mas nada foi gravado: " + recusa);
+    if (!recusa.empty()) throw EChaveDeOutroRegistro(Registrado + ", mas nada foi gravado: " + recusa);
 }
 
 std::string ChaveDigitadaDeOutro(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Chave,
@@ -141,8 +141,7 @@ void RecusarChaveDigitadaDeOutro(TDataSet& Nota, const std::vector<std::pair<std
         if (coluna == "Chave_acesso") chave = ChaveLida(valor);
         if (coluna == "Protocolo") protocolo = ChaveLida(valor);
     }
-    const std::string outro =
-        ChaveDigitadaDeOutro(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), chave, protocolo);
+    const std::string outro = ChaveDigitadaDeOutro(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), chave, protocolo);
     if (outro.empty()) return;
     throw EROZuException("O CT-e " + Trim(Nota.FieldByName("NotaFiscal").AsString()) + " não foi gravado: " + outro +
                          ". Corrija a caixa \"Chave_acesso\" (ou \"Protocolo\"), ou apague-a, e grave de novo.");

@@ -122,9 +122,9 @@ bool GravarCancelamento(Tfrmmodule& Modulo, TDataSet& Nota) {
     try {
         EmTransacao(Modulo.zconection_talvi, [&] {
             cancelada = TravarNota(Nota, "Cancelada", Efeito).toInt() == 1;
-            ExigirChaveDoRegistro(Modulo, Nota, NomeCancelamento,
-                                  "O cancelamento do CT-e " + Nota.FieldByName("NotaFiscal").AsString() +
-                                      " foi registrado na SEFAZ");
+            ExigirChaveDoRegistro(
+                Modulo, Nota, NomeCancelamento,
+                "O cancelamento do CT-e " + Nota.FieldByName("NotaFiscal").AsString() + " foi registrado na SEFAZ");
             ApagarFinanceiroCTe(Nota, true, Efeito);
             Nota.Conexao().Executar(
                 "UPDATE `notassai` SET `Cancelada` = 1, `Recebedor` = 'CANCELADA' WHERE `INDEX` = ?",

@@ -61,8 +61,8 @@ void GravarNoRegistro(Tfrmnota& J, const TRegistroEvento& Registro, const TMarca
 // registrado na SEFAZ".
 std::string TextoRegistrado(const TRegistroEvento& Registro, const TMarcaDoEvento& Marca);
 // The mark written (GravarNoRegistro) for a registration answered with Protocolo (empty for a duplicate: registered
-// by an earlier send). A key found another record's raises EChaveDeOutroRegistro; a failure of the database the text telling the clerk what the authority registered
-// and that the button finishes it (TextoRespostaNaoGravada).
+// by an earlier send). A key found another record's raises EChaveDeOutroRegistro; a failure of the database the text
+// telling the clerk what the authority registered and that the button finishes it (TextoRespostaNaoGravada).
 void MarcarRegistrado(Tfrmnota& J, const TRegistroEvento& Registro, const TMarcaDoEvento& Marca,
                       const std::string& Protocolo);
 // Sends the queued events under Lote on the window's fiscal runner, the previous reply emptied first, in Ambiente when

@@ -16,15 +16,15 @@
 #include <QVBoxLayout>
 
 #include "app/base/AutorizacaoGuardadaCTe.h"
+#include "app/base/ChaveDeUmRegistro.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/ServicoChaveCTe.h"
-#include "app/base/ChaveDeUmRegistro.h"
-#include "app/dados/ChaveAcesso.h"
 #include "app/base/TarefaFiscal.h"
+#include "app/dados/ChaveAcesso.h"
 #include "app/dados/module.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Excecoes.h"
@@ -176,8 +176,7 @@ void Tfrmcorrecao::FormShow() {
         nota.Edit();
         nota.FieldByName("Chave_acesso").SetAsString(chave);
         // The key typed stays in the record's box, and the letter goes for no other record's key.
-        const std::string outro =
-            ChaveDigitadaDeOutro(nota.Conexao(), nota.FieldByName("INDEX").Value(), chave, "");
+        const std::string outro = ChaveDigitadaDeOutro(nota.Conexao(), nota.FieldByName("INDEX").Value(), chave, "");
         if (!outro.empty()) {
             Prompter().Mensagem("A carta de correção não foi enviada: " + outro + ". Corrija a chave do CT-e " +
                                 nota.FieldByName("NotaFiscal").AsString() + ".");

@@ -60,8 +60,7 @@ protected:
         EXPECT_EQ(ColunaNota(Numero, "Cancelada").toInt(), 0);
         EXPECT_EQ(ColunaNota(Numero, "Enviada").toInt(), 1);
         EXPECT_EQ(ColunaNota(Numero, "PRedBC").toString().toStdString(), "");
-        if (Movimento != 0)
-            EXPECT_EQ(Consultar("SELECT 1 FROM `lancpag` WHERE `Numnota` = ?", {Movimento}).size(), 1u);
+        if (Movimento != 0) EXPECT_EQ(Consultar("SELECT 1 FROM `lancpag` WHERE `Numnota` = ?", {Movimento}).size(), 1u);
     }
 };
 
@@ -104,12 +103,12 @@ TEST_F(EventosUmaChave, EventoSoPeloRegistroDoDocumentoDaChave) {
                 "-cte.xml), que diria de qual deles ela é: " + b.Evento +
                 " não pode ser enviado por nenhum deles. Envie-o da estação que guarda esse arquivo, ou corrija o "
                 "registro que não é dessa chave. Nada foi enviado.";
-            prompter_.EsperarErro(b.Legenda + std::string(": ") + Inicio(chave, nCT, gemeo, numero) +
-                                  (caso.Documento ? ", e o CT-e autorizado dessa chave, guardado nesta estação, é o do " +
-                                                        Dono(numero) + ": " + b.Evento +
-                                                        " só pode ser enviado por esse registro. Abra o CT-e " +
-                                                        numero + " da série 1 e envie por ele. Nada foi enviado."
-                                                  : semDocumento));
+            prompter_.EsperarErro(
+                b.Legenda + std::string(": ") + Inicio(chave, nCT, gemeo, numero) +
+                (caso.Documento ? ", e o CT-e autorizado dessa chave, guardado nesta estação, é o do " + Dono(numero) +
+                                      ": " + b.Evento + " só pode ser enviado por esse registro. Abra o CT-e " +
+                                      numero + " da série 1 e envie por ele. Nada foi enviado."
+                                : semDocumento));
             Clicar(J().*b.Botao);
             EXPECT_EQ(Eventos().size(), eventosAntes);
             ConferirIntacto(gemeo, 0);
@@ -118,8 +117,7 @@ TEST_F(EventosUmaChave, EventoSoPeloRegistroDoDocumentoDaChave) {
 
             IrPara(numero);
             if (!caso.Documento) {
-                prompter_.EsperarErro(b.Legenda + std::string(": ") + Inicio(chave, nCT, numero, gemeo) +
-                                      semDocumento);
+                prompter_.EsperarErro(b.Legenda + std::string(": ") + Inicio(chave, nCT, numero, gemeo) + semDocumento);
                 Clicar(J().*b.Botao);
                 EXPECT_EQ(Eventos().size(), eventosAntes);
                 ConferirIntacto(numero, movimento);

@@ -53,9 +53,8 @@ TEST(ChaveAcesso, LidaIgualNoProgramaENoServidor) {
         EXPECT_EQ(lida[0][0].toString().toStdString(), caso.Lida);
         EXPECT_EQ(lida[0][1].toInt() == 1, AutorizacaoRegistrada(1, gravada));
         EXPECT_EQ(AutorizacaoRegistrada(1, gravada), !caso.Lida.empty());
-        const auto achada = c.Consultar(
-            "SELECT COUNT(*) FROM notas WHERE " + SqlChaveLida("`Chave_acesso`") + " = ?",
-            {QString::fromStdString(caso.Lida)});
+        const auto achada = c.Consultar("SELECT COUNT(*) FROM notas WHERE " + SqlChaveLida("`Chave_acesso`") + " = ?",
+                                        {QString::fromStdString(caso.Lida)});
         EXPECT_EQ(achada[0][0].toInt(), 1);
     }
     c.Executar("UPDATE notas SET `Chave_acesso` = NULL");

@@ -9,15 +9,13 @@
 #include "app/base/Prompter.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
+#include "app/dados/ChaveAcesso.h"
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
-#include "platform/rtl/TextUtil.h"
 
 namespace {
-
-std::string Texto(const QVariant& Valor) { return Trim(Valor.toString().toStdString()); }
 
 // The states of the stored record current in Nota as the server holds them, its row locked, with the authorization
 // kept on disk for it in Ambiente when the server does not hold it as sent; nullopt for a record not stored or no
@@ -28,7 +26,7 @@ std::optional<TSituacaoCTe> SituacaoGravada(Tfrmmodule& Modulo, TDataSet& Nota, 
     if (!linha) return std::nullopt;
     const std::vector<QVariant>& l = *linha;
     TSituacaoCTe situacao = SituacaoDasColunas(l[0], l[4], l[1], l[2], l[3]);
-    situacao.Protocolo = Texto(l[5]);
+    situacao.Protocolo = ChaveLida(l[5]);
     situacao.Registro = {l[6], l[7], l[8]};
     if (!situacao.Enviada) situacao.Guardada = AutorizacaoGuardadaDoRegistro(Modulo, situacao.Registro, Ambiente);
     return situacao;
@@ -72,7 +70,7 @@ TSituacaoCTe ExigirParaEvento(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbien
     else if (Chave)
         recusa = DivergenciaChave(*Chave, situacao.Chave).value_or("");
     // The window shows the record as the server holds it: the event goes for the key stored.
-    const bool outraChave = situacao.Chave != Nota.FieldByName("Chave_acesso").AsString();
+    const bool outraChave = situacao.Chave != ChaveLida(Nota.FieldByName("Chave_acesso").Value());
     if ((outraChave || !recusa.empty()) && !Nota.Editando()) Tentar([&] { Nota.Refresh(); });
     if (recusa.empty()) return situacao;
     throw EROZuException(recusa);
@@ -85,7 +83,7 @@ TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Chave, 
     TSituacaoCTe situacao;
     situacao.Enviada = AutorizacaoRegistrada(Enviada, Chave);
     situacao.EnviadaSemChave = Enviada.toInt() == 1 && !situacao.Enviada;
-    situacao.Chave = Texto(Chave);
+    situacao.Chave = ChaveLida(Chave);
     situacao.Cancelada = Cancelada.toInt() == 1;
     situacao.Denegada = Denegada.toString().trimmed() == "1";
     situacao.Inutilizada = Inutilizada.toInt() == 1;
@@ -98,7 +96,7 @@ TSituacaoCTe TravarSituacaoCTe(TDataSet& Nota, const std::string& Efeito) {
     const std::vector<QVariant> colunas =
         TravarNota(Nota, {"Enviada", "Chave_acesso", "Cancelada", "denegada", "Inutilizada", "Protocolo"}, Efeito);
     TSituacaoCTe situacao = SituacaoDasColunas(colunas[0], colunas[1], colunas[2], colunas[3], colunas[4]);
-    situacao.Protocolo = Texto(colunas[5]);
+    situacao.Protocolo = ChaveLida(colunas[5]);
     return situacao;
 }
 

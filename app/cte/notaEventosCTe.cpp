@@ -24,6 +24,7 @@
 #include "app/base/ServicoChaveCTe.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
+#include "app/dados/ChaveAcesso.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
@@ -77,17 +78,24 @@ void ConferirComRegistro(Tfrmnota& J) {
 
 TRegistroEvento RegistroAtual(Tfrmnota& J) {
     TDataSet& nota = J.Modulo().DataSet("tblnota");
-    return {nota.FieldByName("NotaFiscal").AsString(), nota.FieldByName("Chave_acesso").AsString()};
+    return {nota.FieldByName("NotaFiscal").AsString(), ChaveLida(nota.FieldByName("Chave_acesso").Value())};
 }
 
 TDataSet& IrParaRegistro(Tfrmnota& J, const TRegistroEvento& Registro) {
     TDataSet& nota = J.Modulo().DataSet("tblnota");
-    const bool atual = nota.Active() && !nota.IsEmpty() &&
-                       nota.FieldByName("NotaFiscal").AsString() == Registro.NotaFiscal &&
-                       nota.FieldByName("Chave_acesso").AsString() == Registro.Chave;
-    if (!atual && !nota.Locate("NotaFiscal;Chave_acesso", {Q(Registro.NotaFiscal), Q(Registro.Chave)}))
-        throw EROZuException("O CT-e " + Registro.NotaFiscal + " não foi encontrado nos registros.");
-    return nota;
+    const auto atual = [&] {
+        return nota.FieldByName("NotaFiscal").AsString() == Registro.NotaFiscal &&
+               ChaveLida(nota.FieldByName("Chave_acesso").Value()) == ChaveLida(Registro.Chave);
+    };
+    if (nota.Active() && !nota.IsEmpty()) {
+        if (atual()) return nota;
+        // Found as every check reads the key: a row may store it with white space around.
+        const int antes = nota.RecNo();
+        for (nota.First(); !nota.Eof(); nota.Next())
+            if (atual()) return nota;
+        nota.SetRecNo(antes);
+    }
+    throw EROZuException("O CT-e " + Registro.NotaFiscal + " não foi encontrado nos registros.");
 }
 
 void GravarNoRegistro(Tfrmnota& J, const TRegistroEvento& Registro, const TMarcaDoEvento& Marca) {

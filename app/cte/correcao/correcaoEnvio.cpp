@@ -17,6 +17,7 @@
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/correcao/correcao.h"
 #include "app/cte/registro/EventosCTe.h"
+#include "app/dados/ChaveAcesso.h"
 #include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
@@ -127,7 +128,7 @@ void Tfrmcorrecao::EnviarCarta() {
     MemoResp->clear();
     TDataSet& nota = Nota();
     ExigirCTeAutorizado(sessao_.Modulo, nota, sessao_.Ambiente(), NomeCarta);
-    const std::string chave = nota.FieldByName("Chave_acesso").AsString();
+    const std::string chave = ChaveLida(nota.FieldByName("Chave_acesso").Value());
     if (!SeguirCartaRegistrada(chave, pastas.CCeCTe)) return;
 
     const std::optional<std::string> arquivo =

@@ -8,6 +8,7 @@
 #include "app/base/SessaoFiscal.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
+#include "app/dados/ChaveAcesso.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/rtl/TextUtil.h"
@@ -67,17 +68,18 @@ bool TNumeroOcupadoCTe::operator==(const TNumeroOcupadoCTe& Outro) const {
 }
 
 std::vector<TNumeroOcupadoCTe> TravarNumerosOcupadosCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa) {
-    const std::string chave = "TRIM(COALESCE(n.`Chave_acesso`, ''))";
+    const std::string chave = SqlChaveLida("n.`Chave_acesso`");
     const std::string numero = "TRIM(n.`NotaFiscal`)";
     const std::string enviada = SqlAutorizacaoRegistrada("n");
     const TCondicaoCTeProprio proprio = CTeProprioDaSerie(Faixa.Serie, Faixa.CNPJ);
-    const std::string selecao =
-        "SELECT n.`INDEX`, n.`NotaFiscal`, " + enviada + ", e.`registro`, " + chave +
-        ", TRIM(COALESCE(n.`Protocolo`, '')), n.`Inutilizada` = 1 FROM `notassai` n LEFT JOIN `envio_cte` e ON "
-        "e.`registro` = n.`INDEX` WHERE ((e.`registro` IS NOT NULL AND " +
-        ChaveNaFaixa("e.`chave`") + ") OR (" + enviada + " AND " + ChaveNaFaixa(chave) + ") OR (NOT " + enviada +
-        " AND n.`OP4` = ? AND " + numero + " REGEXP '^[0-9]{1,18}$' AND CAST(" + numero +
-        " AS UNSIGNED) BETWEEN ? AND ? AND " + proprio.Sql + "))";
+    const std::string selecao = "SELECT n.`INDEX`, n.`NotaFiscal`, " + enviada + ", e.`registro`, " + chave + ", " +
+                                SqlChaveLida("n.`Protocolo`") +
+                                ", n.`Inutilizada` = 1 FROM `notassai` n LEFT JOIN `envio_cte` e ON "
+                                "e.`registro` = n.`INDEX` WHERE ((e.`registro` IS NOT NULL AND " +
+                                ChaveNaFaixa("e.`chave`") + ") OR (" + enviada + " AND " + ChaveNaFaixa(chave) +
+                                ") OR (NOT " + enviada + " AND n.`OP4` = ? AND " + numero +
+                                " REGEXP '^[0-9]{1,18}$' AND CAST(" + numero + " AS UNSIGNED) BETWEEN ? AND ? AND " +
+                                proprio.Sql + "))";
     std::vector<QVariant> valores = ValoresDaFaixa(Faixa);
     for (const QVariant& v : ValoresDaFaixa(Faixa)) valores.push_back(v);
     valores.insert(valores.end(), {QString::number(Faixa.Modelo), Faixa.Inicial, Faixa.Final});

@@ -142,4 +142,33 @@ TEST_F(EventosUmaChave, EventoSoPeloRegistroDoDocumentoDaChave) {
         }
 }
 
+// "CANCELAR CTE" on a CT-e whose document this station does not keep: while the clerk answers the justification,
+// another station stores its key and protocol in the twin. The record is read again under its lock after that answer:
+// nothing is sent, both are named, and neither is recorded cancelled.
+TEST_F(EventosUmaChave, ChaveTomadaDuranteAsPerguntasNadaEnvia) {
+    const int nCT = 30;
+    const std::string numero = std::to_string(nCT), gemeo = "00" + numero;
+    const std::string chave = Gemeos(nCT, nCT, "");
+    Executar("UPDATE `notassai` SET `Chave_acesso` = NULL, `Protocolo` = NULL, `Enviada` = 0 WHERE `NotaFiscal` = '" +
+             gemeo + "'");
+    Executar("UPDATE `notassai` SET `tpamb` = 2 WHERE `NotaFiscal` = '" + numero + "'");
+    fs::remove(PastaCTe() + chave + "-cte.xml");
+    IrPara(numero);
+    prompter_.EsperarConfirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE " + numero + " ?", true);
+    prompter_.EsperarArquivo("Selecione a CTe", std::nullopt);
+    prompter_.EsperarConfirmacao(CancelamentoSemArquivo(numero, chave, ProtocoloDe(nCT), taHomologacao), true);
+    prompter_.EsperarPergunta(Titulo, "Identificador de controle do Lote de envio do Evento", "1", "1");
+    prompter_.EsperarPergunta(Titulo, "Justificativa", "", Justificativa);
+    prompter_.AoMostrar([&] {
+        Executar("UPDATE `notassai` SET `Chave_acesso` = '" + chave + "', `Protocolo` = '" + ProtocoloDe(nCT) +
+                 "', `Enviada` = 1 WHERE `NotaFiscal` = '" + gemeo + "'");
+    });
+    prompter_.EsperarErroIniciado("CANCELAR CTE: " + Inicio(chave, nCT, numero, gemeo) +
+                                  ", e esta estação não guarda o CT-e autorizado dessa chave");
+    Clicar(J().btnCancNF);
+    EXPECT_TRUE(Eventos().empty());
+    ConferirIntacto(numero, nCT);
+    ConferirIntacto(gemeo, 0);
+}
+
 }  // namespace

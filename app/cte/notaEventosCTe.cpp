@@ -83,19 +83,16 @@ TRegistroEvento RegistroAtual(Tfrmnota& J) {
 
 TDataSet& IrParaRegistro(Tfrmnota& J, const TRegistroEvento& Registro) {
     TDataSet& nota = J.Modulo().DataSet("tblnota");
-    const auto atual = [&] {
-        return nota.FieldByName("NotaFiscal").AsString() == Registro.NotaFiscal &&
-               ChaveLida(nota.FieldByName("Chave_acesso").Value()) == ChaveLida(Registro.Chave);
-    };
-    if (nota.Active() && !nota.IsEmpty()) {
-        if (atual()) return nota;
-        // Found as every check reads the key: a row may store it with white space around.
-        const int antes = nota.RecNo();
-        for (nota.First(); !nota.Eof(); nota.Next())
-            if (atual()) return nota;
-        nota.SetRecNo(antes);
-    }
-    throw EROZuException("O CT-e " + Registro.NotaFiscal + " não foi encontrado nos registros.");
+    if (nota.Active() && !nota.IsEmpty() && nota.FieldByName("NotaFiscal").AsString() == Registro.NotaFiscal &&
+        ChaveLida(nota.FieldByName("Chave_acesso").Value()) == ChaveLida(Registro.Chave))
+        return nota;
+    // Found by the key as every check reads it: a row may store it with white space around.
+    const auto achado = nota.Conexao().Consultar("SELECT `INDEX` FROM `notassai` WHERE `NotaFiscal` = ? AND " +
+                                                     SqlChaveLida("`Chave_acesso`") + " = ? ORDER BY `INDEX` LIMIT 1",
+                                                 {Q(Registro.NotaFiscal), Q(ChaveLida(Registro.Chave))});
+    if (achado.empty() || !nota.Locate("INDEX", {achado[0][0]}))
+        throw EROZuException("O CT-e " + Registro.NotaFiscal + " não foi encontrado nos registros.");
+    return nota;
 }
 
 void GravarNoRegistro(Tfrmnota& J, const TRegistroEvento& Registro, const TMarcaDoEvento& Marca) {

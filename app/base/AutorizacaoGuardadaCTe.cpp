@@ -1,6 +1,7 @@
 #include "app/base/AutorizacaoGuardadaCTe.h"
 
 #include <exception>
+#include <memory>
 #include <set>
 
 #include <QDate>
@@ -79,25 +80,32 @@ bool ArquivosCTeNestaEstacao(Tfrmmodule& Modulo, const std::string& Chave, TpcnT
     return !ArquivoCTeAutorizado(PastasEmpresa(BancoDaEmpresa(empresa)).CTe, Chave, Ambiente).empty();
 }
 
-std::optional<std::set<std::string>> NFeDoCTeAutorizado(const std::string& Pasta, const std::string& Chave,
-                                                        const std::string& Protocolo) {
+std::unique_ptr<cte::TCTe> CTeAutorizadoGuardado(const std::string& Pasta, const std::string& Chave,
+                                                 const std::string& Protocolo) {
     const std::string nome = DigitosDaChaveParaNome(Chave);
-    if (nome.empty()) return std::nullopt;
+    if (nome.empty()) return nullptr;
     for (const TpcnTipoAmbiente ambiente : {taProducao, taHomologacao}) {
         const auto guardada = RespostaGuardadaSobONome(ArquivoNaPasta(Pasta, nome + "-cte.xml"), {nome, ambiente});
         if (!guardada || (!Protocolo.empty() && guardada->nProt != Protocolo)) continue;
         try {
-            cte::TCTe documento;
-            cte::TCTeR leitor(documento);
+            auto documento = std::make_unique<cte::TCTe>();
+            cte::TCTeR leitor(*documento);
             leitor.Leitor.Arquivo = LerArquivoXMLExterno(guardada->Arquivo);
             leitor.LerXml();
-            std::set<std::string> chaves;
-            const cte::TInfNFeCollection& nfes = documento.infCTeNorm.infDoc.infNFe;
-            for (int i = 0; i < nfes.Count(); ++i) chaves.insert(nfes.Items(i).chave);
-            return chaves;
+            return documento;
         } catch (const std::exception&) {
-            return std::nullopt;
+            return nullptr;
         }
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+std::optional<std::set<std::string>> NFeDoCTeAutorizado(const std::string& Pasta, const std::string& Chave,
+                                                        const std::string& Protocolo) {
+    const std::unique_ptr<cte::TCTe> documento = CTeAutorizadoGuardado(Pasta, Chave, Protocolo);
+    if (!documento) return std::nullopt;
+    std::set<std::string> chaves;
+    const cte::TInfNFeCollection& nfes = documento->infCTeNorm.infDoc.infNFe;
+    for (int i = 0; i < nfes.Count(); ++i) chaves.insert(nfes.Items(i).chave);
+    return chaves;
 }

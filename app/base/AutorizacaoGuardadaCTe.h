@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,6 +11,9 @@
 #include "fiscal/xml/pcnConversao.h"
 
 class Tfrmmodule;
+namespace cte {
+struct TCTe;
+}  // namespace cte
 
 // An authorization of a CT-e kept on this station's disk: the processed file (the document joined with the
 // authority's protocol, "<key>-cte.xml" in the company's CT-e folder) written once the authority answered and before
@@ -52,6 +56,12 @@ std::string ArquivoCTeAutorizado(const std::string& Pasta, const std::string& Ch
 // "REIMPRIMIR" prints its DACTE and "Enviar Email" mails it: the authority's authorization of that key given in
 // Ambiente kept in the company's CT-e folder (ArquivoCTeAutorizado).
 bool ArquivosCTeNestaEstacao(Tfrmmodule& Modulo, const std::string& Chave, TpcnTipoAmbiente Ambiente);
+
+// The authorized CT-e of key Chave as its document kept in the company's CT-e folder Pasta carries it
+// (ArquivoCTeAutorizado, in either environment), read with the CT-e reader, when that authorization is the one of
+// protocol Protocolo (any, when empty); null when this station keeps no such document or it cannot be read.
+std::unique_ptr<cte::TCTe> CTeAutorizadoGuardado(const std::string& Pasta, const std::string& Chave,
+                                                 const std::string& Protocolo);
 
 // The NF-e keys (infDoc/infNFe/chave) that the authorized CT-e of key Chave carries, read from its document kept in
 // the company's CT-e folder Pasta (ArquivoCTeAutorizado, in either environment) when that authorization is the one of

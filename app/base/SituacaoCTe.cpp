@@ -1,6 +1,7 @@
 #include "app/base/SituacaoCTe.h"
 
 #include "app/base/AutorizacaoGuardadaCTe.h"
+#include "app/base/ChaveDeUmRegistro.h"
 #include "app/base/ConferenciaChave.h"
 #include "app/base/ExclusaoRegistro.h"
 #include "app/base/FinanceiroCTe.h"
@@ -8,15 +9,13 @@
 #include "app/base/Prompter.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
+#include "app/dados/ChaveAcesso.h"
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
-#include "platform/rtl/TextUtil.h"
 
 namespace {
-
-std::string Texto(const QVariant& Valor) { return Trim(Valor.toString().toStdString()); }
 
 // The states of the stored record current in Nota as the server holds them, its row locked, with the authorization
 // kept on disk for it in Ambiente when the server does not hold it as sent; nullopt for a record not stored or no
@@ -27,7 +26,7 @@ std::optional<TSituacaoCTe> SituacaoGravada(Tfrmmodule& Modulo, TDataSet& Nota, 
     if (!linha) return std::nullopt;
     const std::vector<QVariant>& l = *linha;
     TSituacaoCTe situacao = SituacaoDasColunas(l[0], l[4], l[1], l[2], l[3]);
-    situacao.Protocolo = Texto(l[5]);
+    situacao.Protocolo = ChaveLida(l[5]);
     situacao.Registro = {l[6], l[7], l[8]};
     if (!situacao.Enviada) situacao.Guardada = AutorizacaoGuardadaDoRegistro(Modulo, situacao.Registro, Ambiente);
     return situacao;
@@ -43,8 +42,11 @@ std::string Autorizado(TDataSet& Nota, const std::string& Protocolo) {
 TSituacaoCTe ExigirParaEvento(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente, const std::string& Evento,
                               bool Cancelamento, const std::optional<std::string>& Chave) {
     TSituacaoCTe situacao;
-    EmLeituraTravada(Nota.Conexao(),
-                     [&] { situacao = TravarSituacaoCTe(Modulo, Nota, Ambiente, "nada foi enviado."); });
+    std::string chaveDeOutro;
+    EmLeituraTravada(Nota.Conexao(), [&] {
+        situacao = TravarSituacaoCTe(Modulo, Nota, Ambiente, "nada foi enviado.");
+        if (situacao.Enviada) chaveDeOutro = RecusaChaveDeOutroRegistro(Modulo, Nota, Evento);
+    });
     const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
     std::string recusa;
     if (situacao.Guardada)
@@ -61,12 +63,14 @@ TSituacaoCTe ExigirParaEvento(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbien
         recusa = "O CT-e " + numero + " já está cancelado.";
     else if (situacao.Cancelada && !Cancelamento)
         recusa = "O CT-e " + numero + " está cancelado, e " + Evento + " não vale para um CT-e cancelado.";
+    else
+        recusa = chaveDeOutro;
     if (!recusa.empty())
         recusa += " Nada foi enviado.";
     else if (Chave)
         recusa = DivergenciaChave(*Chave, situacao.Chave).value_or("");
     // The window shows the record as the server holds it: the event goes for the key stored.
-    const bool outraChave = situacao.Chave != Nota.FieldByName("Chave_acesso").AsString();
+    const bool outraChave = situacao.Chave != ChaveLida(Nota.FieldByName("Chave_acesso").Value());
     if ((outraChave || !recusa.empty()) && !Nota.Editando()) Tentar([&] { Nota.Refresh(); });
     if (recusa.empty()) return situacao;
     throw EROZuException(recusa);
@@ -79,7 +83,7 @@ TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Chave, 
     TSituacaoCTe situacao;
     situacao.Enviada = AutorizacaoRegistrada(Enviada, Chave);
     situacao.EnviadaSemChave = Enviada.toInt() == 1 && !situacao.Enviada;
-    situacao.Chave = Texto(Chave);
+    situacao.Chave = ChaveLida(Chave);
     situacao.Cancelada = Cancelada.toInt() == 1;
     situacao.Denegada = Denegada.toString().trimmed() == "1";
     situacao.Inutilizada = Inutilizada.toInt() == 1;
@@ -92,7 +96,7 @@ TSituacaoCTe TravarSituacaoCTe(TDataSet& Nota, const std::string& Efeito) {
     const std::vector<QVariant> colunas =
         TravarNota(Nota, {"Enviada", "Chave_acesso", "Cancelada", "denegada", "Inutilizada", "Protocolo"}, Efeito);
     TSituacaoCTe situacao = SituacaoDasColunas(colunas[0], colunas[1], colunas[2], colunas[3], colunas[4]);
-    situacao.Protocolo = Texto(colunas[5]);
+    situacao.Protocolo = ChaveLida(colunas[5]);
     return situacao;
 }
 

@@ -67,8 +67,9 @@ std::string TextoAutorizadoNoServidor(const std::string& Numero, const TSituacao
 // the record's states as the server holds them, read under its lock in a transaction of their own (TravarSituacaoCTe,
 // in Ambiente), whatever the window shows. Raises EROZuException naming the record, nothing sent, when the server does
 // not hold it authorized (its authorization kept on this station and not recorded: "GERAR CTE" first), holds it with
-// the use denied, or cancelled (unless Cancelado is accepted: the cancellation finishes such a record). A window not
-// being typed into then shows the record as the server holds it, as it does when the key stored is not the one it
+// the use denied, or cancelled (unless Cancelado is accepted: the cancellation finishes such a record), or whose key
+// another record holds and the document of that key kept here does not give it (RecusaChaveDeOutroRegistro). A window
+// not being typed into then shows the record as the server holds it, as it does when the key stored is not the one it
 // showed. A record gone raises TravarNota's refusal.
 TSituacaoCTe ExigirCTeAutorizado(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
                                  const std::string& Evento, bool Cancelado = false);

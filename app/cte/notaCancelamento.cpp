@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/base/ChaveDeUmRegistro.h"
 #include "app/base/ConferenciaChave.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/PastasEmpresa.h"
@@ -121,6 +122,9 @@ bool GravarCancelamento(Tfrmmodule& Modulo, TDataSet& Nota) {
     try {
         EmTransacao(Modulo.zconection_talvi, [&] {
             cancelada = TravarNota(Nota, "Cancelada", Efeito).toInt() == 1;
+            ExigirChaveDoRegistro(
+                Modulo, Nota, NomeCancelamento,
+                "O cancelamento do CT-e " + Nota.FieldByName("NotaFiscal").AsString() + " foi registrado na SEFAZ");
             ApagarFinanceiroCTe(Nota, true, Efeito);
             Nota.Conexao().Executar(
                 "UPDATE `notassai` SET `Cancelada` = 1, `Recebedor` = 'CANCELADA' WHERE `INDEX` = ?",
@@ -141,6 +145,8 @@ void SeguirRegistro(Tfrmnota& J, const TPedidoCancelamento& Pedido, const std::s
                     const std::string& Falha) {
     try {
         GravarCancelamento(J.Modulo(), eventos_cte::IrParaRegistro(J, Pedido.Registro));
+    } catch (const EChaveDeOutroRegistro&) {
+        throw;
     } catch (const std::exception&) {
         throw EROZuException(Falha);
     }
@@ -166,6 +172,8 @@ bool ConcluirSemEnviar(Tfrmnota& J, const TPedidoCancelamento& Pedido, std::opti
     bool cancelada = false;
     try {
         cancelada = GravarCancelamento(J.Modulo(), nota);
+    } catch (const EChaveDeOutroRegistro&) {
+        throw;
     } catch (const std::exception&) {
         if (!guardado) throw;
         throw EROZuException(TextoRespostaNaoGravada(Pedido.Registrado(), guardado->nProt, BotaoCancelamento));

@@ -7,6 +7,7 @@
 #include "app/base/EmailsEmissaoCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/cte/nota.h"
+#include "app/dados/ChaveAcesso.h"
 #include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "platform/rtl/Arquivos.h"
@@ -33,7 +34,7 @@ TDadosEmailCTe Tfrmnota::DadosEmailCTe() {
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDadosEmailCTe dados;
     dados.Pasta = CaminhoComBarra(PastasEmpresa(BancoEmpresa()).CTe);
-    dados.Chave = nota.FieldByName("Chave_acesso").AsString();
+    dados.Chave = ChaveLida(nota.FieldByName("Chave_acesso").Value());
     dados.Numero = nota.FieldByName("NotaFiscal").AsString();
     dados.EmailEmpresa = CampoEmpresa("@email");
     dados.NomeEmpresa = CampoEmpresa("Nome");

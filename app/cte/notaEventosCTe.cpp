@@ -5,6 +5,7 @@
 #include "app/base/LinhaQuebravel.h"
 #include "app/base/TextoQt.h"
 
+#include <cctype>
 #include <filesystem>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/base/ChaveDeUmRegistro.h"
 #include "app/base/ConferenciaChave.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/FinanceiroCTe.h"
@@ -22,6 +24,7 @@
 #include "app/base/ServicoChaveCTe.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
+#include "app/dados/ChaveAcesso.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
@@ -75,27 +78,34 @@ void ConferirComRegistro(Tfrmnota& J) {
 
 TRegistroEvento RegistroAtual(Tfrmnota& J) {
     TDataSet& nota = J.Modulo().DataSet("tblnota");
-    return {nota.FieldByName("NotaFiscal").AsString(), nota.FieldByName("Chave_acesso").AsString()};
+    return {nota.FieldByName("NotaFiscal").AsString(), ChaveLida(nota.FieldByName("Chave_acesso").Value())};
 }
 
 TDataSet& IrParaRegistro(Tfrmnota& J, const TRegistroEvento& Registro) {
     TDataSet& nota = J.Modulo().DataSet("tblnota");
-    const bool atual = nota.Active() && !nota.IsEmpty() &&
-                       nota.FieldByName("NotaFiscal").AsString() == Registro.NotaFiscal &&
-                       nota.FieldByName("Chave_acesso").AsString() == Registro.Chave;
-    if (!atual && !nota.Locate("NotaFiscal;Chave_acesso", {Q(Registro.NotaFiscal), Q(Registro.Chave)}))
+    if (nota.Active() && !nota.IsEmpty() && nota.FieldByName("NotaFiscal").AsString() == Registro.NotaFiscal &&
+        ChaveLida(nota.FieldByName("Chave_acesso").Value()) == ChaveLida(Registro.Chave))
+        return nota;
+    // Found by the key as every check reads it: a row may store it with white space around.
+    const auto achado = nota.Conexao().Consultar("SELECT `INDEX` FROM `notassai` WHERE `NotaFiscal` = ? AND " +
+                                                     SqlChaveLida("`Chave_acesso`") + " = ? ORDER BY `INDEX` LIMIT 1",
+                                                 {Q(Registro.NotaFiscal), Q(ChaveLida(Registro.Chave))});
+    if (achado.empty() || !nota.Locate("INDEX", {achado[0][0]}))
         throw EROZuException("O CT-e " + Registro.NotaFiscal + " não foi encontrado nos registros.");
     return nota;
 }
 
-void GravarNoRegistro(Tfrmnota& J, const TRegistroEvento& Registro, const char* Campo, const std::string& Valor) {
+void GravarNoRegistro(Tfrmnota& J, const TRegistroEvento& Registro, const TMarcaDoEvento& Marca) {
     TDataSet& nota = IrParaRegistro(J, Registro);
+    std::string evento = Marca.Registrado;
+    evento[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(evento[0])));
     EmTransacao(nota.Conexao(), [&] {
-        TravarNota(nota, Campo, "nada foi gravado.");
-        nota.Conexao().Executar(std::string("UPDATE `notassai` SET `") + Campo + "` = ? WHERE `INDEX` = ?",
-                                {Q(Valor), nota.FieldByName("INDEX").Value()});
+        TravarNota(nota, Marca.Campo, "nada foi gravado.");
+        ExigirChaveDoRegistro(J.Modulo(), nota, evento, TextoRegistrado(Registro, Marca));
+        nota.Conexao().Executar(std::string("UPDATE `notassai` SET `") + Marca.Campo + "` = ? WHERE `INDEX` = ?",
+                                {Q(Marca.Valor), nota.FieldByName("INDEX").Value()});
     });
-    MostrarGravado(nota, {{Campo, Valor}});
+    MostrarGravado(nota, {{Marca.Campo, Marca.Valor}});
 }
 
 void MostrarGravado(TDataSet& Nota, const std::vector<std::pair<const char*, std::string>>& Marcas) {
@@ -116,7 +126,9 @@ std::string TextoRegistrado(const TRegistroEvento& Registro, const TMarcaDoEvent
 void MarcarRegistrado(Tfrmnota& J, const TRegistroEvento& Registro, const TMarcaDoEvento& Marca,
                       const std::string& Protocolo) {
     try {
-        GravarNoRegistro(J, Registro, Marca.Campo, Marca.Valor);
+        GravarNoRegistro(J, Registro, Marca);
+    } catch (const EChaveDeOutroRegistro&) {
+        throw;
     } catch (const std::exception&) {
         throw EROZuException(TextoRespostaNaoGravada(TextoRegistrado(Registro, Marca), Protocolo, Marca.Botao));
     }

@@ -39,10 +39,6 @@ struct TRegistroEvento {
 };
 TRegistroEvento RegistroAtual(Tfrmnota& J);
 TDataSet& IrParaRegistro(Tfrmnota& J, const TRegistroEvento& Registro);
-// Sets one column of that record on the server, in a transaction of its own, under the record's lock (TravarNota,
-// which raises for a record gone); the rest of the row stays as the server holds it. The window then shows it
-// (MostrarGravado).
-void GravarNoRegistro(Tfrmnota& J, const TRegistroEvento& Registro, const char* Campo, const std::string& Valor);
 // After the record current in Nota was written on the server: the window shows it as the server now holds it, or,
 // while it is being typed into, keeps the typing and takes Marcas (column, value) as stored (TDataSet::TomarGravados).
 // A record that cannot be read again is read at its next read.
@@ -57,12 +53,16 @@ struct TMarcaDoEvento {
     const char* Botao;
     const char* TipoEvento;
 };
+// Sets the event's column of that record on the server, in a transaction of its own, under the record's lock
+// (TravarNota, which raises for a record gone), once its key is checked to be the record's (ExigirChaveDoRegistro);
+// the rest of the row stays as the server holds it. The window then shows it (MostrarGravado).
+void GravarNoRegistro(Tfrmnota& J, const TRegistroEvento& Registro, const TMarcaDoEvento& Marca);
 // What the authority registered for the record, as the clerk is told it: "O comprovante de entrega do CT-e 8 foi
 // registrado na SEFAZ".
 std::string TextoRegistrado(const TRegistroEvento& Registro, const TMarcaDoEvento& Marca);
 // The mark written (GravarNoRegistro) for a registration answered with Protocolo (empty for a duplicate: registered
-// by an earlier send). A failure of the database raises the text telling the clerk what the authority registered
-// and that the button finishes it (TextoRespostaNaoGravada).
+// by an earlier send). A key found another record's raises EChaveDeOutroRegistro; a failure of the database the text
+// telling the clerk what the authority registered and that the button finishes it (TextoRespostaNaoGravada).
 void MarcarRegistrado(Tfrmnota& J, const TRegistroEvento& Registro, const TMarcaDoEvento& Marca,
                       const std::string& Protocolo);
 // Sends the queued events under Lote on the window's fiscal runner, the previous reply emptied first, in Ambiente when

@@ -11,6 +11,7 @@
 #include "app/base/Prompter.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/base/TextoQt.h"
+#include "app/dados/ChaveAcesso.h"
 #include "app/dados/module.h"
 #include "app/mdfe/ManifestoAutorizado.h"
 #include "app/mdfe/ManifestoNoServidor.h"
@@ -176,7 +177,7 @@ void Tfrmlocnotas::Gravar(const TEscolha& E) {
     const auto cte = conexao.Consultar(
         "SELECT `Enviada`, `Chave_acesso`, `Cancelada`, `denegada` FROM `notassai` WHERE `INDEX` = ? FOR UPDATE",
         {E.Indice});
-    const std::string chave = cte.empty() ? std::string() : cte[0][1].toString().toStdString();
+    const std::string chave = cte.empty() ? std::string() : ChaveLida(cte[0][1]);
     const TSituacaoCTe situacao =
         cte.empty() ? TSituacaoCTe{} : SituacaoDasColunas(cte[0][0], cte[0][1], cte[0][2], cte[0][3]);
     const std::string recusa = Recusa(E.NotaFiscal, chave, situacao);

@@ -21,6 +21,7 @@
 #include "app/base/SeletorData.h"
 #include "app/base/TextoQt.h"
 #include "app/dados/BancoEmpresa.h"
+#include "app/dados/ChaveAcesso.h"
 #include "app/dados/module.h"
 
 namespace {
@@ -139,9 +140,8 @@ void TFrmSPEDPisCofins::Capturar(TCapturaFimDeMes Captura) {
     TDataSet& empresa = modulo_.DataSet("tblempresa");
     if (!empresa.Active()) empresa.Open();
     pedido.Empresa = PastasEmpresa(BancoDaEmpresa(empresa)).Empresa;
-    pedido.Ctes = Documentos(
-        "SELECT `NotaFiscal`, `Chave_acesso` FROM `notassai` WHERE `DataEmissao` >= ? AND `DataEmissao` < ? "
-        "ORDER BY `INDEX`");
+    pedido.Ctes = Documentos("SELECT `NotaFiscal`, " + SqlChaveLida("`Chave_acesso`") +
+                             " FROM `notassai` WHERE `DataEmissao` >= ? AND `DataEmissao` < ? ORDER BY `INDEX`");
     pedido.Manifestos = Documentos(
         "SELECT `nummdfe`, `chave_acesso` FROM `mdfe` WHERE `datahoraemissao` >= ? AND `datahoraemissao` < ? "
         "ORDER BY `id`");

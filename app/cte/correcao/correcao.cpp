@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/base/AutorizacaoGuardadaCTe.h"
+#include "app/base/ChaveDeUmRegistro.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
@@ -23,6 +24,7 @@
 #include "app/base/Prompter.h"
 #include "app/base/ServicoChaveCTe.h"
 #include "app/base/TarefaFiscal.h"
+#include "app/dados/ChaveAcesso.h"
 #include "app/dados/module.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Excecoes.h"
@@ -173,8 +175,16 @@ void Tfrmcorrecao::FormShow() {
         const std::string chave = Prompter().PerguntarTexto("CHAVE DE ACESSO", "Chave da NF-e", "").value_or("");
         nota.Edit();
         nota.FieldByName("Chave_acesso").SetAsString(chave);
+        // The key typed stays in the record's box, and the letter goes for no other record's key.
+        const std::string outro = ChaveDigitadaDeOutro(nota.Conexao(), nota.FieldByName("INDEX").Value(), chave, "");
+        if (!outro.empty()) {
+            Prompter().Mensagem("A carta de correção não foi enviada: " + outro + ". Corrija a chave do CT-e " +
+                                nota.FieldByName("NotaFiscal").AsString() + ".");
+            close();
+            return;
+        }
     }
-    const std::string chave = nota.FieldByName("Chave_acesso").AsString();
+    const std::string chave = ChaveLida(nota.FieldByName("Chave_acesso").Value());
     if (chave.empty()) {
         Prompter().Mensagem("NECESSARIO INCLUIR A CHAVE DE ACESSO.");
         close();

@@ -5,6 +5,7 @@
 
 #include <QPlainTextEdit>
 
+#include "app/base/ChaveDeUmRegistro.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/ConferenciaChave.h"
 #include "app/base/FinanceiroCTe.h"
@@ -17,6 +18,7 @@
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/correcao/correcao.h"
 #include "app/cte/registro/EventosCTe.h"
+#include "app/dados/ChaveAcesso.h"
 #include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
@@ -57,12 +59,14 @@ std::string CartaRegistrada(int Sequencia, const std::string& NotaFiscal) {
 int SequenciaGravada(TDataSet& Nota) { return SequenciaCarta(ColunaNoServidor(Nota, "OP2").toString().toStdString()); }
 
 // The letter Sequencia counted on the server, in a transaction of its own under the record's lock: OP2 raised to
-// Sequencia + 1 from the counter the server holds, never lowered (a letter counted there went). The counter the
-// server then holds.
-std::string ContarCarta(TDataSet& Nota, int Sequencia) {
+// Sequencia + 1 from the counter the server holds, never lowered (a letter counted there went), unless the record's key
+// is another record's (ExigirChaveDoRegistro raises). The counter the server then holds.
+std::string ContarCarta(Tfrmmodule& Modulo, TDataSet& Nota, int Sequencia) {
     std::string contador;
     EmTransacao(Nota.Conexao(), [&] {
         contador = TravarNota(Nota, "OP2", "nada foi gravado.").toString().toStdString();
+        ExigirChaveDoRegistro(Modulo, Nota, NomeCarta,
+                              CartaRegistrada(Sequencia, Nota.FieldByName("NotaFiscal").AsString()));
         if (SequenciaCarta(contador) > Sequencia) return;
         contador = std::to_string(Sequencia + 1);
         Nota.Conexao().Executar("UPDATE `notassai` SET `OP2` = ? WHERE `INDEX` = ?",
@@ -96,7 +100,9 @@ bool Tfrmcorrecao::SeguirCartaRegistrada(const std::string& Chave, const std::st
     if (carta->Sequencia >= gravada) {
         std::string contador;
         try {
-            contador = ContarCarta(nota, carta->Sequencia);
+            contador = ContarCarta(sessao_.Modulo, nota, carta->Sequencia);
+        } catch (const EChaveDeOutroRegistro&) {
+            throw;
         } catch (const std::exception&) {
             throw EROZuException(
                 TextoRespostaNaoGravada(CartaRegistrada(carta->Sequencia, numero), carta->Protocolo, BotaoEnviar));
@@ -127,7 +133,7 @@ void Tfrmcorrecao::EnviarCarta() {
     MemoResp->clear();
     TDataSet& nota = Nota();
     ExigirCTeAutorizado(sessao_.Modulo, nota, sessao_.Ambiente(), NomeCarta);
-    const std::string chave = nota.FieldByName("Chave_acesso").AsString();
+    const std::string chave = ChaveLida(nota.FieldByName("Chave_acesso").Value());
     if (!SeguirCartaRegistrada(chave, pastas.CCeCTe)) return;
 
     const std::optional<std::string> arquivo =
@@ -205,9 +211,13 @@ void Tfrmcorrecao::AceitarCarta() {
     for (const char* linha : {"", "", "REGISTRADO E VINCULADO CONFIRMADO"}) MemoResp->appendPlainText(linha);
     const int sequencia = sessao_.CTe.EventoCTe().Evento[0].InfEvento.nSeqEvento;
     std::exception_ptr falhaGravacao;
+    bool chaveDeOutro = false;
     try {
-        const std::string contador = ContarCarta(Nota(), sequencia);
+        const std::string contador = ContarCarta(sessao_.Modulo, Nota(), sequencia);
         if (Nota().Editando()) TomarContador(Nota(), contador);
+    } catch (const EChaveDeOutroRegistro&) {
+        falhaGravacao = std::current_exception();
+        chaveDeOutro = true;
     } catch (...) {
         falhaGravacao = std::current_exception();
     }
@@ -220,7 +230,9 @@ void Tfrmcorrecao::AceitarCarta() {
     Prompter().Mensagem(protocolo);
     ImprimirCarta(true);
     if (falhaGravacao) {
-        if (protocolo.empty()) std::rethrow_exception(falhaGravacao);  // a duplicate: the next send is told so
+        // Another record's key: the record counts no letter. A duplicate: the next send is told so.
+        if (chaveDeOutro) RetirarSequencia();
+        if (protocolo.empty() || chaveDeOutro) std::rethrow_exception(falhaGravacao);
         cartaNaoGravada_ = TCartaRegistrada{sequencia, protocolo};
         throw EROZuException(TextoRespostaNaoGravada(
             CartaRegistrada(sequencia, Nota().FieldByName("NotaFiscal").AsString()), protocolo, BotaoEnviar));

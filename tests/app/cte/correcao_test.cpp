@@ -330,6 +330,29 @@ TEST_F(JanelaCorrecao, SemChaveAJanelaPedeAChave) {
     EXPECT_EQ(Elemento(consultas[0], "chCTe"), Chave());
 }
 
+// The key typed at the prompt, a line break after it, is CT-e 9's: the letter is refused naming that record, nothing
+// is queried or sent, and the key stays typed in the record's box, not stored.
+TEST_F(JanelaCorrecao, ChaveDeOutroRegistroRecusada) {
+    banco_.Conexao().Executar("UPDATE `notassai` SET `Chave_acesso` = NULL WHERE `NotaFiscal` = '8'");
+    Inserir("notassai", {{"NotaFiscal", "9"},
+                         {"Saida", "X"},
+                         {"Serie", "1"},
+                         {"Chave_acesso", QString::fromStdString(Chave())},
+                         {"Protocolo", "135000000000009"},
+                         {"Enviada", 1}});
+    IrPara("8");
+    const std::string registro = ColunaNota("9", "INDEX").toString().toStdString();
+    prompter_.EsperarPergunta("CHAVE DE ACESSO", "Chave da NF-e", "", Chave() + "\n");
+    prompter_.EsperarMensagem("A carta de correção não foi enviada: a chave de acesso " + Chave() +
+                              " já é do CT-e 9 da série 1 (registro " + registro +
+                              ", autorizado); cada chave guarda um só CT-e. Corrija a chave do CT-e 8.");
+    EXPECT_EQ(Abrir(), nullptr);
+    EXPECT_TRUE(ConsultasRecebidas().empty());
+    EXPECT_TRUE(EventosRecebidos().empty());
+    EXPECT_EQ(Nota().FieldByName("Chave_acesso").AsString(), Chave() + "\n");
+    EXPECT_TRUE(ColunaNota("8", "Chave_acesso").isNull());
+}
+
 TEST_F(JanelaCorrecao, CpfMotoristaPerguntaONomeEEnviaOCpf) {
     QPointer<Tfrmcorrecao> janela = Abrir();
     ASSERT_TRUE(janela);

@@ -164,6 +164,38 @@ TEST_F(CaixasDaResposta, DigitadasComoAsCaixasDoDocumento) {
                 }
 }
 
+// A key or a protocol typed into CT-e 700, unsent, that CT-e 8 holds: "GRAVAR" is refused naming CT-e 8, nothing is
+// stored, and what was typed stays in the box.
+TEST_F(CaixasDaResposta, ChaveDeOutroRegistroRecusada) {
+    const struct {
+        const char* Caso;
+        QLineEdit* Tfrmnota::*Caixa;
+        std::string Digitado;
+        std::string Recusa;
+    } casos[] = {
+        {"the key", &Tfrmnota::DBEdit4, Chave, std::string("a chave de acesso ") + Chave},
+        {"the protocol", &Tfrmnota::DBEdit9, Protocolo, std::string("o protocolo ") + Protocolo},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        Registro(TSituacao::NaoEnviado);
+        NovoRegistro("8", {{"Serie", "1"}, {"Chave_acesso", Chave}, {"Protocolo", Protocolo}, {"Enviada", 1}}, {});
+        IrPara("700");
+        const std::string registro = Conteudo("notassai");
+        Digitar(J().*c.Caixa, c.Digitado);
+        prompter_.EsperarErro("GRAVAR CTE: O CT-e 700 não foi gravado: " + c.Recusa +
+                              " já é do CT-e 8 da série 1 (registro " +
+                              ColunaNota("8", "INDEX").toString().toStdString() +
+                              ", autorizado); cada chave guarda um só CT-e. Corrija a caixa \"Chave_acesso\" (ou "
+                              "\"Protocolo\"), ou apague-a, e grave de novo.");
+        ClicarComMouse(J().BitBtn12);
+        EXPECT_EQ(Conteudo("notassai"), registro);
+        EXPECT_EQ((J().*c.Caixa)->text().toStdString(), c.Digitado);
+        EXPECT_TRUE(Nota().Alterado());
+        Nota().Cancel();
+    }
+}
+
 // A record the server holds authorized whose mark of a send was left standing: a phone typed in "Email Cliente" and the
 // box left, or "GRAVAR" clicked, at station A or B, stores it and ends the mark; nothing of the answer changes.
 TEST_F(CaixasDaResposta, GravacaoQueAchaARespostaEncerraAMarca) {

@@ -6,6 +6,7 @@
 #include <QTime>
 
 #include "app/base/ArquivoDoRegistroCTe.h"
+#include "app/base/ChaveDeUmRegistroCTe.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/GravacoesCTe.h"
 #include "app/base/RespostaGravadaCTe.h"
@@ -134,6 +135,12 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
         numeroDeOutro = RecusaNumeroDeOutro(Nota, numero);
     });
     TEmissaoDecidida decisao;
+    if (!situacao.GuardadaDeOutros.empty()) {
+        decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
+        decisao.Recusa =
+            situacao.GuardadaDeOutros + ": nada foi enviado nem gravado. " + situacao.ConselhoGuardadaDeOutros + ".";
+        return decisao;
+    }
     if (situacao.Guardada) {
         decisao.Acao = TEmissaoDecidida::TAcao::Concluir;
         decisao.Guardada = situacao.Guardada;
@@ -199,6 +206,10 @@ void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, TpcnTipoAmb
             throw EROZuException(TextoEnvioEmCurso(numero, *envio, Estacao));
         if (!Nota.TravarComoLido()) throw ECTeAlteradoEmOutraEstacao(TextoAlteradoEmOutraEstacao(numero));
         if (const std::string recusa = RecusaNumeroDeOutro(Nota, numero); !recusa.empty()) throw EROZuException(recusa);
+        if (const TOutrosDaChave outros = OutrosDaChave(Nota.Conexao(), registro, Chave, ""); !outros.Vazio())
+            throw EROZuException("O CT-e " + numero +
+                                 " desta janela não foi enviado: " + TextoOutrosDaChave(outros, Chave, "") + ". " +
+                                 ConselhoOutrosDaChave(outros, numero) + ".");
         MarcarEnvioCTe(Nota.Conexao(), registro, Chave, Ambiente, Estacao);
     });
 }

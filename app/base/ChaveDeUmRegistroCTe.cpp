@@ -37,10 +37,10 @@ std::vector<TDonoNumero> Calculam(TConexaoBanco& Conexao, const std::string& Cha
     valores.push_back(QString::fromStdString(Partes.Numero));
     valores.push_back(QString::fromStdString(Partes.AnoMes));
     std::set<qlonglong> calculam;
-    for (const auto& l : Conexao.Consultar("SELECT `INDEX` FROM `notassai` WHERE " + proprio.Sql + " AND " +
-                                               ValorNumeroSql("NotaFiscal") +
-                                               " = ? AND DATE_FORMAT(`DataEmissao`, '%y%m') = ?",
-                                           valores))
+    for (const auto& l :
+         Conexao.Consultar("SELECT `INDEX` FROM `notassai` WHERE " + proprio.Sql + " AND " +
+                               ValorNumeroSql("NotaFiscal") + " = ? AND DATE_FORMAT(`DataEmissao`, '%y%m') = ?",
+                           valores))
         calculam.insert(l[0].toLongLong());
     std::vector<TDonoNumero> donos = DonosDoNumero(Conexao, Partes.Numero);
     std::erase_if(donos, [&](const TDonoNumero& d) {
@@ -52,7 +52,8 @@ std::vector<TDonoNumero> Calculam(TConexaoBanco& Conexao, const std::string& Cha
 // "do CT-e 1 da série 1 (registro 7, autorizado)" (De) or "o CT-e …", each.
 std::string Nomes(const std::vector<TDonoNumero>& Donos, bool De) {
     std::vector<std::string> nomes;
-    for (const TDonoNumero& d : Donos) nomes.push_back(std::string(De ? "d" : "") + (d.CTe ? "o " : "a ") + TextoDono(d));
+    for (const TDonoNumero& d : Donos)
+        nomes.push_back(std::string(De ? "d" : "") + (d.CTe ? "o " : "a ") + TextoDono(d));
     return EnumerarTexto(nomes);
 }
 
@@ -75,7 +76,9 @@ TOutrosDaChave OutrosDaChave(TConexaoBanco& Conexao, const QVariant& Registro, c
     }
     Conexao.Consultar("SELECT `INDEX` FROM `notassai` WHERE " + onde + " ORDER BY `INDEX` FOR UPDATE", valores);
     TOutrosDaChave outros;
-    outros.Donos = SemORegistro(DonosDaChave(Conexao, chave, protocolo), Registro);
+    const std::vector<TDonoNumero> donos = DonosDaChave(Conexao, chave, protocolo);
+    outros.Donos = SemORegistro(donos, Registro);
+    outros.DoRegistro = outros.Donos.size() < donos.size();
     if (!outros.Donos.empty() || !partes) return outros;
     std::vector<TDonoNumero> calculam = Calculam(Conexao, chave, *partes);
     if (!SemORegistro(calculam, Registro).empty()) outros.Calculam = std::move(calculam);
@@ -92,9 +95,12 @@ std::string TextoOutrosDaChave(const TOutrosDaChave& Outros, const std::string& 
            (Outros.Calculam.size() > 1 ? " calculam" : " calcula") + " essa mesma chave";
 }
 
-std::string ConselhoOutrosDaChave(const TOutrosDaChave& Outros, const std::string& Numero) {
+std::string ConselhoOutrosDaChave(const TOutrosDaChave& Outros, const std::string& Quem) {
+    if (Outros.DoRegistro)
+        return "Cada chave é de um só registro, e " + Quem +
+               " a guarda também: nada é gravado em nenhum deles. Confira na SEFAZ de qual CT-e é a chave";
     if (!Outros.Donos.empty())
-        return "Cada chave é de um só registro. Se o CT-e " + Numero +
+        return "Cada chave é de um só registro. Se " + Quem +
                " é de outro serviço, dê a ele outro número em \"Numero CTE\" e clique em GRAVAR; se não, exclua-o em "
                "\"Excluir CTE\"";
     return "Nenhum deles recebe a chave enquanto outro a calcular: dê outro número em \"Numero CTE\" (GRAVAR), ou "

@@ -20,6 +20,7 @@ struct TOutrosDaChave {
     // When none holds it and another record computes the key: every record that computes it (Registro among them
     // when it does), none of which may take it.
     std::vector<TDonoNumero> Calculam;
+    bool DoRegistro = false;  // Registro holds the key or the protocol too (a database left so)
     bool Vazio() const { return Donos.empty() && Calculam.empty(); }
 };
 
@@ -37,6 +38,7 @@ TOutrosDaChave OutrosDaChave(TConexaoBanco& Conexao, const QVariant& Registro, c
 // Outros is.
 std::string TextoOutrosDaChave(const TOutrosDaChave& Outros, const std::string& Chave, const std::string& Protocolo);
 
-// What the clerk does about the CT-e Numero kept from a key by Outros, without a final period: gives it, or each
-// record computing the key that is not that key's, another number or deletes it.
-std::string ConselhoOutrosDaChave(const TOutrosDaChave& Outros, const std::string& Numero);
+// What the clerk does about the CT-e Quem ("o CT-e 1 desta janela") kept from a key by Outros, without a final
+// period: gives it, or each record computing the key that is not that key's, another number or deletes it; for a
+// record holding the key beside another, nothing is recorded into either.
+std::string ConselhoOutrosDaChave(const TOutrosDaChave& Outros, const std::string& Quem);

@@ -56,8 +56,10 @@ TRespostaGravada GravarRespostaCTe(TConexaoBanco& Conexao, const QVariant& Regis
         !outros.Vazio()) {
         gravada.Desfecho = TRespostaGravada::TDesfecho::Recusada;
         gravada.Texto = InicialDaFonte(Resposta.Fonte) + " traz " + RespostaNomeada(Resposta) + ", e " +
-                        TextoOutrosDaChave(outros, Resposta.Chave, Resposta.Protocolo) + ". " +
-                        ConselhoOutrosDaChave(outros, Resposta.Numero);
+                        TextoOutrosDaChave(outros, Resposta.Chave, Resposta.Protocolo) + ", não do registro " +
+                        Registro.toString().toStdString() + ". " +
+                        ConselhoOutrosDaChave(
+                            outros, "o CT-e " + Resposta.Numero + " do registro " + Registro.toString().toStdString());
         return gravada;
     }
     // A record recorded sent under this protocol before it kept keys holds the same authorization.

@@ -29,7 +29,7 @@ void ApartarGuardadaDeOutros(TDataSet& Nota, TSituacaoCTe& Situacao) {
     Situacao.GuardadaDeOutros = "O CT-e " + numero + " desta janela calcula a chave " + g.Chave +
                                 ", da autorização guardada nesta estação, e " +
                                 TextoOutrosDaChave(outros, g.Chave, g.Protocolo);
-    Situacao.ConselhoGuardadaDeOutros = ConselhoOutrosDaChave(outros, numero);
+    Situacao.ConselhoGuardadaDeOutros = ConselhoOutrosDaChave(outros, "o CT-e " + numero + " desta janela");
     Situacao.Guardada.reset();
 }
 

@@ -209,7 +209,7 @@ void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, TpcnTipoAmb
         if (const TOutrosDaChave outros = OutrosDaChave(Nota.Conexao(), registro, Chave, ""); !outros.Vazio())
             throw EROZuException("O CT-e " + numero +
                                  " desta janela não foi enviado: " + TextoOutrosDaChave(outros, Chave, "") + ". " +
-                                 ConselhoOutrosDaChave(outros, numero) + ".");
+                                 ConselhoOutrosDaChave(outros, "o CT-e " + numero + " desta janela") + ".");
         MarcarEnvioCTe(Nota.Conexao(), registro, Chave, Ambiente, Estacao);
     });
 }

@@ -11,19 +11,26 @@
 #include <utility>
 #include <vector>
 
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
+#include "FakeAuthority.h"
 #include "ServicosFiscaisFixture.h"
 #include "app/CliqueMouse.h"
 #include "app/base/JanelasVizinhas.h"
+#include "app/base/ListasArquivos.h"
+#include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
 #include "app/mdfe/JanelasMdfe.h"
 #include "app/mdfe/locnotas.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/DateTime.h"
+#include "print/FerramentasPdf.h"
 
 namespace {
 
@@ -39,6 +46,11 @@ const TGemeo GemeosDoUm[] = {{"series \"001\"", "1", "001"}, {"number \"001\"", 
 
 class ChaveDeUmRegistro : public ServicosFiscais {
 protected:
+    // The NF-e key of the authorized record's line (0, which its document carries) and of the twin's (1).
+    static std::string NFe(int Posicao) {
+        return QString("31300911222333000181550010000000%1").arg(Posicao + 1, 12, 10, QChar('0')).toStdString();
+    }
+
     ChaveDeUmRegistro() { RegistrarJanelasMdfe(); }
 
     // The authorized CT-e 1 and the twin G, each with its own NF-e line; the authorized file kept in the company's
@@ -56,6 +68,7 @@ protected:
         std::filesystem::remove_all(PastaCTe());
         std::filesystem::create_directories(PastaCTe());
         chave_ = GravarCTe(outra + "1-cte.xml", 1, ProtocoloDoUm, [](cte::TCTe& C) {
+            C.infCTeNorm.infDoc.infNFe.Items(0).chave = NFe(0);
             C.ide.serie = 1;
             C.ide.cCT = CodigoNumericoDoNumero(1);
             C.ide.dhEmi = EncodeDateTime(2030, 9, 30, 9, 0, 0);
@@ -63,11 +76,14 @@ protected:
         arquivo_ = (Guardado ? PastaCTe() : outra) + chave_ + "-cte.xml";
         std::filesystem::rename(outra + "1-cte.xml", arquivo_);
         NovoRegistro("1",
-                     {{"Serie", "1"}, {"Enviada", 1}, {"Chave_acesso", QString::fromStdString(chave_)},
+                     {{"Serie", "1"},
+                      {"Enviada", 1},
+                      {"Chave_acesso", QString::fromStdString(chave_)},
                       {"Protocolo", ProtocoloDoUm}},
-                     {{}});
+                     {{{"Cor", QString::fromStdString(NFe(0))}, {"ValorTotal", 100.0}}});
         autorizado_ = Consultar("SELECT MAX(`INDEX`) FROM notassai")[0][0].toString().toStdString();
-        NovoRegistro(G.Numero, {{"Serie", G.Serie}, {"Enviada", 0}, {"Chave_acesso", ""}, {"Protocolo", ""}}, {{}});
+        NovoRegistro(G.Numero, {{"Serie", G.Serie}, {"Enviada", 0}, {"Chave_acesso", ""}, {"Protocolo", ""}},
+                     {{{"Cor", QString::fromStdString(NFe(1))}, {"ValorTotal", 200.0}}});
         gemeo_ = Consultar("SELECT MAX(`INDEX`) FROM notassai")[0][0].toString().toStdString();
         NoGemeo();
     }
@@ -80,7 +96,15 @@ protected:
     // "do CT-e 1 da série 1 (registro 7, autorizado)".
     std::string Autorizado() const { return "do CT-e 1 da série 1 (registro " + autorizado_ + ", autorizado)"; }
 
+    // The IMPORTAR CTE tab shown on the folder of Arquivo.
+    void AbaImportar(const std::string& Arquivo) {
+        for (int i = 0; i < J().PageControl->count(); ++i)
+            if (J().PageControl->widget(i)->isAncestorOf(J().BitBtn54)) J().PageControl->setCurrentIndex(i);
+        J().DirectoryListBox1->DefinirPasta(std::filesystem::path(Arquivo).parent_path().string());
+    }
+
     std::string chave_, arquivo_, autorizado_, gemeo_;
+    TComServicoGravador impressao_;
 };
 
 // "GERAR CTE" on the twin at the station keeping the authorized file sends nothing and records nothing, naming the
@@ -90,16 +114,110 @@ TEST_F(ChaveDeUmRegistro, GerarCTeNoGemeo) {
         SCOPED_TRACE(g.Caso);
         Antigos(g, true);
         const std::string antes = Tudo();
-        prompter_.EsperarErro("GERAR CTE: O CT-e " + std::string(g.Numero) + " desta janela calcula a chave " + chave_ +
-                              ", da autorização guardada nesta estação, e a chave " + chave_ + " já é " +
-                              Autorizado() +
-                              ": nada foi enviado nem gravado. Cada chave é de um só registro. Se o CT-e " + g.Numero +
-                              " é de outro serviço, dê a ele outro número em \"Numero CTE\" e clique em GRAVAR; se "
-                              "não, exclua-o em \"Excluir CTE\".");
+        prompter_.EsperarErro(
+            "GERAR CTE: O CT-e " + std::string(g.Numero) + " desta janela calcula a chave " + chave_ +
+            ", da autorização guardada nesta estação, e a chave " + chave_ + " já é " + Autorizado() +
+            ": nada foi enviado nem gravado. Cada chave é de um só registro. Se o CT-e " + g.Numero +
+            " desta janela é de outro serviço, dê a ele outro número em \"Numero CTE\" e clique em GRAVAR; se "
+            "não, exclua-o em \"Excluir CTE\".");
         Clicar(J().BitBtn8);
         EXPECT_EQ(Tudo(), antes);
         EXPECT_EQ(Acoes(), std::vector<std::string>{});
     }
+}
+
+// Each road that takes a file as a record's, given the authorized record's file on the twin: nothing is recorded into
+// either record, and the clerk reads why. The roads that pick their record from the file's number refuse it while two
+// records hold that number, as before.
+TEST_F(ChaveDeUmRegistro, ArquivoDoAutorizadoNoGemeo) {
+    std::unique_ptr<QWidget> busca(CriarJanela("Tfrmlocnotas", "Localizar Notas", &J()));
+    auto* localizar = dynamic_cast<Tfrmlocnotas*>(busca.get());
+    ASSERT_NE(localizar, nullptr);
+    // The REIMPRIMIR query finds the key authorized.
+    autoridade_.DefinirRegras(nlohmann::json::array(
+        {RegraDaAcao("cteConsultaCT", {{"protocolo", {{"cStat", 100}, {"xMotivo", "Autorizado o uso do CT-e"}}}})}));
+    enum class TEstrada { PegarChave, PegarChaveMdfe, Reimprimir, CarregarCTe, Recarregar, Lote };
+    const struct {
+        const char* Nome;
+        TEstrada Estrada;
+    } estradas[] = {
+        {"the editor's Pegar chave", TEstrada::PegarChave},
+        {"the MDF-e search window's Pegar chave", TEstrada::PegarChaveMdfe},
+        {"REIMPRIMIR", TEstrada::Reimprimir},
+        {"Carregar CT-eletronico", TEstrada::CarregarCTe},
+        {"Recarregar as chaves", TEstrada::Recarregar},
+        {"Carregar CTE em lote", TEstrada::Lote},
+    };
+    for (const TGemeo& g : GemeosDoUm)
+        for (const auto& e : estradas) {
+            SCOPED_TRACE(std::string(g.Caso) + ", " + e.Nome);
+            Antigos(g, true);
+            const std::string antes = Tudo();
+            const std::string numero = g.Numero;
+            const std::string deOutro = "já é " + Autorizado() + ", não do registro " + gemeo_ +
+                                        ". Cada chave é de um só registro. Se o CT-e " + numero + " do registro " +
+                                        gemeo_ +
+                                        " é de outro serviço, dê a ele outro número em \"Numero CTE\" e clique em "
+                                        "GRAVAR; se não, exclua-o em \"Excluir CTE\".";
+            const std::string doArquivo = "O arquivo traz a autorização do CT-e " + numero + " pela SEFAZ (protocolo " +
+                                          ProtocoloDoUm + "), e a chave " + chave_ + " ";
+            const std::string numeroDoGemeo = " não foi carregado: o número " + numero + " já é do CT-e " + numero +
+                                              " da série " + g.Serie + " (registro " + gemeo_ +
+                                              "); cada número guarda um só CT-e.";
+            switch (e.Estrada) {
+                case TEstrada::PegarChave:
+                case TEstrada::PegarChaveMdfe:
+                    prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
+                    prompter_.EsperarMensagem(doArquivo + deOutro + " O registro não foi alterado.");
+                    if (e.Estrada == TEstrada::PegarChave) {
+                        ClicarComMouse(J().BitBtn48);
+                    } else {
+                        localizar->show();
+                        ClicarComMouse(localizar->btnPegarChave);
+                        localizar->hide();
+                    }
+                    break;
+                case TEstrada::Reimprimir:
+                    prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
+                    prompter_.EsperarMensagemIniciada(
+                        "A resposta da SEFAZ à consulta do arquivo escolhido traz a autorização do CT-e " + numero +
+                        " pela SEFAZ (protocolo ");
+                    ClicarComMouse(J().BitBtn14);
+                    J().ExecutorFiscal().AguardarTermino();
+                    ASSERT_FALSE(prompter_.Registro.empty());
+                    EXPECT_NE(prompter_.Registro.back().find("), e a chave " + chave_ + " " + deOutro +
+                                                             " O DACTE foi impresso, e nada foi gravado no CT-e " +
+                                                             numero + "."),
+                              std::string::npos)
+                        << prompter_.Registro.back();
+                    break;
+                case TEstrada::CarregarCTe:
+                    // The window's record is the twin; the authorized record holds the number.
+                    AbaImportar(arquivo_);
+                    prompter_.EsperarArquivo("Selecione o CT-e", arquivo_);
+                    prompter_.EsperarErro("Carregar CT-eletronico: Arquivo " + arquivo_ +
+                                          " não foi carregado: o número 1 já é do CT-e 1 da série 1 (registro " +
+                                          autorizado_ + "); cada número guarda um só CT-e.");
+                    ClicarComMouse(J().BitBtn42);
+                    break;
+                case TEstrada::Recarregar:
+                case TEstrada::Lote: {
+                    AbaImportar(arquivo_);
+                    QPushButton* botao = e.Estrada == TEstrada::Recarregar ? J().BitBtn54 : J().BitBtn64;
+                    prompter_.EsperarErro(std::string(e.Nome) +
+                                          ": o arquivo não foi carregado. O motivo está na lista.");
+                    ClicarComMouse(botao);
+                    const std::string linha = "Arquivo " + chave_ + "-cte.xml" + numeroDoGemeo;
+                    bool listada = false;
+                    for (int i = 0; i < J().ListBox1->count(); ++i)
+                        listada = listada || J().ListBox1->item(i)->text().toStdString() == linha;
+                    EXPECT_TRUE(listada) << linha;
+                    break;
+                }
+            }
+            EXPECT_EQ(Tudo(), antes);
+            J().PageControl->setCurrentIndex(1);
+        }
 }
 
 }  // namespace

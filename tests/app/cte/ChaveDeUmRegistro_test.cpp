@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -26,9 +27,11 @@
 #include "app/base/ListasArquivos.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
+#include "app/dados/NumeracaoDocumentos.h"
 #include "app/mdfe/JanelasMdfe.h"
 #include "app/mdfe/locnotas.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
+#include "platform/db/ConexaoBanco.h"
 #include "platform/rtl/DateTime.h"
 #include "print/FerramentasPdf.h"
 
@@ -77,12 +80,14 @@ protected:
         std::filesystem::rename(outra + "1-cte.xml", arquivo_);
         NovoRegistro("1",
                      {{"Serie", "1"},
+                      {"OP4", "57"},
                       {"Enviada", 1},
                       {"Chave_acesso", QString::fromStdString(chave_)},
                       {"Protocolo", ProtocoloDoUm}},
                      {{{"Cor", QString::fromStdString(NFe(0))}, {"ValorTotal", 100.0}}});
         autorizado_ = Consultar("SELECT MAX(`INDEX`) FROM notassai")[0][0].toString().toStdString();
-        NovoRegistro(G.Numero, {{"Serie", G.Serie}, {"Enviada", 0}, {"Chave_acesso", ""}, {"Protocolo", ""}},
+        NovoRegistro(G.Numero,
+                     {{"Serie", G.Serie}, {"OP4", "57"}, {"Enviada", 0}, {"Chave_acesso", ""}, {"Protocolo", ""}},
                      {{{"Cor", QString::fromStdString(NFe(1))}, {"ValorTotal", 200.0}}});
         gemeo_ = Consultar("SELECT MAX(`INDEX`) FROM notassai")[0][0].toString().toStdString();
         NoGemeo();
@@ -218,6 +223,113 @@ TEST_F(ChaveDeUmRegistro, ArquivoDoAutorizadoNoGemeo) {
             EXPECT_EQ(Tudo(), antes);
             J().PageControl->setCurrentIndex(1);
         }
+}
+
+// The start's advice followed to its end on the twin: at the station keeping the authorized file, renumbering or
+// deleting it asks which NF-e are its own, offering none of the authorized document's; at a station without that file
+// it is refused, naming the file to bring, until the file is brought. Then each NF-e is on one record, the authorized
+// record as it was, and the next start lists nothing.
+TEST_F(ChaveDeUmRegistro, ConselhoDaPartidaSeguidoAteOFim) {
+    const struct {
+        const TGemeo* Gemeo;
+        bool Guardado;
+        bool Excluir;  // "Excluir CTE", else the number 5 given in "Numero CTE"
+        const char* Linhas;
+    } casos[] = {
+        {&GemeosDoUm[0], true, false, "1|0; 5|1"},
+        {&GemeosDoUm[0], false, true, "1|0"},
+        {&GemeosDoUm[1], true, true, "1|0"},
+        {&GemeosDoUm[1], false, false, "1|0; 5|1"},
+    };
+    for (const auto& c : casos) {
+        const TGemeo& g = *c.Gemeo;
+        SCOPED_TRACE(std::string(g.Caso) + (c.Guardado ? ", file kept here" : ", file kept elsewhere") +
+                     (c.Excluir ? ", deleted" : ", renumbered"));
+        Antigos(g, c.Guardado);
+        TConexaoBanco& conexao = J().Modulo().zconection_talvi;
+        ASSERT_EQ(AtualizarNumeracao(conexao).size(), 1u);
+        const auto autorizado = Consultar("SELECT * FROM notassai WHERE `INDEX` = " + autorizado_);
+        const std::string numero = g.Numero;
+        const auto clicar = [&] {
+            NoGemeo();
+            if (c.Excluir) {
+                prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE " + numero + "?", true);
+            } else {
+                Digitar(J().EditNotaFiscal, "5");
+                SairDoControle(J().EditNotaFiscal);
+            }
+        };
+        const auto botao = [&] { ClicarComMouse(c.Excluir ? J().BtExcluir : J().BitBtn12); };
+        if (!c.Guardado) {
+            const std::string antes = Tudo();
+            clicar();
+            std::string pasta = PastaCTe();
+            pasta.pop_back();
+            prompter_.EsperarErro(std::string(c.Excluir ? "Excluir CTE: O CT-e " + numero + " não foi excluído"
+                                                        : "GRAVAR CTE: O CT-e " + numero + " não mudou de número") +
+                                  ": o número " + numero + " é também " + Autorizado() +
+                                  ", e esta estação não guarda o documento autorizado dele, que diz quais NF-e do "
+                                  "número são dele. Copie o arquivo " +
+                                  chave_ + "-cte.xml da estação que emitiu esse CT-e para a pasta " + pasta +
+                                  " e tente de novo.");
+            botao();
+            EXPECT_EQ(Tudo(), antes);
+            if (Nota().Editando()) Nota().Cancel();
+            std::filesystem::rename(arquivo_, PastaCTe() + chave_ + "-cte.xml");
+        }
+        clicar();
+        prompter_.EsperarMarcacao(
+            "O número " + numero + " deste CT-e (registro " + gemeo_ + ") é também " + Autorizado() +
+                ", e as notas fiscais se ligam ao CT-e só pelo número: cada um deles mostra as de todos. Marque as "
+                "NF-e que são deste CT-e: " +
+                (c.Excluir ? "elas são excluídas com ele" : "elas passam com ele ao número 5") +
+                ", e as não marcadas ficam no número " + numero + ". Sem nenhuma marcada, só o CT-e " +
+                (c.Excluir ? "é excluído." : "muda de número.") + " As NF-e do documento autorizado " + Autorizado() +
+                " ficam com ele e não são oferecidas.",
+            {"NF-e " + NFe(1) + " (200,00)"}, std::vector<size_t>{0});
+        if (!c.Excluir)
+            prompter_.EsperarMensagem("O CT-e " + numero +
+                                      " passou a ser o CT-e 5, com o financeiro dele e a NF-e marcada. O número " +
+                                      numero + " continua dos outros registros que o têm, com as NF-e não marcadas.");
+        botao();
+        EXPECT_EQ(Consultar("SELECT * FROM notassai WHERE `INDEX` = " + autorizado_), autorizado);
+        std::string linhas;
+        for (const auto& l : Consultar("SELECT NumNota, CAST(RIGHT(Cor, 1) AS UNSIGNED) - 1 FROM itensnota ORDER BY 1"))
+            linhas +=
+                (linhas.empty() ? "" : "; ") + l[0].toString().toStdString() + "|" + l[1].toString().toStdString();
+        EXPECT_EQ(linhas, c.Linhas);
+        EXPECT_EQ(AtualizarNumeracao(conexao), std::vector<std::string>{});
+    }
+}
+
+// A database left with the key in both records: no road records it into either, and the clerk reads both named.
+TEST_F(ChaveDeUmRegistro, ChaveEmDoisRegistros) {
+    for (const TGemeo& g : GemeosDoUm) {
+        SCOPED_TRACE(g.Caso);
+        Antigos(g, true);
+        Executar("UPDATE notassai SET Enviada = 1, Chave_acesso = '" + chave_ + "', Protocolo = '" + ProtocoloDoUm +
+                 "' WHERE `INDEX` = " + gemeo_);
+        const std::string antes = Tudo();
+        const std::string donos[][2] = {{autorizado_, gemeo_}, {gemeo_, autorizado_}};
+        for (const auto& [registro, outro] : donos) {
+            SCOPED_TRACE("record " + registro);
+            const bool noGemeo = registro == gemeo_;
+            const std::string numero = noGemeo ? g.Numero : "1";
+            Nota().Refresh();
+            ASSERT_TRUE(Nota().Locate("INDEX", {QVariant(QString::fromStdString(registro).toLongLong())}));
+            J().PageControl->setCurrentIndex(1);
+            prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
+            prompter_.EsperarMensagem(
+                "O arquivo traz a autorização do CT-e " + numero + " pela SEFAZ (protocolo " + ProtocoloDoUm +
+                "), e a chave " + chave_ + " já é do CT-e " + (noGemeo ? "1" : g.Numero) + " da série " +
+                (noGemeo ? "1" : g.Serie) + " (registro " + outro + ", autorizado), não do registro " + registro +
+                ". Cada chave é de um só registro, e o CT-e " + numero + " do registro " + registro +
+                " a guarda também: nada é gravado em nenhum deles. Confira na SEFAZ de qual CT-e é a chave. O "
+                "registro não foi alterado.");
+            ClicarComMouse(J().BitBtn48);
+            EXPECT_EQ(Tudo(), antes);
+        }
+    }
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "app/dados/NumeroDocumento.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/db/ConexaoBanco.h"
-#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -49,14 +48,6 @@ std::vector<TDonoNumero> Calculam(TConexaoBanco& Conexao, const std::string& Cha
     return donos;
 }
 
-// "do CT-e 1 da série 1 (registro 7, autorizado)" (De) or "o CT-e …", each.
-std::string Nomes(const std::vector<TDonoNumero>& Donos, bool De) {
-    std::vector<std::string> nomes;
-    for (const TDonoNumero& d : Donos)
-        nomes.push_back(std::string(De ? "d" : "") + (d.CTe ? "o " : "a ") + TextoDono(d));
-    return EnumerarTexto(nomes);
-}
-
 }  // namespace
 
 TOutrosDaChave OutrosDaChave(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Chave,
@@ -88,10 +79,10 @@ TOutrosDaChave OutrosDaChave(TConexaoBanco& Conexao, const QVariant& Registro, c
 std::string TextoOutrosDaChave(const TOutrosDaChave& Outros, const std::string& Chave, const std::string& Protocolo) {
     if (!Outros.Donos.empty()) {
         const bool daChave = std::ranges::any_of(Outros.Donos, [&](const TDonoNumero& d) { return d.Chave == Chave; });
-        return (daChave ? "a chave " + Chave : "o protocolo " + Protocolo) + " já é " + Nomes(Outros.Donos, true);
+        return (daChave ? "a chave " + Chave : "o protocolo " + Protocolo) + " já é " + TextoDonos(Outros.Donos, true);
     }
     if (Outros.Calculam.empty()) return "";
-    return "nenhum registro guarda a chave " + Chave + ", e " + Nomes(Outros.Calculam, false) +
+    return "nenhum registro guarda a chave " + Chave + ", e " + TextoDonos(Outros.Calculam, false) +
            (Outros.Calculam.size() > 1 ? " calculam" : " calcula") + " essa mesma chave";
 }
 

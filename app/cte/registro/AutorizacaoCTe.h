@@ -50,17 +50,18 @@ std::string GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autoriza
 // What "GERAR CTE" does with the record current in Nota, decided before anything is built from what the server holds,
 // in one transaction under the record's lock (TravarSituacaoCTe, with the answers kept for Ambiente): send it, finish
 // it from the authorization kept on this station's disk (the server holds it unsent with an authorization kept, or
-// holds it sent with the protocol kept here while the window showed it unsent: this station's issue whose write was
-// of unknown outcome), or refuse, nothing sent, with the sentence for the clerk: a record the server holds sent
-// otherwise (Reler: the window is to show it as stored), marked cancelled or denied (naming the boxes to untick),
-// marked inutilized (its number never sent again: RecusaInutilizadoCTe, InutilizacaoCTe.h), holding Enviada 1 with no
-// key (TextoEnviadaSemChave: untick it to send, or take the CT-e's own file with "Pegar chave de acesso no xml"),
-// holding a number another record holds (NumeroDoRegistro.h), or held, or its lines, otherwise than the window read
-// them (TDataSet::TravarComoLido: changed at another station; Reler). A record marked as being sent (EnviosCTe.h) by
-// another station for less than MinutosEnvioEmCurso is refused, its send taken as still under way; marked otherwise
-// (this station's send, or one left by a station that stopped), it is queried (Consultar, with Envio, the mark):
-// nothing is built, signed, written nor sent before the authority answers about that send's key. A mark found on a
-// record the server holds sent, cancelled or denied is ended.
+// holds it sent with the protocol kept here while the window showed it unsent: this station's issue whose write was of
+// unknown outcome), or refuse, nothing sent, with the sentence for the clerk: a record the server holds sent otherwise
+// (Reler: the window is to show it as stored), marked cancelled or denied (naming the boxes to untick), marked
+// inutilized (its number never sent again: RecusaInutilizadoCTe, InutilizacaoCTe.h), holding Enviada 1 with no key
+// (TextoEnviadaSemChave: untick it to send, or take the CT-e's own file with "Pegar chave de acesso no xml"), holding a
+// number another record holds (NumeroDoRegistro.h), computing the key of an authorization kept on this station that
+// another record holds or computes too (TSituacaoCTe::GuardadaDeOutros, naming it and what to do), or held, or its
+// lines, otherwise than the window read them (TDataSet::TravarComoLido: changed at another station; Reler). A record
+// marked as being sent (EnviosCTe.h) by another station for less than MinutosEnvioEmCurso is refused, its send taken as
+// still under way; marked otherwise (this station's send, or one left by a station that stopped), it is queried
+// (Consultar, with Envio, the mark): nothing is built, signed, written nor sent before the authority answers about that
+// send's key. A mark found on a record the server holds sent, cancelled or denied is ended.
 struct TEmissaoDecidida {
     enum class TAcao { Enviar, Concluir, Recusar, Consultar } Acao = TAcao::Enviar;
     std::optional<TAutorizacaoGuardada> Guardada;  // Concluir
@@ -75,8 +76,8 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
 // Once "GERAR CTE" made the document of the record current in Nota (key Chave, for the environment Ambiente), just
 // before it goes: in a transaction of its own under the record's lock, the record marked as being sent by Estacao to
 // that environment (EnviosCTe.h), unless the server holds it sent, marked by any send, or, with its lines, otherwise
-// than the window read them, or another record holds its number; those raise EROZuException, nothing sent
-// (ECTeAlteradoEmOutraEstacao for the lines, the window to read it again).
+// than the window read them, or another record holds its number or the key Chave (OutrosDaChave); those raise
+// EROZuException, nothing sent (ECTeAlteradoEmOutraEstacao for the lines, the window to read it again).
 void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, TpcnTipoAmbiente Ambiente,
                            const std::string& Estacao);
 // A failure before anything of a first attempt was sent, or a rejection shown: the mark of the record Registro

@@ -56,8 +56,8 @@ TRespostaGravada GravarRespostaCTe(TConexaoBanco& Conexao, const QVariant& Regis
         !outros.Vazio()) {
         gravada.Desfecho = TRespostaGravada::TDesfecho::Recusada;
         gravada.Texto = InicialDaFonte(Resposta.Fonte) + " traz " + RespostaNomeada(Resposta) + ", e " +
-                        TextoOutrosDaChave(outros, Resposta.Chave, Resposta.Protocolo) + ", não do registro " +
-                        Registro.toString().toStdString() + ". " +
+                        TextoOutrosDaChave(outros, Resposta.Chave, Resposta.Protocolo) +
+                        (outros.Donos.empty() ? "" : ", não do registro " + Registro.toString().toStdString()) + ". " +
                         ConselhoOutrosDaChave(
                             outros, "o CT-e " + Resposta.Numero + " do registro " + Registro.toString().toStdString());
         return gravada;

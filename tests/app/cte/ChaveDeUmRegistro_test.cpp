@@ -332,4 +332,60 @@ TEST_F(ChaveDeUmRegistro, ChaveEmDoisRegistros) {
     }
 }
 
+// No record holds the key of the authorization kept here (the send's write was lost), and two unsent records compute
+// it: neither takes it, by "Pegar chave" or "GERAR CTE", both named; once one of them is given another number, the
+// other takes it.
+TEST_F(ChaveDeUmRegistro, ChaveCalculadaPorDois) {
+    Antigos(GemeosDoUm[0], true);
+    Executar("UPDATE notassai SET Enviada = 0, Chave_acesso = '', Protocolo = '' WHERE `INDEX` = " + autorizado_);
+    const std::string um = autorizado_;  // CT-e 1 of series "1", now unsent
+    const std::string antes = Tudo();
+    const std::string ambos = "nenhum registro guarda a chave " + chave_ + ", e o CT-e 1 da série 1 (registro " + um +
+                              ", não enviado) e o CT-e 1 da série 001 (registro " + gemeo_ +
+                              ", não enviado) calculam essa mesma chave";
+    const std::string conselho =
+        "Nenhum deles recebe a chave enquanto outro a calcular: dê outro número em \"Numero CTE\" (GRAVAR), ou exclua "
+        "em \"Excluir CTE\", cada CT-e que não é o dessa chave";
+    for (const std::string& registro : {um, gemeo_}) {
+        SCOPED_TRACE("record " + registro);
+        Nota().Refresh();
+        ASSERT_TRUE(Nota().Locate("INDEX", {QVariant(QString::fromStdString(registro).toLongLong())}));
+        J().PageControl->setCurrentIndex(1);
+        prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
+        prompter_.EsperarMensagem("O arquivo traz a autorização do CT-e 1 pela SEFAZ (protocolo " +
+                                  std::string(ProtocoloDoUm) + "), e " + ambos + ". " + conselho +
+                                  ". O registro não foi alterado.");
+        ClicarComMouse(J().BitBtn48);
+        EXPECT_EQ(Tudo(), antes);
+        prompter_.EsperarErro("GERAR CTE: O CT-e 1 desta janela calcula a chave " + chave_ +
+                              ", da autorização guardada nesta estação, e " + ambos +
+                              ": nada foi enviado nem gravado. " + conselho + ".");
+        Clicar(J().BitBtn8);
+        EXPECT_EQ(Tudo(), antes);
+    }
+    EXPECT_EQ(Acoes(), std::vector<std::string>{});
+
+    NoGemeo();
+    Digitar(J().EditNotaFiscal, "5");
+    SairDoControle(J().EditNotaFiscal);
+    prompter_.EsperarMarcacao(
+        "O número 1 deste CT-e (registro " + gemeo_ + ") é também do CT-e 1 da série 1 (registro " + um +
+            ", não enviado), e as notas fiscais se ligam ao CT-e só pelo número: cada um deles "
+            "mostra as de todos. Marque as NF-e que são deste CT-e: elas passam com ele ao número "
+            "5, e as não marcadas ficam no número 1. Sem nenhuma marcada, só o CT-e muda de "
+            "número.",
+        {"NF-e " + NFe(0) + " (100,00)", "NF-e " + NFe(1) + " (200,00)"}, std::vector<size_t>{1});
+    prompter_.EsperarMensagem(
+        "O CT-e 1 passou a ser o CT-e 5, com o financeiro dele e a NF-e marcada. O número 1 continua dos outros "
+        "registros que o têm, com as NF-e não marcadas.");
+    ClicarComMouse(J().BitBtn12);
+
+    Nota().Refresh();
+    ASSERT_TRUE(Nota().Locate("INDEX", {QVariant(QString::fromStdString(um).toLongLong())}));
+    prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
+    ClicarComMouse(J().BitBtn48);
+    EXPECT_EQ(Consultar("SELECT Enviada, Chave_acesso, Protocolo FROM notassai WHERE `INDEX` = " + um),
+              (std::vector<std::vector<QVariant>>{{1, QString::fromStdString(chave_), ProtocoloDoUm}}));
+}
+
 }  // namespace

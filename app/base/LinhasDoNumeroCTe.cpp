@@ -12,7 +12,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
-#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -34,11 +33,7 @@ std::vector<qlonglong> Chaves(const std::vector<TDonoNumero>& Donos) {
     return chaves;
 }
 
-std::string Nomes(const std::vector<TDonoNumero>& Donos) {
-    std::vector<std::string> nomes;
-    for (const TDonoNumero& d : Donos) nomes.push_back((d.CTe ? "do " : "da ") + TextoDono(d));
-    return EnumerarTexto(nomes);
-}
+std::string Nomes(const std::vector<TDonoNumero>& Donos) { return TextoDonos(Donos, true); }
 
 // An authorized record among those holding the number: its authorization as recorded.
 struct TAutorizadoDoNumero {

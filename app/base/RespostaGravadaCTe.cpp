@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "app/base/ChaveDeUmRegistroCTe.h"
 #include "app/dados/AmbienteCTe.h"
 #include "app/dados/EnviosCTe.h"
 #include "platform/db/ConexaoBanco.h"
@@ -51,6 +52,16 @@ TRespostaGravada GravarRespostaCTe(TConexaoBanco& Conexao, const QVariant& Regis
     if (linhas.empty()) throw EROZuException("O CT-e " + Resposta.Numero + " foi excluído do servidor.");
     const std::vector<QVariant>& l = linhas[0];
     TRespostaGravada gravada;
+    if (const TOutrosDaChave outros = OutrosDaChave(Conexao, Registro, Resposta.Chave, Resposta.Protocolo);
+        !outros.Vazio()) {
+        gravada.Desfecho = TRespostaGravada::TDesfecho::Recusada;
+        gravada.Texto = InicialDaFonte(Resposta.Fonte) + " traz " + RespostaNomeada(Resposta) + ", e " +
+                        TextoOutrosDaChave(outros, Resposta.Chave, Resposta.Protocolo) +
+                        (outros.Donos.empty() ? "" : ", não do registro " + Registro.toString().toStdString()) + ". " +
+                        ConselhoOutrosDaChave(
+                            outros, "o CT-e " + Resposta.Numero + " do registro " + Registro.toString().toStdString());
+        return gravada;
+    }
     // A record recorded sent under this protocol before it kept keys holds the same authorization.
     const std::string chave = TextoGravadoResposta(l[1]);
     const bool jaGravada = l[0].toInt() == 1 && TextoGravadoResposta(l[2]) == Resposta.Protocolo &&

@@ -38,7 +38,9 @@ struct TRespostaGravada {
     enum class TDesfecho {
         Gravada,    // the record, not yet recorded sent, took the answer
         JaGravada,  // the record held it already (Enviada 1 with its protocol and key, or no key), and keeps it
-        Recusada,   // the record holds the same protocol with the other status: nothing written
+        // The record holds the same protocol with the other status, or another record holds the key or the
+        // protocol, or others compute the key (ChaveDeUmRegistroCTe.h): nothing written.
+        Recusada,
     } Desfecho = TDesfecho::Gravada;
     bool CanceladaDepois = false;  // JaGravada of a record cancelled since: it stays cancelled
     // For the clerk, empty when there is nothing to say: the marks the answer took off the record ("Inutilizada",
@@ -51,14 +53,16 @@ inline const std::vector<std::string> ColunasRespostaCTe = {"Enviada",       "de
                                                             "Chave_acesso",  "Protocolo", "tpamb",     "Recibo",
                                                             "FretePorConta", "HoraSaida"};
 
-// Inside the caller's transaction, the record Registro's row locked and read as the server holds it. A record not yet
-// recorded sent (anything but Enviada 1 with Resposta's protocol and its key, or no key, as records stored before keys
-// were kept; another protocol recorded is refused by the roads before) takes Enviada 1, denegada "1" for a denial ("0"
-// otherwise), Cancelada 0, Inutilizada 0, the key, the protocol, the environment and the Extras, as the send writes
-// them; a mark of cancelled or inutilized it held is named for the clerk with the answer. A record already recorded
-// sent keeps what it holds, a cancellation with its finance and files included (told when the answer is an
+// Inside the caller's transaction, the record Registro's row locked and read as the server holds it. An answer whose
+// key or protocol another record holds, or whose key no record holds and another record computes (OutrosDaChave), is
+// refused naming them and what the clerk does (the record keeps what it holds, its mark of a send included). A record
+// not yet recorded sent (anything but Enviada 1 with Resposta's protocol and its key, or no key, as records stored
+// before keys were kept; another protocol recorded is refused by the roads before) takes Enviada 1, denegada "1" for a
+// denial ("0" otherwise), Cancelada 0, Inutilizada 0, the key, the protocol, the environment and the Extras, as the
+// send writes them; a mark of cancelled or inutilized it held is named for the clerk with the answer. A record already
+// recorded sent keeps what it holds, a cancellation with its finance and files included (told when the answer is an
 // authorization), only its missing key and environment filled; one whose status recorded is the other (authorized
 // against denied) is refused, nothing written, but for the authority's own authorization (DaSefaz), which takes the
-// denial off. The record's mark of a send ends unless refused. A record gone raises
-// EROZuException; database failures are raised.
+// denial off. The record's mark of a send ends unless refused. A record gone raises EROZuException; database failures
+// are raised.
 TRespostaGravada GravarRespostaCTe(TConexaoBanco& Conexao, const QVariant& Registro, const TRespostaCTe& Resposta);

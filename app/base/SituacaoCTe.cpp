@@ -2,6 +2,7 @@
 
 #include "app/base/AutorizacaoGuardadaCTe.h"
 #include "app/base/ChaveDeUmRegistro.h"
+#include "app/base/ChaveDeUmRegistroCTe.h"
 #include "app/base/ConferenciaChave.h"
 #include "app/base/ExclusaoRegistro.h"
 #include "app/base/FinanceiroCTe.h"
@@ -17,6 +18,22 @@
 
 namespace {
 
+std::string Texto(const QVariant& Valor) { return Trim(Valor.toString().toStdString()); }
+
+// A kept authorization another record holds, or computes too, is not the record's: told, and set aside.
+void ApartarGuardadaDeOutros(TDataSet& Nota, TSituacaoCTe& Situacao) {
+    const TAutorizacaoGuardada& g = *Situacao.Guardada;
+    const TOutrosDaChave outros =
+        OutrosDaChave(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), g.Chave, g.Protocolo);
+    if (outros.Vazio()) return;
+    const std::string numero = Texto(Situacao.Registro.NotaFiscal);
+    Situacao.GuardadaDeOutros = "O CT-e " + numero + " desta janela calcula a chave " + g.Chave +
+                                ", da autorização guardada nesta estação, e " +
+                                TextoOutrosDaChave(outros, g.Chave, g.Protocolo);
+    Situacao.ConselhoGuardadaDeOutros = ConselhoOutrosDaChave(outros, "o CT-e " + numero + " desta janela");
+    Situacao.Guardada.reset();
+}
+
 // The states of the stored record current in Nota as the server holds them, its row locked, with the authorization
 // kept on disk for it in Ambiente when the server does not hold it as sent; nullopt for a record not stored or no
 // longer stored.
@@ -29,6 +46,7 @@ std::optional<TSituacaoCTe> SituacaoGravada(Tfrmmodule& Modulo, TDataSet& Nota, 
     situacao.Protocolo = ChaveLida(l[5]);
     situacao.Registro = {l[6], l[7], l[8]};
     if (!situacao.Enviada) situacao.Guardada = AutorizacaoGuardadaDoRegistro(Modulo, situacao.Registro, Ambiente);
+    if (situacao.Guardada) ApartarGuardadaDeOutros(Nota, situacao);
     return situacao;
 }
 

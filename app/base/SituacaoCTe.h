@@ -29,6 +29,11 @@ struct TSituacaoCTe {
     // (AutorizacaoGuardadaCTe.h), in the environment asked for: the authority holds it authorized, and the record
     // counts as sent until "GERAR CTE" records it. Empty for none.
     std::optional<TAutorizacaoGuardada> Guardada;
+    // An authorization kept on disk under the record's key that is not the record's, since another record holds its
+    // key or protocol, or computes its key too (OutrosDaChave, ChaveDeUmRegistroCTe.h): the sentence for the clerk
+    // ("O CT-e 1 desta janela calcula a chave …, da autorização guardada nesta estação, e a chave … já é do CT-e 1 da
+    // série 1 (registro 7, autorizado)"), without a final period, and what to do; Guardada is then empty.
+    std::string GuardadaDeOutros, ConselhoGuardadaDeOutros;
 };
 
 // Inside the caller's transaction: the states of the record current in Nota as the server holds it, its row locked

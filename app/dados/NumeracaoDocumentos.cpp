@@ -416,3 +416,10 @@ std::string TextoDono(const TDonoNumero& Dono) {
            (Dono.Serie.empty() ? " sem série" : " da série " + Dono.Serie) + " (registro " +
            Dono.Registro.toString().toStdString() + (Dono.CTe ? ", " + Dono.Situacao : "") + ")";
 }
+
+std::string TextoDonos(const std::vector<TDonoNumero>& Donos, bool De) {
+    std::vector<std::string> nomes;
+    for (const TDonoNumero& d : Donos)
+        nomes.push_back(std::string(De ? "d" : "") + (d.CTe ? "o " : "a ") + TextoDono(d));
+    return EnumerarTexto(nomes);
+}

@@ -109,3 +109,5 @@ TCondicaoCTeProprio CTeProprioDaSerie(int64_t Serie, const std::string& CnpjEmpr
 // "CT-e 1 da série 2 (registro 8, não enviado)", "nota 1 da série 3 (registro 9)": a row holding a number, by its
 // stored number, series, key and state.
 std::string TextoDono(const TDonoNumero& Dono);
+// Each of Donos by TextoDono with its article, "o CT-e …" / "a nota …" ("do" / "da" when De), as "x, y e z".
+std::string TextoDonos(const std::vector<TDonoNumero>& Donos, bool De);

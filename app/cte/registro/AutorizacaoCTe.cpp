@@ -6,6 +6,7 @@
 #include <QTime>
 
 #include "app/base/ArquivoDoRegistroCTe.h"
+#include "app/base/ChaveDeUmRegistroCTe.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/GravacoesCTe.h"
 #include "app/base/RespostaGravadaCTe.h"
@@ -152,6 +153,12 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
         inutilizacao = LerInutilizacaoDoRegistro(Nota, Ambiente);
     });
     TEmissaoDecidida decisao;
+    if (!situacao.GuardadaDeOutros.empty()) {
+        decisao.Acao = TEmissaoDecidida::TAcao::Recusar;
+        decisao.Recusa =
+            situacao.GuardadaDeOutros + ": nada foi enviado nem gravado. " + situacao.ConselhoGuardadaDeOutros + ".";
+        return decisao;
+    }
     if (situacao.Guardada) {
         decisao.Acao = TEmissaoDecidida::TAcao::Concluir;
         decisao.Guardada = situacao.Guardada;
@@ -221,6 +228,10 @@ void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, TpcnTipoAmb
         if (const TInutilizacaoDoRegistro i = LerInutilizacaoDoRegistro(Nota, Ambiente);
             situacao.Inutilizada || i.Inutilizacao)
             throw EROZuException(RecusaInutilizadoCTe(numero, situacao.Inutilizada, i.Inutilizacao, i.Chave));
+        if (const TOutrosDaChave outros = OutrosDaChave(Nota.Conexao(), registro, Chave, ""); !outros.Vazio())
+            throw EROZuException("O CT-e " + numero +
+                                 " desta janela não foi enviado: " + TextoOutrosDaChave(outros, Chave, "") + ". " +
+                                 ConselhoOutrosDaChave(outros, "o CT-e " + numero + " desta janela") + ".");
         MarcarEnvioCTe(Nota.Conexao(), registro, Chave, Ambiente, Estacao);
     });
 }

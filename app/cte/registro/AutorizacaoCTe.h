@@ -56,7 +56,8 @@ std::string GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autoriza
 // marked inutilized or its number recorded voided in Ambiente (never sent again: RecusaInutilizadoCTe,
 // InutilizacaoCTe.h; InutilizacoesCTe.h), holding Enviada 1 with no
 // key (TextoEnviadaSemChave: untick it to send, or take the CT-e's own file with "Pegar chave de acesso no xml"),
-// holding a number another record holds (NumeroDoRegistro.h), or held, or its lines, otherwise than the window read
+// holding a number another record holds (NumeroDoRegistro.h), computing the key of an authorization kept on this
+// station that another record holds or computes too (TSituacaoCTe::GuardadaDeOutros, naming it and what to do), or held, or its lines, otherwise than the window read
 // them (TDataSet::TravarComoLido: changed at another station; Reler). A record marked as being sent (EnviosCTe.h) by
 // another station for less than MinutosEnvioEmCurso is refused, its send taken as still under way; marked otherwise
 // (this station's send, or one left by a station that stopped), it is queried (Consultar, with Envio, the mark):
@@ -76,8 +77,8 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
 // Once "GERAR CTE" made the document of the record current in Nota (key Chave, for the environment Ambiente), just
 // before it goes: in a transaction of its own under the record's lock, the record marked as being sent by Estacao to
 // that environment (EnviosCTe.h), unless the server holds it sent, marked by any send, or, with its lines, otherwise
-// than the window read them, or another record holds its number, or it is marked inutilized or its number recorded
-// voided in that environment; those raise EROZuException, nothing sent
+// than the window read them, or another record holds its number or the key Chave (OutrosDaChave), or it is marked
+// inutilized or its number recorded voided in that environment; those raise EROZuException, nothing sent
 // (ECTeAlteradoEmOutraEstacao for the lines, the window to read it again).
 void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, TpcnTipoAmbiente Ambiente,
                            const std::string& Estacao);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 

@@ -47,7 +47,10 @@
 
 namespace {
 
-constexpr const char* ProtocoloOutraEstacao = "131000000000077";
+// The protocol station B's issue of the CT-e Numero was authorized under: one per CT-e, as the authority gives them.
+std::string ProtocoloOutraEstacao(const std::string& Numero) {
+    return "13100000000" + QString("%1").arg(std::stoi(Numero), 4, 10, QChar('0')).toStdString();
+}
 
 // Another station on the program's databases, with a data module of its own; it writes the record as its own roads
 // leave it.
@@ -70,7 +73,7 @@ public:
     }
     // Its issue of the CT-e, authorized under its own protocol.
     void Emitir(const std::string& Numero, const std::string& Chave) {
-        GravarAutorizacaoCTe(Registro(Numero), {Numero, Chave, ProtocoloOutraEstacao, "131000000000076"});
+        GravarAutorizacaoCTe(Registro(Numero), {Numero, Chave, ProtocoloOutraEstacao(Numero), "131000000000076"});
     }
     // A column of the record set and saved, as its editor saves a box ticked.
     void Marcar(const std::string& Numero, const char* Campo, const char* Valor) {
@@ -186,7 +189,7 @@ TEST_F(EmissaoServidor, RegistroEnviadoEmOutraEstacaoNaoEhEnviadoDeNovo) {
         b.Emitir(numero_, chave);
         if (c.Cancelado) b.Marcar(numero_, "Cancelada", "1");
         const std::string autorizado = "O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " +
-                                       ProtocoloOutraEstacao + ")" + (c.Cancelado ? " e cancelado" : "");
+                                       ProtocoloOutraEstacao(numero_) + ")" + (c.Cancelado ? " e cancelado" : "");
         if (c.GravarAntes) {
             DigitarNaGrade(0, "Valor Frete", "9999,99");
             const std::string recusa = "GRAVAR CTE: " + autorizado +
@@ -218,11 +221,11 @@ TEST_F(EmissaoServidor, RegistroEnviadoEmOutraEstacaoNaoEhEnviadoDeNovo) {
         EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
         EXPECT_EQ(Coluna(numero_, "Cancelada"), c.Cancelado ? "1" : "0");
         EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
-        EXPECT_EQ(Coluna(numero_, "Protocolo"), ProtocoloOutraEstacao);
+        EXPECT_EQ(Coluna(numero_, "Protocolo"), ProtocoloOutraEstacao(numero_));
         EXPECT_EQ(Linha().find("9999"), std::string::npos);
         EXPECT_TRUE(J().DBCheckBox2->isChecked());
         EXPECT_EQ(J().DBCheckBox4->isChecked(), c.Cancelado);
-        EXPECT_EQ(Nota().FieldByName("Protocolo").AsString(), ProtocoloOutraEstacao);
+        EXPECT_EQ(Nota().FieldByName("Protocolo").AsString(), ProtocoloOutraEstacao(numero_));
     }
 }
 
@@ -554,7 +557,7 @@ TEST_F(EmissaoServidor, SairDaCaixaGravaComoGravar) {
         b.Emitir(numero_, ChaveDoRegistro());
         const std::string contato = Coluna(numero_, "Campo3"), valores = linhas();
         const std::string recusa = c.Acao + "O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " +
-                                   ProtocoloOutraEstacao +
+                                   ProtocoloOutraEstacao(numero_) +
                                    ") em outra estação, como o servidor o guarda agora, e a janela passa a mostrá-lo "
                                    "assim. Nada foi gravado.";
         prompter_.EsperarErroIniciado(recusa);
@@ -607,7 +610,7 @@ TEST_F(EmissaoServidor, SairDaCaixaGravaComoGravar) {
         EXPECT_EQ(Coluna(numero_, "Campo3"), contato);
         EXPECT_EQ(linhas(), valores);
         EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
-        EXPECT_EQ(Coluna(numero_, "Protocolo"), ProtocoloOutraEstacao);
+        EXPECT_EQ(Coluna(numero_, "Protocolo"), ProtocoloOutraEstacao(numero_));
         EXPECT_TRUE(UltimaLinhaMemo().starts_with("CTE Gravado " + numero_)) << UltimaLinhaMemo();
     }
 }
@@ -643,7 +646,7 @@ TEST_F(EmissaoServidor, SairDaCaixaAposFalhaDecideDoQueAJanelaMostrava) {
 
     b.Emitir(numero_, ChaveDoRegistro());
     const std::string recusa = "Tel Contato: O CT-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " +
-                               ProtocoloOutraEstacao +
+                               ProtocoloOutraEstacao(numero_) +
                                ") em outra estação, como o servidor o guarda agora, e a janela passa a mostrá-lo "
                                "assim. Nada foi gravado.";
     prompter_.EsperarErroIniciado(recusa);
@@ -651,7 +654,7 @@ TEST_F(EmissaoServidor, SairDaCaixaAposFalhaDecideDoQueAJanelaMostrava) {
     QTest::keyClick(J().DBEdit10, Qt::Key_Tab);
     ConferirDigitadoNomeado(Mostrado(prompter_.Registro, "erro: " + recusa), {": 1177776666"});
     EXPECT_EQ(Coluna(numero_, "Campo3"), contato);
-    EXPECT_EQ(Coluna(numero_, "Protocolo"), ProtocoloOutraEstacao);
+    EXPECT_EQ(Coluna(numero_, "Protocolo"), ProtocoloOutraEstacao(numero_));
     EXPECT_TRUE(J().DBCheckBox2->isChecked());
     EXPECT_EQ(J().DBEdit10->text().toStdString(), contato);
     EXPECT_FALSE(Nota().Alterado());

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/dados/NumeracaoDocumentos.h"
+
+class QVariant;
+class TConexaoBanco;
+
+// One key, one record: an authorization or a denial of the authority is recorded into a CT-e record, or a kept file
+// taken as the record's, only when no other record holds its key or its protocol; when none holds the key and other
+// records of the company compute it (a number and series twice in a database kept from before the one-number rule),
+// none of them takes it. Every road that records an answer or takes a kept file follows this rule through
+// GravarRespostaCTe (RespostaGravadaCTe.h) and TravarSituacaoCTe (SituacaoCTe.h).
+
+// The records that keep a key from the record Registro.
+struct TOutrosDaChave {
+    std::vector<TDonoNumero> Donos;  // the other records holding the key or the protocol
+    // When none holds it and another record computes the key: every record that computes it (Registro among them
+    // when it does), none of which may take it.
+    std::vector<TDonoNumero> Calculam;
+    bool DoRegistro = false;  // Registro holds the key or the protocol too (a database left so)
+    bool Vazio() const { return Donos.empty() && Calculam.empty(); }
+};
+
+// Inside the caller's transaction, Registro's row locked: the rows holding the key Chave, the protocol Protocolo (when
+// not empty) or the key's number locked until the transaction ends, so that no other station gives the key to another
+// record meanwhile, and read (DonosDaChave). A record computes the key when it is one of the company's own CT-e of the
+// key's issuer (CTeProprioDaSerie), of its series, number and month of issue, holding no key or this one. Raises
+// EBancoDados.
+TOutrosDaChave OutrosDaChave(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Chave,
+                             const std::string& Protocolo);
+
+// The sentence naming them, without a final period: "a chave … já é do CT-e 1 da série 1 (registro 7, autorizado)"
+// ("o protocolo …" when only the protocol is held), or "nenhum registro guarda a chave …, e o CT-e 1 da série 1
+// (registro 7, não enviado) e o CT-e 1 da série 001 (registro 8, não enviado) calculam essa mesma chave"; empty when
+// Outros is.
+std::string TextoOutrosDaChave(const TOutrosDaChave& Outros, const std::string& Chave, const std::string& Protocolo);
+
+// What the clerk does about the CT-e Quem ("o CT-e 1 desta janela") kept from a key by Outros, without a final
+// period: gives it, or each record computing the key that is not that key's, another number or deletes it; for a
+// record holding the key beside another, nothing is recorded into either.
+std::string ConselhoOutrosDaChave(const TOutrosDaChave& Outros, const std::string& Quem);

@@ -10,6 +10,8 @@
 #include "app/dados/NumeroDocumento.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/db/ConexaoBanco.h"
+#include "platform/db/DataSet.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -96,4 +98,25 @@ std::string ConselhoOutrosDaChave(const TOutrosDaChave& Outros, const std::strin
                "\"Excluir CTE\"";
     return "Nenhum deles recebe a chave enquanto outro a calcular: dê outro número em \"Numero CTE\" (GRAVAR), ou "
            "exclua em \"Excluir CTE\", cada CT-e que não é o dessa chave";
+}
+
+std::string ChaveDigitadaDeOutro(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Chave,
+                                 const std::string& Protocolo) {
+    const std::string chave = ChaveLida(Chave), protocolo = ChaveLida(Protocolo);
+    TOutrosDaChave outros;
+    outros.Donos = SemORegistro(DonosDaChave(Conexao, chave, protocolo), Registro);
+    if (outros.Donos.empty()) return {};
+    return TextoOutrosDaChave(outros, chave, protocolo) + "; cada chave guarda um só CT-e";
+}
+
+void RecusarChaveDigitadaDeOutro(TDataSet& Nota, const std::vector<std::pair<std::string, QVariant>>& Digitadas) {
+    std::string chave, protocolo;
+    for (const auto& [coluna, valor] : Digitadas) {
+        if (coluna == "Chave_acesso") chave = ChaveLida(valor);
+        if (coluna == "Protocolo") protocolo = ChaveLida(valor);
+    }
+    const std::string outro = ChaveDigitadaDeOutro(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), chave, protocolo);
+    if (outro.empty()) return;
+    throw EROZuException("O CT-e " + Trim(Nota.FieldByName("NotaFiscal").AsString()) + " não foi gravado: " + outro +
+                         ". Corrija a caixa \"Chave_acesso\" (ou \"Protocolo\"), ou apague-a, e grave de novo.");
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/dados/NumeracaoDocumentos.h"
 
 class QVariant;
 class TConexaoBanco;
+class TDataSet;
 
 // One key, one record: an authorization or a denial of the authority is recorded into a CT-e record, or a kept file
 // taken as the record's, only when no other record holds its key or its protocol; when none holds the key and other
@@ -42,3 +44,15 @@ std::string TextoOutrosDaChave(const TOutrosDaChave& Outros, const std::string& 
 // period: gives it, or each record computing the key that is not that key's, another number or deletes it; for a
 // record holding the key beside another, nothing is recorded into either.
 std::string ConselhoOutrosDaChave(const TOutrosDaChave& Outros, const std::string& Quem);
+
+// What tells that a key Chave or protocol Protocolo typed into the record Registro (its INDEX; null for a record not
+// stored yet) is another record's (DonosDaChave): "a chave … já é do CT-e 1 da série 1 (registro 7, autorizado); cada
+// chave guarda um só CT-e"; empty when no other record holds them. Read from what the server holds; raises EBancoDados
+// on its failure.
+std::string ChaveDigitadaDeOutro(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Chave,
+                                 const std::string& Protocolo);
+
+// Inside a save of the record current in Nota, its number NotaFiscal as shown: raises EROZuException when the key or
+// protocol typed into it (Digitadas: the boxes of the authority's answer typed, by column) is another record's
+// (ChaveDigitadaDeOutro), naming that record; nothing is written and the typing stays.
+void RecusarChaveDigitadaDeOutro(TDataSet& Nota, const std::vector<std::pair<std::string, QVariant>>& Digitadas);

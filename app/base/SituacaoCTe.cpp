@@ -1,9 +1,9 @@
 #include "app/base/SituacaoCTe.h"
 
 #include "app/base/AutorizacaoGuardadaCTe.h"
-#include "app/base/ChaveDeUmRegistro.h"
 #include "app/base/ChaveDeUmRegistroCTe.h"
 #include "app/base/ConferenciaChave.h"
+#include "app/base/EventoDaChaveCTe.h"
 #include "app/base/ExclusaoRegistro.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/GravacoesCTe.h"

@@ -17,8 +17,8 @@
 #include <system_error>
 #include <vector>
 
-#include "app/base/ChaveDeUmRegistro.h"
 #include "app/base/ConferenciaChave.h"
+#include "app/base/EventoDaChaveCTe.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"

@@ -14,8 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/base/ChaveDeUmRegistro.h"
 #include "app/base/ConferenciaChave.h"
+#include "app/base/EventoDaChaveCTe.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/PastasEmpresa.h"

@@ -6,7 +6,7 @@
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/CamposDataSet.h"
-#include "app/base/ChaveDeUmRegistro.h"
+#include "app/base/ChaveDeUmRegistroCTe.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/FinanceiroExcluidoCTe.h"
 #include "app/base/GravacoesCTe.h"

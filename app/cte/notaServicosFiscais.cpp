@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "app/base/ArquivoDoRegistroCTe.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
@@ -93,8 +94,8 @@ void ConcluirInutilizacao(Tfrmnota& J, const TFaixaInutilizacaoCTe& Faixa,
                              "). Clique em Inutilizar CTE de novo com a mesma faixa: a SEFAZ responde que ela já está "
                              "inutilizada, e os CT-e são gravados.");
     }
-    TDataSet& nota = J.Modulo().DataSet("tblnota");
-    if (!nota.Editando()) Tentar([&] { nota.Refresh(); });
+    // A record being typed into keeps the typing and takes the mark as stored, so that its next save is not refused.
+    MostrarColunasGravadas(J.Modulo().DataSet("tblnota"), {"Inutilizada"});
     Prompter().Mensagem(TextoInutilizacaoGravada(estado, Faixa, resposta, desfechos));
 }
 

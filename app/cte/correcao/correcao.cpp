@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/base/AutorizacaoGuardadaCTe.h"
-#include "app/base/ChaveDeUmRegistro.h"
+#include "app/base/ChaveDeUmRegistroCTe.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"

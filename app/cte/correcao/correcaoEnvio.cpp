@@ -5,9 +5,9 @@
 
 #include <QPlainTextEdit>
 
-#include "app/base/ChaveDeUmRegistro.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/ConferenciaChave.h"
+#include "app/base/EventoDaChaveCTe.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"

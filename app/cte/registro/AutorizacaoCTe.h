@@ -57,12 +57,12 @@ std::string GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autoriza
 // InutilizacaoCTe.h; InutilizacoesCTe.h), holding Enviada 1 with no
 // key (TextoEnviadaSemChave: untick it to send, or take the CT-e's own file with "Pegar chave de acesso no xml"),
 // holding a number another record holds (NumeroDoRegistro.h), computing the key of an authorization kept on this
-// station that another record holds or computes too (TSituacaoCTe::GuardadaDeOutros, naming it and what to do), or held, or its lines, otherwise than the window read
-// them (TDataSet::TravarComoLido: changed at another station; Reler). A record marked as being sent (EnviosCTe.h) by
-// another station for less than MinutosEnvioEmCurso is refused, its send taken as still under way; marked otherwise
-// (this station's send, or one left by a station that stopped), it is queried (Consultar, with Envio, the mark):
-// nothing is built, signed, written nor sent before the authority answers about that send's key. A mark found on a
-// record the server holds sent, cancelled or denied is ended.
+// station that another record holds or computes too (TSituacaoCTe::GuardadaDeOutros, naming it and what to do), or
+// held, or its lines, otherwise than the window read them (TDataSet::TravarComoLido: changed at another station;
+// Reler). A record marked as being sent (EnviosCTe.h) by another station for less than MinutosEnvioEmCurso is refused,
+// its send taken as still under way; marked otherwise (this station's send, or one left by a station that stopped), it
+// is queried (Consultar, with Envio, the mark): nothing is built, signed, written nor sent before the authority answers
+// about that send's key. A mark found on a record the server holds sent, cancelled or denied is ended.
 struct TEmissaoDecidida {
     enum class TAcao { Enviar, Concluir, Recusar, Consultar } Acao = TAcao::Enviar;
     std::optional<TAutorizacaoGuardada> Guardada;  // Concluir

@@ -77,13 +77,13 @@ struct TDesfechoOcupadoCTe {
 };
 
 // Once the state's authority voided Faixa (102, or 682 for a range voided by an earlier request): in one transaction,
-// the range is recorded voided as Inutilizacao says (InutilizacoesCTe.h), and read again under its lock and each record holding one of its numbers is recorded "Inutilizada" unless
-// recorded sent, or marked as being sent other than as Ocupados (the range read before the question) has it; a
-// record not recorded sent and not being sent holds a voided number and is always marked, also one that came into
-// the range since. A marked one being sent has the key of that send kept apart from its own (GuardarChaveInutilizadaCTe),
-// so that an authorization of that key found later is still recorded into it while it holds that number, and its mark
-// ends. The records of Ocupados that left the range
-// since are read again too, by their register. Returns every record of both reads, in the range's order first.
+// the range is recorded voided as Inutilizacao says (InutilizacoesCTe.h), and read again under its lock and each record
+// holding one of its numbers is recorded "Inutilizada" unless recorded sent, or marked as being sent other than as
+// Ocupados (the range read before the question) has it; a record not recorded sent and not being sent holds a voided
+// number and is always marked, also one that came into the range since. A marked one being sent has the key of that
+// send kept apart from its own (GuardarChaveInutilizadaCTe), so that an authorization of that key found later is still
+// recorded into it while it holds that number, and its mark ends. The records of Ocupados that left the range since are
+// read again too, by their register. Returns every record of both reads, in the range's order first.
 std::vector<TDesfechoOcupadoCTe> GravarInutilizacaoCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa,
                                                        const std::vector<TNumeroOcupadoCTe>& Ocupados,
                                                        const TInutilizacaoCTe& Inutilizacao);

@@ -343,7 +343,7 @@ TEST_F(JanelaCorrecao, ChaveDeOutroRegistroRecusada) {
     IrPara("8");
     const std::string registro = ColunaNota("9", "INDEX").toString().toStdString();
     prompter_.EsperarPergunta("CHAVE DE ACESSO", "Chave da NF-e", "", Chave() + "\n");
-    prompter_.EsperarMensagem("A carta de correção não foi enviada: a chave de acesso " + Chave() +
+    prompter_.EsperarMensagem("A carta de correção não foi enviada: a chave " + Chave() +
                               " já é do CT-e 9 da série 1 (registro " + registro +
                               ", autorizado); cada chave guarda um só CT-e. Corrija a chave do CT-e 8.");
     EXPECT_EQ(Abrir(), nullptr);

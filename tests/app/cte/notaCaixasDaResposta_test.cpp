@@ -173,7 +173,7 @@ TEST_F(CaixasDaResposta, ChaveDeOutroRegistroRecusada) {
         std::string Digitado;
         std::string Recusa;
     } casos[] = {
-        {"the key", &Tfrmnota::DBEdit4, Chave, std::string("a chave de acesso ") + Chave},
+        {"the key", &Tfrmnota::DBEdit4, Chave, std::string("a chave ") + Chave},
         {"the protocol", &Tfrmnota::DBEdit9, Protocolo, std::string("o protocolo ") + Protocolo},
     };
     for (const auto& c : casos) {

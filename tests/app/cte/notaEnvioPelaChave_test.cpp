@@ -645,9 +645,6 @@ TEST_F(EnvioPelaChave, NumeroInutilizadoGuardaAChaveSVC) {
     for (const bool marcada : {true, false}) {
         SCOPED_TRACE(marcada ? "the box ticked" : "the box unticked by the clerk");
         if (!marcada) {
-            // The window shows the record as the voiding left it, as it does once the clerk comes back to it.
-            J().Modulo().DataSet("tblnota").Cancel();
-            J().Modulo().DataSet("tblnota").Refresh();
             ASSERT_TRUE(J().DBCheckBox3->isChecked());
             J().PageControl->setCurrentIndex(1);
             ClicarComMouse(J().DBCheckBox3);
@@ -1157,8 +1154,7 @@ TEST_F(DonoDoCTe, PelaChaveNaoPeloTransporte) {
     for (const std::string& n : daEmpresa) {
         SCOPED_TRACE(n);
         irPara(n);
-        prompter_.EsperarErro(
-            RecusaInutilizado(n, InutilizacaoGravada(daEmpresa.front(), semProtocolo), true, ""));
+        prompter_.EsperarErro(RecusaInutilizado(n, InutilizacaoGravada(daEmpresa.front(), semProtocolo), true, ""));
         GerarNa(J());
     }
     // The other issuer's, authorized: nothing sent either.

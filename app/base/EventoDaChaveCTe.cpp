@@ -1,4 +1,4 @@
-#include "app/base/ChaveDeUmRegistro.h"
+#include "app/base/EventoDaChaveCTe.h"
 
 #include <cmath>
 #include <memory>
@@ -123,26 +123,4 @@ void ExigirChaveDoRegistro(Tfrmmodule& Modulo, TDataSet& Nota, const std::string
                            const std::string& Registrado) {
     const std::string recusa = RecusaChaveDeOutroRegistro(Modulo, Nota, Evento);
     if (!recusa.empty()) throw EChaveDeOutroRegistro(Registrado + ", mas nada foi gravado: " + recusa);
-}
-
-std::string ChaveDigitadaDeOutro(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Chave,
-                                 const std::string& Protocolo) {
-    const std::vector<TDonoNumero> donos = DonosDaChave(Conexao, Chave, Protocolo);
-    const TDonoNumero* outro = OutroDono(donos, Registro);
-    if (!outro) return {};
-    const bool daChave = !ChaveLida(Chave).empty() && outro->Chave == ChaveLida(Chave);
-    return (daChave ? "a chave de acesso " + ChaveLida(Chave) : "o protocolo " + ChaveLida(Protocolo)) + " já é do " +
-           TextoDono(*outro) + "; cada chave guarda um só CT-e";
-}
-
-void RecusarChaveDigitadaDeOutro(TDataSet& Nota, const std::vector<std::pair<std::string, QVariant>>& Digitadas) {
-    std::string chave, protocolo;
-    for (const auto& [coluna, valor] : Digitadas) {
-        if (coluna == "Chave_acesso") chave = ChaveLida(valor);
-        if (coluna == "Protocolo") protocolo = ChaveLida(valor);
-    }
-    const std::string outro = ChaveDigitadaDeOutro(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), chave, protocolo);
-    if (outro.empty()) return;
-    throw EROZuException("O CT-e " + Trim(Nota.FieldByName("NotaFiscal").AsString()) + " não foi gravado: " + outro +
-                         ". Corrija a caixa \"Chave_acesso\" (ou \"Protocolo\"), ou apague-a, e grave de novo.");
 }

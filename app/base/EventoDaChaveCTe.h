@@ -1,18 +1,14 @@
 #pragma once
 
 #include <string>
-#include <utility>
-#include <vector>
-
 #include "platform/rtl/Excecoes.h"
 
-class QVariant;
-class TConexaoBanco;
 class TDataSet;
 class Tfrmmodule;
 
-// One key, one record: an access key (or an authorization's protocol) names one CT-e record, and what goes to the
-// authority for it or is recorded from it goes from and into that record alone.
+// An event of a CT-e goes to the authority from the record its key is, and what the authority registers is recorded
+// into that record alone (one key, one record: ChaveDeUmRegistroCTe.h). Where a database already holds one key in
+// several records, the authorized document of that key kept here decides which.
 
 // Inside the caller's transaction, the CT-e record current in Nota (tblnota) locked and read as the server holds it
 // (TravarNota; a record not stored yet is read from the window): empty when no other record holds its key or
@@ -35,15 +31,3 @@ public:
 // recorded; nothing when the key is the record's.
 void ExigirChaveDoRegistro(Tfrmmodule& Modulo, TDataSet& Nota, const std::string& Evento,
                            const std::string& Registrado);
-
-// What tells that a key Chave or protocol Protocolo typed into the record Registro (its INDEX; null for a record not
-// stored yet) is another record's (DonosDaChave): "a chave de acesso … já é do CT-e 1 da série 1 (registro 7,
-// autorizado); cada chave guarda um só CT-e"; empty when no other record holds them. Read from what the server holds;
-// raises EBancoDados on its failure.
-std::string ChaveDigitadaDeOutro(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Chave,
-                                 const std::string& Protocolo);
-
-// Inside a save of the record current in Nota, its number NotaFiscal as shown: raises EROZuException when the key or
-// protocol typed into it (Digitadas: the boxes of the authority's answer typed, by column) is another record's
-// (ChaveDigitadaDeOutro), naming that record; nothing is written and the typing stays.
-void RecusarChaveDigitadaDeOutro(TDataSet& Nota, const std::vector<std::pair<std::string, QVariant>>& Digitadas);

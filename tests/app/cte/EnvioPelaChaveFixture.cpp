@@ -46,6 +46,15 @@ std::string EnvioPelaChave::MarcaComAmbiente() {
         Nota().FieldByName("INDEX").AsString() + "), '')");
 }
 
+void EnvioPelaChave::EnviadoNaSVCSemResposta(std::string& Chave) {
+    NovoRegistro();
+    EscolherForma(J(), teSVCSP);
+    prompter_.EsperarConfirmacao("CTE TRANSMITIDA EM CONTINGENCIA SVC CONFIRMAR OPERAÇÃO?", true);
+    EnvioInterrompido(autoridade_);
+    Chave = MarcaComAmbiente().substr(0, 44);
+    ASSERT_EQ(Chave.substr(34, 1), "8");
+}
+
 void EnvioPelaChave::MarcaAntiga(const std::string& Chave, const std::string& TpAmb) {
     Executar("INSERT INTO envio_cte (registro, chave, estacao, inicio, tpamb) VALUES (" +
              Nota().FieldByName("INDEX").AsString() + ", '" + Chave + "', 'ana em fiscal-2', NOW() - INTERVAL 20 " +

@@ -31,6 +31,8 @@ protected:
     // A mark another station left twenty minutes ago on the record, for the key Chave and the environment TpAmb
     // ("NULL": a mark written before the environment was kept).
     void MarcaAntiga(const std::string& Chave, const std::string& TpAmb);
+    // A new record sent in SVC-SP contingency, its answer lost (EnvioInterrompido): Chave, the SVC key its mark holds.
+    void EnviadoNaSVCSemResposta(std::string& Chave);
     // The key Chave as SVC-SP makes it: its emission form 8, its check digit made again.
     static std::string ChaveSVC(const std::string& Chave);
     // "Inutilizar CTE" of the numbers Inicial to Final, series 1, model 57, clicked on the settings tab with its six

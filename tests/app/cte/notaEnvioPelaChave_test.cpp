@@ -63,12 +63,8 @@ TEST_F(EnvioPelaChave, ChaveNormalConsultadaNaSEFAZDoEstadoComAFormaEmSVC) {
 // state's authority has not received it yet. With the form put back to normal, "GERAR CTE" asks SVC-SP about the key
 // (tpEmis 8) and records the authorization, nothing sent again; the state's "not received" is never asked.
 TEST_F(EnvioPelaChave, ChaveSVCConsultadaNaSVCComAFormaNormal) {
-    NovoRegistro();
-    EscolherForma(J(), teSVCSP);
-    prompter_.EsperarConfirmacao("CTE TRANSMITIDA EM CONTINGENCIA SVC CONFIRMAR OPERAÇÃO?", true);
-    EnvioInterrompido(autoridade_);
-    const std::string chave = MarcaComAmbiente().substr(0, 44);
-    ASSERT_EQ(chave.substr(34, 1), "8");
+    std::string chave;
+    ASSERT_NO_FATAL_FAILURE(EnviadoNaSVCSemResposta(chave));
     ASSERT_EQ(Pedidos(autoridade_, "enviCTe", chave), 1);
 
     EscolherForma(J(), teNormal);
@@ -195,12 +191,8 @@ TEST_F(EnvioPelaChave, NaoRecebidoSoDoServicoDaChave) {
 // serving (114), having passed what it authorized to the state's authority: "GERAR CTE" asks the state's authority
 // about the SVC key and records the authorization it gives, nothing sent again.
 TEST_F(EnvioPelaChave, SVCEncerradaAutorizacaoPelaSEFAZDoEstado) {
-    NovoRegistro();
-    EscolherForma(J(), teSVCSP);
-    prompter_.EsperarConfirmacao("CTE TRANSMITIDA EM CONTINGENCIA SVC CONFIRMAR OPERAÇÃO?", true);
-    EnvioInterrompido(autoridade_);
-    const std::string chave = MarcaComAmbiente().substr(0, 44);
-    ASSERT_EQ(chave.substr(34, 1), "8");
+    std::string chave;
+    ASSERT_NO_FATAL_FAILURE(EnviadoNaSVCSemResposta(chave));
     EscolherForma(J(), teNormal);
     autoridade_.DefinirRegras(nlohmann::json::array(
         {{{"match", {{"path", std::string("/") + SecaoSVCSP + "/"}, {"action", "cteConsultaCT"}}},

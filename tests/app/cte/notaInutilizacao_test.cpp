@@ -170,12 +170,8 @@ TEST_F(EnvioPelaChave, InutilizacaoDecididaDeNovoAposAResposta) {
 // authorization of that key, REIMPRIMIR of the document that send kept records it into the record: no second key was
 // ever sent.
 TEST_F(EnvioPelaChave, NumeroInutilizadoGuardaAChaveSVC) {
-    NovoRegistro();
-    EscolherForma(J(), teSVCSP);
-    prompter_.EsperarConfirmacao("CTE TRANSMITIDA EM CONTINGENCIA SVC CONFIRMAR OPERAÇÃO?", true);
-    EnvioInterrompido(autoridade_);
-    const std::string chave = MarcaComAmbiente().substr(0, 44);
-    ASSERT_EQ(chave.substr(34, 1), "8");
+    std::string chave;
+    ASSERT_NO_FATAL_FAILURE(EnviadoNaSVCSemResposta(chave));
     EscolherForma(J(), teNormal);
     const nlohmann::json svcEncerrada = {
         {"match", {{"path", std::string("/") + SecaoSVCSP + "/"}, {"action", "cteConsultaCT"}}},

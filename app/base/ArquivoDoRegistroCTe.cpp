@@ -8,6 +8,7 @@
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/dados/AmbienteCTe.h"
+#include "app/dados/ChaveAcesso.h"
 #include "app/dados/EmpresaConectada.h"
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/NumeroDocumento.h"
@@ -49,7 +50,7 @@ std::optional<TAutorizacaoDoArquivo> RespostaDoArquivo(const cte::TCTe& CTe) {
     const cte::TProcCTe& protocolo = CTe.procCTe;
     const TDesfechoCTe desfecho = DesfechoCTe(protocolo.cStat, protocolo.nProt);
     if (desfecho == TDesfechoCTe::Nenhum) return std::nullopt;
-    return TAutorizacaoDoArquivo{SomenteDigitos(protocolo.chCTe), protocolo.tpAmb, Trim(protocolo.nProt), false,
+    return TAutorizacaoDoArquivo{SomenteDigitos(protocolo.chCTe), protocolo.tpAmb, ChaveLida(protocolo.nProt), false,
                                  desfecho == TDesfechoCTe::Denegado};
 }
 
@@ -73,11 +74,11 @@ TRegistroDoArquivo TravarRegistroDoArquivo(Tfrmmodule& Modulo, TDataSet& Nota, T
         TravarNota(Nota, std::vector<std::string>{"NotaFiscal", "Serie", "Chave_acesso", "Protocolo"}, Efeito);
     registro.Numero = TextoAparado(linha[0]);
     registro.Serie = TextoAparado(linha[1]);
-    registro.Chave = TextoAparado(linha[2]);
-    registro.Protocolo = TextoAparado(linha[3]);
+    registro.Chave = ChaveLida(linha[2]);
+    registro.Protocolo = ChaveLida(linha[3]);
     registro.Ambiente = AmbienteAba;
     if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), indice)) {
-        registro.ChaveEnvio = envio->Chave;
+        registro.ChaveEnvio = ChaveLida(envio->Chave);
         // A mark written before it kept its environment counts in the tab's.
         registro.Ambiente = envio->Ambiente.value_or(AmbienteAba);
     }

@@ -20,9 +20,10 @@ struct TCTe;
 
 // A CT-e record as the server holds it, read under its lock, for the file that would record its authorization.
 struct TRegistroDoArquivo {
-    std::string Numero, Serie, Chave, Protocolo;  // NotaFiscal, Serie, Chave_acesso and Protocolo, trimmed
-    std::string CNPJ;                             // the company's, cleaned (CNPJCPFLimpo)
-    std::optional<std::string> ChaveEnvio;        // the key of the record's standing mark of a send (EnviosCTe.h)
+    std::string Numero, Serie, Chave,
+        Protocolo;                          // NotaFiscal and Serie trimmed, Chave_acesso and Protocolo read (ChaveLida)
+    std::string CNPJ;                       // the company's, cleaned (CNPJCPFLimpo)
+    std::optional<std::string> ChaveEnvio;  // the key of the record's standing mark of a send (EnviosCTe.h)
     // The environment the standing send went to; the settings tab's when no mark stands, or its mark was written
     // before marks kept it.
     TpcnTipoAmbiente Ambiente = taHomologacao;

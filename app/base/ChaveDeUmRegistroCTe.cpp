@@ -8,6 +8,7 @@
 
 #include "app/dados/ChaveAcesso.h"
 #include "app/dados/NumeroDocumento.h"
+#include "app/dados/TravaChaveCTe.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
@@ -31,18 +32,38 @@ std::vector<TDonoNumero> SemORegistro(std::vector<TDonoNumero> Donos, const QVar
     return Donos;
 }
 
-// The records computing the key: the company's own CT-e of its issuer, series, number and month, holding no key or it.
-std::vector<TDonoNumero> Calculam(TConexaoBanco& Conexao, const std::string& Chave, const TPartesDaChave& Partes) {
-    const TCondicaoCTeProprio proprio = CTeProprioDaSerie(Partes.Serie, DocumentoEmitenteDaChave(Chave));
-    std::vector<QVariant> valores = proprio.Valores;
-    valores.push_back(QString::fromStdString(Partes.Numero));
+// The company's own CT-e of the key's issuer, series, number and month, found through the number's index.
+std::set<qlonglong> DaSerieENumero(TConexaoBanco& Conexao, const std::string& Chave, const TPartesDaChave& Partes) {
+    const TCondicaoSql numero = CondicaoNumero("NotaFiscal", Partes.Numero);
+    const TCondicaoSql proprio = CTeProprioDaSerie(Partes.Serie, DocumentoEmitenteDaChave(Chave));
+    std::vector<QVariant> valores = numero.Valores;
+    valores.insert(valores.end(), proprio.Valores.begin(), proprio.Valores.end());
     valores.push_back(QString::fromStdString(Partes.AnoMes));
-    std::set<qlonglong> calculam;
-    for (const auto& l :
-         Conexao.Consultar("SELECT `INDEX` FROM `notassai` WHERE " + proprio.Sql + " AND " +
-                               ValorNumeroSql("NotaFiscal") + " = ? AND DATE_FORMAT(`DataEmissao`, '%y%m') = ?",
-                           valores))
-        calculam.insert(l[0].toLongLong());
+    std::set<qlonglong> registros;
+    for (const auto& l : Conexao.Consultar("SELECT `INDEX` FROM `notassai` WHERE " + numero.Sql + " AND " +
+                                               proprio.Sql + " AND DATE_FORMAT(`DataEmissao`, '%y%m') = ?",
+                                           valores))
+        registros.insert(l[0].toLongLong());
+    return registros;
+}
+
+// The records computing the key: the company's own CT-e of its issuer, series, number and month, holding no key or it;
+// those besides Registro locked by their key in one order and read again under the lock.
+std::vector<TDonoNumero> Calculam(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Chave,
+                                  const TPartesDaChave& Partes) {
+    std::set<qlonglong> calculam = DaSerieENumero(Conexao, Chave, Partes);
+    calculam.erase(Registro.toLongLong());
+    if (!calculam.empty()) {
+        std::string marcas;
+        std::vector<QVariant> registros;
+        for (const qlonglong r : calculam) {
+            marcas += marcas.empty() ? "?" : ", ?";
+            registros.push_back(r);
+        }
+        Conexao.Consultar(
+            "SELECT `INDEX` FROM `notassai` WHERE `INDEX` IN (" + marcas + ") ORDER BY `INDEX` FOR UPDATE", registros);
+        calculam = DaSerieENumero(Conexao, Chave, Partes);
+    }
     std::vector<TDonoNumero> donos = DonosDoNumero(Conexao, Partes.Numero);
     std::erase_if(donos, [&](const TDonoNumero& d) {
         return !calculam.contains(d.Registro.toLongLong()) || !(d.Chave.empty() || d.Chave == Chave);
@@ -56,31 +77,22 @@ TOutrosDaChave OutrosDaChave(TConexaoBanco& Conexao, const QVariant& Registro, c
                              const std::string& Protocolo) {
     const std::string chave = ChaveLida(Chave), protocolo = ChaveLida(Protocolo);
     const std::optional<TPartesDaChave> partes = PartesDaChave(chave);
-    // The rows that hold or could take the key, locked in one order: a station recording it elsewhere waits.
-    std::string onde = SqlChaveLida("`Chave_acesso`") + " = ?";
-    std::vector<QVariant> valores{QString::fromStdString(chave)};
-    if (!protocolo.empty()) {
-        onde += " OR " + SqlChaveLida("`Protocolo`") + " = ?";
-        valores.push_back(QString::fromStdString(protocolo));
-    }
-    if (partes) {
-        onde += " OR " + ValorNumeroSql("NotaFiscal") + " = ?";
-        valores.push_back(QString::fromStdString(partes->Numero));
-    }
-    Conexao.Consultar("SELECT `INDEX` FROM `notassai` WHERE " + onde + " ORDER BY `INDEX` FOR UPDATE", valores);
+    // A station giving the key or the protocol to another record waits here, and is then seen below.
+    TravarChavesCTe(Conexao, {chave, protocolo});
     TOutrosDaChave outros;
     const std::vector<TDonoNumero> donos = DonosDaChave(Conexao, chave, protocolo);
     outros.Donos = SemORegistro(donos, Registro);
     outros.DoRegistro = outros.Donos.size() < donos.size();
     if (!outros.Donos.empty() || !partes) return outros;
-    std::vector<TDonoNumero> calculam = Calculam(Conexao, chave, *partes);
+    std::vector<TDonoNumero> calculam = Calculam(Conexao, Registro, chave, *partes);
     if (!SemORegistro(calculam, Registro).empty()) outros.Calculam = std::move(calculam);
     return outros;
 }
 
 std::string TextoOutrosDaChave(const TOutrosDaChave& Outros, const std::string& Chave, const std::string& Protocolo) {
     if (!Outros.Donos.empty()) {
-        const bool daChave = std::ranges::any_of(Outros.Donos, [&](const TDonoNumero& d) { return d.Chave == Chave; });
+        const bool daChave =
+            std::ranges::any_of(Outros.Donos, [&](const TDonoNumero& d) { return d.TemAChave(Chave); });
         return (daChave ? "a chave " + Chave : "o protocolo " + Protocolo) + " já é " + TextoDonos(Outros.Donos, true);
     }
     if (Outros.Calculam.empty()) return "";
@@ -109,12 +121,17 @@ std::string ChaveDigitadaDeOutro(TConexaoBanco& Conexao, const QVariant& Registr
     return TextoOutrosDaChave(outros, chave, protocolo) + "; cada chave guarda um só CT-e";
 }
 
-void RecusarChaveDigitadaDeOutro(TDataSet& Nota, const std::vector<std::pair<std::string, QVariant>>& Digitadas) {
+void RecusarChaveDigitadaDeOutro(TDataSet& Nota) {
+    // An entry note, or a note of another model the table holds too, carries its own document's key.
+    const std::string modelo = Trim(Nota.FieldByName("OP4").AsString());
+    if (!Trim(Nota.FieldByName("Entrada").AsString()).empty() || !(modelo.empty() || modelo == "57")) return;
     std::string chave, protocolo;
-    for (const auto& [coluna, valor] : Digitadas) {
-        if (coluna == "Chave_acesso") chave = ChaveLida(valor);
-        if (coluna == "Protocolo") protocolo = ChaveLida(valor);
+    for (const std::string& coluna : Nota.CamposDigitados()) {
+        if (SameText(coluna, "Chave_acesso")) chave = ChaveLida(Nota.FieldByName(coluna).Value());
+        if (SameText(coluna, "Protocolo")) protocolo = ChaveLida(Nota.FieldByName(coluna).Value());
     }
+    if (chave.empty() && protocolo.empty()) return;
+    TravarChavesCTe(Nota.Conexao(), {chave, protocolo});
     const std::string outro = ChaveDigitadaDeOutro(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), chave, protocolo);
     if (outro.empty()) return;
     throw EROZuException("O CT-e " + Trim(Nota.FieldByName("NotaFiscal").AsString()) + " não foi gravado: " + outro +

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/dados/NumeracaoDocumentos.h"
@@ -26,11 +25,12 @@ struct TOutrosDaChave {
     bool Vazio() const { return Donos.empty() && Calculam.empty(); }
 };
 
-// Inside the caller's transaction, Registro's row locked: the rows holding the key Chave, the protocol Protocolo (when
-// not empty) or the key's number locked until the transaction ends, so that no other station gives the key to another
-// record meanwhile, and read (DonosDaChave). A record computes the key when it is one of the company's own CT-e of the
-// key's issuer (CTeProprioDaSerie), of its series, number and month of issue, holding no key or this one. Raises
-// EBancoDados.
+// Inside the caller's transaction, Registro's row locked: the lock rows of the key Chave and of the protocol Protocolo
+// (when not empty) taken until the transaction ends (TravaChaveCTe.h), so that no other station gives them to another
+// record meanwhile, and the records holding them read (DonosDaChave, each through its index). A record computes the key
+// when it is one of the company's own CT-e of the key's issuer (CTeProprioDaSerie), of its series, number and month of
+// issue, holding no key or this one: found through the number's index, those besides Registro locked by their key
+// and read again. No other record of the table is waited for. Raises EBancoDados.
 TOutrosDaChave OutrosDaChave(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Chave,
                              const std::string& Protocolo);
 
@@ -46,13 +46,15 @@ std::string TextoOutrosDaChave(const TOutrosDaChave& Outros, const std::string& 
 std::string ConselhoOutrosDaChave(const TOutrosDaChave& Outros, const std::string& Quem);
 
 // What tells that a key Chave or protocol Protocolo typed into the record Registro (its INDEX; null for a record not
-// stored yet) is another record's (DonosDaChave): "a chave … já é do CT-e 1 da série 1 (registro 7, autorizado); cada
-// chave guarda um só CT-e"; empty when no other record holds them. Read from what the server holds; raises EBancoDados
-// on its failure.
+// stored yet) is another record's (DonosDaChave: its own key or protocol, or the key of its send under way): "a chave
+// … já é do CT-e 1 da série 1 (registro 7, autorizado); cada chave guarda um só CT-e"; empty when no other record
+// holds them. Read from what the server holds; raises EBancoDados on its failure.
 std::string ChaveDigitadaDeOutro(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Chave,
                                  const std::string& Protocolo);
 
-// Inside a save of the record current in Nota, its number NotaFiscal as shown: raises EROZuException when the key or
-// protocol typed into it (Digitadas: the boxes of the authority's answer typed, by column) is another record's
-// (ChaveDigitadaDeOutro), naming that record; nothing is written and the typing stays.
-void RecusarChaveDigitadaDeOutro(TDataSet& Nota, const std::vector<std::pair<std::string, QVariant>>& Digitadas);
+// Inside every write of the stored record current in Nota that stores a key or a protocol typed into it (by any road:
+// a box, the correction letter's prompt, GRAVAR, leaving a box, a move), their lock rows taken (TravaChaveCTe.h) and
+// then, as the server holds them, raises EROZuException when another record holds them (ChaveDigitadaDeOutro), naming
+// that record; nothing is written and the typing stays. Nothing for a write that stores neither, nor for an entry note
+// or a note of another model than the CT-e's, whose key is its own document's.
+void RecusarChaveDigitadaDeOutro(TDataSet& Nota);

@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+#include "app/base/ChaveDeUmRegistroCTe.h"
 #include "app/base/DuplicatasCTe.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/ParcelasCTe.h"
@@ -254,6 +255,8 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
     // The record's derived values may still show what they were before a write of this transaction derived them.
     if (!Nota.TravarComoLido(!itens, ColunasDerivadasCTe) || (itens && !itens->TravarComoLido(false)))
         throw ECTeAlteradoEmOutraEstacao(TextoAlteradoAoGravar(Nota, linhaDigitada, !Escrito.Editando()));
+    // A key or protocol typed into the record goes to no other record's.
+    if (!itens && Escrito.Editando()) RecusarChaveDigitadaDeOutro(Nota);
 }
 
 std::string DescartarDuplicatasDoEnviadoCTe(TDataSet& Nota) {

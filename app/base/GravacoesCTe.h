@@ -102,8 +102,10 @@ std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao
 // record the server holds sent, cancelled or denied ended by the write; a record the server holds authorized (an
 // authorization recorded, AutorizacaoRegistrada.h, not "Enviada" ticked on a record with no key) whose
 // document the write would change (ECTeAutorizadoInalterado, naming the boxes); a record or lines the server holds
-// otherwise than the window read them (ECTeAlteradoEmOutraEstacao). Each refusal says what was typed and not stored,
-// and, of the boxes of the authority's answer typed (ColunaDaRespostaCTe), the roads that record it.
+// otherwise than the window read them (ECTeAlteradoEmOutraEstacao); a key or protocol typed into the stored record
+// that another record holds (RecusarChaveDigitadaDeOutro, ChaveDeUmRegistroCTe.h). Each refusal says what was
+// typed and not stored, and, of the boxes of the authority's answer typed (ColunaDaRespostaCTe), the roads that record
+// it.
 void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, TpcnTipoAmbiente Ambiente,
                          const std::string& Estacao);
 

@@ -5,7 +5,6 @@
 #include "app/base/AutorizacaoGuardadaCTe.h"
 #include "app/base/Prompter.h"
 #include "app/dados/AutorizacaoRegistrada.h"
-#include "app/dados/ChaveAcesso.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/db/ConexaoBanco.h"
@@ -46,10 +45,11 @@ std::vector<TAutorizadoDoNumero> Autorizados(TConexaoBanco& Conexao, const std::
     std::vector<TAutorizadoDoNumero> autorizados;
     for (const TDonoNumero& d : Donos) {
         if (!d.Autorizado) continue;
-        const auto gravado =
-            Conexao.Consultar("SELECT " + SqlChaveLida("`Chave_acesso`") + ", " + SqlChaveLida("`Protocolo`") +
-                                  " FROM `notassai` WHERE `INDEX` = ? AND " + SqlAutorizacaoRegistrada("notassai"),
-                              {d.Registro});
+        const auto gravado = Conexao.Consultar(
+            "SELECT COALESCE(`Chave_acesso`, ''), COALESCE(`Protocolo`, '') FROM `notassai` WHERE "
+            "`INDEX` = ? AND " +
+                SqlAutorizacaoRegistrada("notassai"),
+            {d.Registro});
         if (!gravado.empty())
             autorizados.push_back({d, gravado[0][0].toString().toStdString(), gravado[0][1].toString().toStdString()});
     }

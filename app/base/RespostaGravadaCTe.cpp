@@ -4,6 +4,7 @@
 
 #include "app/base/ChaveDeUmRegistroCTe.h"
 #include "app/dados/AmbienteCTe.h"
+#include "app/dados/ChaveAcesso.h"
 #include "app/dados/EnviosCTe.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/rtl/Excecoes.h"
@@ -11,9 +12,7 @@
 
 namespace {
 
-std::string TextoGravadoResposta(const QVariant& Valor) { return Trim(Valor.toString().toStdString()); }
-
-bool MarcadaNaResposta(const QVariant& Valor) { return TextoGravadoResposta(Valor) == "1"; }
+bool MarcadaNaResposta(const QVariant& Valor) { return Trim(Valor.toString().toStdString()) == "1"; }
 
 // "O arquivo escolhido" at the start of a sentence.
 std::string InicialDaFonte(std::string Texto) {
@@ -42,9 +41,36 @@ std::string MarcasRetiradasDaResposta(const TRespostaCTe& R, bool Cancelada, boo
            (Inutilizada ? " As duas respostas são da SEFAZ: confira nela a situação do número " + R.Numero + "." : "");
 }
 
+// The records that hold the answer's key or protocol by typing alone, never sent, set apart from Outros when the
+// answer is to the record's own send: that answer is the record's, and those records are the ones to correct.
+std::vector<TDonoNumero> DigitadosAparte(TOutrosDaChave& Outros, bool DoProprioEnvio) {
+    std::vector<TDonoNumero> digitados;
+    if (!DoProprioEnvio) return digitados;
+    std::erase_if(Outros.Donos, [&](const TDonoNumero& d) {
+        if (d.Autorizado || !d.ChaveEnvio.empty()) return false;
+        digitados.push_back(d);
+        return true;
+    });
+    return digitados;
+}
+
+// What the clerk is told of Digitados once the answer is recorded into the CT-e Numero of the record Registro.
+std::string TextoDigitadosAparte(const std::vector<TDonoNumero>& Digitados, const TRespostaCTe& R,
+                                 const QVariant& Registro) {
+    if (Digitados.empty()) return "";
+    return "A chave " + R.Chave + " (ou o protocolo " + R.Protocolo + ") foi digitada também n" +
+           TextoDonos(Digitados, false) + ", mas é do CT-e " + R.Numero + " do registro " +
+           Registro.toString().toStdString() +
+           ", que foi enviado à SEFAZ com ela: corrija esse outro registro, apagando a caixa \"Chave_acesso\" (e "
+           "\"Protocolo\") dele, e clique em GRAVAR.";
+}
+
 }  // namespace
 
-TRespostaGravada GravarRespostaCTe(TConexaoBanco& Conexao, const QVariant& Registro, const TRespostaCTe& Resposta) {
+TRespostaGravada GravarRespostaCTe(TConexaoBanco& Conexao, const QVariant& Registro, const TRespostaCTe& Dada) {
+    TRespostaCTe Resposta = Dada;
+    Resposta.Chave = ChaveLida(Dada.Chave);
+    Resposta.Protocolo = ChaveLida(Dada.Protocolo);
     const auto linhas = Conexao.Consultar(
         "SELECT `Enviada`, `Chave_acesso`, `Protocolo`, `Cancelada`, `denegada`, `Inutilizada`, `tpamb` "
         "FROM `notassai` WHERE `INDEX` = ? FOR UPDATE",
@@ -52,8 +78,11 @@ TRespostaGravada GravarRespostaCTe(TConexaoBanco& Conexao, const QVariant& Regis
     if (linhas.empty()) throw EROZuException("O CT-e " + Resposta.Numero + " foi excluído do servidor.");
     const std::vector<QVariant>& l = linhas[0];
     TRespostaGravada gravada;
-    if (const TOutrosDaChave outros = OutrosDaChave(Conexao, Registro, Resposta.Chave, Resposta.Protocolo);
-        !outros.Vazio()) {
+    const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Conexao, Registro);
+    TOutrosDaChave outros = OutrosDaChave(Conexao, Registro, Resposta.Chave, Resposta.Protocolo);
+    const std::vector<TDonoNumero> digitados =
+        DigitadosAparte(outros, envio && ChaveLida(envio->Chave) == Resposta.Chave);
+    if (!outros.Vazio()) {
         gravada.Desfecho = TRespostaGravada::TDesfecho::Recusada;
         gravada.Texto = InicialDaFonte(Resposta.Fonte) + " traz " + RespostaNomeada(Resposta) + ", e " +
                         TextoOutrosDaChave(outros, Resposta.Chave, Resposta.Protocolo) +
@@ -63,9 +92,9 @@ TRespostaGravada GravarRespostaCTe(TConexaoBanco& Conexao, const QVariant& Regis
         return gravada;
     }
     // A record recorded sent under this protocol before it kept keys holds the same authorization.
-    const std::string chave = TextoGravadoResposta(l[1]);
-    const bool jaGravada = l[0].toInt() == 1 && TextoGravadoResposta(l[2]) == Resposta.Protocolo &&
-                           (chave == Resposta.Chave || chave.empty());
+    const std::string chave = ChaveLida(l[1]);
+    const bool jaGravada =
+        l[0].toInt() == 1 && ChaveLida(l[2]) == Resposta.Protocolo && (chave == Resposta.Chave || chave.empty());
     if (jaGravada) {
         gravada.Desfecho = TRespostaGravada::TDesfecho::JaGravada;
         if (MarcadaNaResposta(l[4]) && !Resposta.Denegada && Resposta.DaSefaz) {
@@ -114,5 +143,7 @@ TRespostaGravada GravarRespostaCTe(TConexaoBanco& Conexao, const QVariant& Regis
     }
     // The authority's answer recorded, the record is no longer being sent.
     EncerrarEnvioCTe(Conexao, Registro);
+    if (const std::string aparte = TextoDigitadosAparte(digitados, Resposta, Registro); !aparte.empty())
+        gravada.Texto += (gravada.Texto.empty() ? "" : " ") + aparte;
     return gravada;
 }

@@ -53,9 +53,12 @@ inline const std::vector<std::string> ColunasRespostaCTe = {"Enviada",       "de
                                                             "Chave_acesso",  "Protocolo", "tpamb",     "Recibo",
                                                             "FretePorConta", "HoraSaida"};
 
-// Inside the caller's transaction, the record Registro's row locked and read as the server holds it. An answer whose
-// key or protocol another record holds, or whose key no record holds and another record computes (OutrosDaChave), is
-// refused naming them and what the clerk does (the record keeps what it holds, its mark of a send included). A record
+// Inside the caller's transaction, the record Registro's row locked and read as the server holds it; the key and the
+// protocol read as ChaveLida reads them (ChaveAcesso.h), and stored so. An answer whose key or protocol another record
+// holds, or whose key no record holds and another record computes (OutrosDaChave), is refused naming them and what the
+// clerk does (the record keeps what it holds, its mark of a send included); but the answer to the record's own send
+// (the key its mark went with) is recorded whatever other records hold by typing alone, never sent, and those are
+// named in Texto as the ones to correct. A record
 // not yet recorded sent (anything but Enviada 1 with Resposta's protocol and its key, or no key, as records stored
 // before keys were kept; another protocol recorded is refused by the roads before) takes Enviada 1, denegada "1" for a
 // denial ("0" otherwise), Cancelada 0, Inutilizada 0, the key, the protocol, the environment and the Extras, as the

@@ -86,10 +86,10 @@ TDataSet& IrParaRegistro(Tfrmnota& J, const TRegistroEvento& Registro) {
     if (nota.Active() && !nota.IsEmpty() && nota.FieldByName("NotaFiscal").AsString() == Registro.NotaFiscal &&
         ChaveLida(nota.FieldByName("Chave_acesso").Value()) == ChaveLida(Registro.Chave))
         return nota;
-    // Found by the key as every check reads it: a row may store it with white space around.
-    const auto achado = nota.Conexao().Consultar("SELECT `INDEX` FROM `notassai` WHERE `NotaFiscal` = ? AND " +
-                                                     SqlChaveLida("`Chave_acesso`") + " = ? ORDER BY `INDEX` LIMIT 1",
-                                                 {Q(Registro.NotaFiscal), Q(ChaveLida(Registro.Chave))});
+    // Found by the key as every record stores it.
+    const auto achado = nota.Conexao().Consultar(
+        "SELECT `INDEX` FROM `notassai` WHERE `Chave_acesso` = ? AND `NotaFiscal` = ? ORDER BY `INDEX` LIMIT 1",
+        {Q(ChaveLida(Registro.Chave)), Q(Registro.NotaFiscal)});
     if (achado.empty() || !nota.Locate("INDEX", {achado[0][0]}))
         throw EROZuException("O CT-e " + Registro.NotaFiscal + " não foi encontrado nos registros.");
     return nota;

@@ -6,7 +6,6 @@
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/CamposDataSet.h"
-#include "app/base/ChaveDeUmRegistroCTe.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/FinanceiroExcluidoCTe.h"
 #include "app/base/GravacoesCTe.h"
@@ -262,7 +261,6 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         if (!autorizado) {
             // Its lines are those of its number alone: an authorized record totals and bills what it was authorized.
             RecusarNumeroDeOutroRegistro(nota);
-            RecusarChaveDigitadaDeOutro(nota, resposta);
             // The window shows every line of a number another record holds too: the lines the clerk ticked as the
             // record's are carried to the number typed first, and read again, so that it is totalled from them alone.
             if (confirmada.Respostas().Linhas) {

@@ -9,5 +9,5 @@ bool AutorizacaoRegistrada(const QVariant& Enviada, const QVariant& Chave) {
 }
 
 std::string SqlAutorizacaoRegistrada(const std::string& Tabela) {
-    return "(COALESCE(" + Tabela + ".`Enviada`, 0) = 1 AND " + SqlChaveLida(Tabela + ".`Chave_acesso`") + " <> '')";
+    return "(COALESCE(" + Tabela + ".`Enviada`, 0) = 1 AND COALESCE(" + Tabela + ".`Chave_acesso`, '') <> '')";
 }

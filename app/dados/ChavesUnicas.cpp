@@ -18,6 +18,8 @@ constexpr TChaveUnica Chaves[] = {
     {"inutilizacao_cte", "PRIMARY", "Já há esta inutilização de números de CT-e registrada"},
     {"chave_inutilizada_cte", "PRIMARY", "Já há esta chave de um envio sem resposta guardada com o número inutilizado"},
     {"empresa_em_uso", "PRIMARY", "Já há uma empresa em uso com este código"},
+    {"trava_chave_cte", "PRIMARY", "Já há a trava desta chave de acesso de CT-e"},
+    {"atualizacao_banco", "PRIMARY", "Já há esta atualização do banco de dados registrada"},
 };
 
 }  // namespace

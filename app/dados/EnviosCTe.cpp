@@ -17,7 +17,7 @@ std::string InstrucaoEnviosCTe(const std::string& Banco) {
     return "CREATE TABLE IF NOT EXISTS " + prefixo + Identificador(Tabela) +
            " (`registro` INT NOT NULL, `chave` VARCHAR(44) NOT NULL, `estacao` VARCHAR(200) NOT NULL,"
            " `inicio` DATETIME NOT NULL, `digest` VARCHAR(64) NOT NULL DEFAULT '', `tpamb` TINYINT NULL,"
-           " PRIMARY KEY (`registro`))"
+           " PRIMARY KEY (`registro`), KEY `chave` (`chave`))"
            " ENGINE=InnoDB DEFAULT CHARSET=utf8mb4";
 }
 

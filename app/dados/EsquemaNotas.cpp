@@ -1,7 +1,9 @@
+#include "app/dados/ChaveAcesso.h"
 #include "app/dados/EsquemaLinhas.h"
 
 // CT-e records and the invoices each one carries. notassai has the exact SQL types of its twin's creation statement
 // (notassaitemp is made from these rows); the declared field of NaturezaOp holds the CT-e's 60 of its 200 characters.
+// A key and a protocol are stored as ChaveLida reads them, whatever box or file gives them.
 
 namespace esquema {
 namespace {
@@ -113,9 +115,9 @@ const TLinhaEsquema TabelasNotas[] = {
     {"notassai", "VALORPIS", Sql("double"), 0, "NULL"},
     {"notassai", "Inutilizada", Sql("tinyint(3) UNSIGNED"), 0, "NULL"},
     {"notassai", "Enviada", Sql("tinyint(3) UNSIGNED"), 0, "NULL"},
-    {"notassai", "Protocolo", Sql("varchar(50)"), 0, "NULL"},
+    {"notassai", "Protocolo", Sql("varchar(50)"), 0, "NULL", FormaDaChave},
     {"notassai", "Recibo", Sql("varchar(50)"), 0, "NULL"},
-    {"notassai", "Chave_acesso", Sql("varchar(100)"), 0, "NULL"},
+    {"notassai", "Chave_acesso", Sql("varchar(100)"), 0, "NULL", FormaDaChave},
     {"notassai", "REBOQUE", Sql("tinyint(3) UNSIGNED"), 0, "NULL"},
     {"notassai", "VAGAO", Sql("tinyint(3) UNSIGNED"), 0, "NULL"},
     {"notassai", "BALSA", Sql("tinyint(3) UNSIGNED"), 0, "NULL"},

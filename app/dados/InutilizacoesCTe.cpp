@@ -43,20 +43,18 @@ std::string InstrucaoChavesInutilizadasCTe(const std::string& Banco) {
 }
 
 void AtualizarChavesInutilizadasCTe(TConexaoBanco& Conexao) {
-    if (Conexao
-            .Consultar("SELECT 1 FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?",
-                       {QString("notassai")})
-            .empty())
-        return;
-    const std::string chave = SqlChaveLida("`Chave_acesso`");
     const std::string onde =
-        " WHERE COALESCE(`Inutilizada`, 0) = 1 AND COALESCE(`Enviada`, 0) <> 1 AND " + chave + " <> ''";
-    // Asked first, so that a database with nothing to move takes no lock.
-    if (Conexao.Consultar("SELECT 1 FROM `notassai`" + onde + " LIMIT 1").empty()) return;
+        " WHERE COALESCE(n.`Inutilizada`, 0) = 1 AND COALESCE(n.`Enviada`, 0) <> 1 AND COALESCE(n.`Chave_acesso`, '') "
+        "<> ''";
     EmTransacao(Conexao, [&] {
-        Conexao.Executar("INSERT IGNORE INTO " + Identificador(Chaves) + " (`chave`, `registro`, `quando`) SELECT " +
-                         chave + ", `INDEX`, NOW() FROM `notassai`" + onde + " FOR UPDATE");
-        Conexao.Executar("UPDATE `notassai` SET `Chave_acesso` = NULL" + onde);
+        Conexao.Executar(
+            "INSERT IGNORE INTO " + Identificador(Chaves) +
+            " (`chave`, `registro`, `quando`) SELECT n.`Chave_acesso`, n.`INDEX`, NOW() FROM `notassai` n" + onde +
+            " FOR UPDATE");
+        // A key already kept for another record stays where it is: emptied, it would be lost.
+        Conexao.Executar("UPDATE `notassai` n JOIN " + Identificador(Chaves) +
+                         " c ON c.`chave` = n.`Chave_acesso` AND c.`registro` = n.`INDEX` SET n.`Chave_acesso` = NULL" +
+                         onde);
     });
 }
 

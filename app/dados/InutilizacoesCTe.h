@@ -36,7 +36,9 @@ std::string InstrucaoChavesInutilizadasCTe(const std::string& Banco);
 
 // Records of earlier versions marked "Inutilizada", never recorded sent, that hold a key in `Chave_acesso` (a voiding
 // wrote the pending key there): the key moved to `chave_inutilizada_cte`, so that a ticked "Enviada" never makes it
-// an authorization; nothing else of the record changes. In a transaction of its own; never inside another.
+// an authorization; nothing else of the record changes, and a key already kept there for another record stays in its
+// record. Run by the start once per database (AtualizacoesUnicas.h), in a transaction of its own; never inside
+// another.
 void AtualizarChavesInutilizadasCTe(TConexaoBanco& Conexao);
 
 // Inside the caller's transaction: the range Inutilizacao recorded voided (a range recorded already keeps its row,

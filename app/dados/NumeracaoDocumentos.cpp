@@ -4,13 +4,17 @@
 #include <cctype>
 #include <optional>
 
+#include "app/dados/AtualizacoesUnicas.h"
 #include "app/dados/AutorizacaoRegistrada.h"
 #include "app/dados/ChaveAcesso.h"
+#include "app/dados/ChavesGravadasCTe.h"
 #include "app/dados/EnviosCTe.h"
+#include "app/dados/IndicesCTe.h"
 #include "app/dados/InutilizacoesCTe.h"
 #include "app/dados/MovimentosExcluidosCTe.h"
 #include "app/dados/NumeroDocumento.h"
 #include "app/dados/SerieDocumento.h"
+#include "app/dados/TravaChaveCTe.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/EscritorDDL.h"
 #include "platform/rtl/TextUtil.h"
@@ -71,12 +75,11 @@ struct TNumeracao {
     const char* Nome;
 };
 
-// A CT-e row's issuer: the CNPJ its access key names (ChaveLida, 44 characters), upper-cased; empty for a row without
-// such a key, which "GERAR CTE" would send under the company's CNPJ. The carrier columns decide nothing: the clerk
-// picks a hired truck's owner there, and the loaders write the document's issuer there.
+// A CT-e row's issuer: the CNPJ its access key names (stored as ChaveLida reads it, 44 characters), upper-cased; empty
+// for a row without such a key, which "GERAR CTE" would send under the company's CNPJ. The carrier columns decide
+// nothing: the clerk picks a hired truck's owner there, and the loaders write the document's issuer there.
 std::string EmitenteCTe() {
-    const std::string chave = SqlChaveLida("`Chave_acesso`");
-    return "IF(CHAR_LENGTH(" + chave + ") = 44, UPPER(SUBSTRING(" + chave + ", 7, 14)), '')";
+    return "IF(CHAR_LENGTH(COALESCE(`Chave_acesso`, '')) = 44, UPPER(SUBSTRING(`Chave_acesso`, 7, 14)), '')";
 }
 
 // The company's CT-e are its outgoing rows of model 57 that it issued (EmitenteCTe); imported outgoing NF-e, incoming
@@ -142,14 +145,22 @@ bool TemChave(TConexaoBanco& Conexao, const char* Tabela, const char* Chave) {
                   {QString(Tabela), QString(Chave)});
 }
 
-// Adds the key, or returns the repetitions that keep it from being added. The keys of earlier versions are dropped
-// by the statement that adds it, so that a table keeps one of them until it has the new one.
-std::vector<std::string> ChaveUnica(TConexaoBanco& Conexao, const TNumeracao& N) {
+// What adding the key found: the repetitions that keep it from being added, or the table held by another station.
+struct TChaveAdicionada {
+    std::vector<std::string> Repetidos;
+    std::vector<std::string> Ocupada;
+};
+
+// Adds the key, or returns what keeps it from being added. The keys of earlier versions are dropped by the statement
+// that adds it, so that a table keeps one of them until it has the new one.
+TChaveAdicionada ChaveUnica(TConexaoBanco& Conexao, const TNumeracao& N) {
     if (!TemTabela(Conexao, N.Tabela) || TemChave(Conexao, N.Tabela, N.Chave)) return {};
     const std::string tabela = Identificador(N.Tabela);
-    if (N.ColunaChave && !TemColuna(Conexao, N.Tabela, N.ColunaChave))
-        Conexao.Executar("ALTER TABLE " + tabela + " ADD COLUMN " + Identificador(N.ColunaChave) + " VARCHAR(40) AS (" +
-                         ValorChave(N) + ") VIRTUAL INVISIBLE");
+    if (N.ColunaChave && !TemColuna(Conexao, N.Tabela, N.ColunaChave) &&
+        !AlterarTabelaComEspera(
+            Conexao, N.Tabela,
+            "ADD COLUMN " + Identificador(N.ColunaChave) + " VARCHAR(40) AS (" + ValorChave(N) + ") VIRTUAL INVISIBLE"))
+        return {{}, {TextoTabelaOcupada(N.Tabela, "a chave que impede números repetidos")}};
     const std::string valor = ValorChave(N);
     std::vector<std::string> repetidos;
     for (const auto& linha : Conexao.Consultar("SELECT " + valor + ", COUNT(*) FROM " + tabela + " WHERE " +
@@ -159,15 +170,16 @@ std::vector<std::string> ChaveUnica(TConexaoBanco& Conexao, const TNumeracao& N)
                             " (tabela " + N.Tabela +
                             "); nada foi apagado, e a chave que impede números repetidos só será criada depois de "
                             "corrigidos.");
-    if (!repetidos.empty()) return repetidos;
-    std::string alteracao = "ALTER TABLE " + tabela + " ADD UNIQUE KEY " + Identificador(N.Chave) + " (" +
+    if (!repetidos.empty()) return {repetidos, {}};
+    std::string alteracao = "ADD UNIQUE KEY " + Identificador(N.Chave) + " (" +
                             Identificador(N.ColunaChave ? N.ColunaChave : N.Numero) + ")";
     for (const char* antiga : N.ChavesAntigas) {
         if (!antiga) continue;
         if (TemChave(Conexao, N.Tabela, antiga)) alteracao += ", DROP KEY " + Identificador(antiga);
         if (TemColuna(Conexao, N.Tabela, antiga)) alteracao += ", DROP COLUMN " + Identificador(antiga);
     }
-    Conexao.Executar(alteracao);
+    if (!AlterarTabelaComEspera(Conexao, N.Tabela, alteracao))
+        return {{}, {TextoTabelaOcupada(N.Tabela, "a chave que impede números repetidos")}};
     return {};
 }
 
@@ -201,11 +213,11 @@ int64_t MaiorProprio(TConexaoBanco& Conexao, const TNumeracao& N, int64_t Serie,
 std::optional<std::string> Ocupante(TConexaoBanco& Conexao, const TNumeracao& N, int64_t Numero) {
     const auto coluna = [](const char* Nome) { return Nome ? Identificador(Nome) : std::string("''"); };
     const std::string emitente = N.Emitente ? N.Emitente() : "''";
-    const auto linhas =
-        Conexao.Consultar("SELECT " + coluna(N.Registro) + ", " + coluna(N.ColunaModelo) + ", " + coluna(N.Serie) +
-                              ", " + emitente + ", " + coluna(N.Nome) + " FROM " + Identificador(N.Tabela) + " WHERE " +
-                              ValorNumeroSql(N.Numero) + " = ? LIMIT 1",
-                          {QString::number(Numero)});
+    const TCondicaoSql numero = CondicaoNumero(N.Numero, std::to_string(Numero));
+    const auto linhas = Conexao.Consultar("SELECT " + coluna(N.Registro) + ", " + coluna(N.ColunaModelo) + ", " +
+                                              coluna(N.Serie) + ", " + emitente + ", " + coluna(N.Nome) + " FROM " +
+                                              Identificador(N.Tabela) + " WHERE " + numero.Sql + " LIMIT 1",
+                                          numero.Valores);
     if (linhas.empty()) return std::nullopt;
     const auto texto = [&](int Coluna) { return linhas[0][Coluna].toString().trimmed().toStdString(); };
     std::string detalhes;
@@ -278,23 +290,38 @@ std::vector<std::string> InstrucoesContadores(const std::string& Banco) {
             InstrucaoEnviosCTe(Banco),
             InstrucaoMovimentosExcluidosCTe(Banco),
             InstrucaoInutilizacoesCTe(Banco),
-            InstrucaoChavesInutilizadasCTe(Banco)};
+            InstrucaoChavesInutilizadasCTe(Banco),
+            InstrucaoTravasChaveCTe(Banco),
+            InstrucaoAtualizacoesBanco(Banco)};
 }
 
 void PrepararContadores(TConexaoBanco& Conexao) {
     for (const std::string& instrucao : InstrucoesContadores("")) Conexao.Executar(instrucao);
     AtualizarEnviosCTe(Conexao);
-    AtualizarChavesInutilizadasCTe(Conexao);
 }
 
 std::vector<std::string> AtualizarNumeracao(TConexaoBanco& Conexao) {
     PrepararContadores(Conexao);
     std::vector<std::string> avisos;
-    for (const TNumeracao* n : Numeracoes) {
-        std::vector<std::string> repetidos = ChaveUnica(Conexao, *n);
-        // A CT-e number repeated is told with every record holding it, whatever its series (NumerosRepartidos).
-        if (n != &CTe) avisos.insert(avisos.end(), repetidos.begin(), repetidos.end());
+    if (TemTabela(Conexao, CTe.Tabela)) {
+        AtualizarUmaVez(Conexao, "chaves_lidas_cte", [&] {
+            TChavesGravadas chaves = AtualizarChavesGravadasCTe(Conexao);
+            avisos.insert(avisos.end(), chaves.Avisos.begin(), chaves.Avisos.end());
+            return chaves.Concluida;
+        });
+        AtualizarUmaVez(Conexao, "chaves_inutilizadas_cte", [&] {
+            AtualizarChavesInutilizadasCTe(Conexao);
+            return true;
+        });
     }
+    for (const TNumeracao* n : Numeracoes) {
+        const TChaveAdicionada chave = ChaveUnica(Conexao, *n);
+        // A CT-e number repeated is told with every record holding it, whatever its series (NumerosRepartidos).
+        if (n != &CTe) avisos.insert(avisos.end(), chave.Repetidos.begin(), chave.Repetidos.end());
+        avisos.insert(avisos.end(), chave.Ocupada.begin(), chave.Ocupada.end());
+    }
+    std::vector<std::string> indices = CriarIndicesCTe(Conexao);
+    avisos.insert(avisos.end(), indices.begin(), indices.end());
     std::vector<std::string> repartidos = NumerosRepartidos(Conexao);
     avisos.insert(avisos.end(), repartidos.begin(), repartidos.end());
     return avisos;
@@ -346,25 +373,39 @@ void TravarNumerosCTe(TConexaoBanco& Conexao) {
 
 namespace {
 
-// The rows of the CT-e table that the condition Onde (with its values) takes, by their key.
-std::vector<TDonoNumero> Donos(TConexaoBanco& Conexao, const std::string& Onde, const std::vector<QVariant>& Valores) {
+// The columns a holder is read with, from `notassai` n and the mark of its send under way `envio_cte` e.
+std::string SelecaoDonos() {
+    return "SELECT n.`INDEX`, TRIM(n.`NotaFiscal`), TRIM(COALESCE(n.`Serie`, '')), n.`OP4`, " +
+           SqlAutorizacaoRegistrada("n") +
+           ", COALESCE(n.`Cancelada`, 0) = 1, TRIM(COALESCE(n.`denegada`, '')) = '1', COALESCE(n.`Inutilizada`, 0) = "
+           "1, "
+           "COALESCE(n.`Chave_acesso`, ''), COALESCE(n.`Protocolo`, ''), e.`chave` FROM `notassai` n LEFT JOIN "
+           "`envio_cte` e ON e.`registro` = n.`INDEX` WHERE ";
+}
+
+// The rows of the CT-e table that the conditions Onde (each with its values, each served by an index) take, by their
+// key, once each.
+std::vector<TDonoNumero> Donos(TConexaoBanco& Conexao, const std::vector<TCondicaoSql>& Onde) {
+    std::string sql;
+    std::vector<QVariant> valores;
+    for (const TCondicaoSql& c : Onde) {
+        sql += (sql.empty() ? "" : " UNION ") + SelecaoDonos() + c.Sql;
+        valores.insert(valores.end(), c.Valores.begin(), c.Valores.end());
+    }
     std::vector<TDonoNumero> donos;
-    const std::string sql = "SELECT `INDEX`, TRIM(`NotaFiscal`), TRIM(COALESCE(`Serie`, '')), `OP4`, " +
-                            SqlAutorizacaoRegistrada("notassai") +
-                            ", COALESCE(`Cancelada`, 0) = 1, TRIM(COALESCE(`denegada`, '')) = '1', "
-                            "COALESCE(`Inutilizada`, 0) = 1, " +
-                            SqlChaveLida("`Chave_acesso`") + ", " + SqlChaveLida("`Protocolo`") +
-                            " FROM `notassai` WHERE " + Onde + " ORDER BY `INDEX`";
-    for (const auto& linha : Conexao.Consultar(sql, Valores)) {
+    if (sql.empty()) return donos;
+    for (const auto& linha : Conexao.Consultar(sql + " ORDER BY 1", valores)) {
         const bool autorizado = linha[4].toBool(), cancelado = linha[5].toBool(), denegado = linha[6].toBool();
+        const std::string envio = ChaveLida(linha[10]);
         const std::string situacao = denegado            ? "com o uso denegado"
                                      : autorizado        ? (cancelado ? "autorizado e cancelado" : "autorizado")
                                      : linha[7].toBool() ? "inutilizado"
+                                     : !envio.empty()    ? "enviado à SEFAZ e ainda sem resposta registrada"
                                                          : "não enviado";
         donos.push_back({linha[0], linha[1].toString().toStdString(), linha[2].toString().toStdString(),
                          linha[3].toString().trimmed().isEmpty() || linha[3].toString().trimmed() == CTe.Modelo,
-                         autorizado || denegado, situacao, linha[8].toString().toStdString(),
-                         linha[9].toString().toStdString()});
+                         autorizado || denegado, situacao, ChaveLida(linha[8]), ChaveLida(linha[9]),
+                         autorizado ? "" : envio});
     }
     return donos;
 }
@@ -373,20 +414,18 @@ std::vector<TDonoNumero> Donos(TConexaoBanco& Conexao, const std::string& Onde, 
 
 std::vector<TDonoNumero> DonosDoNumero(TConexaoBanco& Conexao, const std::string& Numero) {
     // The same number written otherwise ("09" for 9) is the same CT-e number.
-    return Donos(Conexao, ValorNumeroSql(CTe.Numero) + " = ?", {QString::fromStdString(ValorNumero(Numero))});
+    return Donos(Conexao, {CondicaoNumero(CTe.Numero, Numero)});
 }
 
 std::vector<TDonoNumero> DonosDaChave(TConexaoBanco& Conexao, const std::string& Chave, const std::string& Protocolo) {
     const std::string chave = ChaveLida(Chave), protocolo = ChaveLida(Protocolo);
-    if (chave.empty() && protocolo.empty()) return {};
-    std::string onde = chave.empty() ? "FALSE" : SqlChaveLida("`Chave_acesso`") + " = ?";
-    std::vector<QVariant> valores;
-    if (!chave.empty()) valores.push_back(QString::fromStdString(chave));
-    if (!protocolo.empty()) {
-        onde = "(" + onde + " OR " + SqlChaveLida("`Protocolo`") + " = ?)";
-        valores.push_back(QString::fromStdString(protocolo));
+    std::vector<TCondicaoSql> onde;
+    if (!chave.empty()) {
+        onde.push_back({"n.`Chave_acesso` = ?", {QString::fromStdString(chave)}});
+        onde.push_back({"e.`chave` = ?", {QString::fromStdString(chave)}});
     }
-    return Donos(Conexao, onde, valores);
+    if (!protocolo.empty()) onde.push_back({"n.`Protocolo` = ?", {QString::fromStdString(protocolo)}});
+    return Donos(Conexao, onde);
 }
 
 const TDonoNumero* OutroDono(const std::vector<TDonoNumero>& Donos, const QVariant& Registro) {
@@ -401,9 +440,9 @@ std::string TextoNumeroDeOutro(const TDonoNumero& Dono) {
            Dono.Registro.toString().toStdString() + "); cada número guarda um só CT-e";
 }
 
-TCondicaoCTeProprio CTeProprioDaSerie(int64_t Serie, const std::string& CnpjEmpresa) {
-    TCondicaoCTeProprio condicao{std::string(CTe.Proprios) + " AND " + NumeroSerieSql(CTe.Serie) + " = ?",
-                                 {QVariant::fromValue<qlonglong>(Serie)}};
+TCondicaoSql CTeProprioDaSerie(int64_t Serie, const std::string& CnpjEmpresa) {
+    TCondicaoSql condicao{std::string(CTe.Proprios) + " AND " + NumeroSerieSql(CTe.Serie) + " = ?",
+                          {QVariant::fromValue<qlonglong>(Serie)}};
     if (const std::string cnpj = SoLetrasEDigitos(CnpjEmpresa); !cnpj.empty()) {
         condicao.Sql += " AND " + CTe.Emitente() + " IN ('', ?)";
         condicao.Valores.push_back(QString::fromStdString(cnpj));

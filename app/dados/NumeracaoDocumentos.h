@@ -6,6 +6,8 @@
 
 #include <QVariant>
 
+#include "app/dados/NumeroDocumento.h"
+
 class TConexaoBanco;
 
 // The numbers of the company's own documents. Each model and series has a counter row in the company database;
@@ -19,20 +21,25 @@ enum class TDocumentoProprio { CTe, MDFe };
 
 // The statements that make the program's own tables when missing, in the database Banco (empty: the connection's):
 // the counters of the documents' numbers and of the codes of new rows (AlocarCodigo), the CT-e being sent
-// (EnviosCTe.h), the CT-e movements the finance desk deleted (MovimentosExcluidosCTe.h) and the CT-e numbers the
-// authority voided (InutilizacoesCTe.h). Schema statements: never inside a transaction.
+// (EnviosCTe.h), the CT-e movements the finance desk deleted (MovimentosExcluidosCTe.h), the CT-e numbers the
+// authority voided (InutilizacoesCTe.h), the lock rows of the keys (TravaChaveCTe.h) and what the start did once
+// (AtualizacoesUnicas.h). Schema statements: never inside a transaction.
 std::vector<std::string> InstrucoesContadores(const std::string& Banco);
-// Runs them on the connection's database, and brings the rows of earlier versions to what they hold now
-// (AtualizarEnviosCTe, AtualizarChavesInutilizadasCTe).
+// Runs them on the connection's database, and gives a send-mark table of an earlier version its columns
+// (AtualizarEnviosCTe).
 void PrepararContadores(TConexaoBanco& Conexao);
 
-// PrepararContadores, then adds the unique keys where they are missing; the CT-e table's keys of earlier versions,
-// made on the series' text or on the number's text, are dropped by the statement that makes the key on their values.
-// A table whose rows already repeat a number (by its value) keeps its rows, and its key of an earlier version, and gets
-// no new key (the numbers are still taken from the counters). Nothing is rewritten: a number no other record holds
-// keeps its written form ("09"). Returned as messages in Portuguese: each manifests' number repeated, and each number
-// (by its value) that two of the company's CT-e hold, whatever their series, naming every record of it (number,
-// series, key, state) and what the clerk does so that each NF-e line ends on one record. Never inside a transaction.
+// The start's work on the numbering and the keys. PrepararContadores; once per database, the keys and protocols of
+// earlier versions read anew (ChavesGravadasCTe.h) and their keys of voided numbers kept apart
+// (AtualizarChavesInutilizadasCTe); then the unique keys where they are missing, and the lookups' indexes
+// (IndicesCTe.h), each waiting a bounded time for the table. The CT-e table's keys of earlier versions, made on the
+// series' text or on the number's text, are dropped by the statement that makes the key on their values. A table whose
+// rows already repeat a number (by its value) keeps its rows, and its key of an earlier version, and gets no new key
+// (the numbers are still taken from the counters). Nothing is rewritten: a number no other record holds keeps its
+// written form ("09"). Returned as messages in Portuguese: each manifests' number repeated, each number (by its value)
+// that two of the company's CT-e hold, whatever their series, naming every record of it (number, series, key, state)
+// and what the clerk does so that each NF-e line ends on one record, each key two records hold once read anew, and each
+// table another station held so that a key or index waits for the next start. Never inside a transaction.
 std::vector<std::string> AtualizarNumeracao(TConexaoBanco& Conexao);
 
 // A number taken, and a line for each number passed over because a row of another kind already holds it.
@@ -76,6 +83,11 @@ struct TDonoNumero {
     bool Autorizado = false;       // an authorization recorded (AutorizacaoRegistrada.h), or a denial
     std::string Situacao;          // "não enviado", "autorizado", "autorizado e cancelado", "com o uso denegado", ...
     std::string Chave, Protocolo;  // Chave_acesso and Protocolo as ChaveLida reads them (ChaveAcesso.h)
+    std::string ChaveEnvio;        // the key of its send under way (EnviosCTe.h), the authority's answer unrecorded
+    // Whether it holds the key Chave, as its own or as the key of its send under way.
+    bool TemAChave(const std::string& Chave) const {
+        return !Chave.empty() && (this->Chave == Chave || ChaveEnvio == Chave);
+    }
 };
 
 // Inside the transaction that gives a row of the CT-e table a number other than one AlocarNumero took (a CT-e file
@@ -84,12 +96,13 @@ struct TDonoNumero {
 void TravarNumerosCTe(TConexaoBanco& Conexao);
 
 // The rows of the CT-e table holding Numero's value (NumeroDocumento.h), however each writes it ("09" for 9), by
-// their key; raises EBancoDados on the server's failure.
+// their key, found through the number's index (CondicaoNumero); raises EBancoDados on the server's failure.
 std::vector<TDonoNumero> DonosDoNumero(TConexaoBanco& Conexao, const std::string& Numero);
 
-// The rows of the CT-e table holding the access key Chave, or the protocol Protocolo (when not empty), each read by
-// ChaveLida (ChaveAcesso.h), by their key; none for an empty key and protocol. Raises EBancoDados on the server's
-// failure.
+// The rows of the CT-e table holding the access key Chave (as their own, or as the key of their send under way), or
+// the protocol Protocolo (when not empty), each read by ChaveLida (ChaveAcesso.h), by their key; none for an empty key
+// and protocol. Each found by plain equality on the stored form, which an index serves (IndicesCTe.h). Raises
+// EBancoDados on the server's failure.
 std::vector<TDonoNumero> DonosDaChave(TConexaoBanco& Conexao, const std::string& Chave, const std::string& Protocolo);
 
 // The first of Donos that is not the row Registro (null: none is), or nothing.
@@ -101,11 +114,7 @@ std::string TextoNumeroDeOutro(const TDonoNumero& Dono);
 // The condition that a row of the CT-e table is one of the company's own CT-e of the series numbered Serie, as
 // AlocarNumero counts them (no key naming a CNPJ other than CnpjEmpresa; an empty CnpjEmpresa makes every issuer the
 // company), on the table's own columns, with its values in order.
-struct TCondicaoCTeProprio {
-    std::string Sql;
-    std::vector<QVariant> Valores;
-};
-TCondicaoCTeProprio CTeProprioDaSerie(int64_t Serie, const std::string& CnpjEmpresa);
+TCondicaoSql CTeProprioDaSerie(int64_t Serie, const std::string& CnpjEmpresa);
 // "CT-e 1 da série 2 (registro 8, não enviado)", "nota 1 da série 3 (registro 9)": a row holding a number, by its
 // stored number, series, key and state.
 std::string TextoDono(const TDonoNumero& Dono);

@@ -18,3 +18,20 @@ std::string ValorNumeroSql(const std::string& Coluna) {
     return "IF(" + texto + " <> '' AND " + texto + " NOT REGEXP '[^0-9]', IF(" + semZeros + " = '', '0', " + semZeros +
            "), " + texto + ")";
 }
+
+TCondicaoSql CondicaoNumero(const std::string& Coluna, const std::string& Numero) {
+    const std::string valor = ValorNumero(Numero);
+    std::vector<std::string> formas{valor};
+    if (!valor.empty() && valor.find_first_not_of("0123456789") == std::string::npos)
+        for (std::string forma = "0" + valor; forma.size() <= LarguraNumero; forma = "0" + forma)
+            formas.push_back(forma);
+    const std::string coluna = Identificador(Coluna);
+    TCondicaoSql condicao{"(" + coluna + " IN (", {}};
+    for (const std::string& forma : formas) {
+        condicao.Sql += condicao.Valores.empty() ? "?" : ", ?";
+        condicao.Valores.push_back(QString::fromStdString(forma));
+    }
+    condicao.Sql += ") OR " + coluna + " LIKE ' %') AND " + ValorNumeroSql(Coluna) + " = ?";
+    condicao.Valores.push_back(QString::fromStdString(valor));
+    return condicao;
+}

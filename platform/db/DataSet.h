@@ -42,6 +42,7 @@ struct TFieldDef {
     bool Obrigatorio = false;
     bool AutoIncremento = false;  // a null value on insert is left to the server, which numbers the row
     bool PadraoServidor = false;  // a null value on insert is left to the column's default, read back after it
+    TFormaTexto Forma = nullptr;  // the form a string field stores what it takes in (TLinhaEsquema::Forma)
 };
 
 // The declared fields of a schema table, every column in its order; a column whose default the server computes

@@ -37,7 +37,7 @@ std::vector<TFieldDef> CamposDeclarados(const TTabelaEsquema& Tabela) {
         // Only a value the server computes (current_timestamp()) stands in for a required one; a literal default
         // such as '' does not.
         const bool padrao = c.Padrao && !c.Padrao->empty() && !SameText(*c.Padrao, "NULL") && c.Padrao->front() != '\'';
-        campos.push_back({c.Nome, c.Tipo, c.Tamanho, c.Obrigatorio, c.AutoIncremento, padrao});
+        campos.push_back({c.Nome, c.Tipo, c.Tamanho, c.Obrigatorio, c.AutoIncremento, padrao, c.Forma});
     }
     return campos;
 }

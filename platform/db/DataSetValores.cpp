@@ -49,6 +49,7 @@ QVariant NormalizarValor(const QVariant& Valor, const TFieldDef& Def, const std:
     switch (Def.Tipo) {
         case TTipoCampo::ftString:
         case TTipoCampo::ftMemo:
+            if (Def.Forma) return QString::fromStdString(Def.Forma(Valor.toString().toStdString()));
             return Valor.toString();
         case TTipoCampo::ftBlob:
             return Valor.toByteArray();

@@ -78,6 +78,7 @@ TColunaEsquema ResolverColuna(const TLinhaEsquema& Linha) {
     c.Chave = (Linha.Opcoes & ocChave) != 0;
     c.AutoIncremento = (Linha.Opcoes & ocAutoIncremento) != 0;
     if (Linha.Padrao) c.Padrao = Linha.Padrao;
+    c.Forma = Linha.Forma;
     if (Linha.Tipo.Sql) {
         const TTipoColuna campo = CampoDoTipoSql(Linha.Tipo.Sql);
         c.Tipo = campo.Tipo;

@@ -40,6 +40,10 @@ enum TOpcaoColuna : unsigned {
     ocAutoIncremento = 8,  // AUTO_INCREMENT
 };
 
+// The one form a text column stores its values in (an access key without the blanks around it): what a field of the
+// column takes is stored so, whatever road gives it.
+using TFormaTexto = std::string (*)(const std::string&);
+
 // One row of a schema table as written in the source: compact, constant data.
 struct TLinhaEsquema {
     const char* Tabela;
@@ -47,6 +51,7 @@ struct TLinhaEsquema {
     TTipoColuna Tipo;
     unsigned Opcoes = 0;
     const char* Padrao = nullptr;  // the SQL default expression ("NULL", "'0'", "current_timestamp()"); none when null
+    TFormaTexto Forma = nullptr;
 };
 
 // One column with everything resolved: the declared field and the SQL column.
@@ -63,6 +68,7 @@ struct TColunaEsquema {
     std::optional<std::string> Padrao;
     bool Chave = false;
     bool AutoIncremento = false;
+    TFormaTexto Forma = nullptr;
 };
 
 struct TTabelaEsquema {

@@ -21,7 +21,6 @@
 #include "app/base/SeletorData.h"
 #include "app/base/TextoQt.h"
 #include "app/dados/BancoEmpresa.h"
-#include "app/dados/ChaveAcesso.h"
 #include "app/dados/module.h"
 
 namespace {
@@ -140,8 +139,9 @@ void TFrmSPEDPisCofins::Capturar(TCapturaFimDeMes Captura) {
     TDataSet& empresa = modulo_.DataSet("tblempresa");
     if (!empresa.Active()) empresa.Open();
     pedido.Empresa = PastasEmpresa(BancoDaEmpresa(empresa)).Empresa;
-    pedido.Ctes = Documentos("SELECT `NotaFiscal`, " + SqlChaveLida("`Chave_acesso`") +
-                             " FROM `notassai` WHERE `DataEmissao` >= ? AND `DataEmissao` < ? ORDER BY `INDEX`");
+    pedido.Ctes = Documentos(
+        "SELECT `NotaFiscal`, COALESCE(`Chave_acesso`, '')"
+        " FROM `notassai` WHERE `DataEmissao` >= ? AND `DataEmissao` < ? ORDER BY `INDEX`");
     pedido.Manifestos = Documentos(
         "SELECT `nummdfe`, `chave_acesso` FROM `mdfe` WHERE `datahoraemissao` >= ? AND `datahoraemissao` < ? "
         "ORDER BY `id`");

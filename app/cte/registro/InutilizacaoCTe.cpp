@@ -9,7 +9,6 @@
 #include "app/base/SessaoFiscal.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
-#include "app/dados/ChaveAcesso.h"
 #include "app/dados/InutilizacoesCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "platform/db/ConexaoBanco.h"
@@ -64,7 +63,7 @@ std::string TextoChaveMantida(const std::string& Numero, const std::string& Chav
 // The columns a record of the range is read with, from `notassai` n and its mark `envio_cte` e.
 std::string SelecaoOcupados() {
     return "SELECT n.`INDEX`, n.`NotaFiscal`, " + SqlAutorizacaoRegistrada("n") + ", e.`registro`, " +
-           SqlChaveLida("n.`Chave_acesso`") + ", " + SqlChaveLida("n.`Protocolo`") +
+           "COALESCE(n.`Chave_acesso`, ''), COALESCE(n.`Protocolo`, '')" +
            ", n.`Inutilizada` = 1, TRIM(COALESCE(n.`Serie`, '')) FROM `notassai` n LEFT JOIN `envio_cte` e ON "
            "e.`registro` = n.`INDEX` WHERE ";
 }
@@ -146,10 +145,10 @@ bool TNumeroOcupadoCTe::operator==(const TNumeroOcupadoCTe& Outro) const {
 }
 
 std::vector<TNumeroOcupadoCTe> TravarNumerosOcupadosCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa) {
-    const std::string chave = SqlChaveLida("n.`Chave_acesso`");
+    const std::string chave = "COALESCE(n.`Chave_acesso`, '')";
     const std::string numero = "TRIM(n.`NotaFiscal`)";
     const std::string enviada = SqlAutorizacaoRegistrada("n");
-    const TCondicaoCTeProprio proprio = CTeProprioDaSerie(Faixa.Serie, Faixa.CNPJ);
+    const TCondicaoSql proprio = CTeProprioDaSerie(Faixa.Serie, Faixa.CNPJ);
     const std::string selecao = SelecaoOcupados() + "((e.`registro` IS NOT NULL AND " + ChaveNaFaixa("e.`chave`") +
                                 ") OR (" + enviada + " AND " + ChaveNaFaixa(chave) + ") OR (NOT " + enviada +
                                 " AND n.`OP4` = ? AND " + numero + " REGEXP '^[0-9]{1,18}$' AND CAST(" + numero +

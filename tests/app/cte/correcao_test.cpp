@@ -331,7 +331,7 @@ TEST_F(JanelaCorrecao, SemChaveAJanelaPedeAChave) {
 }
 
 // The key typed at the prompt, a line break after it, is CT-e 9's: the letter is refused naming that record, nothing
-// is queried or sent, and the key stays typed in the record's box, not stored.
+// is queried or sent, and the key stays typed in the record's box, as it is read (without the line break), not stored.
 TEST_F(JanelaCorrecao, ChaveDeOutroRegistroRecusada) {
     banco_.Conexao().Executar("UPDATE `notassai` SET `Chave_acesso` = NULL WHERE `NotaFiscal` = '8'");
     Inserir("notassai", {{"NotaFiscal", "9"},
@@ -349,7 +349,7 @@ TEST_F(JanelaCorrecao, ChaveDeOutroRegistroRecusada) {
     EXPECT_EQ(Abrir(), nullptr);
     EXPECT_TRUE(ConsultasRecebidas().empty());
     EXPECT_TRUE(EventosRecebidos().empty());
-    EXPECT_EQ(Nota().FieldByName("Chave_acesso").AsString(), Chave() + "\n");
+    EXPECT_EQ(Nota().FieldByName("Chave_acesso").AsString(), Chave());
     EXPECT_TRUE(ColunaNota("8", "Chave_acesso").isNull());
 }
 

@@ -99,25 +99,30 @@ TEST_F(InutilizacoesCTe, InutilizacaoNoAmbiente) {
     }
 }
 
-// A key an earlier version wrote into a record marked "Inutilizada" and never recorded sent is moved apart at the
-// start, so that a ticked "Enviada" never makes it an authorization; the key stays the record's while it holds the
-// key's number. Records recorded sent, or not marked, keep theirs.
+// A key an earlier version wrote into a record marked "Inutilizada" and never recorded sent is moved apart by the
+// start, once, so that a ticked "Enviada" never makes it an authorization; the key stays the record's while it holds
+// the key's number. Records recorded sent, or not marked, keep theirs (read without the blanks around it), and so does
+// a record whose key is already kept apart for another record: emptied, it would be lost.
 TEST_F(InutilizacoesCTe, ChaveDeVersaoAnteriorSaiDoRegistro) {
     const struct {
         const char *Numero, *Enviada, *Inutilizada;
         bool Movida;
-    } casos[] = {{"7", "0", "1", true}, {"8", "1", "1", false}, {"9", "0", "0", false}};
+    } casos[] = {{"7", "0", "1", true}, {"8", "1", "1", false}, {"9", "0", "0", false}, {"10", "0", "1", false}};
     for (const auto& c : casos) Registro(c.Numero, "1", Chave(c.Numero) + " \n", c.Enviada, c.Inutilizada);
-    PrepararContadores(C());
-    PrepararContadores(C());
+    EmTransacao(C(), [&] { GuardarChaveInutilizadaCTe(C(), 999, Chave("10")); });
+    AtualizarNumeracao(C());
+    Registro("11", "1", Chave("11"), "0", "1");
+    AtualizarNumeracao(C());
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Numero);
         const std::string onde = std::string(" FROM notassai WHERE NotaFiscal = '") + c.Numero + "'";
-        EXPECT_EQ(Texto("SELECT COALESCE(Chave_acesso, '-')" + onde), c.Movida ? "-" : Chave(c.Numero) + " \n");
+        EXPECT_EQ(Texto("SELECT COALESCE(Chave_acesso, '-')" + onde), c.Movida ? "-" : Chave(c.Numero));
         const QVariant registro = C().Consultar("SELECT `INDEX`" + onde)[0][0];
         EXPECT_EQ(ChaveInutilizadaDoRegistroCTe(C(), registro, "001", c.Numero), c.Movida ? Chave(c.Numero) : "");
         EXPECT_EQ(ChaveInutilizadaDoRegistroCTe(C(), registro, "1", "70"), "");
     }
+    EXPECT_EQ(Texto("SELECT Chave_acesso FROM notassai WHERE NotaFiscal = '11'"), Chave("11"))
+        << "the move runs once per database";
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#include "app/dados/ChavesGravadasCTe.h"
+
+#include <QString>
+
+#include "app/dados/ChaveAcesso.h"
+#include "app/dados/NumeracaoDocumentos.h"
+#include "platform/db/ConexaoBanco.h"
+
+namespace {
+
+// A key or protocol of digits alone is already as ChaveLida reads it: only the others are read by the program.
+constexpr const char* TalvezNaoLida = "(`Chave_acesso` NOT REGEXP '^[0-9]*$' OR `Protocolo` NOT REGEXP '^[0-9]*$')";
+
+std::string TextoChaveRepartida(const std::string& Chave, const std::vector<TDonoNumero>& Donos) {
+    return "A chave de acesso " + Chave + " é de " + std::to_string(Donos.size()) + " registros: " +
+           TextoDonos(Donos, false) +
+           ". Cada chave guarda um só CT-e, e enquanto outro registro a tiver nenhum deles recebe respostas da SEFAZ "
+           "nem envia eventos por ela; nada foi apagado. Abra cada CT-e não enviado que não é dessa chave, apague a "
+           "caixa \"Chave_acesso\" (e \"Protocolo\", se for o caso) e clique em GRAVAR.";
+}
+
+}  // namespace
+
+TChavesGravadas AtualizarChavesGravadasCTe(TConexaoBanco& Conexao) {
+    TChavesGravadas feito;
+    for (const auto& linha :
+         Conexao.Consultar("SELECT `INDEX`, `Chave_acesso`, `Protocolo` FROM `notassai` WHERE " +
+                           std::string(TalvezNaoLida))) {
+        std::string sql;
+        std::vector<QVariant> valores;
+        for (const auto& [coluna, valor] : {std::pair{"Chave_acesso", linha[1]}, std::pair{"Protocolo", linha[2]}}) {
+            if (valor.isNull() || ChaveLida(valor) == valor.toString().toStdString()) continue;
+            sql += (sql.empty() ? "" : ", ") + std::string("`") + coluna + "` = ?";
+            valores.push_back(QString::fromStdString(ChaveLida(valor)));
+        }
+        if (sql.empty()) continue;
+        valores.push_back(linha[0]);
+        try {
+            Conexao.Executar("UPDATE `notassai` SET " + sql + " WHERE `INDEX` = ?", valores);
+        } catch (const ELinhaPresa&) {
+            feito.Concluida = false;
+        }
+    }
+    for (const auto& linha : Conexao.Consultar("SELECT `Chave_acesso` FROM `notassai` WHERE `Chave_acesso` <> '' GROUP "
+                                               "BY `Chave_acesso` HAVING COUNT(*) > 1 ORDER BY 1")) {
+        const std::string chave = linha[0].toString().toStdString();
+        feito.Avisos.push_back(TextoChaveRepartida(chave, DonosDaChave(Conexao, chave, "")));
+    }
+    if (!feito.Concluida)
+        feito.Avisos.push_back(
+            "Algumas chaves de acesso gravadas por versões anteriores com espaços ou quebras de linha em volta não "
+            "puderam ser acertadas agora, porque outra estação estava gravando esses CT-e; o programa tenta de novo na "
+            "próxima vez que for aberto.");
+    return feito;
+}

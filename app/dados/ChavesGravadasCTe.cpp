@@ -12,8 +12,8 @@ namespace {
 constexpr const char* TalvezNaoLida = "(`Chave_acesso` NOT REGEXP '^[0-9]*$' OR `Protocolo` NOT REGEXP '^[0-9]*$')";
 
 std::string TextoChaveRepartida(const std::string& Chave, const std::vector<TDonoNumero>& Donos) {
-    return "A chave de acesso " + Chave + " é de " + std::to_string(Donos.size()) + " registros: " +
-           TextoDonos(Donos, false) +
+    return "A chave de acesso " + Chave + " é de " + std::to_string(Donos.size()) +
+           " registros: " + TextoDonos(Donos, false) +
            ". Cada chave guarda um só CT-e, e enquanto outro registro a tiver nenhum deles recebe respostas da SEFAZ "
            "nem envia eventos por ela; nada foi apagado. Abra cada CT-e não enviado que não é dessa chave, apague a "
            "caixa \"Chave_acesso\" (e \"Protocolo\", se for o caso) e clique em GRAVAR.";
@@ -23,9 +23,8 @@ std::string TextoChaveRepartida(const std::string& Chave, const std::vector<TDon
 
 TChavesGravadas AtualizarChavesGravadasCTe(TConexaoBanco& Conexao) {
     TChavesGravadas feito;
-    for (const auto& linha :
-         Conexao.Consultar("SELECT `INDEX`, `Chave_acesso`, `Protocolo` FROM `notassai` WHERE " +
-                           std::string(TalvezNaoLida))) {
+    for (const auto& linha : Conexao.Consultar("SELECT `INDEX`, `Chave_acesso`, `Protocolo` FROM `notassai` WHERE " +
+                                               std::string(TalvezNaoLida))) {
         std::string sql;
         std::vector<QVariant> valores;
         for (const auto& [coluna, valor] : {std::pair{"Chave_acesso", linha[1]}, std::pair{"Protocolo", linha[2]}}) {

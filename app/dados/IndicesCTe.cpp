@@ -16,8 +16,10 @@ struct TIndiceBusca {
 };
 
 constexpr TIndiceBusca Indices[] = {
-    {"notassai", "chave_acesso", "Chave_acesso"}, {"notassai", "protocolo", "Protocolo"},
-    {"notassai", "notafiscal", "NotaFiscal"},     {"itensnota", "numnota", "NumNota"},
+    {"notassai", "chave_acesso", "Chave_acesso"},
+    {"notassai", "protocolo", "Protocolo"},
+    {"notassai", "notafiscal", "NotaFiscal"},
+    {"itensnota", "numnota", "NumNota"},
     {"envio_cte", "chave", "chave"},
 };
 
@@ -26,9 +28,10 @@ constexpr const char* Tabelas[] = {"notassai", "itensnota", "envio_cte"};
 // Whether an index of Tabela begins with Coluna, whatever its name (a database may have one of its own).
 bool Indexada(TConexaoBanco& Conexao, const char* Tabela, const char* Coluna) {
     return !Conexao
-                .Consultar("SELECT 1 FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
-                           "TABLE_NAME = ? AND COLUMN_NAME = ? AND SEQ_IN_INDEX = 1 LIMIT 1",
-                           {QString(Tabela), QString(Coluna)})
+                .Consultar(
+                    "SELECT 1 FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
+                    "TABLE_NAME = ? AND COLUMN_NAME = ? AND SEQ_IN_INDEX = 1 LIMIT 1",
+                    {QString(Tabela), QString(Coluna)})
                 .empty();
 }
 

@@ -28,7 +28,7 @@ void TravarChavesCTe(TConexaoBanco& Conexao, std::vector<std::string> Textos) {
     Textos.erase(std::unique(Textos.begin(), Textos.end()), Textos.end());
     // An insert that finds the row locks it for writing at once: two stations never both hold it to read.
     for (const std::string& t : Textos)
-        Conexao.Executar("INSERT INTO " + Identificador(Tabela) +
-                             " (`chave`) VALUES (?) ON DUPLICATE KEY UPDATE `chave` = `chave`",
-                         {QString::fromStdString(t)});
+        Conexao.Executar(
+            "INSERT INTO " + Identificador(Tabela) + " (`chave`) VALUES (?) ON DUPLICATE KEY UPDATE `chave` = `chave`",
+            {QString::fromStdString(t)});
 }

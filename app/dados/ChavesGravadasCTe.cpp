@@ -23,12 +23,15 @@ std::string TextoChaveRepartida(const std::string& Chave, const std::vector<TDon
 
 TChavesGravadas AtualizarChavesGravadasCTe(TConexaoBanco& Conexao) {
     TChavesGravadas feito;
-    for (const auto& linha : Conexao.Consultar("SELECT `INDEX`, `Chave_acesso`, `Protocolo` FROM `notassai` WHERE " +
+    // The stored bytes, not the text the driver makes of them: that text has lost a byte-order mark at its start,
+    // which the server still holds and compares.
+    for (const auto& linha : Conexao.Consultar("SELECT `INDEX`, CAST(`Chave_acesso` AS BINARY), CAST(`Protocolo` AS "
+                                               "BINARY) FROM `notassai` WHERE " +
                                                std::string(TalvezNaoLida))) {
         std::string sql;
         std::vector<QVariant> valores;
         for (const auto& [coluna, valor] : {std::pair{"Chave_acesso", linha[1]}, std::pair{"Protocolo", linha[2]}}) {
-            if (valor.isNull() || ChaveLida(valor) == valor.toString().toStdString()) continue;
+            if (valor.isNull() || ChaveLida(valor) == valor.toByteArray().toStdString()) continue;
             sql += (sql.empty() ? "" : ", ") + std::string("`") + coluna + "` = ?";
             valores.push_back(QString::fromStdString(ChaveLida(valor)));
         }

@@ -146,6 +146,14 @@ QVariant RegistroCTe::ColunaNota(const std::string& Numero, const std::string& C
     return linhas.empty() ? QVariant() : linhas[0][0];
 }
 
+std::string RegistroCTe::BytesNota(const std::string& Numero, const std::string& Coluna) {
+    const auto linhas =
+        Consultar("SELECT CAST(" + Identificador(Coluna) + " AS BINARY) FROM `notassai` WHERE `NotaFiscal` = ?",
+                  {QString::fromStdString(Numero)});
+    EXPECT_EQ(linhas.size(), 1u) << Numero;
+    return linhas.empty() ? "" : linhas[0][0].toByteArray().toStdString();
+}
+
 std::string RegistroCTe::Conteudo(const std::string& Tabela) {
     std::string texto;
     for (const auto& linha : Consultar("SELECT * FROM " + Identificador(Tabela) + " ORDER BY 1")) {

@@ -63,6 +63,9 @@ protected:
     void Executar(const std::string& Sql);
     // A column of the stored record Numero.
     QVariant ColunaNota(const std::string& Numero, const std::string& Coluna);
+    // The bytes the server stores in that column ("" for NULL): a byte-order mark at the start of a text, which the
+    // driver's text of it drops, kept.
+    std::string BytesNota(const std::string& Numero, const std::string& Coluna);
     // Every row of the table in key order, one line each, columns "|"-separated: to compare before and after.
     std::string Conteudo(const std::string& Tabela);
     // The lines of Numnf.log beside the program, without CR LF; empty when there is none.

@@ -12,6 +12,7 @@
 #include "CTeIlegivel.h"
 #include "CartaCorrecaoFixture.h"
 #include "ServicosCTeTeste.h"
+#include "app/CliqueMouse.h"
 #include "app/JanelasTeste.h"
 #include "app/base/RadioGroup.h"
 #include "app/cte/correcao/correcao.h"
@@ -328,6 +329,29 @@ TEST_F(JanelaCorrecao, SemChaveAJanelaPedeAChave) {
     const std::vector<std::string> consultas = ConsultasRecebidas();
     ASSERT_EQ(consultas.size(), 1u);
     EXPECT_EQ(Elemento(consultas[0], "chCTe"), Chave());
+}
+
+// The key pasted at the prompt of a record without one, as a copy brings it (a line break, a no-break space after it):
+// the CT-e of the key itself is found and queried, and "GRAVAR" stores the key's 44 digits.
+TEST_F(JanelaCorrecao, ChaveColadaNaPerguntaGravadaComoLida) {
+    const std::pair<const char*, std::string> coladas[] = {{"CR LF after", Chave() + "\r\n"},
+                                                           {"a no-break space after", Chave() + "\u00a0"}};
+    for (const auto& [caso, colada] : coladas) {
+        SCOPED_TRACE(caso);
+        banco_.Conexao().Executar("UPDATE `notassai` SET `Chave_acesso` = NULL WHERE `NotaFiscal` = '8'");
+        IrPara("8");
+        prompter_.EsperarPergunta("CHAVE DE ACESSO", "Chave da NF-e", "", colada);
+        QPointer<Tfrmcorrecao> janela = Abrir();
+        ASSERT_TRUE(janela);
+        ASSERT_EQ(J().ROZuCTe1().Conhecimentos().Count(), 1);
+        EXPECT_EQ(J().ROZuCTe1().Conhecimentos().Items(0).NumID(), Chave());
+        EXPECT_EQ(Elemento(ConsultasRecebidas().back(), "chCTe"), Chave());
+        janela->close();
+        Recolher();
+        ClicarComMouse(J().BitBtn12);
+        EXPECT_FALSE(Nota().Alterado());
+        EXPECT_EQ(BytesNota("8", "Chave_acesso"), Chave());
+    }
 }
 
 // The key typed at the prompt, a line break after it, is CT-e 9's: the letter is refused naming that record, nothing

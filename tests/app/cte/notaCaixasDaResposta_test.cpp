@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include "FormasDaChave.h"
 #include "RegistroCTeFixture.h"
 #include "app/CliqueMouse.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
+#include "app/dados/ChaveAcesso.h"
 #include "app/dados/EnviosCTe.h"
 #include "platform/db/ConexaoBanco.h"
 
@@ -193,6 +195,41 @@ TEST_F(CaixasDaResposta, ChaveDeOutroRegistroRecusada) {
         EXPECT_EQ((J().*c.Caixa)->text().toStdString(), c.Digitado);
         EXPECT_TRUE(Nota().Alterado());
         Nota().Cancel();
+    }
+}
+
+// The key copied into "Chave_acesso" of CT-e 700, unsent, in every form a copy gives it (typed where a keyboard types
+// it, pasted otherwise): while CT-e 8, authorized, holds the key, "GRAVAR" is refused naming CT-e 8 and the key as it
+// is read, nothing stored; once CT-e 8 is gone, the same typing is stored as the key itself, which the server finds by
+// plain equality. Invisible characters alone store no key, and nothing is refused.
+TEST_F(CaixasDaResposta, ChaveColadaGravadaComoLida) {
+    for (const TFormaDaChave& f : FormasDaChave) {
+        SCOPED_TRACE(f.Caso);
+        Registro(TSituacao::NaoEnviado);
+        NovoRegistro("8", {{"Serie", "1"}, {"Chave_acesso", Chave}, {"Protocolo", Protocolo}, {"Enviada", 1}}, {});
+        IrPara("700");
+        const std::string registro = Conteudo("notassai");
+        const std::string lida = f.EhAChave ? Chave : "";
+        DigitarOuColar(J().DBEdit4, f.Escrever(Chave));
+        if (f.EhAChave) {
+            prompter_.EsperarErro("GRAVAR CTE: O CT-e 700 não foi gravado: a chave " + lida +
+                                  " já é do CT-e 8 da série 1 (registro " +
+                                  ColunaNota("8", "INDEX").toString().toStdString() +
+                                  ", autorizado); cada chave guarda um só CT-e. Corrija a caixa \"Chave_acesso\" (ou "
+                                  "\"Protocolo\"), ou apague-a, e grave de novo.");
+            ClicarComMouse(J().BitBtn12);
+            EXPECT_EQ(Conteudo("notassai"), registro);
+            Executar("DELETE FROM `notassai` WHERE `NotaFiscal` = '8'");
+        }
+        ClicarComMouse(J().BitBtn12);
+        EXPECT_FALSE(Nota().Alterado());
+        EXPECT_EQ(BytesNota("700", "Chave_acesso"), lida);
+        EXPECT_EQ(J().DBEdit4->text().toStdString(), lida);
+        // The server finds the record by the key as the program reads the copy.
+        if (f.EhAChave)
+            EXPECT_EQ(Consultar("SELECT `NotaFiscal` FROM `notassai` WHERE `Chave_acesso` = ?",
+                                {QString::fromStdString(ChaveLida(f.Escrever(Chave)))}),
+                      (std::vector<std::vector<QVariant>>{{"700"}}));
     }
 }
 

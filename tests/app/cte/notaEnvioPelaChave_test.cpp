@@ -11,6 +11,7 @@
 
 #include "EnvioPelaChaveFixture.h"
 #include "TestCertificates.h"
+#include "app/JanelasTeste.h"
 
 namespace {
 
@@ -102,6 +103,61 @@ TEST_F(EnvioPelaChave, ConsultaDeRegistroMarcadoInutilizada) {
     EXPECT_EQ(Coluna(numero_, "Inutilizada"), "0");
     EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
     EXPECT_EQ(MarcaComAmbiente(), "");
+}
+
+// CT-e 1 is sent and its answer never arrives; the authority had authorized it, and only its mark of a send holds the
+// key. That key typed into CT-e 2, never sent, is refused at "GRAVAR" naming CT-e 1, nothing stored. An older version
+// that stored it in CT-e 2 all the same does not keep the authorization from its CT-e: "GERAR CTE" on CT-e 1 asks
+// about the key and records the authorization into CT-e 1, and the clerk is told that CT-e 2 is the record to correct,
+// which keeps what it holds.
+TEST_F(EnvioPelaChave, ChaveDoEnvioDigitadaEmOutroRegistro) {
+    NovoRegistro();
+    const std::string chave = ChaveDoRegistro();
+    const std::string enviado = numero_, registroEnviado = Nota().FieldByName("INDEX").AsString();
+    EnvioInterrompido(autoridade_);
+    ASSERT_TRUE(MarcaComAmbiente().starts_with(chave + "|2|")) << MarcaComAmbiente();
+
+    NovoRegistro();
+    const std::string digitado = numero_, registroDigitado = Nota().FieldByName("INDEX").AsString();
+    ASSERT_NE(digitado, enviado);
+    // CT-e 2's key, protocol and "Enviada" as the server holds them.
+    const auto resposta = [&] {
+        return Contar(
+            "SELECT CONCAT_WS('|', COALESCE(Chave_acesso, ''), COALESCE(Protocolo, ''), COALESCE(Enviada, "
+            "'')) FROM notassai WHERE `INDEX` = " +
+            registroDigitado);
+    };
+    const std::string antes = resposta();
+    DigitarOuColar(J().DBEdit4, chave);
+    prompter_.EsperarErro("GRAVAR CTE: O CT-e " + digitado + " não foi gravado: a chave " + chave + " já é do CT-e " +
+                          enviado + " da série 1 (registro " + registroEnviado +
+                          ", enviado à SEFAZ e ainda sem resposta registrada); cada chave guarda um só CT-e. Corrija "
+                          "a caixa \"Chave_acesso\" (ou \"Protocolo\"), ou apague-a, e grave de novo.");
+    ClicarComMouse(J().BitBtn12);
+    EXPECT_EQ(resposta(), antes);
+    Nota().Cancel();
+
+    Executar("UPDATE notassai SET Chave_acesso = '" + chave + "' WHERE `INDEX` = " + registroDigitado);
+    const std::string doDigitado = resposta();
+    Nota().Refresh();
+    ASSERT_TRUE(Nota().Locate("INDEX", {QVariant(QString::fromStdString(registroEnviado).toLongLong())}));
+    prompter_.EsperarMensagemIniciada("A chave " + chave + " (ou o protocolo ");
+    prompter_.EsperarMensagemIniciada("O CT-e " + enviado + " foi autorizado pela SEFAZ (protocolo ");
+    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+    GerarNa(J());
+    EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 1);
+    EXPECT_EQ(Coluna(enviado, "Enviada"), "1");
+    EXPECT_EQ(Coluna(enviado, "Chave_acesso"), chave);
+    EXPECT_EQ(MarcaComAmbiente(), "");
+    const std::string protocolo = Coluna(enviado, "Protocolo");
+    ASSERT_GE(prompter_.Registro.size(), 3u);
+    EXPECT_EQ(prompter_.Registro[prompter_.Registro.size() - 3],
+              "mensagem: A chave " + chave + " (ou o protocolo " + protocolo + ") foi digitada também no CT-e " +
+                  digitado + " da série 1 (registro " + registroDigitado + ", não enviado), mas é do CT-e " + enviado +
+                  " do registro " + registroEnviado +
+                  ", que foi enviado à SEFAZ com ela: corrija esse outro registro, apagando a caixa \"Chave_acesso\" "
+                  "(e \"Protocolo\") dele, e clique em GRAVAR.");
+    EXPECT_EQ(resposta(), doDigitado);
 }
 
 // A "not received" (217) frees a standing send only from the service its key names: the SVC of an SVC key, the

@@ -29,6 +29,7 @@
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
+#include "platform/rtl/TextUtil.h"
 
 using namespace cte;
 
@@ -455,6 +456,37 @@ TEST_F(ImportacaoLote, ArquivoEmUTF16Recusado) {
                                "001-cte.xml", caminho + ": o documento está em UTF-16, e os leiautes exigem UTF-8")});
         EXPECT_EQ(Contar("notassai"), 0);
     }
+}
+
+// A processed file whose protocol comes with blanks and line breaks around it, or with a no-break space, as a file
+// edited by hand may carry it: the batch and "Carregar CT-eletronico" store the protocol as read, beside the key.
+TEST_F(ImportacaoLote, ProtocoloComBrancosEmVoltaGravadoComoLido) {
+    const std::pair<const char*, std::string> protocolos[] = {
+        {"blanks and line breaks around", "\n    " + ProtocoloDe(101) + " \r\n  "},
+        {"a no-break space after", ProtocoloDe(101) + "\u00a0"},
+    };
+    const std::pair<const char*, QPushButton * Tfrmnota::*> carregadores[] = {
+        {"Carregar CTE em lote", &Tfrmnota::BitBtn64}, {"Carregar CT-eletronico", &Tfrmnota::BitBtn42}};
+    for (const auto& [nome, botao] : carregadores)
+        for (const auto& [caso, protocolo] : protocolos) {
+            SCOPED_TRACE(std::string(nome) + ", " + caso);
+            Executar("DELETE FROM `itensnota`");
+            Executar("DELETE FROM `notassai`");
+            Reler();
+            LimparPastaCTe();
+            std::string chave;
+            const std::string caminho = GravarCTe("001-cte.xml", 101, {}, true, &chave);
+            const std::string nProt = "<nProt>" + ProtocoloDe(101) + "</nProt>";
+            const std::string xml = LerArquivoBytes(caminho);
+            ASSERT_NE(xml.find(nProt), std::string::npos);
+            GravarArquivoAtomico(caminho, StringReplace(xml, nProt, "<nProt>" + protocolo + "</nProt>"));
+            MostrarAba();
+            if (botao == &Tfrmnota::BitBtn42) prompter_.EsperarArquivo("Selecione o CT-e", caminho);
+            ClicarComMouse(J().*botao);
+            EXPECT_EQ(BytesNota("101", "Protocolo"), ProtocoloDe(101));
+            EXPECT_EQ(BytesNota("101", "Chave_acesso"), chave);
+            EXPECT_EQ(Texto("101", "Enviada"), "1");
+        }
 }
 
 // Without the authorization protocol the record is imported but not marked as sent, and gets no key.

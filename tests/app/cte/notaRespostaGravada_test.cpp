@@ -22,16 +22,20 @@
 #include <gtest/gtest.h>
 
 #include "FakeAuthority.h"
+#include "FormasDaChave.h"
 #include "ServicosFiscaisFixture.h"
 #include "app/CliqueMouse.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/ListasArquivos.h"
+#include "app/base/RespostaGravadaCTe.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
+#include "app/dados/ChaveAcesso.h"
 #include "app/mdfe/JanelasMdfe.h"
 #include "app/mdfe/locnotas.h"
 #include "fiscal/cte/ROZuCTe.h"
+#include "platform/db/ConexaoBanco.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
 #include "print/FerramentasPdf.h"
@@ -382,6 +386,74 @@ TEST_F(RespostaGravada, CadaEstradaEmCadaRegistro) {
                 Aba(J().BitBtn12);
             }
         }
+    }
+}
+
+// The answer's key and protocol in every form a copy gives them (FormasDaChave.h), through the one writer of answers,
+// into CT-e 8, unsent: while CT-e 9, authorized, holds the key as read, the answer is refused naming CT-e 9 and the
+// key as read, nothing written; once CT-e 9 is gone, CT-e 8 stores the key and the protocol as read, by which the
+// server finds it with plain equality.
+TEST_F(RespostaGravada, RespostaComAChaveEmCadaForma) {
+    Arquivo(TStatus::Autorizado);
+    TConexaoBanco& conexao = banco_.Conexao();
+    for (const TFormaDaChave& f : FormasDaChave) {
+        if (!f.EhAChave) continue;  // an answer always carries its key
+        SCOPED_TRACE(f.Caso);
+        for (const char* tabela : {"itensnota", "notassai", "lancpag", "lancbanco", "envio_cte"})
+            Executar(std::string("DELETE FROM `") + tabela + "`");
+        const TColunas cte = {{"Saida", "X"}, {"OP4", "57"}, {"Serie", "1"}, {"DataEmissao", QDate(2030, 9, 30)}};
+        TColunas oito = cte, nove = cte;
+        oito.insert(oito.end(), {{"NotaFiscal", "8"}, {"Enviada", 0}});
+        nove.insert(nove.end(), {{"NotaFiscal", "9"},
+                                 {"Enviada", 1},
+                                 {"Chave_acesso", QString::fromStdString(chave_)},
+                                 {"Protocolo", "131300000000009"}});
+        Inserir("notassai", oito);
+        Inserir("notassai", nove);
+        const QVariant registro = ColunaNota("8", "INDEX");
+        const TRespostaCTe resposta{
+            .Numero = "8", .Chave = f.Escrever(chave_), .Protocolo = f.SoDaChave ? Protocolo : f.Escrever(Protocolo)};
+        const std::string antes = Conteudo("notassai");
+        TRespostaGravada gravada;
+        EmTransacao(conexao, [&] { gravada = GravarRespostaCTe(conexao, registro, resposta); });
+        EXPECT_EQ(gravada.Desfecho, TRespostaGravada::TDesfecho::Recusada);
+        EXPECT_NE(gravada.Texto.find("a chave " + chave_ + " já é do CT-e 9 da série 1 (registro " +
+                                     ColunaNota("9", "INDEX").toString().toStdString() + ", autorizado)"),
+                  std::string::npos)
+            << gravada.Texto;
+        EXPECT_EQ(Conteudo("notassai"), antes);
+
+        Executar("DELETE FROM `notassai` WHERE `NotaFiscal` = '9'");
+        EmTransacao(conexao, [&] { gravada = GravarRespostaCTe(conexao, registro, resposta); });
+        EXPECT_EQ(gravada.Desfecho, TRespostaGravada::TDesfecho::Gravada);
+        EXPECT_EQ(BytesNota("8", "Chave_acesso"), chave_);
+        EXPECT_EQ(BytesNota("8", "Protocolo"), Protocolo);
+        EXPECT_EQ(Consultar("SELECT `NotaFiscal` FROM `notassai` WHERE `Chave_acesso` = ? AND `Protocolo` = ?",
+                            {QString::fromStdString(ChaveLida(resposta.Chave)),
+                             QString::fromStdString(ChaveLida(resposta.Protocolo))}),
+                  (std::vector<std::vector<QVariant>>{{"8"}}));
+    }
+}
+
+// CT-e 8, unsent, holding its own key as an earlier version stored it, in every form a copy gives it: "Pegar chave de
+// acesso no xml" with its own authorized file finds it the record's, as the key is read, and records the
+// authorization, the key stored as read.
+TEST_F(RespostaGravada, ArquivoDoRegistroComAChaveEmOutraForma) {
+    const std::string arquivo = Arquivo(TStatus::Autorizado);
+    for (const TFormaDaChave& f : FormasDaChave) {
+        if (!f.EhAChave) continue;  // a record without a key takes its file as any does
+        SCOPED_TRACE(f.Caso);
+        Registro(TEstado::Limpo);
+        banco_.Conexao().Executar("UPDATE `notassai` SET `Chave_acesso` = ? WHERE `NotaFiscal` = '8'",
+                                  {TextoComBOM(f.Escrever(chave_))});
+        IrPara("8");
+        Aba(J().BitBtn48);
+        prompter_.EsperarArquivo("Selecione a CTE", arquivo);
+        ClicarComMouse(J().BitBtn48);
+        EXPECT_EQ(BytesNota("8", "Chave_acesso"), chave_);
+        EXPECT_EQ(Colunas(), "1|0|0|0|" + chave_ + "|" + Protocolo + "|cliente@acao.test");
+        EXPECT_EQ(Receber(), "1|2|200");
+        Aba(J().BitBtn12);
     }
 }
 

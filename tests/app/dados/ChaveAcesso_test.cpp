@@ -3,48 +3,52 @@
 // grouped by fours as the DACTE prints it is its 44 digits.
 #include "app/dados/ChaveAcesso.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <QVariant>
 
 #include <gtest/gtest.h>
 
 #include "BancoTeste.h"
+#include "FormasDaChave.h"
 #include "app/dados/AutorizacaoRegistrada.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
 constexpr const char* ChaveCTeLida = "35230312345678000195570010000000011000000010";
-const std::string ChaveDigitos = ChaveCTeLida;
+constexpr const char* ProtocoloLido = "135230000000077";
 
 struct TCasoChave {
-    const char* Caso;
+    std::string Caso;
     std::string Gravada;
     std::string Lida;
 };
 
-const TCasoChave Casos[] = {
-    {"as written", ChaveDigitos, ChaveDigitos},
-    {"grouped by fours", "3523 0312 3456 7800 0195 5700 1000 0000 0110 0000 0010", ChaveDigitos},
-    {"grouped with no-break spaces",
-     "3523\u00a00312\u00a03456\u00a07800\u00a00195\u00a05700\u00a01000\u00a00000"
-     "\u00a00110\u00a00000\u00a00010",
-     ChaveDigitos},
-    {"CR LF before and after", "\r\n" + ChaveDigitos + "\r\n", ChaveDigitos},
-    {"a trailing tab", ChaveDigitos + "\t", ChaveDigitos},
-    {"a trailing no-break space", ChaveDigitos + "\u00a0", ChaveDigitos},
-    {"an ideographic space before", "\u3000" + ChaveDigitos, ChaveDigitos},
-    {"a zero-width space after", ChaveDigitos + "\u200b", ChaveDigitos},
-    {"a byte-order mark before", "\ufeff" + ChaveDigitos, ChaveDigitos},
-    {"a NUL after", ChaveDigitos + std::string(1, '\0'), ChaveDigitos},
-    {"blanks inside a text that is no key stay", "3523 0312", "3523 0312"},
-    {"a key with a letter keeps its inner blank", "3523 0312 3456 7800 0195 5700 1000 0000 0110 0000 001X",
-     "3523 0312 3456 7800 0195 5700 1000 0000 0110 0000 001X"},
-    {"blanks only", " \t\u00a0\u3000 ", ""},
-    {"a line break alone", "\n", ""},
-    {"empty", "", ""},
-    {"a protocol with a line break", "135230000000077\r\n", "135230000000077"},
-};
+// Every form a copy gives a key and a protocol (FormasDaChave.h), and the texts that are no key.
+std::vector<TCasoChave> Casos() {
+    std::vector<TCasoChave> casos;
+    for (const TFormaDaChave& f : FormasDaChave) {
+        casos.push_back({std::string("a key, ") + f.Caso, f.Escrever(ChaveCTeLida), f.EhAChave ? ChaveCTeLida : ""});
+        if (!f.SoDaChave)
+            casos.push_back(
+                {std::string("a protocol, ") + f.Caso, f.Escrever(ProtocoloLido), f.EhAChave ? ProtocoloLido : ""});
+    }
+    const std::string agrupadaComLetra = ChaveAgrupadaPorQuatro(std::string(ChaveCTeLida, 43) + "X");
+    const TCasoChave outros[] = {
+        {"grouped with no-break spaces", StringReplace(ChaveAgrupadaPorQuatro(ChaveCTeLida), " ", "\u00a0", true),
+         ChaveCTeLida},
+        {"blanks inside a text that is no key stay", "3523 0312", "3523 0312"},
+        {"a key with a letter keeps its inner blanks", agrupadaComLetra, agrupadaComLetra},
+        {"a protocol grouped stays grouped", "1352 3000 0000 077", "1352 3000 0000 077"},
+        {"a line break alone", "\n", ""},
+        {"empty", "", ""},
+    };
+    casos.insert(casos.end(), std::begin(outros), std::end(outros));
+    return casos;
+}
 
 // Each text read by ChaveLida; the server, given the text read, finds the row by plain equality on the column, and
 // counts an authorization recorded (Enviada 1) exactly when the program does.
@@ -52,7 +56,7 @@ TEST(ChaveAcesso, LidaIgualNoProgramaENoServidor) {
     TBancoTemporario banco;
     TConexaoBanco& c = banco.Conexao();
     c.Executar("CREATE TABLE notas (`Enviada` INT, `Chave_acesso` VARCHAR(100)) DEFAULT CHARSET=utf8mb4");
-    for (const TCasoChave& caso : Casos) {
+    for (const TCasoChave& caso : Casos()) {
         SCOPED_TRACE(caso.Caso);
         const QVariant gravada = QString::fromStdString(caso.Gravada);
         EXPECT_EQ(ChaveLida(caso.Gravada), caso.Lida);

@@ -13,6 +13,7 @@
 #include "app/dados/CriacaoBanco.h"
 #include "app/dados/NumeracaoDocumentos.h"
 
+namespace inutilizacoes_cte {
 namespace {
 
 constexpr const char* CnpjEmpresa = "12.345.678/0001-95";
@@ -126,3 +127,4 @@ TEST_F(InutilizacoesCTe, ChaveDeVersaoAnteriorSaiDoRegistro) {
 }
 
 }  // namespace
+}  // namespace inutilizacoes_cte

@@ -241,6 +241,36 @@ TEST_F(Notas, CteCanceladoOuDenegadoNaoEntra) {
     }
 }
 
+// CT-e whose key an earlier version stored with blanks and a line break, or a no-break space, around it: the pick
+// copies the key as read into the manifest's line. A CT-e holding one of those keys with an ideographic space before it
+// is refused as the key of a document the manifest carries, nothing written.
+TEST_F(Notas, ChaveGuardadaComBrancosCopiadaComoLida) {
+    const std::string chaves[] = {"31301012345678000195570010000000311000000310",
+                                  "31301012345678000195570010000000321000000320"};
+    const struct {
+        const char* Caso;
+        const char* Numero;
+        std::string Guardada, Lida;
+    } casos[] = {
+        {"blanks and a line break around", "31", "  " + chaves[0] + " \r\n", chaves[0]},
+        {"a no-break space after", "32", chaves[1] + "\u00a0", chaves[1]},
+    };
+    L().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&L()));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        Cte(c.Numero, c.Guardada);
+        EscolherComCliques(c.Numero);
+        EXPECT_EQ(Consultar("SELECT `chave` FROM `mdfe_nfs` WHERE `nf` = '" + std::string(c.Numero) + "'"),
+                  (TTabela{{c.Lida}}));
+    }
+    Cte("33", "\u3000" + chaves[0]);
+    const TTabela antes = Tabelas();
+    prompter_.EsperarMensagem("Chave da NFE 33 ja esta incluida no MDFE");
+    EscolherComCliques("33");
+    EXPECT_EQ(Tabelas(), antes);
+}
+
 // "Selecionar CTE/NF" shows the window made at start-up modally; the pick closes it.
 TEST_F(Notas, SelecionarPelaMesa) {
     Cte("65", "K65");

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
@@ -20,7 +21,9 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStringDecoder>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -170,6 +173,23 @@ void Digitar(QWidget* Controle, const std::string& Texto) {
     }
     QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, texto);
     QApplication::sendEvent(Controle, &tecla);
+}
+
+void DigitarOuColar(QLineEdit* Caixa, const std::string& Texto) {
+    ASSERT_NE(Caixa, nullptr) << "no box to type into";
+    Caixa->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(Caixa, Qt::Key_A, Qt::ControlModifier);
+    const bool digitavel = std::all_of(Texto.begin(), Texto.end(), [](char c) { return c >= ' ' && c <= '~'; });
+    if (Texto.empty()) {
+        QTest::keyClick(Caixa, Qt::Key_Delete);
+    } else if (digitavel) {
+        QTest::keyClicks(Caixa, QString::fromStdString(Texto));
+    } else {
+        // A byte-order mark at the start stays the character a copy carries (QString::fromUtf8 would drop it).
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        QGuiApplication::clipboard()->setText(utf8(Texto));
+        QTest::keyClick(Caixa, Qt::Key_V, Qt::ControlModifier);
+    }
 }
 
 void DigitarNaCelula(QTableView* Grade, const QModelIndex& Celula, const std::string& Texto) {

@@ -10,6 +10,7 @@
 
 #include "app/base/Agendador.h"
 
+class QLineEdit;
 class QModelIndex;
 class QTableView;
 class QTimer;
@@ -70,6 +71,10 @@ private:
 // Replaces what an edit, an editable list or a memo holds as typing does (select all, then the text as one key;
 // into a memo, as inserted text), so that the control's own "edited" signals fire; it need not have the focus.
 void Digitar(QWidget* Controle, const std::string& Texto);
+// Texto over what the line edit holds, as a clerk brings a copied text: select all (Ctrl+A), then typed key by key when
+// a keyboard types it (printable ASCII), else put on the clipboard and pasted (Ctrl+V), as a no-break space, a line
+// break or a zero-width space copied from a web page or a PDF come. The box takes the focus, as a click gives it.
+void DigitarOuColar(QLineEdit* Caixa, const std::string& Texto);
 // Text typed into the editor of a grid's cell, then Enter, as a clerk confirms a cell.
 void DigitarNaCelula(QTableView* Grade, const QModelIndex& Celula, const std::string& Texto);
 // A click on the cell (which gives the grid the focus, as the window system does) and a double click open its editor,

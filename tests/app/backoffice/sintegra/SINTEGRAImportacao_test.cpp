@@ -183,6 +183,31 @@ TEST_F(ImportacaoSintegra, CTeDeOutroEstado) {
     EXPECT_EQ(Contar("transp"), 1);
 }
 
+// A CT-e file whose key (chCTe of its protocol) comes with line breaks and blanks around it, as a file laid out for
+// reading carries it, or with a no-break space: the entry row stores the key as read.
+TEST_F(ImportacaoSintegra, CTeComAChaveEmOutraForma) {
+    const std::string chave = "35230311222333000181570010000004561000004568";
+    const std::pair<const char*, std::string> formas[] = {
+        {"line breaks and blanks around", "\n        " + chave + "\n      "},
+        {"a no-break space after", chave + "\u00a0"},
+    };
+    bool primeiro = true;
+    for (const auto& [caso, forma] : formas) {
+        SCOPED_TRACE(caso);
+        banco_.Conexao().Executar("DELETE FROM notassai");
+        banco_.Conexao().Executar("DELETE FROM itensnota");
+        const std::string caminho = Arquivo(CTe(456));
+        const std::string xml = LerArquivoBytes(caminho);
+        ASSERT_NE(xml.find("<chCTe>" + chave + "</chCTe>"), std::string::npos);
+        GravarArquivoTexto(caminho, StringReplace(xml, "<chCTe>" + chave + "</chCTe>", "<chCTe>" + forma + "</chCTe>"));
+        prompter_.EsperarArquivo("Selecione a CTe", caminho);
+        if (primeiro) prompter_.EsperarPergunta("Informe regime", "Regime", "", "sn");
+        primeiro = false;
+        Clicar("BitBtn42");
+        EXPECT_EQ(Nota("456").at("Chave_acesso"), chave);
+    }
+}
+
 // The state rules and the ICMS situations: CFOP, CST, exempt texts, the untaxed value and the cleaned remark.
 TEST_F(ImportacaoSintegra, CTeRegrasDeEstadoEIcms) {
     const struct {

@@ -26,6 +26,7 @@
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
 #include "app/cte/registro/ReimpressaoCTe.h"
+#include "app/dados/ChaveAcesso.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTeWebServices_consulta.h"
 #include "fiscal/dfe/ListaDocumentos.h"
@@ -68,7 +69,7 @@ TDocumentoReimpresso DocumentoConsultado(cte::TROZuCTe& CTe, const std::string& 
     d.xMotivo = autorizacao.cStat != 0 ? autorizacao.xMotivo : consulta.XMotivo();
     const TDesfechoCTe desfecho = DesfechoCTe(autorizacao.cStat, autorizacao.nProt);
     if (consulta.Respondida() && desfecho != TDesfechoCTe::Nenhum && SomenteDigitos(autorizacao.chCTe) == d.Chave) {
-        d.Protocolo = Trim(autorizacao.nProt);
+        d.Protocolo = ChaveLida(autorizacao.nProt);
         d.Denegado = desfecho == TDesfechoCTe::Denegado;
     }
     d.Recibo = ReciboDoDocumento(PastaCTe, d.Chave);

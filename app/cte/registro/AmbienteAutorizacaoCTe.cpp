@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/base/ServicoChaveCTe.h"
+#include "app/dados/ChaveAcesso.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeWebServices_consulta.h"
 #include "platform/rtl/Excecoes.h"
@@ -25,7 +26,7 @@ TConsultaDoAmbiente ConsultarNoAmbiente(cte::TROZuCTe& CTe, const std::string& C
         perguntar();
         if (rota.TrocarSeEncerrada(consulta.cStat())) perguntar();
         c.Resposta = "respondeu " + std::to_string(consulta.cStat()) + " - " + consulta.XMotivo();
-        c.DoRegistro = !Protocolo.empty() && Trim(consulta.protCTe().nProt) == Protocolo &&
+        c.DoRegistro = !Protocolo.empty() && ChaveLida(consulta.protCTe().nProt) == Protocolo &&
                        cte::TROZuCTe::cStatConfirmado(consulta.protCTe().cStat);
     } catch (const EAbort&) {
         throw;

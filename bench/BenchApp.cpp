@@ -9,7 +9,8 @@
 // month-end copy, the SINTEGRA window's NF-e file read and the CT-e windows' file read at two sizes
 // (BenchTrabalhoJanelas.h). Every write of an unsent CT-e record looks for an authorization kept on this station's
 // disk: "Gravar" and the lookups of one write are timed with 100 and with 50,000 other files in the CT-e folder,
-// against the floor of one name looked up in that folder.
+// against the floor of one name looked up in that folder. Last, on the server started again, the one-key and one-number
+// lookups of the CT-e table at 1,000 and 100,000 stored CT-e records (BenchChaves.h).
 // A throwaway MariaDB server is started for the run (as the tests start theirs) and the workstation and company
 // databases are made as the window tests make them. The cases run in interleaved rounds, so that load on the
 // machine hurts each alike; each line gives the median and its ratio to the smaller size of the same case.
@@ -43,6 +44,7 @@
 #include "app/registries/RelatorioClientes.h"
 #include "app/registries/registro.h"
 #include "bench/AmbienteQt.h"
+#include "bench/BenchChaves.h"
 #include "bench/BenchLancamentos.h"
 #include "bench/BenchListagens.h"
 #include "bench/BenchResumos.h"
@@ -349,6 +351,15 @@ int main(int argc, char** argv) {
                    MedirListaLancamentos(rodadas));
     MedirListagens(rodadas);
     MedirResumos(rodadas);
+    ServidorTeste("start");
+    try {
+        MedirChaves(rodadas);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "buscas de uma chave e de um número: %s\n", e.what());
+        ServidorTeste("stop");
+        return 1;
+    }
+    ServidorTeste("stop");
     // The window tests' Qt application is torn down by GoogleTest's exit handlers, after Qt SQL's: leave before.
     std::fflush(stdout);
     std::_Exit(0);

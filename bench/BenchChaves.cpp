@@ -22,7 +22,6 @@
 #include "bench/Medida.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/db/ConexaoBanco.h"
-#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
 
 namespace {
@@ -161,20 +160,11 @@ private:
             TabelaResto() + " SELECT n, " + ChaveSql + ", 1, '1,5', '1', 0.004, 100, '1', '1' FROM k");
     }
 
-    // The fixture's protocols repeat every hundred numbers, and a file whose protocol another record holds is
-    // refused: each file gets its own.
     void GravarArquivos() {
         for (int i = 1; i <= ArquivosLote; ++i) {
             char nome[32];
             std::snprintf(nome, sizeof nome, "%04d-cte.xml", i);
-            const int numero = registros_ + i;
-            const std::string caminho = GravarCTe(nome, numero);
-            const std::string repetido = "<nProt>" + ProtocoloDe(numero) + "</nProt>";
-            std::string xml = LerArquivoBytes(caminho);
-            const size_t onde = xml.find(repetido);
-            if (onde == std::string::npos) throw std::runtime_error("sem protocolo: " + caminho);
-            GravarArquivoAtomico(caminho,
-                                 xml.replace(onde, repetido.size(), "<nProt>" + ProtocoloCTe(numero) + "</nProt>"));
+            GravarCTe(nome, registros_ + i);
         }
     }
 

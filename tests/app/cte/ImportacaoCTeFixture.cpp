@@ -25,7 +25,7 @@ std::string ImportacaoCTeTeste::ChaveNFe12345() {
     return inicio + std::to_string(digito);
 }
 
-std::string ImportacaoCTeTeste::ProtocoloDe(int nCT) { return "1352300000000" + PadLeft(std::to_string(nCT % 100), 2); }
+std::string ImportacaoCTeTeste::ProtocoloDe(int nCT) { return "13523" + PadLeft(std::to_string(nCT), 10); }
 
 std::string ImportacaoCTeTeste::GravarCTe(const std::string& Nome, int nCT,
                                           const std::function<void(cte::TCTe&)>& Ajuste, bool Protocolo,

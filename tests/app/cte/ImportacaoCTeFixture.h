@@ -13,7 +13,7 @@ class ImportacaoCTeTeste : public RegistroCTe {
 public:
     // The NF-e of number 12345 (the characters 26 to 34 of its key are "000012345").
     static std::string ChaveNFe12345();
-    // "1352300000000" + the last two digits of nCT.
+    // "13523" + nCT in ten digits: one protocol per number.
     static std::string ProtocoloDe(int nCT);
 
 protected:

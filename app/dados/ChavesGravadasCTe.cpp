@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "app/dados/ChaveAcesso.h"
+#include "app/dados/IndicesCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "platform/db/ConexaoBanco.h"
 
@@ -25,24 +26,33 @@ TChavesGravadas AtualizarChavesGravadasCTe(TConexaoBanco& Conexao) {
     TChavesGravadas feito;
     // The stored bytes, not the text the driver makes of them: that text has lost a byte-order mark at its start,
     // which the server still holds and compares.
-    for (const auto& linha : Conexao.Consultar("SELECT `INDEX`, CAST(`Chave_acesso` AS BINARY), CAST(`Protocolo` AS "
-                                               "BINARY) FROM `notassai` WHERE " +
-                                               std::string(TalvezNaoLida))) {
-        std::string sql;
-        std::vector<QVariant> valores;
-        for (const auto& [coluna, valor] : {std::pair{"Chave_acesso", linha[1]}, std::pair{"Protocolo", linha[2]}}) {
-            if (valor.isNull() || ChaveLida(valor) == valor.toByteArray().toStdString()) continue;
-            sql += (sql.empty() ? "" : ", ") + std::string("`") + coluna + "` = ?";
-            valores.push_back(QString::fromStdString(ChaveLida(valor)));
+    const auto linhas = Conexao.Consultar(
+        "SELECT `INDEX`, CAST(`Chave_acesso` AS BINARY), CAST(`Protocolo` AS BINARY) "
+        "FROM `notassai` WHERE " +
+        std::string(TalvezNaoLida));
+    // A record another station holds is not waited for long: the next start reads it again.
+    ComEsperaCurta(Conexao, EsperaAlteracaoSegundos, [&] {
+        for (const auto& linha : linhas) {
+            std::string sql, onde = " WHERE `INDEX` = ?";
+            std::vector<QVariant> valores, deOnde{linha[0]};
+            for (const auto& [coluna, valor] :
+                 {std::pair{"Chave_acesso", linha[1]}, std::pair{"Protocolo", linha[2]}}) {
+                if (valor.isNull() || ChaveLida(valor) == valor.toByteArray().toStdString()) continue;
+                sql += (sql.empty() ? "" : ", ") + std::string("`") + coluna + "` = ?";
+                valores.push_back(QString::fromStdString(ChaveLida(valor)));
+                // Only as it was read: a key another station stored since stays.
+                onde += std::string(" AND CAST(`") + coluna + "` AS BINARY) = ?";
+                deOnde.push_back(valor);
+            }
+            if (sql.empty()) continue;
+            valores.insert(valores.end(), deOnde.begin(), deOnde.end());
+            try {
+                Conexao.Executar("UPDATE `notassai` SET " + sql + onde, valores);
+            } catch (const ELinhaPresa&) {
+                feito.Concluida = false;
+            }
         }
-        if (sql.empty()) continue;
-        valores.push_back(linha[0]);
-        try {
-            Conexao.Executar("UPDATE `notassai` SET " + sql + " WHERE `INDEX` = ?", valores);
-        } catch (const ELinhaPresa&) {
-            feito.Concluida = false;
-        }
-    }
+    });
     for (const auto& linha : Conexao.Consultar("SELECT `Chave_acesso` FROM `notassai` WHERE `Chave_acesso` <> '' GROUP "
                                                "BY `Chave_acesso` HAVING COUNT(*) > 1 ORDER BY 1")) {
         const std::string chave = linha[0].toString().toStdString();

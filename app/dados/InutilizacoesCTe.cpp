@@ -5,6 +5,7 @@
 
 #include "app/dados/AmbienteCTe.h"
 #include "app/dados/ChaveAcesso.h"
+#include "app/dados/IndicesCTe.h"
 #include "app/dados/NumeroDocumento.h"
 #include "app/dados/SerieDocumento.h"
 #include "platform/db/ConexaoBanco.h"
@@ -42,20 +43,42 @@ std::string InstrucaoChavesInutilizadasCTe(const std::string& Banco) {
            " PRIMARY KEY (`chave`), KEY `registro` (`registro`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4";
 }
 
-void AtualizarChavesInutilizadasCTe(TConexaoBanco& Conexao) {
+bool AtualizarChavesInutilizadasCTe(TConexaoBanco& Conexao) {
     const std::string onde =
         " WHERE COALESCE(n.`Inutilizada`, 0) = 1 AND COALESCE(n.`Enviada`, 0) <> 1 AND COALESCE(n.`Chave_acesso`, '') "
         "<> ''";
-    EmTransacao(Conexao, [&] {
-        Conexao.Executar(
-            "INSERT IGNORE INTO " + Identificador(Chaves) +
-            " (`chave`, `registro`, `quando`) SELECT n.`Chave_acesso`, n.`INDEX`, NOW() FROM `notassai` n" + onde +
-            " FOR UPDATE");
-        // A key already kept for another record stays where it is: emptied, it would be lost.
-        Conexao.Executar("UPDATE `notassai` n JOIN " + Identificador(Chaves) +
-                         " c ON c.`chave` = n.`Chave_acesso` AND c.`registro` = n.`INDEX` SET n.`Chave_acesso` = NULL" +
-                         onde);
-    });
+    // Found first, then locked by their key and read again: no other row of the table is waited for.
+    std::string marcas;
+    std::vector<QVariant> registros;
+    for (const auto& linha : Conexao.Consultar("SELECT n.`INDEX` FROM `notassai` n" + onde + " ORDER BY 1")) {
+        marcas += marcas.empty() ? "?" : ", ?";
+        registros.push_back(linha[0]);
+    }
+    if (registros.empty()) return true;
+    const std::string deles = onde + " AND n.`INDEX` IN (" + marcas + ")";
+    try {
+        ComEsperaCurta(Conexao, EsperaAlteracaoSegundos, [&] {
+            EmTransacao(Conexao, [&] {
+                Conexao.Consultar(
+                    "SELECT n.`INDEX` FROM `notassai` n WHERE n.`INDEX` IN (" + marcas + ") ORDER BY 1 FOR UPDATE",
+                    registros);
+                Conexao.Executar("INSERT IGNORE INTO " + Identificador(Chaves) +
+                                     " (`chave`, `registro`, `quando`) SELECT n.`Chave_acesso`, n.`INDEX`, NOW() FROM "
+                                     "`notassai` n" +
+                                     deles,
+                                 registros);
+                // A key already kept for another record stays where it is: emptied, it would be lost.
+                Conexao.Executar("UPDATE `notassai` n JOIN " + Identificador(Chaves) +
+                                     " c ON c.`chave` = n.`Chave_acesso` AND c.`registro` = n.`INDEX` SET "
+                                     "n.`Chave_acesso` = NULL" +
+                                     deles,
+                                 registros);
+            });
+        });
+    } catch (const ELinhaPresa&) {
+        return false;
+    }
+    return true;
 }
 
 void GravarFaixaInutilizadaCTe(TConexaoBanco& Conexao, const TInutilizacaoCTe& I) {

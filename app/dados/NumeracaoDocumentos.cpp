@@ -309,10 +309,7 @@ std::vector<std::string> AtualizarNumeracao(TConexaoBanco& Conexao) {
             avisos.insert(avisos.end(), chaves.Avisos.begin(), chaves.Avisos.end());
             return chaves.Concluida;
         });
-        AtualizarUmaVez(Conexao, "chaves_inutilizadas_cte", [&] {
-            AtualizarChavesInutilizadasCTe(Conexao);
-            return true;
-        });
+        AtualizarUmaVez(Conexao, "chaves_inutilizadas_cte", [&] { return AtualizarChavesInutilizadasCTe(Conexao); });
     }
     for (const TNumeracao* n : Numeracoes) {
         const TChaveAdicionada chave = ChaveUnica(Conexao, *n);

@@ -1,0 +1,64 @@
+// What the start changes in a company database it changes once, and never waits long for another station: a CT-e
+// table another station is using keeps the start from adding its indexes and from rewriting a record that station
+// holds, which the start says; the next start does both.
+#include "app/dados/IndicesCTe.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include "BancoTeste.h"
+#include "app/dados/CriacaoBanco.h"
+#include "app/dados/NumeracaoDocumentos.h"
+
+namespace indices_cte {
+namespace {
+
+constexpr const char* Chave = "31301012345678000195570010000000071123456780";
+
+bool Tem(const std::vector<std::string>& Avisos, const std::string& Inicio) {
+    return std::ranges::any_of(Avisos, [&](const std::string& a) { return a.rfind(Inicio, 0) == 0; });
+}
+
+TEST(IndicesCTe, TabelaEmUsoEmOutraEstacaoFicaParaAProximaPartida) {
+    TBancoTemporario banco;
+    TConexaoBanco& a = banco.Conexao();
+    CriarBancoDoEsquema(a, TBancoEsquema::Empresa, banco.Nome());
+    a.Executar("INSERT INTO notassai (NotaFiscal, Saida, OP4, Serie, Chave_acesso) VALUES ('7', 'X', '57', '1', ?)",
+               {QString(Chave) + "\r\n"});
+    const auto indices = [&] {
+        return a.Consultar("SELECT COUNT(DISTINCT INDEX_NAME) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+                           "DATABASE() AND TABLE_NAME = 'notassai' AND INDEX_NAME IN ('chave_acesso', 'protocolo', "
+                           "'notafiscal')")[0][0]
+            .toInt();
+    };
+    const auto chave = [&] { return a.Consultar("SELECT Chave_acesso FROM notassai")[0][0].toString().toStdString(); };
+
+    // Another station holds the record in a transaction left open (a save under way, or a link lost in it).
+    TParametrosConexao parametros = ParametrosServidorTeste();
+    parametros.Banco = banco.Nome();
+    parametros.LeituraConfirmada = true;
+    TConexaoBanco b(parametros);
+    b.Conectar();
+    b.StartTransaction();
+    b.Consultar("SELECT `INDEX` FROM notassai WHERE NotaFiscal = '7' FOR UPDATE");
+
+    const std::vector<std::string> ocupada = AtualizarNumeracao(a);
+    EXPECT_TRUE(Tem(ocupada, TextoTabelaOcupada("notassai", "as buscas rápidas por chave de acesso, protocolo e número")));
+    EXPECT_TRUE(Tem(ocupada, "Algumas chaves de acesso gravadas por versões anteriores")) << ocupada.size();
+    EXPECT_EQ(indices(), 0);
+    EXPECT_EQ(chave(), std::string(Chave) + "\r\n");
+
+    b.Rollback();
+    EXPECT_TRUE(AtualizarNumeracao(a).empty());
+    EXPECT_EQ(indices(), 3);
+    EXPECT_EQ(chave(), Chave);
+    EXPECT_TRUE(AtualizarNumeracao(a).empty()) << "a third start finds nothing to do";
+}
+
+}  // namespace
+}  // namespace indices_cte

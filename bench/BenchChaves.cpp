@@ -18,6 +18,7 @@
 #include "app/cte/nota.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
 #include "app/dados/EnviosCTe.h"
+#include "app/dados/NumeracaoDocumentos.h"
 #include "app/dados/module.h"
 #include "bench/Medida.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
@@ -96,6 +97,9 @@ class BaseChaves : public ImportacaoCTeTeste {
 public:
     explicit BaseChaves(int Registros) : registros_(Registros) {
         Preencher();
+        // What the program's start does to a company database once: its lookups' indexes among it.
+        if (const std::vector<std::string> avisos = AtualizarNumeracao(Conexao()); !avisos.empty())
+            throw std::runtime_error("a partida não preparou o banco: " + avisos.front());
         GravarArquivos();
         MostrarAba();
         ambiente_ = J().AmbienteEscolhido();

@@ -31,9 +31,11 @@ TEST(IndicesCTe, TabelaEmUsoEmOutraEstacaoFicaParaAProximaPartida) {
     a.Executar("INSERT INTO notassai (NotaFiscal, Saida, OP4, Serie, Chave_acesso) VALUES ('7', 'X', '57', '1', ?)",
                {QString(Chave) + "\r\n"});
     const auto indices = [&] {
-        return a.Consultar("SELECT COUNT(DISTINCT INDEX_NAME) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
-                           "DATABASE() AND TABLE_NAME = 'notassai' AND INDEX_NAME IN ('chave_acesso', 'protocolo', "
-                           "'notafiscal')")[0][0]
+        return a
+            .Consultar(
+                "SELECT COUNT(DISTINCT INDEX_NAME) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+                "DATABASE() AND TABLE_NAME = 'notassai' AND INDEX_NAME IN ('chave_acesso', 'protocolo', "
+                "'notafiscal')")[0][0]
             .toInt();
     };
     const auto chave = [&] { return a.Consultar("SELECT Chave_acesso FROM notassai")[0][0].toString().toStdString(); };
@@ -48,7 +50,8 @@ TEST(IndicesCTe, TabelaEmUsoEmOutraEstacaoFicaParaAProximaPartida) {
     b.Consultar("SELECT `INDEX` FROM notassai WHERE NotaFiscal = '7' FOR UPDATE");
 
     const std::vector<std::string> ocupada = AtualizarNumeracao(a);
-    EXPECT_TRUE(Tem(ocupada, TextoTabelaOcupada("notassai", "as buscas rápidas por chave de acesso, protocolo e número")));
+    EXPECT_TRUE(
+        Tem(ocupada, TextoTabelaOcupada("notassai", "as buscas rápidas por chave de acesso, protocolo e número")));
     EXPECT_TRUE(Tem(ocupada, "Algumas chaves de acesso gravadas por versões anteriores")) << ocupada.size();
     EXPECT_EQ(indices(), 0);
     EXPECT_EQ(chave(), std::string(Chave) + "\r\n");

@@ -67,6 +67,13 @@ protected:
         ASSERT_NE(Conteudo("envio_cte"), "");
     }
     std::string Coluna(const std::string& Nome) { return ColunaNota("700", Nome).toString().toStdString(); }
+    // CT-e 700 unsent and shown, while CT-e 8 holds the key and protocol authorized: what the server holds of it.
+    std::string AoLadoDoOitoAutorizado() {
+        Registro(TSituacao::NaoEnviado);
+        NovoRegistro("8", {{"Serie", "1"}, {"Chave_acesso", Chave}, {"Protocolo", Protocolo}, {"Enviada", 1}}, {});
+        IrPara("700");
+        return Conteudo("notassai");
+    }
 };
 
 // What the clerk types, and how the write goes.
@@ -180,10 +187,7 @@ TEST_F(CaixasDaResposta, ChaveDeOutroRegistroRecusada) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Caso);
-        Registro(TSituacao::NaoEnviado);
-        NovoRegistro("8", {{"Serie", "1"}, {"Chave_acesso", Chave}, {"Protocolo", Protocolo}, {"Enviada", 1}}, {});
-        IrPara("700");
-        const std::string registro = Conteudo("notassai");
+        const std::string registro = AoLadoDoOitoAutorizado();
         Digitar(J().*c.Caixa, c.Digitado);
         prompter_.EsperarErro("GRAVAR CTE: O CT-e 700 não foi gravado: " + c.Recusa +
                               " já é do CT-e 8 da série 1 (registro " +
@@ -205,10 +209,7 @@ TEST_F(CaixasDaResposta, ChaveDeOutroRegistroRecusada) {
 TEST_F(CaixasDaResposta, ChaveColadaGravadaComoLida) {
     for (const TFormaDaChave& f : FormasDaChave) {
         SCOPED_TRACE(f.Caso);
-        Registro(TSituacao::NaoEnviado);
-        NovoRegistro("8", {{"Serie", "1"}, {"Chave_acesso", Chave}, {"Protocolo", Protocolo}, {"Enviada", 1}}, {});
-        IrPara("700");
-        const std::string registro = Conteudo("notassai");
+        const std::string registro = AoLadoDoOitoAutorizado();
         const std::string lida = f.EhAChave ? Chave : "";
         DigitarOuColar(J().DBEdit4, f.Escrever(Chave));
         if (f.EhAChave) {

@@ -74,6 +74,13 @@ protected:
         IrPara("700");
         return Conteudo("notassai");
     }
+    // GRAVAR's refusal of what CT-e 8 holds ("a chave …", "o protocolo …") typed into CT-e 700.
+    std::string RecusaDoOito(const std::string& OQue) {
+        return "GRAVAR CTE: O CT-e 700 não foi gravado: " + OQue + " já é do CT-e 8 da série 1 (registro " +
+               ColunaNota("8", "INDEX").toString().toStdString() +
+               ", autorizado); cada chave guarda um só CT-e. Corrija a caixa \"Chave_acesso\" (ou \"Protocolo\"), ou "
+               "apague-a, e grave de novo.";
+    }
 };
 
 // What the clerk types, and how the write goes.
@@ -189,11 +196,7 @@ TEST_F(CaixasDaResposta, ChaveDeOutroRegistroRecusada) {
         SCOPED_TRACE(c.Caso);
         const std::string registro = AoLadoDoOitoAutorizado();
         Digitar(J().*c.Caixa, c.Digitado);
-        prompter_.EsperarErro("GRAVAR CTE: O CT-e 700 não foi gravado: " + c.Recusa +
-                              " já é do CT-e 8 da série 1 (registro " +
-                              ColunaNota("8", "INDEX").toString().toStdString() +
-                              ", autorizado); cada chave guarda um só CT-e. Corrija a caixa \"Chave_acesso\" (ou "
-                              "\"Protocolo\"), ou apague-a, e grave de novo.");
+        prompter_.EsperarErro(RecusaDoOito(c.Recusa));
         ClicarComMouse(J().BitBtn12);
         EXPECT_EQ(Conteudo("notassai"), registro);
         EXPECT_EQ((J().*c.Caixa)->text().toStdString(), c.Digitado);
@@ -213,11 +216,7 @@ TEST_F(CaixasDaResposta, ChaveColadaGravadaComoLida) {
         const std::string lida = f.EhAChave ? Chave : "";
         DigitarOuColar(J().DBEdit4, f.Escrever(Chave));
         if (f.EhAChave) {
-            prompter_.EsperarErro("GRAVAR CTE: O CT-e 700 não foi gravado: a chave " + lida +
-                                  " já é do CT-e 8 da série 1 (registro " +
-                                  ColunaNota("8", "INDEX").toString().toStdString() +
-                                  ", autorizado); cada chave guarda um só CT-e. Corrija a caixa \"Chave_acesso\" (ou "
-                                  "\"Protocolo\"), ou apague-a, e grave de novo.");
+            prompter_.EsperarErro(RecusaDoOito("a chave " + lida));
             ClicarComMouse(J().BitBtn12);
             EXPECT_EQ(Conteudo("notassai"), registro);
             Executar("DELETE FROM `notassai` WHERE `NotaFiscal` = '8'");

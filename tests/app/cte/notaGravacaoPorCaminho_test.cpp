@@ -9,6 +9,7 @@
 #include <string>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -209,6 +210,7 @@ protected:
                 const QModelIndex primeira = J().DBGrid2->model()->index(0, 0);
                 QTest::mouseClick(J().DBGrid2->viewport(), Qt::LeftButton, {},
                                   J().DBGrid2->visualRect(primeira).center());
+                QApplication::processEvents();  // what the click leaves for the window's loop
                 break;
             }
             case TCaminhoGravacao::Atualizar:
@@ -281,6 +283,7 @@ TEST_F(GravacaoPorCaminho, CadaCaminhoConfereComoGravar) {
                 EXPECT_TRUE(J().isVisible());
                 EXPECT_EQ(Nota().FieldByName("INDEX").AsString(), registro);
                 EXPECT_TRUE(Nota().Alterado());
+                EXPECT_EQ(J().DBGrid2->currentIndex().row() + 1, Nota().RecNo());  // the list shows it too
                 if (d.Nome) EXPECT_EQ(J().EditRazaoSocial->text().toStdString(), d.Nome);
                 EXPECT_EQ(J().DBEdit4->text().toStdString(), chave);
                 EXPECT_EQ(J().DBCheckBox2->isChecked(), d.Enviada);

@@ -291,6 +291,7 @@ TEST_F(GravacaoPorCaminho, CadaCaminhoConfereComoGravar) {
             } else {
                 EXPECT_EQ(ColunaNota("2", "RazaoSocial").toString().toStdString(), d.Nome);
                 EXPECT_EQ(ColunaNota("2", "Chave_acesso").toString().toStdString(), chave);
+                EXPECT_EQ(J().isVisible(), c.Caminho != TCaminhoGravacao::FimDoPrograma);  // the program ended there
             }
         }
 }

@@ -6,6 +6,7 @@
 
 #include <QVariant>
 
+#include "app/base/NumeroDoRegistroCTe.h"
 #include "app/dados/ChaveAcesso.h"
 #include "app/dados/NumeroDocumento.h"
 #include "app/dados/TravaChaveCTe.h"
@@ -122,9 +123,7 @@ std::string ChaveDigitadaDeOutro(TConexaoBanco& Conexao, const QVariant& Registr
 }
 
 void RecusarChaveDigitadaDeOutro(TDataSet& Nota) {
-    // An entry note, or a note of another model the table holds too, carries its own document's key.
-    const std::string modelo = Trim(Nota.FieldByName("OP4").AsString());
-    if (!Trim(Nota.FieldByName("Entrada").AsString()).empty() || !(modelo.empty() || modelo == "57")) return;
+    if (!RegistroDeCTe(Nota)) return;
     std::string chave, protocolo;
     for (const std::string& coluna : Nota.CamposDigitados()) {
         if (SameText(coluna, "Chave_acesso")) chave = ChaveLida(Nota.FieldByName(coluna).Value());

@@ -311,6 +311,10 @@ TModeloDataSet* LigarGrade(QTableView* Grade, std::vector<TColunaGrade> Colunas,
                              LerDeNovoSeExcluido({ds}, [&] { ds->SetRecNo(Atual.row() + 1); });
                          } catch (const std::exception& e) {
                              Prompter().Erro(e.what());
+                             // Once the click or key that chose the line has ended, the view shows again the row
+                             // the dataset stayed on.
+                             QMetaObject::invokeMethod(
+                                 modelo, [modelo] { modelo->AoRecarregar(); }, Qt::QueuedConnection);
                          }
                      });
     AjustarColunas(Grade);

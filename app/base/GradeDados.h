@@ -97,7 +97,8 @@ void PedirLarguraDasColunas(QTableView* Grade);
 
 // Binds a table view to a data source through a TModeloDataSet (a child of the view): the current row of the
 // dataset is the view's current line, and choosing a line in the view moves the dataset there (a move refused because
-// the record the dataset posted is gone reads the rows again: LerDeNovoSeExcluido). The columns are as
+// the record the dataset posted is gone reads the rows again: LerDeNovoSeExcluido); after a move refused, the view
+// shows the row the dataset stayed on. The columns are as
 // wide as their titles and the first lines (AjustarColunas) once the grid first has lines, and again on a double
 // click on a column's edge.
 TModeloDataSet* LigarGrade(QTableView* Grade, std::vector<TColunaGrade> Colunas, TDataSource& Fonte);

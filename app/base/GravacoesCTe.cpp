@@ -10,6 +10,7 @@
 #include "app/base/ChaveDeUmRegistroCTe.h"
 #include "app/base/DuplicatasCTe.h"
 #include "app/base/FinanceiroCTe.h"
+#include "app/base/NumeroDoRegistroCTe.h"
 #include "app/base/ParcelasCTe.h"
 #include "app/base/RenumeracaoCTe.h"
 #include "app/base/RespostaSefazNaoGravada.h"
@@ -225,7 +226,8 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
     if (registro.isNull() || !gravado) return;
     const std::string numero = NumeroGravadoCTe(Nota);
     const TSituacaoCTe situacao = SituacaoDasColunas((*gravado)[0], (*gravado)[1], (*gravado)[2], (*gravado)[3]);
-    if (const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), registro)) {
+    const std::optional<TEnvioCTe> envio = TravarEnvioCTe(Nota.Conexao(), registro);
+    if (envio) {
         // A mark left on a record whose answer was recorded without ending it refuses nothing: this write ends it.
         if (situacao.Enviada || situacao.Cancelada || situacao.Denegada) {
             EncerrarEnvioCTe(Nota.Conexao(), registro);
@@ -255,6 +257,9 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
     // The record's derived values may still show what they were before a write of this transaction derived them.
     if (!Nota.TravarComoLido(!itens, ColunasDerivadasCTe) || (itens && !itens->TravarComoLido(false)))
         throw ECTeAlteradoEmOutraEstacao(TextoAlteradoAoGravar(Nota, linhaDigitada, !Escrito.Editando()));
+    // An unsent record totals and bills the lines of its number: while another record holds that number, nothing of
+    // it is stored, as "GRAVAR" refuses it, before anything is derived from them.
+    if (Escrito.Editando() && !situacao.Enviada && !envio && RegistroDeCTe(Nota)) RecusarNumeroDeOutroRegistro(Nota);
     // A key or protocol typed into the record goes to no other record's.
     if (!itens && Escrito.Editando()) RecusarChaveDigitadaDeOutro(Nota);
 }
@@ -374,6 +379,9 @@ void VigiarGravacoesCTe(QObject& Dono, Tfrmmodule& Modulo, TRegrasGravacaoCTe Re
         nota.SetTravaDaLinha([&nota, conferir](bool Escrita) {
             if (!Escrita) return;
             if (!TRespostaDaSefazGravada::DaEscrita(nota)) {
+                // A number typed over the stored one is taken by no other station meanwhile (a new record's is
+                // taken by the road that gives it).
+                if (!nota.FieldByName("INDEX").IsNull()) TravarNumeroNovo(nota);
                 // Checked and written as it is stored: its number as its value.
                 AcertarNumeroDigitado(nota);
                 conferir(nota, nota);

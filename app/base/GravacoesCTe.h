@@ -102,7 +102,9 @@ std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao
 // record the server holds sent, cancelled or denied ended by the write; a record the server holds authorized (an
 // authorization recorded, AutorizacaoRegistrada.h, not "Enviada" ticked on a record with no key) whose
 // document the write would change (ECTeAutorizadoInalterado, naming the boxes); a record or lines the server holds
-// otherwise than the window read them (ECTeAlteradoEmOutraEstacao); a key or protocol typed into the stored record
+// otherwise than the window read them (ECTeAlteradoEmOutraEstacao); a write of an unsent CT-e record or of one of its
+// lines while another record holds the number it shows (RecusarNumeroDeOutroRegistro, NumeroDoRegistroCTe.h), as
+// "GRAVAR" refuses it; a key or protocol typed into the stored record
 // that another record holds (RecusarChaveDigitadaDeOutro, ChaveDeUmRegistroCTe.h). Each refusal says what was
 // typed and not stored, and, of the boxes of the authority's answer typed (ColunaDaRespostaCTe), the roads that record
 // it.

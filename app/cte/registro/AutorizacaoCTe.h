@@ -56,7 +56,7 @@ std::string GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autoriza
 // marked inutilized or its number recorded voided in Ambiente (never sent again: RecusaInutilizadoCTe,
 // InutilizacaoCTe.h; InutilizacoesCTe.h), holding Enviada 1 with no
 // key (TextoEnviadaSemChave: untick it to send, or take the CT-e's own file with "Pegar chave de acesso no xml"),
-// holding a number another record holds (NumeroDoRegistro.h), computing the key of an authorization kept on this
+// holding a number another record holds (NumeroDoRegistroCTe.h), computing the key of an authorization kept on this
 // station that another record holds or computes too (TSituacaoCTe::GuardadaDeOutros, naming it and what to do), or
 // held, or its lines, otherwise than the window read them (TDataSet::TravarComoLido: changed at another station;
 // Reler). A record marked as being sent (EnviosCTe.h) by another station for less than MinutosEnvioEmCurso is refused,

@@ -1,4 +1,4 @@
-#include "app/cte/registro/NumeroDoRegistro.h"
+#include "app/base/NumeroDoRegistroCTe.h"
 
 #include <optional>
 #include <vector>
@@ -26,6 +26,11 @@ std::string NumeroGravado(TDataSet& Nota) { return Trim(Nota.ValorGravado("NotaF
 std::string NumeroDeOutroRegistro(TDataSet& Nota, const std::string& Numero) {
     const std::optional<TDonoNumero> outro = OutroRegistro(Nota, Numero);
     return outro ? TextoNumeroDeOutro(*outro) : "";
+}
+
+bool RegistroDeCTe(TDataSet& Nota) {
+    const std::string modelo = Trim(Nota.FieldByName("OP4").AsString());
+    return Trim(Nota.FieldByName("Entrada").AsString()).empty() && (modelo.empty() || modelo == "57");
 }
 
 void TravarNumeroNovo(TDataSet& Nota) {

@@ -17,6 +17,10 @@ std::string NumeroDeOutroRegistro(TDataSet& Nota, const std::string& Numero);
 // number changed), so that no other station gives it meanwhile.
 void TravarNumeroNovo(TDataSet& Nota);
 
+// Whether the record current in Nota is one of the CT-e the company issues: not an entry note, nor a note of another
+// model the table holds too, each of which carries its own document's number and key.
+bool RegistroDeCTe(TDataSet& Nota);
+
 // Raises EROZuException naming another record that holds the number the record current in Nota shows, as typed;
 // nothing is written.
 void RecusarNumeroDeOutroRegistro(TDataSet& Nota);

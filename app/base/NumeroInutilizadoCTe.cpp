@@ -13,7 +13,8 @@
 
 namespace {
 
-// Whether the stored record Registro of the series Serie is one of the company's own CT-e, as the numbering counts them.
+// Whether the stored record Registro of the series Serie is one of the company's own CT-e, as the numbering counts
+// them.
 bool CTeProprio(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Serie,
                 const std::string& CnpjEmpresa) {
     const TCondicaoSql proprio = CTeProprioDaSerie(NumeroSerie(Serie), CnpjEmpresa);

@@ -73,14 +73,18 @@ protected:
         ClicarComMouse(J().BitBtn67);
         J().PageControl->setCurrentIndex(1);
     }
+    // "Forma de Pagamento" picked with the keys.
+    void FormaDePagamento(const std::string& Forma) {
+        QTest::mouseClick(J().DBComboBox1, Qt::LeftButton);
+        J().DBComboBox1->hidePopup();
+        for (int i = 0; i < 3 && J().DBComboBox1->currentText().toStdString() != Forma; ++i)
+            QTest::keyClick(J().DBComboBox1, J().DBComboBox1->currentIndex() < 1 ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(J().DBComboBox1->currentText().toStdString(), Forma);
+    }
     // "Forma de Pagamento" set to "A PRAZO" with the keys and DUPLICATAS typed as two equal instalments of the total,
     // "2 vezes", then "Gerar Financeiro" clicked (Aviso expected) and the window closed.
     void DuasDuplicatas(const std::string& Aviso) {
-        QTest::mouseClick(J().DBComboBox1, Qt::LeftButton);
-        J().DBComboBox1->hidePopup();
-        for (int i = 0; i < 3 && J().DBComboBox1->currentText() != "A PRAZO"; ++i)
-            QTest::keyClick(J().DBComboBox1, Qt::Key_Down);
-        ASSERT_EQ(J().DBComboBox1->currentText().toStdString(), "A PRAZO");
+        FormaDePagamento("A PRAZO");
         const double metade = std::stod(Coluna(numero_, "ValorTotalNOTA")) / 2;
         auto* duplicatas = new Tfrmdupli(J().Modulo(), &J());
         duplicatas->setAttribute(Qt::WA_DeleteOnClose);
@@ -197,10 +201,10 @@ TEST_F(NumeroInutilizado, SemFinanceiroAteTrocarONumero) {
 
 // The records the send does not refuse for a voided number keep their finance at GRAVAR, told nothing: one authorized
 // whose number was voided since, the company's CT-e whose number was voided only in production while this station
-// issues in homologation, and an NF-e row (model 55 typed in "Modelo") of a voided number. The company's unsent CT-e of
-// a voided number, its box unticked, keeps none.
+// issues in homologation, an NF-e row (model 55 typed in "Modelo") and another issuer's CT-e, loaded from its
+// authorized file, of a voided number. The company's unsent CT-e of a voided number, its box unticked, keeps none.
 TEST_F(NumeroInutilizado, OutrosRegistrosDoNumeroGuardamOFinanceiro) {
-    enum class TRegistro { Proprio, Autorizado, OutroAmbiente, NFe };
+    enum class TRegistro { Proprio, Autorizado, OutroAmbiente, NFe, OutroEmissor };
     const struct {
         const char* Caso;
         TRegistro Registro;
@@ -208,12 +212,16 @@ TEST_F(NumeroInutilizado, OutrosRegistrosDoNumeroGuardamOFinanceiro) {
     } casos[] = {{"the company's unsent CT-e", TRegistro::Proprio, false},
                  {"an authorized CT-e", TRegistro::Autorizado, true},
                  {"voided in production only", TRegistro::OutroAmbiente, true},
-                 {"an NF-e row", TRegistro::NFe, true}};
+                 {"an NF-e row", TRegistro::NFe, true},
+                 {"another issuer's CT-e", TRegistro::OutroEmissor, true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Caso);
-        NovoRegistro();
-        const std::string n = numero_;
-        ASSERT_EQ(Parcelas(), "45.5 RECEBIDA");
+        std::string receber = "45.5 RECEBIDA";
+        if (c.Registro != TRegistro::OutroEmissor) {
+            NovoRegistro();
+            ASSERT_EQ(Parcelas(), receber);
+        }
+        const std::string n = c.Registro == TRegistro::OutroEmissor ? std::to_string(MaiorNumero() + 3) : numero_;
         switch (c.Registro) {
             case TRegistro::Proprio:
                 Inutilizar(n, n, AvisoDosGravados({n}));
@@ -232,22 +240,47 @@ TEST_F(NumeroInutilizado, OutrosRegistrosDoNumeroGuardamOFinanceiro) {
                 break;
             }
             case TRegistro::OutroAmbiente:
-                Executar("INSERT INTO inutilizacao_cte (modelo, serie, inicial, final, tpamb, protocolo, quando) "
-                         "VALUES (57, 1, " +
-                         n + ", " + n + ", 1, '135300000000555', NOW())");
+                Executar(
+                    "INSERT INTO inutilizacao_cte (modelo, serie, inicial, final, tpamb, protocolo, quando) "
+                    "VALUES (57, 1, " +
+                    n + ", " + n + ", 1, '135300000000555', NOW())");
                 break;
             case TRegistro::NFe:
-                Digitar(J().DBEdit55, "55");
-                SairDoControle(J().DBEdit55);
-                ClicarComMouse(J().BitBtn12);
-                ASSERT_EQ(Coluna(n, "OP4"), "55");
+            case TRegistro::OutroEmissor:
+                if (c.Registro == TRegistro::NFe) {
+                    Digitar(J().DBEdit55, "55");
+                    SairDoControle(J().DBEdit55);
+                    ClicarComMouse(J().BitBtn12);
+                    ASSERT_EQ(Coluna(n, "OP4"), "55");
+                } else {
+                    const std::string caminho = estacao_.Base() + "/outro/" + n + "-cte.xml";
+                    std::filesystem::create_directories(estacao_.Base() + "/outro");
+                    GravarCTeDeTeste(
+                        estacao_.Base() + "/gerador", caminho, std::stoi(n), "135300000000091",
+                        [](cte::TCTe& C) {
+                            C.emit.CNPJ = "11222333000181";  // the other test certificate's
+                            C.ide.serie = 1;
+                        },
+                        "a1-outra.pfx");
+                    J().PageControl->setCurrentIndex(3);
+                    prompter_.EsperarArquivo("Selecione o CT-e", caminho);
+                    ClicarComMouse(J().BitBtn51);
+                    J().PageControl->setCurrentIndex(1);
+                    numero_ = n;
+                    ASSERT_EQ(Nota().FieldByName("NotaFiscal").AsString(), n);
+                    ASSERT_EQ(Coluna(n, "Enviada"), "1");
+                    FormaDePagamento("A VISTA");
+                    ClicarComMouse(J().BitBtn12);
+                    receber = Parcelas();
+                    ASSERT_NE(receber, "");
+                }
                 Inutilizar(n, n, "");
                 EXPECT_TRUE(prompter_.Registro.back().ends_with(". Nenhum CT-e desta empresa tem esses números."))
                     << prompter_.Registro.back();
                 break;
         }
         ClicarComMouse(J().BitBtn12);
-        EXPECT_EQ(Parcelas(), c.Receber ? "45.5 RECEBIDA" : "");
+        EXPECT_EQ(Parcelas(), c.Receber ? receber : "");
     }
 }
 

@@ -38,8 +38,8 @@ TEST_F(NumeroInutilizadoCTe, QuemFicaSemReceber) {
         const char* Caso;
         const char *Saida, *OP4, *Serie, *Enviada, *Inutilizada;
         std::string ChaveAcesso;
-        bool Enviando;           // marked as being sent
-        bool SemReceber;         // in homologation
+        bool Enviando;            // marked as being sent
+        bool SemReceber;          // in homologation
         bool SemReceberProducao;  // at a station issuing in production
     } casos[] = {
         {"the company's unsent CT-e, its box unticked", "X", "57", "1", "0", "0", "", false, true, false},

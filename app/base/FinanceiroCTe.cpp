@@ -13,6 +13,7 @@
 #include "app/base/CodigoSequencial.h"
 #include "app/base/DuplicatasCTe.h"
 #include "app/base/FinanceiroExcluidoCTe.h"
+#include "app/base/NumeroInutilizadoCTe.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/base/TravasFinanceiro.h"
@@ -102,13 +103,25 @@ bool Quitada(TDataSet& Parcelas) {
 
 // Why no finance is made for the record current in Nota, or empty for a live record: the record's state as the
 // server holds it, read under the first lock of every writer of its finance (TravarSituacaoCTe), so that a station
-// cancelling it meanwhile has either committed, and is seen, or waits for this one. Situacao receives that state.
-std::string SemFinanceiro(TDataSet& Nota, TSituacaoCTe& Situacao) {
+// cancelling it meanwhile has either committed, and is seen, or waits for this one. Situacao receives that state, and
+// Inutilizado what keeps a record holding a voided number in Ambiente without a receivable (NumeroInutilizadoCTe.h; a
+// record not stored yet, by the box the window shows).
+std::string SemFinanceiro(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente, TSituacaoCTe& Situacao,
+                          std::optional<TNumeroInutilizadoCTe>& Inutilizado) {
     Situacao = TravarSituacaoCTe(Nota, NadaGravado);
-    const char* porque = Situacao.Cancelada                    ? " está cancelado"
-                         : Situacao.Denegada                   ? " foi denegado pela SEFAZ"
-                         : InutilizadaSemAutorizacao(Situacao) ? " está marcado como inutilizado"
-                                                               : "";
+    Inutilizado.reset();
+    if (!Situacao.Cancelada && !Situacao.Denegada) {
+        Inutilizado = InutilizadoSemReceber(Modulo, Nota.FieldByName("INDEX").Value(), Ambiente);
+        if (!Inutilizado && InutilizadaSemAutorizacao(Situacao))
+            Inutilizado = TNumeroInutilizadoCTe{true, std::nullopt, {}};
+    }
+    if (Inutilizado && Inutilizado->Inutilizacao)
+        return AvisoNumeroInutilizadoCTe(Nota.FieldByName("NotaFiscal").AsString(), *Inutilizado->Inutilizacao,
+                                         Inutilizado->Marcada);
+    const char* porque = Situacao.Cancelada  ? " está cancelado"
+                         : Situacao.Denegada ? " foi denegado pela SEFAZ"
+                         : Inutilizado       ? " está marcado como inutilizado"
+                                             : "";
     return *porque ? NomeCTe(Nota) + porque + ": nenhum financeiro foi gerado para ele." : std::string();
 }
 
@@ -369,13 +382,12 @@ TLadoFinanceiro LadoDaNota(const std::string& Entrada, const std::string& Saida)
     return lado;
 }
 
-std::string GravarFinanceiroCTe(Tfrmmodule& Modulo, TDataSet& Nota, const std::function<void(int)>& Progresso,
-                                TExcluidoPeloFinanceiro Excluido) {
+std::string GravarFinanceiroCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
+                                const std::function<void(int)>& Progresso, TExcluidoPeloFinanceiro Excluido) {
     TSituacaoCTe situacao;
-    if (!SemFinanceiro(Nota, situacao).empty())
-        return InutilizadaSemAutorizacao(situacao) && !situacao.Cancelada && !situacao.Denegada
-                   ? ApagarFinanceiroInutilizado(Nota)
-                   : std::string();
+    std::optional<TNumeroInutilizadoCTe> inutilizado;
+    if (!SemFinanceiro(Modulo, Nota, Ambiente, situacao, inutilizado).empty())
+        return inutilizado ? ApagarFinanceiroInutilizado(Nota) : std::string();
     const std::string condicao = Nota.FieldByName("CondicaoPag").AsString();
     if (condicao != AVista && condicao != APrazo) return {};
     if (ExcluidoFica(Nota, Excluido)) return {};
@@ -401,9 +413,12 @@ std::string GravarFinanceiroCTe(Tfrmmodule& Modulo, TDataSet& Nota, const std::f
     return {};
 }
 
-std::string GravarParcelasCTe(Tfrmmodule& Modulo, TDataSet& Nota, TExcluidoPeloFinanceiro Excluido) {
+std::string GravarParcelasCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
+                              TExcluidoPeloFinanceiro Excluido) {
     TSituacaoCTe situacao;
-    if (std::string recusa = SemFinanceiro(Nota, situacao); !recusa.empty()) return recusa;
+    std::optional<TNumeroInutilizadoCTe> inutilizado;
+    if (std::string recusa = SemFinanceiro(Modulo, Nota, Ambiente, situacao, inutilizado); !recusa.empty())
+        return recusa;
     const TDuplicatasCTe duplicatas = DuplicatasCTe(SlotsDoRegistro(Nota));
     if (duplicatas.Prazo.Parcelas == 0) return {};
     if (ExcluidoFica(Nota, Excluido)) return {};

@@ -7,6 +7,8 @@
 
 #include <QVariant>
 
+#include "fiscal/xml/pcnConversao.h"
+
 class TConexaoBanco;
 class TDataSet;
 class Tfrmmodule;
@@ -73,35 +75,38 @@ enum class TExcluidoPeloFinanceiro { Fica, Refazer };
 // Writes, through datasets of its own over Modulo's connection, the entries of the current record of Nota (in edit
 // state) by its CondicaoPag, always as received; any other condition writes nothing, and so does a record the server
 // holds as cancelled or denied (TravarSituacaoCTe, the first lock): its entries stay as its cancellation left them. A
-// record it holds marked inutilized loses them as a cancelled one does (ApagarFinanceiroCTe), with the cash instalment
-// a save wrote; instalments the clerk settled at the finance desk stay with their movement, and the sentence returned
-// names them for the clerk when this save deleted the rest (empty otherwise). The record's movement is the one whose
-// Movimento and EspecieNota are the record's movimento and "NF", whatever number it carries; it is rewritten with the
-// record's number, or made with a new Movimento (CodigoNovoMovimento: never one another workstation took, nor one
-// instalments carry or a record links to) and linked through the record's movimento. The movimento is the stored
-// record's (TravarNota; the window's own when the stored record has none), so that two workstations saving one record
-// make one movement; the movement's row and then its instalments are locked until that transaction ends and read as the
-// server holds them, so that a settlement at another workstation is never undone. "A VISTA" drops the open instalments
-// and writes one settled "RECEBIDA" cash instalment for the total less what instalments the clerk settled at the
-// finance desk hold (they stay; none when they hold it all); "A PRAZO" drops the cash instalment an earlier save wrote
-// and writes the record's BOLETO/VENC/VALOR slots (the slots DuplicatasCTe writes, DuplicatasCTe.h) over the open
+// record holding a voided number for a send to Ambiente (InutilizadoSemReceber, NumeroInutilizadoCTe.h: the rule the
+// send refuses it by) loses them as a cancelled one does (ApagarFinanceiroCTe), with the cash instalment a save wrote;
+// instalments the clerk settled at the finance desk stay with their movement, and the sentence returned names them for
+// the clerk when this save deleted the rest (empty otherwise). The record's movement is the one whose Movimento and
+// EspecieNota are the record's movimento and "NF", whatever number it carries; it is rewritten with the record's
+// number, or made with a new Movimento (CodigoNovoMovimento: never one another workstation took, nor one instalments
+// carry or a record links to) and linked through the record's movimento. The movimento is the stored record's
+// (TravarNota; the window's own when the stored record has none), so that two workstations saving one record make one
+// movement; the movement's row and then its instalments are locked until that transaction ends and read as the server
+// holds them, so that a settlement at another workstation is never undone. "A VISTA" drops the open instalments and
+// writes one settled "RECEBIDA" cash instalment for the total less what instalments the clerk settled at the finance
+// desk hold (they stay; none when they hold it all); "A PRAZO" drops the cash instalment an earlier save wrote and
+// writes the record's BOLETO/VENC/VALOR slots (the slots DuplicatasCTe writes, DuplicatasCTe.h) over the open
 // instalments of those slots, in their own rows, drops the open ones of other slots and keeps those already settled,
 // never writing their slot again. Instalments the finance desk took over (ParcelasDoFinanceiro, TravasFinanceiro.h) are
 // its own: a live record's save then writes its movement but not its Formpag, and none of its instalments
 // (ParcelasCTe.h tells the clerk). A movement the finance desk deleted is as Excluido says. Raises EBancoDados for a
 // failing read or post (a NotaFiscal that is no number included), and TravarNota's refusal for a record deleted
 // meanwhile, leaving the work part done for the caller's rollback. Progresso receives the gauge values of the steps.
-[[nodiscard]] std::string GravarFinanceiroCTe(Tfrmmodule& Modulo, TDataSet& Nota,
+[[nodiscard]] std::string GravarFinanceiroCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
                                               const std::function<void(int)>& Progresso,
                                               TExcluidoPeloFinanceiro Excluido);
 
 // The instalment window's generation: the movement and open instalments of an "A PRAZO" record, as above (through
 // datasets of its own, a movement the finance desk deleted as Excluido says), from the slots DuplicatasCTe writes and
 // with the side of the record (LadoDaNota), none over instalments the finance desk took over; slots without a boleto
-// number write nothing. A record the server holds as cancelled, denied or inutilized gets nothing, as on the save, and
-// the sentence returned tells the clerk so ("O CT-e 5 está cancelado: nenhum financeiro foi gerado para ele."); empty
-// otherwise. Raises as above.
-[[nodiscard]] std::string GravarParcelasCTe(Tfrmmodule& Modulo, TDataSet& Nota, TExcluidoPeloFinanceiro Excluido);
+// number write nothing. A record the server holds as cancelled, denied or holding a voided number for a send to
+// Ambiente gets nothing, as on the save, and the sentence returned tells the clerk so ("O CT-e 5 está cancelado:
+// nenhum financeiro foi gerado para ele.", or the voiding and what to do, AvisoNumeroInutilizadoCTe); empty otherwise.
+// Raises as above.
+[[nodiscard]] std::string GravarParcelasCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmbiente Ambiente,
+                                            TExcluidoPeloFinanceiro Excluido);
 
 // The column Coluna of the record current in Nota as the server holds it (notassai, by its key INDEX), the row
 // locked until the caller's transaction ends: the first lock of every writer of a CT-e record and its finance

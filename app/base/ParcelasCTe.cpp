@@ -7,9 +7,11 @@
 
 #include "app/base/DuplicatasCTe.h"
 #include "app/base/FinanceiroCTe.h"
+#include "app/base/NumeroInutilizadoCTe.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/base/TravasFinanceiro.h"
 #include "app/dados/EnviosCTe.h"
+#include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
 
 namespace {
@@ -79,10 +81,11 @@ std::vector<TQuitadaCTe> QuitadasDoMovimentoCTe(TConexaoBanco& Conexao, const QV
     return quitadas;
 }
 
-TConferenciaParcelasCTe ConferirParcelasCTe(TConexaoBanco& Conexao, const QVariant& Registro) {
+TConferenciaParcelasCTe ConferirParcelasCTe(Tfrmmodule& Modulo, const QVariant& Registro, TpcnTipoAmbiente Ambiente) {
     TConferenciaParcelasCTe conferencia;
     if (Registro.isNull()) return conferencia;
-    const auto notas = Conexao.Consultar(std::string("SELECT NotaFiscal, CondicaoPag, ValorTotalNOTA, movimento, "
+    TConexaoBanco& conexao = Modulo.zconection_talvi;
+    const auto notas = conexao.Consultar(std::string("SELECT NotaFiscal, CondicaoPag, ValorTotalNOTA, movimento, "
                                                      "Cancelada, denegada, Inutilizada, Enviada, Chave_acesso, ") +
                                              ColunasSlots + " FROM notassai WHERE `INDEX` = ? FOR UPDATE",
                                          {Registro});
@@ -90,11 +93,12 @@ TConferenciaParcelasCTe ConferirParcelasCTe(TConexaoBanco& Conexao, const QVaria
     const std::vector<QVariant>& nota = notas[0];
     const std::string condicao = Texto(nota[1]);
     const TSituacaoCTe situacao = SituacaoDasColunas(nota[7], nota[8], nota[4], nota[5], nota[6]);
-    if (situacao.Cancelada || situacao.Denegada || InutilizadaSemAutorizacao(situacao)) return conferencia;
+    if (situacao.Cancelada || situacao.Denegada || InutilizadoSemReceber(Modulo, Registro, Ambiente))
+        return conferencia;
     if (condicao != "A VISTA" && condicao != "A PRAZO") return conferencia;
     const bool aPrazo = condicao == "A PRAZO";
     conferencia.Numero = Texto(nota[0]);
-    conferencia.Enviado = situacao.Enviada || TravarEnvioCTe(Conexao, Registro).has_value();
+    conferencia.Enviado = situacao.Enviada || TravarEnvioCTe(conexao, Registro).has_value();
     const int64_t total = Centavos(nota[2].toDouble());
     const TDuplicatasCTe duplicatas = DuplicatasCTe(SlotsDasColunas(nota, 9));
 
@@ -105,10 +109,10 @@ TConferenciaParcelasCTe ConferirParcelasCTe(TConexaoBanco& Conexao, const QVaria
     std::ranges::sort(escreveria);
 
     const QVariant movimento = nota[3];
-    conferencia.DoFinanceiro = ParcelasDoFinanceiro(Conexao, movimento);
+    conferencia.DoFinanceiro = ParcelasDoFinanceiro(conexao, movimento);
     if (!conferencia.DoFinanceiro) {
         if (!aPrazo) return conferencia;
-        const TReceberCTe receber = ReceberCTe(duplicatas, QuitadasDoMovimentoCTe(Conexao, movimento, false));
+        const TReceberCTe receber = ReceberCTe(duplicatas, QuitadasDoMovimentoCTe(conexao, movimento, false));
         conferencia.SemParcelas = receber.SemParcelas && !conferencia.Enviado;
         conferencia.Fora = TextoForaDasDuplicatas(duplicatas);
         if (!SomamOTotal(receber, total, conferencia.Enviado)) conferencia.Soma = TextoSomaDoReceber(receber, total);
@@ -117,7 +121,7 @@ TConferenciaParcelasCTe ConferirParcelasCTe(TConexaoBanco& Conexao, const QVaria
     // The desk's instalments, those holding or owing money.
     std::vector<TParcela> parcelas;
     if (!movimento.isNull())
-        for (const auto& l : Conexao.Consultar(
+        for (const auto& l : conexao.Consultar(
                  "SELECT Historico, Quitado, Valor FROM lancpag WHERE Numnota = ? ORDER BY Documento", {movimento}))
             if (Quitada(Texto(l[1])) || Aberta(Texto(l[1])))
                 parcelas.push_back(

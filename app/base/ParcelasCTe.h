@@ -6,8 +6,10 @@
 #include <QVariant>
 
 #include "app/base/DuplicatasCTe.h"
+#include "fiscal/xml/pcnConversao.h"
 
 class TConexaoBanco;
+class Tfrmmodule;
 
 // The settled instalments of movement Movimento of a CT-e as the server holds them (TQuitadaCTe); none for a
 // null movement. Travar: its instalments locked until the caller's transaction ends, for a store that decides from
@@ -18,8 +20,8 @@ std::vector<TQuitadaCTe> QuitadasDoMovimentoCTe(TConexaoBanco& Conexao, const QV
 // Registro (notassai.INDEX) and its movement. The receivable that will stand is the settled instalments and those the
 // slots of DUPLICATAS a store writes make (ReceberCTe, DuplicatasCTe.h) or, on a movement the finance desk holds
 // (ParcelasDoFinanceiro, TravasFinanceiro.h), the desk's instalments, settled and open; each is checked against the
-// record's total. A record not stored, no longer stored, cancelled, denied or inutilized, or neither "A VISTA" nor
-// "A PRAZO", gives nothing to say.
+// record's total. A record not stored, no longer stored, cancelled, denied or holding a voided number for a send to
+// Ambiente (InutilizadoSemReceber, NumeroInutilizadoCTe.h), or neither "A VISTA" nor "A PRAZO", gives nothing to say.
 struct TConferenciaParcelasCTe {
     std::string Numero;
     bool Enviado = false;       // the server holds it authorized or being sent
@@ -38,8 +40,9 @@ struct TConferenciaParcelasCTe {
     // The desk's instalments, where what the record would write differs from them; empty otherwise.
     std::string Lista;
 };
-// Reads the record's row FOR UPDATE, in the caller's transaction when it has one. Raises EBancoDados.
-TConferenciaParcelasCTe ConferirParcelasCTe(TConexaoBanco& Conexao, const QVariant& Registro);
+// Reads the record's row FOR UPDATE on Modulo's company connection, in the caller's transaction when it has one. Raises
+// EBancoDados.
+TConferenciaParcelasCTe ConferirParcelasCTe(Tfrmmodule& Modulo, const QVariant& Registro, TpcnTipoAmbiente Ambiente);
 
 // After a click that stores the record ("Gravar" with SemParcelas, the closing of DUPLICATAS and its button), Antes
 // and Depois read before and after it: the sentences to show once, empty when all is well. Slots that lack something

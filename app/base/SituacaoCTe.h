@@ -41,9 +41,9 @@ struct TSituacaoCTe {
 // the record meanwhile has either committed, and is seen, or waits for the caller. A record not stored yet gives the
 // window's values; a record gone raises TravarNota's refusal followed by Efeito.
 TSituacaoCTe TravarSituacaoCTe(TDataSet& Nota, const std::string& Efeito);
-// Whether the record counts as a voided number ("Inutilizada"), which keeps no finance: marked so while holding no
-// authorization (Enviada 1 with a key). An authorization recorded wins over the mark, which a database may still hold
-// beside it from before.
+// Whether the record's "Inutilizada" box marks it voided: ticked while holding no authorization (Enviada 1 with a key).
+// An authorization recorded wins over the mark, which a database may still hold beside it from before. The box is one
+// part of the rule of a voided number; the voidings recorded are the other (NumeroInutilizadoCTe.h).
 bool InutilizadaSemAutorizacao(const TSituacaoCTe& Situacao);
 // The states a record's Enviada, Chave_acesso, Cancelada, denegada and, when read, Inutilizada columns hold.
 TSituacaoCTe SituacaoDasColunas(const QVariant& Enviada, const QVariant& Chave, const QVariant& Cancelada,

@@ -690,7 +690,7 @@ TReceberParaEnvio LerReceberParaEnvio(Tfrmnota& J) {
     if (!J.LerParaDerivacaoCTe().Financeiro) return lido;
     TDataSet& nota = J.Modulo().DataSet("tblnota");
     EmTransacao(J.Modulo().zconection_talvi, [&] {
-        lido.Conferencia = ConferirParcelasCTe(J.Modulo().zconection_talvi, nota.FieldByName("INDEX").Value());
+        lido.Conferencia = ConferirParcelasCTe(J.Modulo(), nota.FieldByName("INDEX").Value(), J.AmbienteEscolhido());
         lido.Exclusao = ExcluidoPeloFinanceiro(J.Modulo().zconection_talvi, nota.FieldByName("INDEX").Value());
     });
     return lido;

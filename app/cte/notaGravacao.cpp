@@ -10,6 +10,7 @@
 #include "app/base/FinanceiroExcluidoCTe.h"
 #include "app/base/GravacoesCTe.h"
 #include "app/base/NumeroDoRegistroCTe.h"
+#include "app/base/NumeroInutilizadoCTe.h"
 #include "app/base/ParcelasCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/PlacaVeiculo.h"
@@ -158,7 +159,7 @@ TLeiturasGravacaoCTe Tfrmnota::LerParaGravacaoCTe() {
 TLeiturasDerivacaoCTe Tfrmnota::LerParaDerivacaoCTe() {
     const TIniEstacao nota(TArquivoEstacao::Nota);
     regime = nota.Ler(chave::TIPONOTA, regime);
-    return {regime, TIniEstacao(TArquivoEstacao::Tipo).Ler(chave::FINANCEIRO) == "NF"};
+    return {regime, TIniEstacao(TArquivoEstacao::Tipo).Ler(chave::FINANCEIRO) == "NF", false, AmbienteEscolhido()};
 }
 
 // "Gravar" tells the clerk, once the save committed, what the instalments say of the record as stored, and of the
@@ -170,7 +171,7 @@ void Tfrmnota::GravarCTe() {
     TDataSet& nota = modulo_.DataSet("tblnota");
     const auto conferir = [&] {
         return nota.Active() && !nota.IsEmpty()
-                   ? ConferirParcelasCTe(modulo_.zconection_talvi, nota.FieldByName("INDEX").Value())
+                   ? ConferirParcelasCTe(modulo_, nota.FieldByName("INDEX").Value(), AmbienteEscolhido())
                    : TConferenciaParcelasCTe();
     };
     if (financeiro) lidas.ExcluidoPeloFinanceiro = PerguntarExcluidoPeloFinanceiro(nota);
@@ -211,7 +212,7 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     const TRenumeracaoConfirmada confirmada(
         renumeracao ? PerguntarRenumeracaoCTe(nota, *renumeracao, PastasEmpresa(BancoEmpresa()).CTe)
                     : TRespostasRenumeracaoCTe());
-    std::string aviso, descartadas;
+    std::string aviso, descartadas, inutilizado;
     conexao.StartTransaction();
     try {
         TravarNumeroNovo(nota);
@@ -280,12 +281,17 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         nota.Edit();
         if (!autorizado) NomearVeiculo(nota);
         if (Lidas.Tipo.Ler(chave::FINANCEIRO) == "NF")
-            aviso = GravarFinanceiroCTe(modulo_, nota, progresso, Lidas.ExcluidoPeloFinanceiro);
+            aviso = GravarFinanceiroCTe(modulo_, nota, AmbienteEscolhido(), progresso, Lidas.ExcluidoPeloFinanceiro);
 
         itens.CheckBrowseMode();
         if (!autorizado) MarcarParaMdfe(nota);
         for (const auto& [coluna, valor] : resposta) nota.FieldByName(coluna).SetValue(valor);
         nota.Post();
+        // A number the send refuses as voided is told at once: the record keeps no receivable while it holds it.
+        if (const auto i = InutilizadoSemReceber(modulo_, nota.FieldByName("INDEX").Value(), AmbienteEscolhido());
+            i && i->Inutilizacao)
+            inutilizado =
+                AvisoNumeroInutilizadoCTe(nota.FieldByName("NotaFiscal").AsString(), *i->Inutilizacao, i->Marcada);
         conexao.Commit();
         progresso(86);
     } catch (const std::exception& Falha) {
@@ -327,6 +333,7 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
     GravarNoLog(Lidas.ArquivoLog, "CTE Gravado " + numero + CarimboUsuario());
     memousers->appendPlainText(QString::fromStdString("CTE Gravado " + numero + " " + usuario));
     progresso(100);
+    if (!inutilizado.empty()) aviso = inutilizado + (aviso.empty() ? "" : " " + aviso);
     if (!descartadas.empty()) aviso = descartadas + (aviso.empty() ? "" : " " + aviso);
     if (renumeracao)
         aviso = AvisoNumeroLiberadoCTe(nota, *renumeracao, confirmada.Respostas().Linhas) +

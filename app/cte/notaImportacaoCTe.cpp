@@ -16,6 +16,7 @@
 #include "app/base/EdicoesPendentes.h"
 #include "app/base/GravacoesCTe.h"
 #include "app/base/ListasArquivos.h"
+#include "app/base/NumeroInutilizadoCTe.h"
 #include "app/base/Prompter.h"
 #include "app/base/RespostaGravadaCTe.h"
 #include "app/base/RotinasGerais.h"
@@ -237,6 +238,10 @@ public:
         }
         Progresso(40);
         Listar(numero);
+        if (const auto i = InutilizadoSemReceber(janela_.Modulo(), nota_.FieldByName("INDEX").Value(),
+                                                 janela_.AmbienteEscolhido());
+            i && i->Inutilizacao)
+            Listar("CT-e " + numero + ": " + AvisoNumeroInutilizadoCTe(numero, *i->Inutilizacao, i->Marcada));
         if (respondida && !respondida->Texto.empty())
             Listar("CT-e " + numero + ": " + respondida->Texto);
         else if (respondida && resposta->Denegada)

@@ -237,7 +237,7 @@ void Tfrmdupli::GerarFinanceiro(bool Avisar) {
         TDataSet& nota = Nota();
         if (!nota.Active() || nota.IsEmpty()) return;
         const auto conferir = [&] {
-            return ConferirParcelasCTe(modulo_.zconection_talvi, nota.FieldByName("INDEX").Value());
+            return ConferirParcelasCTe(modulo_, nota.FieldByName("INDEX").Value(), SessaoDaJanela(this).Ambiente());
         };
         const TConferenciaParcelasCTe antes = conferir();
         // The closing writes what was typed; the button writes the finance again in any case.
@@ -276,7 +276,7 @@ Tfrmdupli::TGeracao Tfrmdupli::Gravar(TExcluidoPeloFinanceiro Excluido) {
             ConferirGravacaoCTe(modulo_, nota, nota, sessao.Ambiente(), sessao.Estacao ? sessao.Estacao() : "");
             if (nota.Alterado()) nota.Post();
             if (!nota.Editando()) nota.Edit();
-            geracao.Recusa = GravarParcelasCTe(modulo_, nota, Excluido);
+            geracao.Recusa = GravarParcelasCTe(modulo_, nota, sessao.Ambiente(), Excluido);
             // The movement made is the record's: stored with it, so that the window holds what the server does.
             if (nota.Alterado())
                 nota.Post();

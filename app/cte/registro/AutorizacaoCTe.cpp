@@ -10,6 +10,7 @@
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/GravacoesCTe.h"
 #include "app/base/NumeroDoRegistroCTe.h"
+#include "app/base/NumeroInutilizadoCTe.h"
 #include "app/base/RespostaGravadaCTe.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
@@ -17,7 +18,6 @@
 #include "app/cte/registro/InutilizacaoCTe.h"
 #include "app/dados/AmbienteCTe.h"
 #include "app/dados/EnviosCTe.h"
-#include "app/dados/InutilizacoesCTe.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
@@ -87,26 +87,13 @@ std::string ConselhoArquivos(Tfrmmodule& Modulo, const std::string& Chave, TpcnT
            Chave + "-cte.xml e use REIMPRIMIR.";
 }
 
-// What a voiding left on the record current in Nota, read inside the caller's transaction: its number's voiding in
-// the environment of the send, and the key of a send voided over it keeps while it holds that number.
-struct TInutilizacaoDoRegistro {
-    std::optional<TInutilizacaoCTe> Inutilizacao;
-    std::string Chave;
-};
-TInutilizacaoDoRegistro LerInutilizacaoDoRegistro(TDataSet& Nota, TpcnTipoAmbiente Ambiente) {
-    const std::string serie = Nota.FieldByName("Serie").AsString();
-    const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
-    return {InutilizacaoDoRegistroCTe(Nota.Conexao(), serie, numero, Ambiente),
-            ChaveInutilizadaDoRegistroCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value(), serie, numero)};
-}
-
 // "O CT-e 5 está marcado como cancelado (caixa "Cancelada")" and the like; empty for a record marked with none. A
-// record whose number was voided, or marked "Inutilizada", is refused for its number, which is never sent again
-// (RecusaInutilizadoCTe), with the key of a send voided over that it keeps.
+// record holding a voided number (NumeroInutilizadoCTe.h) is refused for it, never sent again (RecusaInutilizadoCTe),
+// with the key of a send voided over that it keeps.
 std::string MarcasQueImpedem(const std::string& Numero, const TSituacaoCTe& Situacao,
-                             const TInutilizacaoDoRegistro& Inutilizacao) {
-    if (Situacao.Inutilizada || Inutilizacao.Inutilizacao)
-        return RecusaInutilizadoCTe(Numero, Situacao.Inutilizada, Inutilizacao.Inutilizacao, Inutilizacao.Chave);
+                             const TNumeroInutilizadoCTe& Inutilizacao) {
+    if (Inutilizacao.Inutilizado())
+        return RecusaInutilizadoCTe(Numero, Inutilizacao.Marcada, Inutilizacao.Inutilizacao, Inutilizacao.Chave);
     const struct {
         bool Marcada;
         const char *Marca, *Caixa;
@@ -143,14 +130,14 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
     bool comoLido = true;
     std::optional<TEnvioCTe> envio;
     std::string numeroDeOutro;
-    TInutilizacaoDoRegistro inutilizacao;
+    TNumeroInutilizadoCTe inutilizacao;
     EmLeituraTravada(Nota.Conexao(), [&] {
         situacao = TravarSituacaoCTe(Modulo, Nota, Ambiente, "nada foi enviado.");
         comoLido = Nota.TravarComoLido();
         if (!Nota.FieldByName("INDEX").IsNull())
             envio = TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value());
         numeroDeOutro = RecusaNumeroDeOutro(Nota, numero);
-        inutilizacao = LerInutilizacaoDoRegistro(Nota, Ambiente);
+        inutilizacao = LerNumeroInutilizadoCTe(Nota, situacao.Inutilizada, Ambiente);
     });
     TEmissaoDecidida decisao;
     if (!situacao.GuardadaDeOutros.empty()) {
@@ -225,9 +212,9 @@ void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, TpcnTipoAmb
         if (!Nota.TravarComoLido()) throw ECTeAlteradoEmOutraEstacao(TextoAlteradoEmOutraEstacao(numero));
         if (const std::string recusa = RecusaNumeroDeOutro(Nota, numero); !recusa.empty()) throw EROZuException(recusa);
         // A voiding recorded since the decision (at another station) holds the number too.
-        if (const TInutilizacaoDoRegistro i = LerInutilizacaoDoRegistro(Nota, Ambiente);
-            situacao.Inutilizada || i.Inutilizacao)
-            throw EROZuException(RecusaInutilizadoCTe(numero, situacao.Inutilizada, i.Inutilizacao, i.Chave));
+        if (const TNumeroInutilizadoCTe i = LerNumeroInutilizadoCTe(Nota, situacao.Inutilizada, Ambiente);
+            i.Inutilizado())
+            throw EROZuException(RecusaInutilizadoCTe(numero, i.Marcada, i.Inutilizacao, i.Chave));
         if (const TOutrosDaChave outros = OutrosDaChave(Nota.Conexao(), registro, Chave, ""); !outros.Vazio())
             throw EROZuException("O CT-e " + numero +
                                  " desta janela não foi enviado: " + TextoOutrosDaChave(outros, Chave, "") + ". " +

@@ -53,8 +53,8 @@ std::string GravarAutorizacaoCTe(TDataSet& Nota, const TAutorizacaoCTe& Autoriza
 // holds it sent with the protocol kept here while the window showed it unsent: this station's issue whose write was
 // of unknown outcome), or refuse, nothing sent, with the sentence for the clerk: a record the server holds sent
 // otherwise (Reler: the window is to show it as stored), marked cancelled or denied (naming the boxes to untick),
-// marked inutilized or its number recorded voided in Ambiente (never sent again: RecusaInutilizadoCTe,
-// InutilizacaoCTe.h; InutilizacoesCTe.h), holding Enviada 1 with no
+// holding a voided number, its box ticked or its number recorded voided in Ambiente (never sent again: the rule of
+// NumeroInutilizadoCTe.h, which the finance shares; RecusaInutilizadoCTe, InutilizacaoCTe.h), holding Enviada 1 with no
 // key (TextoEnviadaSemChave: untick it to send, or take the CT-e's own file with "Pegar chave de acesso no xml"),
 // holding a number another record holds (NumeroDoRegistroCTe.h), computing the key of an authorization kept on this
 // station that another record holds or computes too (TSituacaoCTe::GuardadaDeOutros, naming it and what to do), or
@@ -77,8 +77,8 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
 // Once "GERAR CTE" made the document of the record current in Nota (key Chave, for the environment Ambiente), just
 // before it goes: in a transaction of its own under the record's lock, the record marked as being sent by Estacao to
 // that environment (EnviosCTe.h), unless the server holds it sent, marked by any send, or, with its lines, otherwise
-// than the window read them, or another record holds its number or the key Chave (OutrosDaChave), or it is marked
-// inutilized or its number recorded voided in that environment; those raise EROZuException, nothing sent
+// than the window read them, or another record holds its number or the key Chave (OutrosDaChave), or it holds a voided
+// number for that environment (NumeroInutilizadoCTe.h); those raise EROZuException, nothing sent
 // (ECTeAlteradoEmOutraEstacao for the lines, the window to read it again).
 void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, TpcnTipoAmbiente Ambiente,
                            const std::string& Estacao);

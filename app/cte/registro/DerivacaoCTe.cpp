@@ -39,7 +39,7 @@ void DerivarRegistroCTe(Tfrmmodule& Modulo, const QVariant& Registro, const TDat
     // deleted is made again only at the clerk's word.
     if (Leituras.Financeiro)
         (void)GravarFinanceiroCTe(
-            Modulo, *nota, [](int) {}, TExcluidoPeloFinanceiro::Fica);
+            Modulo, *nota, Leituras.Ambiente, [](int) {}, TExcluidoPeloFinanceiro::Fica);
     nota->Post();
     std::vector<std::pair<std::string, QVariant>> gravados;
     for (int i = 0; i < nota->FieldCount(); ++i)

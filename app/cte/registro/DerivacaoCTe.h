@@ -4,6 +4,8 @@
 
 #include <QVariant>
 
+#include "fiscal/xml/pcnConversao.h"
+
 class TDataSet;
 class Tfrmmodule;
 
@@ -17,6 +19,8 @@ struct TLeiturasDerivacaoCTe {
     std::string Regime;
     bool Financeiro = false;
     bool PesosExigidos = false;  // a line's weight that is no number refuses (CalcularTotaisGravadosCTe)
+    // The environment the station's sends go to, whose voidings hold the record's number (NumeroInutilizadoCTe.h).
+    TpcnTipoAmbiente Ambiente = taHomologacao;
 };
 
 // Inside the caller's transaction, after a write of the stored record Registro (notassai.INDEX) or of one of its lines:

@@ -19,7 +19,8 @@ class TConexaoBanco;
 // one saved and never sent. Once the range is voided, it is recorded for every station (InutilizacoesCTe.h) and read
 // again: each record still as named, and each one holding a voided number unsent, is marked "Inutilizada"; one
 // renumbered, moved, sent, recorded or deleted since is told, not marked. "GERAR CTE" never sends a record under a
-// voided number, whatever its box holds (RecusaInutilizadoCTe).
+// voided number, whatever its box holds, and such a record keeps no receivable (NumeroInutilizadoCTe.h,
+// RecusaInutilizadoCTe).
 
 // The range asked: the company's CNPJ (its digits), the model, the series and the first and last numbers.
 struct TFaixaInutilizacaoCTe {

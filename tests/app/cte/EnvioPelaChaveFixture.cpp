@@ -131,6 +131,15 @@ std::string EnvioPelaChave::RecusaInutilizado(const std::string& Numero, const s
            (Chave.empty() ? "" : " " + ChaveMantida(Numero, Chave));
 }
 
+std::string EnvioPelaChave::AvisoInutilizado(const std::string& Numero, const std::string& Inutilizacao, bool Marcada) {
+    return "O número " + Numero + " do CT-e foi " + Inutilizacao +
+           ", e um número inutilizado não é enviado de novo: o CT-e " + Numero +
+           " fica sem financeiro enquanto tiver esse número. Para emiti-lo neste registro, troque o \"Numero CTE\" "
+           "por um número livre, " +
+           (Marcada ? "desmarque \"Inutilizada\", " : "") +
+           "clique em Gravar (o financeiro dele é feito com o novo número) e depois em GERAR CTE.";
+}
+
 std::unique_ptr<TEstacaoComJanela> EnvioPelaChave::EstacaoNoCTe(const std::string& Numero) {
     auto estacao = std::make_unique<TEstacaoComJanela>(J().Modulo(), Numero);
     TDataSet& nota = estacao->J().Modulo().DataSet("tblnota");

@@ -56,6 +56,9 @@ protected:
     // its box "Inutilizada" Marcada or not, keeping the key Chave (or empty).
     static std::string RecusaInutilizado(const std::string& Numero, const std::string& Inutilizacao, bool Marcada,
                                          const std::string& Chave);
+    // What GRAVAR tells of the CT-e Numero holding a number voided as Inutilizacao says (InutilizacaoGravada), its box
+    // "Inutilizada" Marcada or not: no receivable while it holds that number, and what to do.
+    static std::string AvisoInutilizado(const std::string& Numero, const std::string& Inutilizacao, bool Marcada);
     // Another station, its window gone back to the CT-e Numero with "CTE Anterior" as the clerk does.
     std::unique_ptr<TEstacaoComJanela> EstacaoNoCTe(const std::string& Numero);
     // A rule of the fake authority: the answer to the SOAP action Acao held back Segundos.

@@ -175,7 +175,7 @@ TEST_F(FinanceiroCTe, DuasEstacoesNumeramMovimentosAoMesmoTempo) {
                 EmTransacao(m.zconection_talvi, [&] {
                     nota.Edit();
                     (void)GravarFinanceiroCTe(
-                        m, nota, [](int) {}, TExcluidoPeloFinanceiro::Fica);
+                        m, nota, taHomologacao, [](int) {}, TExcluidoPeloFinanceiro::Fica);
                     nota.Post();
                 });
             } catch (const std::exception& e) {

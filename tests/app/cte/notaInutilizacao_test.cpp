@@ -204,6 +204,7 @@ TEST_F(EnvioPelaChave, NumeroInutilizadoGuardaAChaveSVC) {
             ASSERT_TRUE(J().DBCheckBox3->isChecked());
             J().PageControl->setCurrentIndex(1);
             ClicarComMouse(J().DBCheckBox3);
+            prompter_.EsperarMensagem(AvisoInutilizado(numero_, inutilizacao, false));
             ClicarComMouse(J().BitBtn12);
             ASSERT_EQ(Coluna(numero_, "Inutilizada"), "0");
         }
@@ -255,8 +256,10 @@ TEST_F(EnvioPelaChave, NumeroInutilizadoNaoVoltaPelasCaixas) {
         ASSERT_EQ(Coluna(numero_, "Inutilizada"), "1");
         const size_t pedidos = autoridade_.Requisicoes().size();
 
+        const std::string inutilizacao = InutilizacaoGravada(numero_, numero_);
         J().PageControl->setCurrentIndex(1);
         ClicarComMouse(J().DBCheckBox2);
+        prompter_.EsperarMensagem(AvisoInutilizado(numero_, inutilizacao, true));
         ClicarComMouse(J().BitBtn12);
         EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
         EXPECT_EQ(Coluna(numero_, "Chave_acesso"), "");
@@ -268,10 +271,11 @@ TEST_F(EnvioPelaChave, NumeroInutilizadoNaoVoltaPelasCaixas) {
 
         ClicarComMouse(J().DBCheckBox2);
         ClicarComMouse(J().DBCheckBox3);
+        prompter_.EsperarMensagem(AvisoInutilizado(numero_, inutilizacao, false));
         ClicarComMouse(J().BitBtn12);
         ASSERT_EQ(Coluna(numero_, "Inutilizada"), "0");
         ASSERT_EQ(Coluna(numero_, "Enviada"), "0");
-        const std::string recusa = RecusaInutilizado(numero_, InutilizacaoGravada(numero_, numero_), false, chave);
+        const std::string recusa = RecusaInutilizado(numero_, inutilizacao, false, chave);
         prompter_.EsperarErro(recusa);
         GerarNa(J());
         TEstacaoComJanela b(J().Modulo(), numero_);
@@ -513,6 +517,7 @@ TEST_F(EnvioPelaChave, InutilizacaoMarcaSoOQueContinuaNaFaixa) {
     };
     ASSERT_EQ(Nota().FieldByName("NotaFiscal").AsString(), numero(4));
     EXPECT_EQ(parcelas(numero(4)), "1");
+    prompter_.EsperarMensagem(AvisoInutilizado(numero(4), InutilizacaoGravada(numero(0), numero(5)), true));
     ClicarComMouse(J().BitBtn12);
     EXPECT_EQ(parcelas(numero(4)), "0");
     Tfrmnota& renumera = estacoes[0]->J();

@@ -10,6 +10,7 @@
 #include "app/base/ChaveDeUmRegistroCTe.h"
 #include "app/base/DuplicatasCTe.h"
 #include "app/base/FinanceiroCTe.h"
+#include "app/base/InutilizadoDepoisDaLeitura.h"
 #include "app/base/ParcelasCTe.h"
 #include "app/base/RenumeracaoCTe.h"
 #include "app/base/RespostaSefazNaoGravada.h"
@@ -356,6 +357,8 @@ void ConferirMudancaDocumentoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmb
 }
 
 std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao) {
+    if (const std::string inutilizado = TextoInutilizadoDepoisDaLeitura(Nota, Exclusao); !inutilizado.empty())
+        return inutilizado + TextoNaoGravado(Nota, Itens);
     return "O CT-e " + NumeroGravadoCTe(Nota) + " foi alterado em outra estação depois que a janela o leu: nada foi " +
            (Exclusao ? "excluído" : "gravado") + ", e a janela passa a mostrá-lo como o servidor o guarda agora." +
            TextoNaoGravado(Nota, Itens);

@@ -9,6 +9,7 @@
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/FinanceiroExcluidoCTe.h"
 #include "app/base/GravacoesCTe.h"
+#include "app/base/IncluidoSemGravarCTe.h"
 #include "app/base/ParcelasCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/PlacaVeiculo.h"
@@ -321,6 +322,7 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         throw;
     }
 
+    EsquecerIncluidoSemGravarCTe(nota);
     // The finance desk's views show what the save stored, where nothing is typed in them.
     RelerFinanceiro(DataSetsFinanceiro(modulo_));
     const std::string numero = nota.FieldByName("NotaFiscal").AsString();

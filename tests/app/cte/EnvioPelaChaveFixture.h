@@ -46,6 +46,11 @@ protected:
     std::string PerguntaInutilizar(const std::string& Aviso, std::string Inicial = "", std::string Final = "");
     // What the question of "Inutilizar CTE" says of CT-e Numero, marked as sent to SVC-SP with the key Chave.
     static std::string AvisoDoPendente(const std::string& Numero, const std::string& Chave);
+    // What the question of "Inutilizar CTE" says of the finance of the CT-e Numero saved "A VISTA" at 45,50: its cash
+    // instalment goes.
+    static std::string AvisoDoFinanceiro(const std::string& Numero);
+    // What the clerk is told of it once the number is voided.
+    static std::string FinanceiroExcluido(const std::string& Numero);
     // What the question of "Inutilizar CTE" says of the CT-e Numeros, saved and never sent.
     static std::string AvisoDosGravados(const std::vector<std::string>& Numeros);
     // What the voided number Numero keeping the key Chave is told of: the key still recorded when authorized.
@@ -58,8 +63,9 @@ protected:
                                          const std::string& Chave);
     // Another station, its window gone back to the CT-e Numero with "CTE Anterior" as the clerk does.
     std::unique_ptr<TEstacaoComJanela> EstacaoNoCTe(const std::string& Numero);
-    // A rule of the fake authority: the answer to the SOAP action Acao held back Segundos.
-    static nlohmann::json Retida(const std::string& Acao, int Segundos);
+    // A rule of the fake authority: the answer to the SOAP action Acao held back until the test releases it
+    // (autoridade_.Liberar(Acao)).
+    static nlohmann::json Retida(const std::string& Acao);
     // The record Numero's keys of a send a voiding voided over, kept apart from its own.
     std::string ChavesGuardadas(const std::string& Numero);
     // The marks of a send the record Numero holds.

@@ -69,14 +69,16 @@ std::string EnvioPelaChave::ChaveSVC(const std::string& Chave) {
 }
 
 void EnvioPelaChave::InutilizarFaixa(const std::string& Inicial, const std::string& Final,
-                                     const std::function<void()>& Perguntas, const std::function<void()>& Durante) {
+                                     const std::function<void()>& Perguntas, const std::function<void()>& Durante,
+                                     Tfrmnota* Janela) {
+    Tfrmnota& janela = Janela ? *Janela : J();
     const char* rotulos[] = {"Ano", "Modelo", "Serie", "Número Inicial", "Número Final", "Justificativa"};
     const std::string respostas[] = {"2030", "57", "1", Inicial, Final, "Numeração pendente sem resposta"};
     for (size_t i = 0; i < std::size(rotulos); ++i)
         prompter_.EsperarPergunta("WebServices Inutilização ", rotulos[i], "", respostas[i]);
     Perguntas();
-    ClicarComMouse(J().btnInutilizar);
-    while (J().ExecutorFiscal().Ocupado()) {
+    ClicarComMouse(janela.btnInutilizar);
+    while (janela.ExecutorFiscal().Ocupado()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
         if (Durante) Durante();
     }

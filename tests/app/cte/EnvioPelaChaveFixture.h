@@ -36,10 +36,10 @@ protected:
     // The key Chave as SVC-SP makes it: its emission form 8, its check digit made again.
     static std::string ChaveSVC(const std::string& Chave);
     // "Inutilizar CTE" of the numbers Inicial to Final, series 1, model 57, clicked on the settings tab with its six
-    // answers; Perguntas expects what follows them. Its tasks are waited for, the key's query it may start included,
-    // Durante run while the window's loop waits for them.
+    // answers, on Janela (none: the first station's); Perguntas expects what follows them. Its tasks are waited for,
+    // the key's query it may start included, Durante run while the window's loop waits for them.
     void InutilizarFaixa(const std::string& Inicial, const std::string& Final, const std::function<void()>& Perguntas,
-                         const std::function<void()>& Durante = {});
+                         const std::function<void()>& Durante = {}, Tfrmnota* Janela = nullptr);
     void InutilizarNumero(const std::function<void()>& Perguntas) { InutilizarFaixa(numero_, numero_, Perguntas); }
     // The question of "Inutilizar CTE" of the numbers Inicial to Final (the record's number when empty) in
     // homologation, after Aviso.

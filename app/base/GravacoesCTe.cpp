@@ -255,7 +255,7 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
     // A write of the record stores what the window made of the record and its lines; a write of a line, that line.
     // The record's derived values may still show what they were before a write of this transaction derived them.
     if (!Nota.TravarComoLido(!itens, ColunasDerivadasCTe) || (itens && !itens->TravarComoLido(false)))
-        throw ECTeAlteradoEmOutraEstacao(TextoAlteradoAoGravar(Nota, linhaDigitada, !Escrito.Editando()));
+        RecusarAlteradoAoGravar(Nota, linhaDigitada, !Escrito.Editando());
     // A key or protocol typed into the record goes to no other record's.
     if (!itens && Escrito.Editando()) RecusarChaveDigitadaDeOutro(Nota);
 }
@@ -356,9 +356,13 @@ void ConferirMudancaDocumentoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmb
         EmLeituraTravada(Nota.Conexao(), conferir);
 }
 
-std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao) {
+void RecusarAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao) {
     if (const std::string inutilizado = TextoInutilizadoDepoisDaLeitura(Nota, Exclusao); !inutilizado.empty())
-        return inutilizado + TextoNaoGravado(Nota, Itens);
+        throw ECTeInutilizadoEmOutraEstacao(inutilizado + TextoNaoGravado(Nota, Itens));
+    throw ECTeAlteradoEmOutraEstacao(TextoAlteradoAoGravar(Nota, Itens, Exclusao));
+}
+
+std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao) {
     return "O CT-e " + NumeroGravadoCTe(Nota) + " foi alterado em outra estação depois que a janela o leu: nada foi " +
            (Exclusao ? "excluído" : "gravado") + ", e a janela passa a mostrá-lo como o servidor o guarda agora." +
            TextoNaoGravado(Nota, Itens);

@@ -88,8 +88,8 @@ protected:
                 if (grade == mesa->grdQuitadas) lista += " / ";
                 const QAbstractItemModel* m = grade->model();
                 for (int linha = 0; linha < m->rowCount(); ++linha)
-                    lista += std::string(linha ? "; " : "") + m->index(linha, 3).data().toString().toStdString() +
-                             " " + m->index(linha, 5).data().toString().toStdString();
+                    lista += std::string(linha ? "; " : "") + m->index(linha, 3).data().toString().toStdString() + " " +
+                             m->index(linha, 5).data().toString().toStdString();
             }
         }
         VoltarAoCTe();
@@ -158,8 +158,8 @@ TEST_F(InutilizacaoFinanceiro, OFinanceiroVaiComAResposta) {
                         lista = "(nenhum)";
                         break;
                     case TRegistro::APrazo:
-                        aviso = "O financeiro do CT-e " + n + " é excluído: " + parcela1 + "A RECEBER); " + parcela2 +
-                                ". ";
+                        aviso =
+                            "O financeiro do CT-e " + n + " é excluído: " + parcela1 + "A RECEBER); " + parcela2 + ". ";
                         financeiro = " O financeiro do CT-e " + n + " foi excluído: " + parcela1 + "A RECEBER); " +
                                      parcela2 + ".";
                         lista = "(nenhum)";
@@ -202,8 +202,7 @@ TEST_F(InutilizacaoFinanceiro, OFinanceiroVaiComAResposta) {
                                                aviso),
                             true);
                         prompter_.EsperarMensagemIniciada("A SEFAZ de MG, em homologação, inutilizou os números " + n +
-                                                          " a " + n + " da série 1 (" + std::to_string(cStat) +
-                                                          " - ");
+                                                          " a " + n + " da série 1 (" + std::to_string(cStat) + " - ");
                     },
                     {}, outra ? &outra->J() : nullptr);
                 autoridade_.DefinirRegras(nlohmann::json::array());
@@ -275,8 +274,8 @@ TEST_F(InutilizacaoFinanceiro, AMesaNaHoraDaResposta) {
         ASSERT_TRUE(feito);
         autoridade_.DefinirRegras(nlohmann::json::array());
         EXPECT_EQ(Coluna(n, "Inutilizada"), "1");
-        EXPECT_NE(InutilizacaoGravada(n, n), "inutilizado na SEFAZ, em homologação (números " + n + " a " + n +
-                                                 " da série 1, protocolo )");
+        EXPECT_NE(InutilizacaoGravada(n, n),
+                  "inutilizado na SEFAZ, em homologação (números " + n + " a " + n + " da série 1, protocolo )");
         if (!presa) {
             EXPECT_TRUE(prompter_.Registro.back().ends_with(
                 Marcado + std::string(" O financeiro do CT-e ") + n + " foi excluído: " + parcela2 + ". Do CT-e " + n +
@@ -299,9 +298,10 @@ TEST_F(InutilizacaoFinanceiro, AMesaNaHoraDaResposta) {
     }
 }
 
-// Station B reads a CT-e, then station A voids its number (102), and B's clerk types and clicks "Gravar": a saved
-// CT-e, and a new one B is typing after "Incluir CTE". The refusal says the number was voided (its range,
-// environment and protocol) and what to do: another "Numero CTE" for the saved one; "Incluir CTE" and the typing again
+// Station B reads a CT-e, then station A voids its number (102), and B's clerk types: a phone into a saved CT-e,
+// leaving the box, and a name into a new one B is typing after "Incluir CTE", clicking "Gravar". The refusal is
+// headed by what happened, not by the box or button: the number was voided (its range, environment and protocol); and
+// it says what to do: another "Numero CTE" for the saved one; "Incluir CTE" and the typing again
 // for the new one, naming the folder of its picked NF-e files. What was typed is listed as before.
 TEST_F(EnvioPelaChave, GravacaoRecusadaPorNumeroInutilizadoEmOutraEstacao) {
     for (const bool novo : {false, true}) {
@@ -317,7 +317,8 @@ TEST_F(EnvioPelaChave, GravacaoRecusadaPorNumeroInutilizadoEmOutraEstacao) {
         }
         const std::string n = numero_;
         b->J().PageControl->setCurrentIndex(1);
-        Digitar(b->J().EditRazaoSocial, "Remetente de B");
+        // The saved one is written as the clerk leaves a box, the new one by "Gravar".
+        Digitar(novo ? b->J().EditRazaoSocial : b->J().DBEdit10, novo ? "Remetente de B" : "1177776666");
         InutilizarNumero([&] {
             // The new one holds the cash instalment of nothing its inclusion wrote.
             prompter_.EsperarConfirmacao(
@@ -337,14 +338,18 @@ TEST_F(EnvioPelaChave, GravacaoRecusadaPorNumeroInutilizadoEmOutraEstacao) {
                        pasta + "."
                  : "troque o \"Numero CTE\" por um número livre, desmarque \"Inutilizada\", clique em Gravar e depois "
                    "em GERAR CTE.";
-        prompter_.EsperarErro("GRAVAR CTE: O número " + n + " deste CT-e foi " + InutilizacaoGravada(n, n) +
+        prompter_.EsperarErro("O número " + n + " deste CT-e foi " + InutilizacaoGravada(n, n) +
                               " em outra estação depois que a janela o leu, e o CT-e " + n +
                               " ficou marcado como inutilizado (caixa \"Inutilizada\"): nada foi gravado, e a janela "
                               "passa a mostrá-lo como o servidor o guarda agora. Um número inutilizado não é mais "
                               "enviado: para emitir este CT-e, " +
-                              fazer + " O que foi digitado e não foi gravado: \"RazaoSocial\": Remetente de B.");
-        ClicarComMouse(b->J().BitBtn12);
-        EXPECT_NE(Coluna(n, "RazaoSocial"), "Remetente de B");
+                              fazer + " O que foi digitado e não foi gravado: " +
+                              (novo ? "\"RazaoSocial\": Remetente de B." : "\"Tel Contato\": 1177776666."));
+        if (novo)
+            ClicarComMouse(b->J().BitBtn12);
+        else
+            SairDoControle(b->J().DBEdit10);
+        EXPECT_NE(Coluna(n, novo ? "RazaoSocial" : "Campo3"), novo ? "Remetente de B" : "1177776666");
     }
 }
 

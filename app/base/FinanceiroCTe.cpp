@@ -89,6 +89,12 @@ constexpr const char* NadaGravado = "nada foi gravado.";
 
 std::string NomeCTe(TDataSet& Nota) { return "O CT-e " + Nota.FieldByName("NotaFiscal").AsString(); }
 
+// Whether movement Movimento is a CT-e's (kind "NF").
+bool DoTipoNF(TConexaoBanco& Conexao, const QVariant& Movimento) {
+    return !Conexao.Consultar("SELECT 1 FROM lancbanco WHERE Movimento = ? AND EspecieNota = 'NF'", {Movimento})
+                .empty();
+}
+
 constexpr const char* InicioAVista = "PAGAMENTO REF NFe";
 std::string HistoricoAVista(const std::string& Numero) { return InicioAVista + Numero; }
 bool AVistaDaGravacao(TDataSet& Parcelas) {
@@ -216,49 +222,61 @@ void NovaParcela(TDataSet& Nota, TDataSet& Parcelas, const TLadoFinanceiro& Lado
 }
 
 // Deletes, as ApagarFinanceiroCTe describes, the movement of the record current in Nota with its open instalments.
-// Inutilizado: the cash instalment a save wrote goes too, and the movement stays while instalments the clerk settled
-// at the finance desk stay under it, for the finance window to show them by it. The movement's number (null when there
-// was none) and whether anything was deleted.
+// The movement's number (null when there was none) and whether anything was deleted.
 struct TMovimentoApagado {
     QVariant Movimento;
     bool Apagou = false;
 };
-TMovimentoApagado ApagarMovimento(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efeito, bool Inutilizado) {
+TMovimentoApagado ApagarMovimento(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efeito) {
     const QVariant movimento = TravarNota(Nota, "movimento", Efeito);
     TConexaoBanco& conexao = Nota.Conexao();
     // A record without a movement has none to delete (a null would match a movement row without one).
     if (!TravarMovimento(conexao, movimento)) return {};
     // The record's own movement, by its link whatever number it carries: a renumbered record's movement follows it.
-    if (SoDoTipoNF &&
-        conexao.Consultar("SELECT 1 FROM lancbanco WHERE Movimento = ? AND EspecieNota = 'NF'", {movimento}).empty())
-        return {};
-    TMovimentoApagado apagado{movimento, ApagarParcelasNoServidor(conexao, movimento, true) > 0};
-    if (Inutilizado) {
-        apagado.Apagou |= conexao.Executar("DELETE FROM lancpag WHERE Numnota = ? AND Especie = ? AND Historico LIKE ?",
-                                           {movimento, QString(AVista), QString(InicioAVista) + "%"}) > 0;
-        if (!conexao.Consultar("SELECT 1 FROM lancpag WHERE Numnota = ? LIMIT 1", {movimento}).empty()) return apagado;
-    }
+    if (SoDoTipoNF && !DoTipoNF(conexao, movimento)) return {};
+    ApagarParcelasNoServidor(conexao, movimento, true);
     conexao.Executar("DELETE FROM lancbanco WHERE Movimento = ?", {movimento});
-    apagado.Apagou = true;
-    return apagado;
+    return {movimento, true};
 }
 
-// A record marked inutilized keeps no finance, as one cancelled: its movement goes with its open instalments and
-// the cash instalment a save wrote. Instalments the clerk settled at the finance desk are not deleted, nor is their
-// movement: the sentence returned names them the first time (empty when none stays or nothing more was deleted).
+// The instalments of movement Movimento, in the order stored.
+std::vector<TParcelaNomeadaCTe> ParcelasDoMovimento(TConexaoBanco& Conexao, const QVariant& Movimento,
+                                                    const char* Trava) {
+    std::vector<TParcelaNomeadaCTe> parcelas;
+    for (const auto& l : Conexao.Consultar(
+             std::string(
+                 "SELECT Historico, Valor, Quitado, Especie FROM lancpag WHERE Numnota = ? ORDER BY Documento") +
+                 Trava,
+             {Movimento}))
+        parcelas.push_back({l[0].toString().toStdString(), l[1].toDouble(), l[2].toString().toStdString(),
+                            l[3].toString().toStdString()});
+    return parcelas;
+}
+
+// What a voided record's rule does to the CT-e movement Movimento (kind "NF"), read under the locks of Trava (empty:
+// a plain read): its open instalments and the cash instalment a save wrote go, the settled ones stay.
+TFinanceiroInutilizadoCTe FinanceiroInutilizado(TConexaoBanco& Conexao, const QVariant& Movimento, const char* Trava) {
+    TFinanceiroInutilizadoCTe f;
+    if (Movimento.isNull() || !DoTipoNF(Conexao, Movimento)) return f;
+    f.Movimento = Movimento;
+    for (TParcelaNomeadaCTe& p : ParcelasDoMovimento(Conexao, Movimento, Trava))
+        (p.Quitado == "A RECEBER" || p.Quitado == "A PAGAR" || ParcelaAVistaDaGravacaoCTe(p.Especie, p.Historico)
+             ? f.Apagadas
+             : f.Ficaram)
+            .push_back(std::move(p));
+    return f;
+}
+
+// A record marked inutilized keeps no finance, as one cancelled: the sentence returned names the instalments the
+// clerk settled at the finance desk, which stay, the first time the rest was deleted (empty otherwise).
 std::string ApagarFinanceiroInutilizado(TDataSet& Nota) {
-    const TMovimentoApagado apagado = ApagarMovimento(Nota, true, NadaGravado, true);
-    if (!apagado.Apagou) return {};
-    std::string ficaram;
-    for (const auto& linha : Nota.Conexao().Consultar(
-             "SELECT Historico, Valor, Quitado FROM lancpag WHERE Numnota = ? ORDER BY Documento", {apagado.Movimento}))
-        ficaram += std::string(ficaram.empty() ? "" : "; ") + "\"" + linha[0].toString().toStdString() + "\" (" +
-                   FormatarDecimalBR("", linha[1].toDouble()) + ", " + linha[2].toString().toStdString() + ")";
-    if (ficaram.empty()) return {};
+    const TFinanceiroInutilizadoCTe f =
+        ApagarFinanceiroInutilizadoCTe(Nota.Conexao(), TravarNota(Nota, "movimento", NadaGravado));
+    if (!f.Apagou || f.Ficaram.empty()) return {};
     return NomeCTe(Nota) +
            " está marcado como inutilizado: o financeiro dele foi excluído, menos o que foi quitado no "
            "financeiro, que ficou no movimento " +
-           apagado.Movimento.toString().toStdString() + ": " + ficaram +
+           f.Movimento.toString().toStdString() + ": " + TextoParcelasCTe(f.Ficaram) +
            ". Estorne-o na tela do financeiro, se for o caso.";
 }
 
@@ -482,5 +500,30 @@ void RenumerarFinanceiroCTe(TConexaoBanco& Conexao, const QVariant& Movimento, c
 }
 
 void ApagarFinanceiroCTe(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efeito) {
-    ApagarMovimento(Nota, SoDoTipoNF, Efeito, false);
+    ApagarMovimento(Nota, SoDoTipoNF, Efeito);
+}
+
+TFinanceiroInutilizadoCTe FinanceiroDoInutilizadoCTe(TConexaoBanco& Conexao, const QVariant& Movimento) {
+    return FinanceiroInutilizado(Conexao, Movimento, "");
+}
+
+TFinanceiroInutilizadoCTe ApagarFinanceiroInutilizadoCTe(TConexaoBanco& Conexao, const QVariant& Movimento) {
+    // A record without a movement has none to delete (a null would match a movement row without one).
+    if (!TravarMovimento(Conexao, Movimento)) return {};
+    TFinanceiroInutilizadoCTe f = FinanceiroInutilizado(Conexao, Movimento, " FOR UPDATE");
+    if (f.Movimento.isNull()) return f;
+    f.Apagou = ApagarParcelasNoServidor(Conexao, Movimento, true) > 0;
+    f.Apagou |= Conexao.Executar("DELETE FROM lancpag WHERE Numnota = ? AND Especie = ? AND Historico LIKE ?",
+                                 {Movimento, QString(AVista), QString(InicioAVista) + "%"}) > 0;
+    // The movement stays while instalments the clerk settled stay under it, for the finance window to show them by it.
+    if (f.Ficaram.empty()) f.Apagou |= Conexao.Executar("DELETE FROM lancbanco WHERE Movimento = ?", {Movimento}) > 0;
+    return f;
+}
+
+std::string TextoParcelasCTe(const std::vector<TParcelaNomeadaCTe>& Parcelas) {
+    std::string texto;
+    for (const TParcelaNomeadaCTe& p : Parcelas)
+        texto += std::string(texto.empty() ? "" : "; ") + "\"" + p.Historico + "\" (" + FormatarDecimalBR("", p.Valor) +
+                 ", " + p.Quitado + ")";
+    return texto;
 }

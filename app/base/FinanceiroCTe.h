@@ -126,6 +126,34 @@ std::optional<std::vector<QVariant>> TravarNotaGravada(TDataSet& Nota, const std
 // The caller reads the finance datasets again once it commits.
 void ApagarFinanceiroCTe(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efeito);
 
+// An instalment of a CT-e's movement as the clerk is told of it.
+struct TParcelaNomeadaCTe {
+    std::string Historico;
+    double Valor = 0;
+    std::string Quitado;
+    std::string Especie;
+};
+// '"DUPLICATA NFe5/1 DE 2" (100,00, A RECEBER); ...'
+std::string TextoParcelasCTe(const std::vector<TParcelaNomeadaCTe>& Parcelas);
+
+// The finance of a record whose number is voided, by the one rule every writer applies to it (as to a cancelled one,
+// with the cash instalment a save wrote): the open instalments and that cash instalment of its movement (Movimento,
+// kind "NF"; null: it has none) go, and so does the movement unless instalments the clerk settled at the finance desk
+// stay under it (Ficaram). Apagou: whether anything was deleted.
+struct TFinanceiroInutilizadoCTe {
+    QVariant Movimento;
+    std::vector<TParcelaNomeadaCTe> Apagadas;
+    std::vector<TParcelaNomeadaCTe> Ficaram;
+    bool Apagou = false;
+};
+// What that rule would do to movement Movimento (a record's movimento) as the server holds it now; nothing written.
+TFinanceiroInutilizadoCTe FinanceiroDoInutilizadoCTe(TConexaoBanco& Conexao, const QVariant& Movimento);
+// Inside the caller's transaction, the record's row locked first (TravarNota or the caller's own read of its
+// movimento FOR UPDATE): the rule applied to movement Movimento, its row and then its instalments locked and read as
+// the server holds them, so that a settlement committed before is kept and named. Raises EBancoDados (ELinhaPresa for
+// a row another station holds past the session's wait).
+TFinanceiroInutilizadoCTe ApagarFinanceiroInutilizadoCTe(TConexaoBanco& Conexao, const QVariant& Movimento);
+
 // Inside the caller's transaction, a record's number changed from Antigo to Novo (RenumeracaoCTe.h), movement
 // Movimento locked (TravarMovimento): when it is a CT-e's (kind "NF"), its number and texts take Novo, and so do the
 // texts of its open instalments and of the cash instalment a save wrote; settled instalments keep theirs. Raises

@@ -10,6 +10,7 @@
 #include "app/base/ChaveDeUmRegistroCTe.h"
 #include "app/base/DuplicatasCTe.h"
 #include "app/base/FinanceiroCTe.h"
+#include "app/base/InutilizadoDepoisDaLeitura.h"
 #include "app/base/NumeroDoRegistroCTe.h"
 #include "app/base/ParcelasCTe.h"
 #include "app/base/RenumeracaoCTe.h"
@@ -256,7 +257,7 @@ void ConferirGravacaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TDataSet& Escrito, 
     // A write of the record stores what the window made of the record and its lines; a write of a line, that line.
     // The record's derived values may still show what they were before a write of this transaction derived them.
     if (!Nota.TravarComoLido(!itens, ColunasDerivadasCTe) || (itens && !itens->TravarComoLido(false)))
-        throw ECTeAlteradoEmOutraEstacao(TextoAlteradoAoGravar(Nota, linhaDigitada, !Escrito.Editando()));
+        RecusarAlteradoAoGravar(Nota, linhaDigitada, !Escrito.Editando());
     // An unsent record totals and bills the lines of its number: while another record holds that number, nothing of
     // it is stored, as "GRAVAR" refuses it, before anything is derived from them.
     if (Escrito.Editando() && !situacao.Enviada && !envio && RegistroDeCTe(Nota)) RecusarNumeroDeOutroRegistro(Nota);
@@ -358,6 +359,12 @@ void ConferirMudancaDocumentoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoAmb
         conferir();
     else
         EmLeituraTravada(Nota.Conexao(), conferir);
+}
+
+void RecusarAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao) {
+    if (const std::string inutilizado = TextoInutilizadoDepoisDaLeitura(Nota, Exclusao); !inutilizado.empty())
+        throw ECTeInutilizadoEmOutraEstacao(inutilizado + TextoNaoGravado(Nota, Itens));
+    throw ECTeAlteradoEmOutraEstacao(TextoAlteradoAoGravar(Nota, Itens, Exclusao));
 }
 
 std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao) {

@@ -23,6 +23,13 @@ public:
     using EGravacaoRecusada::EGravacaoRecusada;
 };
 
+// A write refused because another station voided the record's number since the window read it: told headed by what
+// happened, under no box's or button's caption.
+class ECTeInutilizadoEmOutraEstacao : public ECTeAlteradoEmOutraEstacao {
+public:
+    using ECTeAlteradoEmOutraEstacao::ECTeAlteradoEmOutraEstacao;
+};
+
 // A write refused while the record's document is at the authority (EnviosCTe.h): nothing is written.
 class ECTeEmEnvio : public EGravacaoRecusada {
 public:
@@ -92,6 +99,9 @@ std::string TextoExclusaoEmEnvio(const std::string& Numero, const TEnvioCTe& Env
 // What the clerk is told when a save finds the record current in Nota, or its lines, otherwise than the window read
 // them: nothing stored, the window reading them again, and what was typed (TextoNaoGravado). Exclusao: for a delete.
 std::string TextoAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao = false);
+// Raises that refusal (ECTeAlteradoEmOutraEstacao); when the change was a voiding of the record's number,
+// ECTeInutilizadoEmOutraEstacao headed by it (TextoInutilizadoDepoisDaLeitura) and followed by what was typed.
+[[noreturn]] void RecusarAlteradoAoGravar(TDataSet& Nota, TDataSet* Itens, bool Exclusao = false);
 
 // Inside the caller's transaction, before a write of the stored CT-e record current in Nota (tblnota or qnotassai of
 // Modulo), of its lines or of its finance (Escrito: the dataset written, in edit or insert state for a post, in browse

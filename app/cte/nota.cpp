@@ -309,6 +309,10 @@ void Tfrmnota::Executar(const char* Nome, void (Tfrmnota::*Handler)()) {
         (this->*Handler)();
     } catch (const EAbort&) {
         // The silent abort ends the handler without a message.
+    } catch (const ECTeInutilizadoEmOutraEstacao& e) {
+        // Headed by what happened: the box or button the clerk was at says nothing of it.
+        DescartarELerDeNovo({&modulo_.DataSet("tblitensnota")});
+        Prompter().Erro(e.what());
     } catch (const EGravacaoRecusada& e) {
         // A write the record's state refused (sent at another station): the editor drops what was typed and shows the
         // record and its lines as the server holds them before the clerk reads why.

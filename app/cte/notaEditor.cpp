@@ -9,6 +9,7 @@
 #include "app/base/ExclusaoRegistro.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/GradeDados.h"
+#include "app/base/IncluidoSemGravarCTe.h"
 #include "app/base/JanelaEmpresas.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
@@ -154,6 +155,7 @@ void Tfrmnota::IncluirNota() {
             throw;
         }
     });
+    MarcarIncluidoSemGravarCTe(nota);
     if (!naoCabem.empty())
         Prompter().Mensagem("O CT-e " + numero + " foi incluído sem estes valores, que não cabem nele:" + naoCabem);
 }

@@ -9,6 +9,7 @@
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/FinanceiroExcluidoCTe.h"
 #include "app/base/GravacoesCTe.h"
+#include "app/base/IncluidoSemGravarCTe.h"
 #include "app/base/NumeroDoRegistroCTe.h"
 #include "app/base/NumeroInutilizadoCTe.h"
 #include "app/base/ParcelasCTe.h"
@@ -228,9 +229,10 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
                 throw EROZuException("O CT-e " + mostrado +
                                      " foi excluído do servidor depois da gravação que falhou: nada foi gravado.");
         RecusarNotaDeEntrada(nota, digitado);
-        if (!nota.TravarComoLido())
-            throw ECTeAlteradoEmOutraEstacao(ComoLido ? TextoAlteradoEmOutraEstacao(mostrado) + digitado
-                                                      : TextoAlteradoAoGravar(nota, &itens));
+        if (!nota.TravarComoLido()) {
+            if (!ComoLido) RecusarAlteradoAoGravar(nota, &itens);
+            throw ECTeAlteradoEmOutraEstacao(TextoAlteradoEmOutraEstacao(mostrado) + digitado);
+        }
         // An authorized record, or one whose document is at the authority, stores what was typed outside its
         // document (refused otherwise under each write's lock) and its finance, made from the total it was
         // authorized or sent with: none of the unsent record's work.
@@ -327,6 +329,7 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         throw;
     }
 
+    EsquecerIncluidoSemGravarCTe(nota);
     // The finance desk's views show what the save stored, where nothing is typed in them.
     RelerFinanceiro(DataSetsFinanceiro(modulo_));
     const std::string numero = nota.FieldByName("NotaFiscal").AsString();

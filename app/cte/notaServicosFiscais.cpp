@@ -12,6 +12,7 @@
 
 #include "app/base/ArquivoDoRegistroCTe.h"
 #include "app/base/ComponentesFiscais.h"
+#include "app/base/FinanceiroCTe.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/ServicoChaveCTe.h"
@@ -61,10 +62,11 @@ void CarregarCTe(cte::TConhecimentos& Lista, const std::string& Arquivo, bool Ge
 
 // What the authority's answer to the inutilization of Faixa (Ocupados: the records of the range as the question named
 // them; Ambiente, where it went) does to them: voided (102, or 682 for a range an earlier request voided), the range
-// is read again and its records are marked "Inutilizada" (GravarInutilizacaoCTe), and the clerk is told the answer and
-// each record, also one that changed since the question; refused as a number in use while a record of the range is
-// pending, the first pending one's key is asked about again, as "GERAR CTE" asks it. Any other refusal is shown as the
-// authority's other refusals are.
+// is read again and its records are marked "Inutilizada" (GravarInutilizacaoCTe), the marked ones then lose their
+// finance (ApagarFinanceiroDosInutilizadosCTe), and the clerk is told the answer and each record, also one that changed
+// since the question, with what went of its finance and what stayed; refused as a number in use while a record of the
+// range is pending, the first pending one's key is asked about again, as "GERAR CTE" asks it. Any other refusal is
+// shown as the authority's other refusals are.
 void ConcluirInutilizacao(Tfrmnota& J, const TFaixaInutilizacaoCTe& Faixa,
                           const std::vector<TNumeroOcupadoCTe>& Ocupados, TpcnTipoAmbiente Ambiente) {
     const cte::TCTeInutilizacao& i = J.ROZuCTe1().WebServices().Inutilizacao();
@@ -96,6 +98,8 @@ void ConcluirInutilizacao(Tfrmnota& J, const TFaixaInutilizacaoCTe& Faixa,
     }
     // A record being typed into keeps the typing and takes the mark as stored, so that its next save is not refused.
     MostrarColunasGravadas(J.Modulo().DataSet("tblnota"), {"Inutilizada"});
+    ApagarFinanceiroDosInutilizadosCTe(J.Modulo().zconection_talvi, desfechos);
+    RelerFinanceiro(DataSetsFinanceiro(J.Modulo()));
     Prompter().Mensagem(TextoInutilizacaoGravada(estado, Faixa, resposta, desfechos));
 }
 

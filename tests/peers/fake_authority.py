@@ -7,11 +7,12 @@ rules file, re-read on every request, a JSON list of rules:
 
     {"match": {"path": "...", "action": "...", "body": "...", "method": "GET"},  # all given must match
      "status": 200, "body": "...", "body_file": "/path", "content_type": "...", "delay": 0.0, "drip": 0.0,
-     "drip_bytes": 1, "times": N}
+     "drip_bytes": 1, "hold": "name", "times": N}
 
 ("path", "action" and "body" are substrings, "method" is exact; "body_file" answers with that file's bytes;
 "drip" sends the body "drip_bytes" bytes (one by default) at a time, that many seconds apart, until the client
-leaves.)
+leaves; "hold" keeps the reply back, after any delay, until the test releases that name: a file of that name in the
+folder "released" beside the rules file.)
 A rule with "fields" instead of a body has the built-in service answer, with those fields of its reply chosen by
 the test (the fields of each service are listed in fake_authority_cte.py, fake_authority_mdfe.py and
 fake_authority_nfe.py).
@@ -105,12 +106,14 @@ class Handler(ManipuladorBase):
         cert = self.connection.getpeercert() or {}
         subject = ", ".join("=".join(pair) for rdn in cert.get("subject", ()) for pair in rdn)
         number, record = self.ler_pedido(client_subject=subject)
-        status, reply, ctype, delay, (drip, piece) = self.answer(record)
+        status, reply, ctype, delay, (drip, piece), hold = self.answer(record)
         # Recorded before any delay, so that a test sees the request while its reply is held back.
         self.gravar_pedido(number, record)
 
         if delay:
             time.sleep(delay)
+        if hold:
+            self.esperar_liberacao(hold)
         data = reply if isinstance(reply, bytes) else reply.encode("utf-8")
         try:
             self.send_response(status)
@@ -140,18 +143,19 @@ class Handler(ManipuladorBase):
                 service = servico_do_pedido(record)
                 if service:
                     status, answer = self.run_service(service, record, rule["fields"])
-                    return rule.get("status", status), answer, SOAP_TYPE, rule.get("delay", 0), gotejamento(rule)
+                    return (rule.get("status", status), answer, SOAP_TYPE, rule.get("delay", 0), gotejamento(rule),
+                            rule.get("hold"))
             body = rule.get("body", "")
             if "body_file" in rule:
                 with open(rule["body_file"], "rb") as f:
                     body = f.read()
             return (rule.get("status", 200), body,
-                    rule.get("content_type", SOAP_TYPE), rule.get("delay", 0), gotejamento(rule))
+                    rule.get("content_type", SOAP_TYPE), rule.get("delay", 0), gotejamento(rule), rule.get("hold"))
         service = servico_do_pedido(record)
         if service:
             status, answer = self.run_service(service, record, {})
-            return status, answer, SOAP_TYPE, 0, (0, 1)
-        return 500, falha("Servico desconhecido"), SOAP_TYPE, 0, (0, 1)
+            return status, answer, SOAP_TYPE, 0, (0, 1), None
+        return 500, falha("Servico desconhecido"), SOAP_TYPE, 0, (0, 1), None
 
     def run_service(self, service, record, fields):
         """The HTTP status and the envelope of a built-in service's answer; 500 naming what it could not read."""

@@ -88,6 +88,13 @@ class ManipuladorBase(http.server.BaseHTTPRequestHandler):
         with open(path, encoding="utf-8") as f:
             return json.load(f)
 
+    def esperar_liberacao(self, nome):
+        """Waits until the test releases the name: a file of that name in the folder "released" beside the rules
+        file (the server's lifetime ends the wait too)."""
+        path = os.path.join(os.path.dirname(self.server.state.args.rules), "released", nome)
+        while not os.path.exists(path):
+            time.sleep(0.02)
+
     def usar_regra(self, index, rule):
         """Counts a use of the rule, when it has uses left ("times" absent means unlimited)."""
         state = self.server.state

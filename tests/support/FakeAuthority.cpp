@@ -1,6 +1,8 @@
 #include "FakeAuthority.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "ProcessoPython.h"
@@ -43,6 +45,12 @@ std::string TFakeAuthority::Url(const std::string& Caminho) const {
 }
 
 void TFakeAuthority::DefinirRegras(const nlohmann::json& Regras) { GravarRegrasPeer(pasta_, Regras); }
+
+void TFakeAuthority::Liberar(const std::string& Nome) {
+    const std::filesystem::path pasta = std::filesystem::path(pasta_) / "released";
+    std::filesystem::create_directories(pasta);
+    std::ofstream(pasta / Nome).close();
+}
 
 std::string TFakeAuthority::Requisicao::Cabecalho(const std::string& Nome) const {
     return CabecalhoGravado(Cabecalhos, Nome);

@@ -38,6 +38,8 @@ public:
     std::string Url(const std::string& Caminho = "/") const;
     // Replaces the answer rules (a JSON list; see the script).
     void DefinirRegras(const nlohmann::json& Regras);
+    // Releases the replies a rule holds back under Nome ("hold"): those held now and those to come.
+    void Liberar(const std::string& Nome);
     // Every request received so far, in order.
     std::vector<Requisicao> Requisicoes() const;
 

@@ -9,6 +9,7 @@
 #include "app/base/SessaoFiscal.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
+#include "app/dados/IndicesCTe.h"
 #include "app/dados/InutilizacoesCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "platform/db/ConexaoBanco.h"
@@ -60,11 +61,40 @@ std::string TextoChaveMantida(const std::string& Numero, const std::string& Chav
            Numero + ".";
 }
 
+// What the question says of the finance of the record O, which the voiding deletes: empty when it has none to delete.
+std::string AvisoFinanceiro(const TNumeroOcupadoCTe& O) {
+    if (O.Enviada || O.Financeiro.Apagadas.empty()) return "";
+    return "O financeiro do CT-e " + O.Numero + " é excluído: " + TextoParcelasCTe(O.Financeiro.Apagadas) +
+           (O.Financeiro.Ficaram.empty()
+                ? std::string()
+                : ", e fica o que já foi quitado no financeiro: " + TextoParcelasCTe(O.Financeiro.Ficaram)) +
+           ". ";
+}
+
+// What the clerk is told of the finance of the record D marked, once the voiding dealt with it.
+std::string TextoFinanceiro(const TDesfechoOcupadoCTe& D) {
+    const std::string numero = D.Agora->Numero;
+    if (!D.FinanceiroAdiado.empty())
+        return " O financeiro do CT-e " + numero + " não foi excluído agora (" + D.FinanceiroAdiado +
+               "): ele é excluído quando o CT-e " + numero + " for gravado de novo.";
+    if (!D.Financeiro) return "";
+    const TFinanceiroInutilizadoCTe& f = *D.Financeiro;
+    std::string texto;
+    if (f.Apagou && !f.Apagadas.empty())
+        texto += " O financeiro do CT-e " + numero + " foi excluído: " + TextoParcelasCTe(f.Apagadas) + ".";
+    if (!f.Ficaram.empty())
+        texto += " Do CT-e " + numero + " ficou no movimento " + f.Movimento.toString().toStdString() +
+                 " o que foi quitado no financeiro: " + TextoParcelasCTe(f.Ficaram) +
+                 ". Estorne-o na tela do financeiro, se for o caso.";
+    return texto;
+}
+
 // The columns a record of the range is read with, from `notassai` n and its mark `envio_cte` e.
 std::string SelecaoOcupados() {
     return "SELECT n.`INDEX`, n.`NotaFiscal`, " + SqlAutorizacaoRegistrada("n") + ", e.`registro`, " +
            "COALESCE(n.`Chave_acesso`, ''), COALESCE(n.`Protocolo`, '')" +
-           ", n.`Inutilizada` = 1, TRIM(COALESCE(n.`Serie`, '')) FROM `notassai` n LEFT JOIN `envio_cte` e ON "
+           ", n.`Inutilizada` = 1, TRIM(COALESCE(n.`Serie`, '')), n.`movimento` FROM `notassai` n LEFT JOIN "
+           "`envio_cte` e ON "
            "e.`registro` = n.`INDEX` WHERE ";
 }
 
@@ -78,6 +108,8 @@ TNumeroOcupadoCTe OcupadoLido(TConexaoBanco& Conexao, const std::vector<QVariant
     o.Chave = Linha[4].toString().toStdString();
     o.Protocolo = Linha[5].toString().toStdString();
     o.Inutilizada = Linha[6].toBool();
+    o.Movimento = Linha[8];
+    if (!o.Enviada) o.Financeiro = FinanceiroDoInutilizadoCTe(Conexao, o.Movimento);
     // A mark left on a record recorded sent is no pending send: the record counts as authorized.
     if (!o.Enviada && !Linha[3].isNull()) o.Envio = TravarEnvioCTe(Conexao, o.Registro);
     return o;
@@ -202,6 +234,7 @@ std::string AvisoInutilizacaoCTe(const std::vector<TNumeroOcupadoCTe>& Ocupados)
                                    : "O CT-e " + o.Numero +
                                          " está gravado e não foi enviado: inutilizado, ele fica marcado como "
                                          "inutilizado (caixa \"Inutilizada\") e não é mais enviado com esse número. ";
+            aviso += AvisoFinanceiro(o);
             continue;
         }
         if (!o.Envio) {
@@ -217,7 +250,8 @@ std::string AvisoInutilizacaoCTe(const std::vector<TNumeroOcupadoCTe>& Ocupados)
                       ? ", e a " + AutoridadeDoEstadoCTe(o.Envio->Chave).Nome + " recebe dela essa autorização depois"
                       : std::string()) +
                  ". Inutilizado, o CT-e " + o.Numero +
-                 " fica marcado como inutilizado (caixa \"Inutilizada\") e deixa de estar como enviado. ";
+                 " fica marcado como inutilizado (caixa \"Inutilizada\") e deixa de estar como enviado. " +
+                 AvisoFinanceiro(o);
     }
     return aviso;
 }
@@ -250,6 +284,31 @@ std::vector<TDesfechoOcupadoCTe> GravarInutilizacaoCTe(TConexaoBanco& Conexao, c
     return desfechos;
 }
 
+void ApagarFinanceiroDosInutilizadosCTe(TConexaoBanco& Conexao, std::vector<TDesfechoOcupadoCTe>& Desfechos) {
+    for (TDesfechoOcupadoCTe& d : Desfechos) {
+        if (!d.Marcado) continue;
+        try {
+            ComEsperaCurta(Conexao, EsperaAlteracaoSegundos, [&] {
+                EmTransacao(Conexao, [&] {
+                    d.Financeiro.reset();
+                    const std::optional<TNumeroOcupadoCTe> agora = TravarOcupadoCTe(Conexao, d.Agora->Registro);
+                    // Renumbered, moved, unmarked or sent since it was marked: its own save decides its finance.
+                    if (!agora || !agora->Inutilizada || agora->Enviada || agora->Numero != d.Agora->Numero ||
+                        agora->Serie != d.Agora->Serie)
+                        return;
+                    d.Financeiro = ApagarFinanceiroInutilizadoCTe(Conexao, agora->Movimento);
+                });
+            });
+        } catch (const ELinhaPresa&) {
+            d.Financeiro.reset();
+            d.FinanceiroAdiado = "ele está em uso em outra estação, no financeiro ou no CT-e";
+        } catch (const std::exception& e) {
+            d.Financeiro.reset();
+            d.FinanceiroAdiado = e.what();
+        }
+    }
+}
+
 std::string TextoInutilizacaoGravada(const std::string& Estado, const TFaixaInutilizacaoCTe& Faixa,
                                      const std::string& Resposta, const std::vector<TDesfechoOcupadoCTe>& Desfechos) {
     std::string texto = Estado + ", inutilizou os números " + std::to_string(Faixa.Inicial) + " a " +
@@ -280,6 +339,8 @@ std::string TextoInutilizacaoGravada(const std::string& Estado, const TFaixaInut
     for (const TDesfechoOcupadoCTe& d : Desfechos)
         if (!d.Marcado && !comoLido(d)) texto += " " + TextoMudouDesdeAPergunta(d);
     if (Desfechos.empty()) texto += " Nenhum CT-e desta empresa tem esses números.";
+    for (const TDesfechoOcupadoCTe& d : Desfechos)
+        if (d.Marcado) texto += TextoFinanceiro(d);
     return texto;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QVariant>
 
+#include "app/base/FinanceiroCTe.h"
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/InutilizacoesCTe.h"
 #include "fiscal/xml/pcnConversao.h"
@@ -20,7 +21,9 @@ class TConexaoBanco;
 // again: each record still as named, and each one holding a voided number unsent, is marked "Inutilizada"; one
 // renumbered, moved, sent, recorded or deleted since is told, not marked. "GERAR CTE" never sends a record under a
 // voided number, whatever its box holds, and such a record keeps no receivable (NumeroInutilizadoCTe.h,
-// RecusaInutilizadoCTe).
+// RecusaInutilizadoCTe). Once the range and the marks are stored, each record marked loses its receivable as a voided
+// record does at its save (ApagarFinanceiroInutilizadoCTe), one transaction each, the clerk told what went and what
+// stayed; one whose rows another station holds keeps it until its next save.
 
 // The range asked: the company's CNPJ (its digits), the model, the series and the first and last numbers.
 struct TFaixaInutilizacaoCTe {
@@ -42,6 +45,9 @@ struct TNumeroOcupadoCTe {
     std::string Chave;
     std::string Protocolo;
     bool Inutilizada = false;
+    QVariant Movimento;  // notassai.movimento
+    // What the voiding would do to its finance, read with it; for a record not recorded sent.
+    TFinanceiroInutilizadoCTe Financeiro;
     // The same record held the same way: the same number and series, the same mark (key and station), key, protocol,
     // authorization and "Inutilizada". The check after the clerk's answer and the one after the authority's share it.
     bool operator==(const TNumeroOcupadoCTe& Outro) const;
@@ -61,7 +67,8 @@ std::string RecusaInutilizacaoCTe(const std::vector<TNumeroOcupadoCTe>& Ocupados
 // The sentences that name each record holding a number of the range, ahead of the question: a marked one with the
 // key its send went with and the service it went to, warning that a number that service authorized must not be
 // voided; an authorized one with its key and protocol; an unsent one, that it is marked "Inutilizada" and never sent
-// with that number. Empty when none.
+// with that number; and of each one not recorded sent, the instalments of its finance the voiding deletes and the
+// settled ones that stay. Empty when none.
 std::string AvisoInutilizacaoCTe(const std::vector<TNumeroOcupadoCTe>& Ocupados);
 
 // The authority's refusal to void a number already in use (241).
@@ -75,6 +82,10 @@ struct TDesfechoOcupadoCTe {
     std::optional<TNumeroOcupadoCTe> Antes;
     std::optional<TNumeroOcupadoCTe> Agora;
     bool Marcado = false;
+    // A marked one's finance as ApagarFinanceiroDosInutilizadosCTe left it: what went and what stayed (none: nothing
+    // done, it changed since it was marked), or why it was left for its next save (FinanceiroAdiado, not empty).
+    std::optional<TFinanceiroInutilizadoCTe> Financeiro;
+    std::string FinanceiroAdiado;
 };
 
 // Once the state's authority voided Faixa (102, or 682 for a range voided by an earlier request): in one transaction,
@@ -89,11 +100,18 @@ std::vector<TDesfechoOcupadoCTe> GravarInutilizacaoCTe(TConexaoBanco& Conexao, c
                                                        const std::vector<TNumeroOcupadoCTe>& Ocupados,
                                                        const TInutilizacaoCTe& Inutilizacao);
 
+// After GravarInutilizacaoCTe committed, never inside a transaction: each record of Desfechos it marked, still
+// holding the voided number unsent, loses its finance (ApagarFinanceiroInutilizadoCTe) in a transaction of its own,
+// its row, movement and instalments locked in that order, each waited for at most EsperaAlteracaoSegundos; one another
+// station holds longer, or whose transaction fails, keeps it for its next save, and the reason is kept.
+void ApagarFinanceiroDosInutilizadosCTe(TConexaoBanco& Conexao, std::vector<TDesfechoOcupadoCTe>& Desfechos);
+
 // What the clerk is told once Estado (the state's authority, named in its environment: "A SEFAZ de MG, em
 // homologação") voided the numbers Inicial to Final of the series Serie (Resposta: "102 - …", with the protocol when
 // it gave one): each record marked "Inutilizada", a pending one with the key it keeps, the authorized ones left as
 // they are, and each record that changed since the question, marked or not and why (renumbered, moved to another
-// series, sent, recorded authorized, deleted), by its stored number.
+// series, sent, recorded authorized, deleted), by its stored number; then the finance of each marked one: the
+// instalments deleted, the settled ones that stayed with their movement, or why it is left for its next save.
 std::string TextoInutilizacaoGravada(const std::string& Estado, const TFaixaInutilizacaoCTe& Faixa,
                                      const std::string& Resposta, const std::vector<TDesfechoOcupadoCTe>& Desfechos);
 

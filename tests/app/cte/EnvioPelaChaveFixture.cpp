@@ -69,14 +69,16 @@ std::string EnvioPelaChave::ChaveSVC(const std::string& Chave) {
 }
 
 void EnvioPelaChave::InutilizarFaixa(const std::string& Inicial, const std::string& Final,
-                                     const std::function<void()>& Perguntas, const std::function<void()>& Durante) {
+                                     const std::function<void()>& Perguntas, const std::function<void()>& Durante,
+                                     Tfrmnota* Janela) {
+    Tfrmnota& janela = Janela ? *Janela : J();
     const char* rotulos[] = {"Ano", "Modelo", "Serie", "Número Inicial", "Número Final", "Justificativa"};
     const std::string respostas[] = {"2030", "57", "1", Inicial, Final, "Numeração pendente sem resposta"};
     for (size_t i = 0; i < std::size(rotulos); ++i)
         prompter_.EsperarPergunta("WebServices Inutilização ", rotulos[i], "", respostas[i]);
     Perguntas();
-    ClicarComMouse(J().btnInutilizar);
-    while (J().ExecutorFiscal().Ocupado()) {
+    ClicarComMouse(janela.btnInutilizar);
+    while (janela.ExecutorFiscal().Ocupado()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
         if (Durante) Durante();
     }
@@ -93,7 +95,16 @@ std::string EnvioPelaChave::AvisoDoPendente(const std::string& Numero, const std
            ", e nenhuma resposta sobre essa chave liberou o número. Um número que a SVC-SP autorizou não deve "
            "ser inutilizado: se ela o autorizou, o CT-e " +
            Numero + " vale, e a SEFAZ de MG recebe dela essa autorização depois. Inutilizado, o CT-e " + Numero +
-           " fica marcado como inutilizado (caixa \"Inutilizada\") e deixa de estar como enviado. ";
+           " fica marcado como inutilizado (caixa \"Inutilizada\") e deixa de estar como enviado. " +
+           AvisoDoFinanceiro(Numero);
+}
+
+std::string EnvioPelaChave::AvisoDoFinanceiro(const std::string& Numero) {
+    return "O financeiro do CT-e " + Numero + " é excluído: \"PAGAMENTO REF NFe" + Numero + "\" (45,50, RECEBIDA). ";
+}
+
+std::string EnvioPelaChave::FinanceiroExcluido(const std::string& Numero) {
+    return " O financeiro do CT-e " + Numero + " foi excluído: \"PAGAMENTO REF NFe" + Numero + "\" (45,50, RECEBIDA).";
 }
 
 std::string EnvioPelaChave::AvisoDosGravados(const std::vector<std::string>& Numeros) {
@@ -101,7 +112,8 @@ std::string EnvioPelaChave::AvisoDosGravados(const std::vector<std::string>& Num
     for (const std::string& n : Numeros)
         aviso += "O CT-e " + n +
                  " está gravado e não foi enviado: inutilizado, ele fica marcado como inutilizado (caixa "
-                 "\"Inutilizada\") e não é mais enviado com esse número. ";
+                 "\"Inutilizada\") e não é mais enviado com esse número. " +
+                 AvisoDoFinanceiro(n);
     return aviso;
 }
 
@@ -149,8 +161,8 @@ std::unique_ptr<TEstacaoComJanela> EnvioPelaChave::EstacaoNoCTe(const std::strin
     return estacao;
 }
 
-nlohmann::json EnvioPelaChave::Retida(const std::string& Acao, int Segundos) {
-    return {{"match", {{"action", Acao}}}, {"fields", nlohmann::json::object()}, {"delay", Segundos}};
+nlohmann::json EnvioPelaChave::Retida(const std::string& Acao) {
+    return {{"match", {{"action", Acao}}}, {"fields", nlohmann::json::object()}, {"hold", Acao}};
 }
 
 std::string EnvioPelaChave::ChavesGuardadas(const std::string& Numero) {

@@ -36,16 +36,21 @@ protected:
     // The key Chave as SVC-SP makes it: its emission form 8, its check digit made again.
     static std::string ChaveSVC(const std::string& Chave);
     // "Inutilizar CTE" of the numbers Inicial to Final, series 1, model 57, clicked on the settings tab with its six
-    // answers; Perguntas expects what follows them. Its tasks are waited for, the key's query it may start included,
-    // Durante run while the window's loop waits for them.
+    // answers, on Janela (none: the first station's); Perguntas expects what follows them. Its tasks are waited for,
+    // the key's query it may start included, Durante run while the window's loop waits for them.
     void InutilizarFaixa(const std::string& Inicial, const std::string& Final, const std::function<void()>& Perguntas,
-                         const std::function<void()>& Durante = {});
+                         const std::function<void()>& Durante = {}, Tfrmnota* Janela = nullptr);
     void InutilizarNumero(const std::function<void()>& Perguntas) { InutilizarFaixa(numero_, numero_, Perguntas); }
     // The question of "Inutilizar CTE" of the numbers Inicial to Final (the record's number when empty) in
     // homologation, after Aviso.
     std::string PerguntaInutilizar(const std::string& Aviso, std::string Inicial = "", std::string Final = "");
     // What the question of "Inutilizar CTE" says of CT-e Numero, marked as sent to SVC-SP with the key Chave.
     static std::string AvisoDoPendente(const std::string& Numero, const std::string& Chave);
+    // What the question of "Inutilizar CTE" says of the finance of the CT-e Numero saved "A VISTA" at 45,50: its cash
+    // instalment goes.
+    static std::string AvisoDoFinanceiro(const std::string& Numero);
+    // What the clerk is told of it once the number is voided.
+    static std::string FinanceiroExcluido(const std::string& Numero);
     // What the question of "Inutilizar CTE" says of the CT-e Numeros, saved and never sent.
     static std::string AvisoDosGravados(const std::vector<std::string>& Numeros);
     // What the voided number Numero keeping the key Chave is told of: the key still recorded when authorized.
@@ -61,8 +66,9 @@ protected:
     static std::string AvisoInutilizado(const std::string& Numero, const std::string& Inutilizacao, bool Marcada);
     // Another station, its window gone back to the CT-e Numero with "CTE Anterior" as the clerk does.
     std::unique_ptr<TEstacaoComJanela> EstacaoNoCTe(const std::string& Numero);
-    // A rule of the fake authority: the answer to the SOAP action Acao held back Segundos.
-    static nlohmann::json Retida(const std::string& Acao, int Segundos);
+    // A rule of the fake authority: the answer to the SOAP action Acao held back until the test releases it
+    // (autoridade_.Liberar(Acao)).
+    static nlohmann::json Retida(const std::string& Acao);
     // The record Numero's keys of a send a voiding voided over, kept apart from its own.
     std::string ChavesGuardadas(const std::string& Numero);
     // The marks of a send the record Numero holds.

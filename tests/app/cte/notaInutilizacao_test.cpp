@@ -114,7 +114,7 @@ TEST_F(EnvioPelaChave, InutilizacaoDoNumeroPendente) {
             EXPECT_TRUE(prompter_.Registro.back().ends_with(
                 "). O CT-e " + numero_ +
                 " foi marcado como inutilizado (caixa \"Inutilizada\") e deixou de estar como enviado. " +
-                ChaveMantida(numero_, chave)))
+                ChaveMantida(numero_, chave) + FinanceiroExcluido(numero_)))
                 << prompter_.Registro.back();
             EXPECT_EQ(Coluna(numero_, "Inutilizada"), "1");
             EXPECT_EQ(Coluna(numero_, "Chave_acesso"), "");
@@ -189,7 +189,8 @@ TEST_F(EnvioPelaChave, NumeroInutilizadoGuardaAChaveSVC) {
         prompter_.EsperarMensagemIniciada("A SEFAZ de MG, em homologação, inutilizou os números " + numero_ + " a " +
                                           numero_ + " da série 1 (102 - ");
     });
-    EXPECT_TRUE(prompter_.Registro.back().ends_with(ChaveMantida(numero_, chave))) << prompter_.Registro.back();
+    EXPECT_TRUE(prompter_.Registro.back().ends_with(ChaveMantida(numero_, chave) + FinanceiroExcluido(numero_)))
+        << prompter_.Registro.back();
     EXPECT_EQ(Coluna(numero_, "Inutilizada"), "1");
     EXPECT_EQ(Coluna(numero_, "Chave_acesso"), "");
     EXPECT_EQ(ChavesGuardadas(numero_), chave);
@@ -249,7 +250,8 @@ TEST_F(EnvioPelaChave, NumeroInutilizadoNaoVoltaPelasCaixas) {
                                             : "O CT-e " + numero_ +
                                                   " está gravado e não foi enviado: inutilizado, ele fica marcado "
                                                   "como inutilizado (caixa \"Inutilizada\") e não é mais enviado "
-                                                  "com esse número. "),
+                                                  "com esse número. " +
+                                                  AvisoDoFinanceiro(numero_)),
                 true);
             prompter_.EsperarMensagemIniciada("A SEFAZ de MG, em homologação, inutilizou os números " + numero_);
         });
@@ -400,7 +402,8 @@ TEST_F(EnvioPelaChave, InutilizacaoDeUmaFaixa) {
             " (protocolo 135300000000077): um número autorizado não pode ser inutilizado, e a SEFAZ recusa o pedido. " +
             AvisoDoPendente(pendente, chavePendente) + "O CT-e " + gravado +
             " está gravado e não foi enviado: inutilizado, ele fica marcado como inutilizado (caixa \"Inutilizada\") "
-            "e não é mais enviado com esse número. ";
+            "e não é mais enviado com esse número. " +
+            AvisoDoFinanceiro(gravado);
         const std::string inicio = "A SEFAZ de MG, em homologação, inutilizou os números " + autorizado + " a " +
                                    ultimo + " da série 1 (102 - Inutilização de número homologado, protocolo ";
         const int inutilizacoes = Pedidos(autoridade_, "inutCTe");
@@ -428,7 +431,8 @@ TEST_F(EnvioPelaChave, InutilizacaoDeUmaFaixa) {
             "). O CT-e " + gravado +
             " foi marcado como inutilizado (caixa \"Inutilizada\") e não é mais enviado com esse número. O CT-e " +
             pendente + " foi marcado como inutilizado (caixa \"Inutilizada\") e deixou de estar como enviado. " +
-            ChaveMantida(pendente, chavePendente) + " O CT-e " + autorizado + ", autorizado, continua como está."))
+            ChaveMantida(pendente, chavePendente) + " O CT-e " + autorizado + ", autorizado, continua como está." +
+            FinanceiroExcluido(pendente) + FinanceiroExcluido(gravado)))
             << prompter_.Registro.back();
         EXPECT_EQ(Coluna(pendente, "Inutilizada"), "1");
         EXPECT_EQ(Coluna(pendente, "Chave_acesso"), "");
@@ -447,7 +451,7 @@ TEST_F(EnvioPelaChave, InutilizacaoDeUmaFaixa) {
 // (taking the range's free number), renumber one record out of the range, move another to series 2, send a third
 // (authorized) and delete a fourth; a fifth is left as it was. After the 102 the range is read again: only the one left
 // as it was and the new one are marked, and the clerk is told of each record by the number it holds now. The marked
-// one's next save ends its instalment; the renumbered one keeps its own.
+// ones' instalments go with the answer; the renumbered one keeps its own.
 TEST_F(EnvioPelaChave, InutilizacaoMarcaSoOQueContinuaNaFaixa) {
     std::vector<std::string> numeros;
     for (int i = 0; i < 5; ++i) {
@@ -460,7 +464,7 @@ TEST_F(EnvioPelaChave, InutilizacaoMarcaSoOQueContinuaNaFaixa) {
     J().seTimeOut->setValue(30000);
     J().AplicarConfiguracao();
     ApontarServicos(J(), autoridade_);
-    autoridade_.DefinirRegras(nlohmann::json::array({Retida("cteInutilizacaoCT", 8)}));
+    autoridade_.DefinirRegras(nlohmann::json::array({Retida("cteInutilizacaoCT")}));
     const std::string aviso = AvisoDosGravados(numeros);
     std::vector<std::unique_ptr<TEstacaoComJanela>> estacoes;
     for (const std::string& n : numeros) estacoes.push_back(EstacaoNoCTe(n));
@@ -490,7 +494,8 @@ TEST_F(EnvioPelaChave, InutilizacaoMarcaSoOQueContinuaNaFaixa) {
             GerarNa(estacoes[2]->J());
             ClicarComMouse(estacoes[3]->J().BtExcluir);
             // All done while the answer is still held back at the authority.
-            ASSERT_TRUE(J().ExecutorFiscal().Ocupado());
+            EXPECT_TRUE(J().ExecutorFiscal().Ocupado());
+            autoridade_.Liberar("cteInutilizacaoCT");
         });
     ASSERT_TRUE(feito);
     const std::string marcado =
@@ -502,23 +507,20 @@ TEST_F(EnvioPelaChave, InutilizacaoMarcaSoOQueContinuaNaFaixa) {
         " foi registrado como autorizado depois da pergunta e não foi marcado. O CT-e " + numero(0) +
         " foi renumerado para " + renumerado + " depois da pergunta e não foi marcado. O CT-e " + numero(1) +
         " passou para a série 2 depois da pergunta e não foi marcado. O CT-e " + numero(3) +
-        " foi excluído depois da pergunta."))
+        " foi excluído depois da pergunta." + FinanceiroExcluido(numero(4)) + " O financeiro do CT-e " + numero(5) +
+        " foi excluído: \"PAGAMENTO REF NFe" + numero(5) + "\" (0,00, RECEBIDA)."))
         << prompter_.Registro.back();
     EXPECT_EQ(Contar("SELECT GROUP_CONCAT(CONCAT(NotaFiscal, ' ', Serie, ' ', COALESCE(Enviada, 0), ' ', "
                      "COALESCE(Inutilizada, 0)) ORDER BY CAST(NotaFiscal AS UNSIGNED)) FROM notassai"),
               numero(1) + " 2 0 0," + numero(2) + " 1 1 0," + numero(4) + " 1 0 1," + numero(5) + " 1 0 1," +
                   renumerado + " 1 0 0");
 
-    // The next save of each: the marked one's instalment goes, the renumbered one keeps its own and is sent.
+    // The marked one's instalment went with the answer; the renumbered one keeps its own and is sent.
     const auto parcelas = [this](const std::string& Numero) {
         return Contar(
             "SELECT COUNT(*) FROM lancpag p JOIN notassai n ON p.Numnota = n.movimento WHERE n.NotaFiscal = '" +
             Numero + "'");
     };
-    ASSERT_EQ(Nota().FieldByName("NotaFiscal").AsString(), numero(4));
-    EXPECT_EQ(parcelas(numero(4)), "1");
-    prompter_.EsperarMensagem(AvisoInutilizado(numero(4), InutilizacaoGravada(numero(0), numero(5)), true));
-    ClicarComMouse(J().BitBtn12);
     EXPECT_EQ(parcelas(numero(4)), "0");
     Tfrmnota& renumera = estacoes[0]->J();
     ClicarComMouse(renumera.BitBtn12);
@@ -546,7 +548,7 @@ TEST_F(EnvioPelaChave, InutilizacaoComRegistroRenumeradoNaFaixaEEnvioEmCurso) {
     const std::unique_ptr<TEstacaoComJanela> envia = EstacaoNoCTe(enviado);
     ConfigurarJanela(envia->J(), autoridade_, CertificadoTeste("a1.pfx"));
     envia->J().seTimeOut->setValue(30000);
-    autoridade_.DefinirRegras(nlohmann::json::array({Retida("cteInutilizacaoCT", 6), Retida("cteRecepcaoLote", 10)}));
+    autoridade_.DefinirRegras(nlohmann::json::array({Retida("cteInutilizacaoCT"), Retida("cteRecepcaoLote")}));
     const std::string aviso = AvisoDosGravados({primeiro, enviado});
     bool feito = false;
     std::string chave;
@@ -570,9 +572,12 @@ TEST_F(EnvioPelaChave, InutilizacaoComRegistroRenumeradoNaFaixaEEnvioEmCurso) {
             chave = Contar(
                 "SELECT e.chave FROM envio_cte e JOIN notassai n ON n.`INDEX` = e.registro WHERE n.NotaFiscal = '" +
                 enviado + "'");
-            ASSERT_TRUE(J().ExecutorFiscal().Ocupado());
+            EXPECT_TRUE(J().ExecutorFiscal().Ocupado());
+            autoridade_.Liberar("cteInutilizacaoCT");
         });
     ASSERT_TRUE(feito);
+    // The send's answer comes back only once the voiding's was dealt with.
+    autoridade_.Liberar("cteRecepcaoLote");
     while (envia->J().ExecutorFiscal().Ocupado()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     const auto texto = std::find_if(prompter_.Registro.begin(), prompter_.Registro.end(), [](const std::string& r) {
         return r.starts_with("mensagem: A SEFAZ de MG, em homologação, inutilizou");
@@ -583,7 +588,7 @@ TEST_F(EnvioPelaChave, InutilizacaoComRegistroRenumeradoNaFaixaEEnvioEmCurso) {
         " da pergunta), que mudou no servidor depois da pergunta, também foi marcado como inutilizado (caixa "
         "\"Inutilizada\") e não é mais enviado com esse número. O CT-e " +
         enviado + " foi enviado depois da pergunta, com a chave " + chave +
-        ", e não foi marcado: a resposta da SEFAZ a esse envio é que decide o número."))
+        ", e não foi marcado: a resposta da SEFAZ a esse envio é que decide o número." + FinanceiroExcluido(livre)))
         << *texto;
     EXPECT_EQ(Coluna(livre, "Inutilizada"), "1");
     EXPECT_NE(Coluna(enviado, "Inutilizada"), "1");
@@ -660,10 +665,14 @@ TEST_F(DonoDoCTe, PelaChaveNaoPeloTransporte) {
     J().AplicarConfiguracao();
     ApontarServicos(J(), autoridade_);
     std::string aviso;
-    for (const std::string& n : daEmpresa)
+    std::string financeiro;  // the cash instalments of the saved ones; the loaded one has none
+    for (const std::string& n : daEmpresa) {
         aviso += "O CT-e " + n +
                  " está gravado e não foi enviado: inutilizado, ele fica marcado como inutilizado (caixa "
-                 "\"Inutilizada\") e não é mais enviado com esse número. ";
+                 "\"Inutilizada\") e não é mais enviado com esse número. " +
+                 (n == semProtocolo ? "" : AvisoDoFinanceiro(n));
+        if (n != semProtocolo) financeiro += FinanceiroExcluido(n);
+    }
     const std::string pergunta = PerguntaInutilizar(aviso, daEmpresa.front(), semProtocolo);
     const struct {
         int cStat;
@@ -691,7 +700,8 @@ TEST_F(DonoDoCTe, PelaChaveNaoPeloTransporte) {
     EXPECT_TRUE(prompter_.Registro.back().ends_with(
         "). Os CT-e " + daEmpresa[0] + ", " + daEmpresa[1] + ", " + daEmpresa[2] + ", " + daEmpresa[3] + " e " +
         daEmpresa[4] +
-        " foram marcados como inutilizados (caixa \"Inutilizada\") e não são mais enviados com esses números."))
+        " foram marcados como inutilizados (caixa \"Inutilizada\") e não são mais enviados com esses números." +
+        financeiro))
         << prompter_.Registro.back();
     // Only the other issuer's CT-e and a free number: no CT-e of the company holds them.
     const std::string livre = std::to_string(primeiro + 5);

@@ -108,16 +108,16 @@ TEST_F(RegistroGravado, PrimeiroRegistroSemGravarLevaOValorDaLinha) {
 
 // A's "GERAR CTE" on a CT-e saved at 45,50: while its document waits at the authority (the reply held back), station B,
 // its editor on the same record, types a freight of 777 and a name and clicks "Gravar", then types a phone and leaves
-// the box. The store of what the document carries is refused, B told that the CT-e is being sent from another station
-// and what it typed, its window showing the record as stored; the phone, outside the document, is saved. A's
-// authorization is recorded: the record, its line and its receivable carry the document's 45,50, and the mark of the
-// send is gone.
+// the box; the reply is released then. The store of what the document carries is refused, B told that the CT-e is being
+// sent from another station and what it typed, its window showing the record as stored; the phone, outside the
+// document, is saved. A's authorization is recorded: the record, its line and its receivable carry the document's
+// 45,50, and the mark of the send is gone.
 TEST_F(RegistroGravado, GravacaoDuranteOEnvioNaoGravaNada) {
     NovoRegistro();
     const std::string nome = Coluna(numero_, "RazaoSocial");
     TEstacaoComJanela b(J().Modulo(), numero_);
     autoridade_.DefinirRegras(nlohmann::json::array(
-        {{{"match", {{"body", "<enviCTe"}}}, {"fields", nlohmann::json::object()}, {"delay", 4}}}));
+        {{{"match", {{"body", "<enviCTe"}}}, {"fields", nlohmann::json::object()}, {"hold", "enviCTe"}}}));
     const std::string emEnvio = "O CT-e " + numero_ + " está sendo enviado à SEFAZ pela estação ";
     prompter_.EsperarErroIniciado("GRAVAR CTE: " + emEnvio);
     prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
@@ -131,6 +131,7 @@ TEST_F(RegistroGravado, GravacaoDuranteOEnvioNaoGravaNada) {
         EXPECT_EQ(b.J().EditRazaoSocial->text().toStdString(), nome);
         Digitar(b.J().DBEdit10, "1177776666");
         SairDoControle(b.J().DBEdit10);
+        autoridade_.Liberar("enviCTe");
     });
     ASSERT_TRUE(feito);
     EXPECT_NE(prompter_.Registro.at(prompter_.Registro.size() - 2)

@@ -293,6 +293,7 @@ TEST_F(InutilizacaoFinanceiro, AMesaNaHoraDaResposta) {
             << prompter_.Registro.back();
         EXPECT_EQ(Parcelas(), "22.75 A RECEBER,22.75 A RECEBER");
         mesa.Rollback();
+        prompter_.EsperarMensagem(AvisoInutilizado(n, InutilizacaoGravada(n, n), true));
         ClicarComMouse(J().BitBtn12);
         EXPECT_EQ(Parcelas(), "");
     }

@@ -114,6 +114,13 @@ protected:
         return prompter_.Registro.size() > antes ? prompter_.Registro.back() : "";
     }
     std::string Movimento() { return Coluna(numero_, "movimento"); }
+    // The voiding's question about the saved, unsent CT-e Numero, Financeiro saying what of its receivable goes.
+    std::string PerguntaDoNaoEnviado(const std::string& Numero, const std::string& Financeiro) {
+        return PerguntaInutilizar("O CT-e " + Numero +
+                                  " está gravado e não foi enviado: inutilizado, ele fica marcado como inutilizado "
+                                  "(caixa \"Inutilizada\") e não é mais enviado com esse número. " +
+                                  Financeiro);
+    }
 
     QPointer<Tfrmdupli> duplicatas_;
 };
@@ -194,13 +201,7 @@ TEST_F(InutilizacaoFinanceiro, OFinanceiroVaiComAResposta) {
                 InutilizarFaixa(
                     n, n,
                     [&] {
-                        prompter_.EsperarConfirmacao(
-                            PerguntaInutilizar("O CT-e " + n +
-                                               " está gravado e não foi enviado: inutilizado, ele fica marcado como "
-                                               "inutilizado (caixa \"Inutilizada\") e não é mais enviado com esse "
-                                               "número. " +
-                                               aviso),
-                            true);
+                        prompter_.EsperarConfirmacao(PerguntaDoNaoEnviado(n, aviso), true);
                         prompter_.EsperarMensagemIniciada("A SEFAZ de MG, em homologação, inutilizou os números " + n +
                                                           " a " + n + " da série 1 (" + std::to_string(cStat) + " - ");
                     },
@@ -246,13 +247,9 @@ TEST_F(InutilizacaoFinanceiro, AMesaNaHoraDaResposta) {
         InutilizarFaixa(
             n, n,
             [&] {
-                prompter_.EsperarConfirmacao(
-                    PerguntaInutilizar("O CT-e " + n +
-                                       " está gravado e não foi enviado: inutilizado, ele fica marcado como "
-                                       "inutilizado (caixa \"Inutilizada\") e não é mais enviado com esse número. "
-                                       "O financeiro do CT-e " +
-                                       n + " é excluído: " + parcela1 + "A RECEBER); " + parcela2 + ". "),
-                    true);
+                prompter_.EsperarConfirmacao(PerguntaDoNaoEnviado(n, "O financeiro do CT-e " + n + " é excluído: " +
+                                                                         parcela1 + "A RECEBER); " + parcela2 + ". "),
+                                             true);
                 prompter_.EsperarMensagemIniciada("A SEFAZ de MG, em homologação, inutilizou os números " + n);
             },
             [&] {

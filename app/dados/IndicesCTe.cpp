@@ -21,9 +21,19 @@ constexpr TIndiceBusca Indices[] = {
     {"notassai", "notafiscal", "NotaFiscal"},
     {"itensnota", "numnota", "NumNota"},
     {"envio_cte", "chave", "chave"},
+    {"lancpag", "numnota", "Numnota"},
 };
 
-constexpr const char* Tabelas[] = {"notassai", "itensnota", "envio_cte"};
+// Each table, with what its indexes serve, as the clerk is told when the start could not add them.
+constexpr struct {
+    const char* Nome;
+    const char* Para;
+} Tabelas[] = {
+    {"notassai", "as buscas rápidas por chave de acesso, protocolo e número"},
+    {"itensnota", "as buscas rápidas por chave de acesso, protocolo e número"},
+    {"envio_cte", "as buscas rápidas por chave de acesso, protocolo e número"},
+    {"lancpag", "as buscas rápidas das parcelas de cada movimento do financeiro"},
+};
 
 // Whether an index of Tabela begins with Coluna, whatever its name (a database may have one of its own).
 bool Indexada(TConexaoBanco& Conexao, const char* Tabela, const char* Coluna) {
@@ -46,7 +56,7 @@ bool ExisteTabela(TConexaoBanco& Conexao, const char* Tabela) {
 
 std::vector<std::string> CriarIndicesCTe(TConexaoBanco& Conexao) {
     std::vector<std::string> avisos;
-    for (const char* tabela : Tabelas) {
+    for (const auto& [tabela, para] : Tabelas) {
         if (!ExisteTabela(Conexao, tabela)) continue;
         std::string alteracoes;
         for (const TIndiceBusca& i : Indices)
@@ -54,7 +64,7 @@ std::vector<std::string> CriarIndicesCTe(TConexaoBanco& Conexao) {
                 alteracoes += (alteracoes.empty() ? "" : ", ") + std::string("ADD KEY IF NOT EXISTS ") +
                               Identificador(i.Nome) + " (" + Identificador(i.Coluna) + ")";
         if (!alteracoes.empty() && !AlterarTabelaComEspera(Conexao, tabela, alteracoes))
-            avisos.push_back(TextoTabelaOcupada(tabela, "as buscas rápidas por chave de acesso, protocolo e número"));
+            avisos.push_back(TextoTabelaOcupada(tabela, para));
     }
     return avisos;
 }

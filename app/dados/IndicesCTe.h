@@ -8,7 +8,9 @@ class TConexaoBanco;
 // The indexes the lookups of the CT-e records go through, so that finding the records of a key, a protocol or a number
 // costs the same after years of CT-e as in the first month: the CT-e table's `Chave_acesso` and `Protocolo` (stored as
 // ChaveLida reads them, ChaveAcesso.h) and `NotaFiscal` (CondicaoNumero, NumeroDocumento.h), the lines' `NumNota`, and
-// the key of a send under way (EnviosCTe.h). Every lookup works without them, reading the whole table.
+// the key of a send under way (EnviosCTe.h); and the instalments' `Numnota`, by which every save and every voiding
+// reads and locks the instalments of one movement, so that it waits only for those. Every lookup works without them,
+// reading (and, to lock, waiting for) the whole table.
 //
 // Made by the start, each once per database: a table another station holds (an open transaction that read it) is not
 // waited for longer than EsperaAlteracaoSegundos, since every other statement on it would queue behind the change

@@ -63,5 +63,20 @@ TEST(IndicesCTe, TabelaEmUsoEmOutraEstacaoFicaParaAProximaPartida) {
     EXPECT_TRUE(AtualizarNumeracao(a).empty()) << "a third start finds nothing to do";
 }
 
+// The start indexes the instalments by their movement: the locking read of one movement's instalments, which every
+// save and every voiding makes, goes through that index, waiting for no other movement's instalments.
+TEST(IndicesCTe, ParcelasDeUmMovimentoPeloIndice) {
+    TBancoTemporario banco;
+    TConexaoBanco& a = banco.Conexao();
+    CriarBancoDoEsquema(a, TBancoEsquema::Empresa, banco.Nome());
+    a.Executar("INSERT INTO lancpag (Numnota, Valor, Quitado) SELECT seq DIV 2, 10, 'A RECEBER' FROM seq_1_to_4000");
+    EXPECT_TRUE(AtualizarNumeracao(a).empty());
+    a.Executar("ANALYZE TABLE lancpag");
+    const auto plano = a.Consultar("EXPLAIN SELECT Valor, Quitado FROM lancpag WHERE Numnota = ? FOR UPDATE", {"17"});
+    ASSERT_EQ(plano.size(), 1u);
+    const int key = 5;  // id, select_type, table, type, possible_keys, key
+    EXPECT_EQ(plano[0][key].toString().toStdString(), "numnota");
+}
+
 }  // namespace
 }  // namespace indices_cte

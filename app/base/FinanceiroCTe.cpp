@@ -221,24 +221,6 @@ void NovaParcela(TDataSet& Nota, TDataSet& Parcelas, const TLadoFinanceiro& Lado
     EscreverParcela(Nota, Parcelas, Lado);
 }
 
-// Deletes, as ApagarFinanceiroCTe describes, the movement of the record current in Nota with its open instalments.
-// The movement's number (null when there was none) and whether anything was deleted.
-struct TMovimentoApagado {
-    QVariant Movimento;
-    bool Apagou = false;
-};
-TMovimentoApagado ApagarMovimento(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efeito) {
-    const QVariant movimento = TravarNota(Nota, "movimento", Efeito);
-    TConexaoBanco& conexao = Nota.Conexao();
-    // A record without a movement has none to delete (a null would match a movement row without one).
-    if (!TravarMovimento(conexao, movimento)) return {};
-    // The record's own movement, by its link whatever number it carries: a renumbered record's movement follows it.
-    if (SoDoTipoNF && !DoTipoNF(conexao, movimento)) return {};
-    ApagarParcelasNoServidor(conexao, movimento, true);
-    conexao.Executar("DELETE FROM lancbanco WHERE Movimento = ?", {movimento});
-    return {movimento, true};
-}
-
 // The instalments of movement Movimento, in the order stored.
 std::vector<TParcelaNomeadaCTe> ParcelasDoMovimento(TConexaoBanco& Conexao, const QVariant& Movimento,
                                                     const char* Trava) {
@@ -500,7 +482,14 @@ void RenumerarFinanceiroCTe(TConexaoBanco& Conexao, const QVariant& Movimento, c
 }
 
 void ApagarFinanceiroCTe(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efeito) {
-    ApagarMovimento(Nota, SoDoTipoNF, Efeito);
+    const QVariant movimento = TravarNota(Nota, "movimento", Efeito);
+    TConexaoBanco& conexao = Nota.Conexao();
+    // A record without a movement has none to delete (a null would match a movement row without one).
+    if (!TravarMovimento(conexao, movimento)) return;
+    // The record's own movement, by its link whatever number it carries: a renumbered record's movement follows it.
+    if (SoDoTipoNF && !DoTipoNF(conexao, movimento)) return;
+    ApagarParcelasNoServidor(conexao, movimento, true);
+    conexao.Executar("DELETE FROM lancbanco WHERE Movimento = ?", {movimento});
 }
 
 TFinanceiroInutilizadoCTe FinanceiroDoInutilizadoCTe(TConexaoBanco& Conexao, const QVariant& Movimento) {

@@ -36,10 +36,10 @@ std::optional<TCatalogo> LerCatalogo(TConexaoBanco& Conexao, const std::string& 
     if (tabela.empty()) return std::nullopt;
     TCatalogo catalogo;
     catalogo.Colacao = LowerCase(tabela[0][0].toString().toStdString());
-    for (const auto& l : Conexao.Consultar(
-             "SELECT COLUMN_NAME, COLUMN_TYPE, COLLATION_NAME, IS_NULLABLE, COLUMN_DEFAULT, EXTRA FROM "
-             "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?",
-             DaTabela(Tabela))) {
+    for (const auto& l :
+         Conexao.Consultar("SELECT COLUMN_NAME, COLUMN_TYPE, COLLATION_NAME, IS_NULLABLE, COLUMN_DEFAULT, EXTRA FROM "
+                           "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?",
+                           DaTabela(Tabela))) {
         TColunaCatalogo& c = catalogo.Colunas[LowerCase(l[0].toString().toStdString())];
         c.Tipo = LowerCase(l[1].toString().toStdString());
         c.Colacao = LowerCase(l[2].toString().toStdString());
@@ -64,8 +64,9 @@ std::string TipoNoServidor(const std::string& Tipo) {
 bool MesmaDefinicao(const TColunaEsquema& Esperada, const std::string& Colacao, const TColunaCatalogo& Atual,
                     const std::string& ColacaoTabela) {
     // The server reports a nullable column without a default clause as defaulting to NULL.
-    const std::optional<std::string> padrao =
-        Esperada.Padrao ? Esperada.Padrao : Esperada.AceitaNulo ? std::optional<std::string>("NULL") : std::nullopt;
+    const std::optional<std::string> padrao = Esperada.Padrao       ? Esperada.Padrao
+                                              : Esperada.AceitaNulo ? std::optional<std::string>("NULL")
+                                                                    : std::nullopt;
     return Atual.Tipo == TipoNoServidor(Esperada.TipoSql) && Atual.AceitaNulo == Esperada.AceitaNulo &&
            Atual.Padrao == padrao && Atual.AutoIncremento == Esperada.AutoIncremento &&
            (Atual.Colacao.empty() || Atual.Colacao == (Colacao.empty() ? ColacaoTabela : LowerCase(Colacao)));
@@ -93,7 +94,8 @@ bool Atendida(const TExigencia& E, const TCatalogo& Catalogo) {
             if (Catalogo.Indices.contains(LowerCase(E.Nome))) return true;  // ADD KEY IF NOT EXISTS would keep it
             const std::vector<std::string> colunas = Minusculas(E.Colunas);
             return std::ranges::any_of(Catalogo.Indices, [&](const auto& I) {
-                return I.second.size() >= colunas.size() && std::equal(colunas.begin(), colunas.end(), I.second.begin());
+                return I.second.size() >= colunas.size() &&
+                       std::equal(colunas.begin(), colunas.end(), I.second.begin());
             });
         }
     }
@@ -109,7 +111,8 @@ std::string ListaColunas(const std::vector<std::string>& Colunas) {
 std::string Clausula(const TExigencia& E) {
     switch (E.Tipo) {
         case TTipoExigencia::Coluna:
-            return "ADD COLUMN IF NOT EXISTS " + E.Definicao + (E.Depois.empty() ? "" : " AFTER " + Identificador(E.Depois));
+            return "ADD COLUMN IF NOT EXISTS " + E.Definicao +
+                   (E.Depois.empty() ? "" : " AFTER " + Identificador(E.Depois));
         case TTipoExigencia::Definicao:
             return "MODIFY " + DefinicaoColuna(*E.Coluna, true, E.Colacao);
         case TTipoExigencia::ChavePrimaria:

@@ -27,10 +27,10 @@ enum class TTipoExigencia {
 
 struct TExigencia {
     TTipoExigencia Tipo = TTipoExigencia::Coluna;
-    std::string Nome;                  // the column, or the index
-    std::vector<std::string> Colunas;  // of the key or the index, in order
-    std::string Definicao;             // Coluna: the column as ALTER TABLE writes it
-    std::string Depois;                // Coluna: the column it follows
+    std::string Nome;                      // the column, or the index
+    std::vector<std::string> Colunas;      // of the key or the index, in order
+    std::string Definicao;                 // Coluna: the column as ALTER TABLE writes it
+    std::string Depois;                    // Coluna: the column it follows
     std::optional<TColunaEsquema> Coluna;  // Coluna, Definicao: its schema row, when it has one
     std::string Colacao;                   // Definicao: an explicit collation ("latin1_swedish_ci")
 };
@@ -58,7 +58,7 @@ std::string TextoAjuste(const TAjusteTabela& Ajuste);
 
 // What the start did to a table.
 struct TResultadoAjuste {
-    bool Alterada = false;              // an ALTER TABLE was sent and done
+    bool Alterada = false;             // an ALTER TABLE was sent and done
     std::optional<std::string> Aviso;  // for the clerk: what was left for the next start, and why
 };
 

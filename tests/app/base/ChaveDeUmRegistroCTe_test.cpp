@@ -194,6 +194,34 @@ TEST_F(ChaveDeUmRegistroCTe, RespostaGravadaEnquantoOutraEstacaoPrendeOutroCTe) 
     b.Rollback();
 }
 
+// A database where the start's one-time reading of keys ran before it read a key followed by one line feed, and was
+// recorded done: CT-e 1 authorized with its key and protocol so stored. After the next start, the key typed into
+// unsent CT-e 2, and then its protocol, are refused naming CT-e 1, and the authority's answer carrying them is not
+// recorded into CT-e 2 but refused naming CT-e 1, which keeps them.
+TEST_F(ChaveDeUmRegistroCTe, ChaveComQuebraDeLinhaDeVersaoAnterior) {
+    PrepararContadores(C());
+    C().Executar("INSERT INTO atualizacao_banco (nome, quando) VALUES ('chaves_lidas_cte', NOW())");
+    const QVariant um = NovoCTe(1), dois = NovoCTe(2);
+    C().Executar("UPDATE notassai SET Enviada = 1, Chave_acesso = ?, Protocolo = ? WHERE `INDEX` = ?",
+                 {QString::fromStdString(ChaveDoCTe(1) + "\n"), QString::fromStdString(ProtocoloDoCTe(1) + "\n"), um});
+    ASSERT_EQ(AtualizarNumeracao(C()), std::vector<std::string>{});
+
+    const std::string doUm = " já é do CT-e 1 da série 1 (registro " + um.toString().toStdString() + ", autorizado)";
+    EXPECT_EQ(ChaveDigitadaDeOutro(C(), dois, ChaveDoCTe(1), ""),
+              "a chave " + ChaveDoCTe(1) + doUm + "; cada chave guarda um só CT-e");
+    EXPECT_EQ(ChaveDigitadaDeOutro(C(), dois, "", ProtocoloDoCTe(1)),
+              "o protocolo " + ProtocoloDoCTe(1) + doUm + "; cada chave guarda um só CT-e");
+    TRespostaGravada gravada;
+    EmTransacao(C(), [&] {
+        TravarRegistro(C(), dois);
+        gravada = GravarRespostaCTe(C(), dois, Autorizacao(1));
+    });
+    EXPECT_EQ(gravada.Desfecho, TRespostaGravada::TDesfecho::Recusada);
+    EXPECT_NE(gravada.Texto.find(doUm), std::string::npos) << gravada.Texto;
+    EXPECT_EQ(Resposta(dois), "0||");
+    EXPECT_EQ(Resposta(um), "1|" + ChaveDoCTe(1) + "|" + ProtocoloDoCTe(1));
+}
+
 // The database a station finds: years of CT-e alone, or with two of the company's CT-e holding one number under series
 // "1" and "001" (kept from before the one-number rule, without its unique key).
 struct TBaseBuscas {

@@ -29,9 +29,7 @@ namespace {
 
 using Relogio = std::chrono::steady_clock;
 
-double Segundos(Relogio::time_point Desde) {
-    return std::chrono::duration<double>(Relogio::now() - Desde).count();
-}
+double Segundos(Relogio::time_point Desde) { return std::chrono::duration<double>(Relogio::now() - Desde).count(); }
 
 // A column's description in the catalogue, its character set and collation among it.
 std::string Descrita(TConexaoBanco& Conexao, const std::string& Tabela, const std::string& Coluna) {
@@ -71,9 +69,8 @@ protected:
 // The description of the product on a line, in latin1 as the entry import expects: each way an older database holds it
 // otherwise, in a whole part of its definition, is changed to it, keeping the value; as it is, nothing is sent.
 TEST_F(AjusteTabelas, DefinicaoInteiraComparada) {
-    const TAjusteTabela ajuste{"itensnota",
-                               {ColunaComo(*TabelaEsquema("itensnota").Coluna("Descprod"), "latin1_swedish_ci")},
-                               ""};
+    const TAjusteTabela ajuste{
+        "itensnota", {ColunaComo(*TabelaEsquema("itensnota").Coluna("Descprod"), "latin1_swedish_ci")}, ""};
     ASSERT_TRUE(AjustarTabela(C(), ajuste).Alterada) << "made from the schema in the table's utf8mb4";
     const std::string esperada = "varchar(200)|YES|NULL||latin1|latin1_swedish_ci";
     ASSERT_EQ(Descrita(C(), "itensnota", "Descprod"), esperada);
@@ -113,8 +110,8 @@ TEST_F(AjusteTabelas, ColunaSemColacaoPropriaTemADaTabela) {
     C().Executar("ALTER TABLE transp MODIFY Cidade " + TabelaEsquema("transp").Coluna("Cidade")->TipoSql +
                  " CHARACTER SET utf8mb4");
     EXPECT_TRUE(AjustarTabela(C(), ajuste).Alterada);
-    EXPECT_EQ(Descrita(C(), "transp", "Cidade"), TabelaEsquema("transp").Coluna("Cidade")->TipoSql +
-                                                     "|YES|NULL||latin1|latin1_swedish_ci");
+    EXPECT_EQ(Descrita(C(), "transp", "Cidade"),
+              TabelaEsquema("transp").Coluna("Cidade")->TipoSql + "|YES|NULL||latin1|latin1_swedish_ci");
 }
 
 // Each kind of need is sent only when the table lacks it: a column, a primary key, an index (one of another name on

@@ -74,8 +74,7 @@ int ConferirIndices(TConexaoBanco& Conexao, const std::vector<std::string>& Inst
                 << "table " << lida << " read by " << leitura << " in\n"
                 << instrucao;
             const QString alem = linha[extra].toString();
-            EXPECT_TRUE(Permitidas.Ordenacao ||
-                        !(alem.contains("Using temporary") || alem.contains("Using filesort")))
+            EXPECT_TRUE(Permitidas.Ordenacao || !(alem.contains("Using temporary") || alem.contains("Using filesort")))
                 << "table " << lida << " read with " << alem.toStdString() << " in\n"
                 << instrucao;
         }

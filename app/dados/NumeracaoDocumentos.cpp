@@ -166,11 +166,15 @@ TAjusteTabela AjusteNumeracao(const TNumeracao& N) {
     return ajuste;
 }
 
-// Whether the numbering's rows are read through the indexes of its generated columns (a database the start could not
-// change yet has none, and the table itself is read).
+// Whether the numbering's rows are read through the indexes of its generated columns, named after them (a database
+// the start could not change yet has none, and the table itself is read).
 bool Indexada(TConexaoBanco& Conexao, const TNumeracao& N) {
-    return N.ColunaInteiro && TemColuna(Conexao, N.Tabela, N.ColunaInteiro) &&
-           TemColuna(Conexao, N.Tabela, N.ColunaValor);
+    if (!N.ColunaInteiro) return false;
+    const auto indices = Conexao.Consultar(
+        "SELECT COUNT(DISTINCT INDEX_NAME) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
+        "TABLE_NAME = ? AND INDEX_NAME IN (?, ?)",
+        {QString(N.Tabela), QString(N.ColunaInteiro), QString(N.ColunaValor)});
+    return indices[0][0].toInt() == 2;
 }
 
 bool Existe(TConexaoBanco& Conexao, const std::string& Sql, const std::vector<QVariant>& Valores) {

@@ -81,3 +81,18 @@ int ConferirIndices(TConexaoBanco& Conexao, const std::vector<std::string>& Inst
     }
     return explicadas;
 }
+
+std::vector<std::string> InstrucoesEnviadas(const TParametrosConexao& Parametros,
+                                            const std::function<TConexaoBanco&(TConexaoBanco&)>& Passos) {
+    TConexaoBanco registro(Parametros);
+    registro.Conectar();
+    TRegistroGeral geral(registro);
+    TConexaoBanco estacao(Parametros);
+    estacao.Conectar();
+    geral.Limpar();
+    const QVariant sessao = Passos(estacao).Consultar("SELECT CONNECTION_ID()")[0][0];
+    std::vector<std::string> enviadas;
+    for (const std::string& i : geral.Instrucoes(sessao))
+        if (!QString::fromStdString(i).contains("information_schema", Qt::CaseInsensitive)) enviadas.push_back(i);
+    return enviadas;
+}

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <QVariant>
 
 class TConexaoBanco;
+struct TParametrosConexao;
 
 // The statements a session runs, as the server's general log keeps them (a prepared statement's run with its values):
 // the log goes to the table mysql.general_log while this lives, then back to what it was. The log is the server's
@@ -39,3 +41,9 @@ struct TLeiturasPermitidas {
 // otherwise, naming the table, its read and the statement). Returns how many were explained.
 int ConferirIndices(TConexaoBanco& Conexao, const std::vector<std::string>& Instrucoes, const std::string& Tabelas,
                     TLeiturasPermitidas Permitidas = {});
+
+// What a station sent while Passos ran, but its reads of the catalogue (which name tables as values): the statements of
+// the session of the connection Passos returns. Passos is given a connection made with Parametros after the server's
+// log began, so that the log keeps the values of its prepared statements.
+std::vector<std::string> InstrucoesEnviadas(const TParametrosConexao& Parametros,
+                                            const std::function<TConexaoBanco&(TConexaoBanco&)>& Passos);

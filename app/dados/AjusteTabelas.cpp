@@ -29,29 +29,38 @@ struct TCatalogo {
 
 std::vector<QVariant> DaTabela(const std::string& Tabela) { return {QString::fromStdString(Tabela)}; }
 
-std::optional<TCatalogo> LerCatalogo(TConexaoBanco& Conexao, const std::string& Tabela) {
+// The table as the catalogue holds it, its columns and indexes read only when the needs Exigencias look at them;
+// nothing for a table the database lacks.
+std::optional<TCatalogo> LerCatalogo(TConexaoBanco& Conexao, const std::string& Tabela,
+                                     const std::vector<TExigencia>& Exigencias) {
     const auto tabela = Conexao.Consultar(
         "SELECT TABLE_COLLATION FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?",
         DaTabela(Tabela));
     if (tabela.empty()) return std::nullopt;
+    const auto algumaDe = [&](TTipoExigencia A, TTipoExigencia B) {
+        return std::ranges::any_of(Exigencias, [&](const TExigencia& E) { return E.Tipo == A || E.Tipo == B; });
+    };
     TCatalogo catalogo;
     catalogo.Colacao = LowerCase(tabela[0][0].toString().toStdString());
-    for (const auto& l :
-         Conexao.Consultar("SELECT COLUMN_NAME, COLUMN_TYPE, COLLATION_NAME, IS_NULLABLE, COLUMN_DEFAULT, EXTRA FROM "
-                           "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?",
-                           DaTabela(Tabela))) {
-        TColunaCatalogo& c = catalogo.Colunas[LowerCase(l[0].toString().toStdString())];
-        c.Tipo = LowerCase(l[1].toString().toStdString());
-        c.Colacao = LowerCase(l[2].toString().toStdString());
-        c.AceitaNulo = l[3].toString() == "YES";
-        if (!l[4].isNull()) c.Padrao = l[4].toString().toStdString();
-        c.AutoIncremento = l[5].toString().contains("auto_increment", Qt::CaseInsensitive);
-    }
-    for (const auto& l : Conexao.Consultar(
-             "SELECT INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
-             "TABLE_NAME = ? ORDER BY INDEX_NAME, SEQ_IN_INDEX",
-             DaTabela(Tabela)))
-        catalogo.Indices[LowerCase(l[0].toString().toStdString())].push_back(LowerCase(l[1].toString().toStdString()));
+    if (algumaDe(TTipoExigencia::Coluna, TTipoExigencia::Definicao))
+        for (const auto& l : Conexao.Consultar(
+                 "SELECT COLUMN_NAME, COLUMN_TYPE, COLLATION_NAME, IS_NULLABLE, COLUMN_DEFAULT, EXTRA FROM "
+                 "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?",
+                 DaTabela(Tabela))) {
+            TColunaCatalogo& c = catalogo.Colunas[LowerCase(l[0].toString().toStdString())];
+            c.Tipo = LowerCase(l[1].toString().toStdString());
+            c.Colacao = LowerCase(l[2].toString().toStdString());
+            c.AceitaNulo = l[3].toString() == "YES";
+            if (!l[4].isNull()) c.Padrao = l[4].toString().toStdString();
+            c.AutoIncremento = l[5].toString().contains("auto_increment", Qt::CaseInsensitive);
+        }
+    if (algumaDe(TTipoExigencia::ChavePrimaria, TTipoExigencia::Indice))
+        for (const auto& l : Conexao.Consultar("SELECT INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS "
+                                               "WHERE TABLE_SCHEMA = DATABASE() AND "
+                                               "TABLE_NAME = ? ORDER BY INDEX_NAME, SEQ_IN_INDEX",
+                                               DaTabela(Tabela)))
+            catalogo.Indices[LowerCase(l[0].toString().toStdString())].push_back(
+                LowerCase(l[1].toString().toStdString()));
     return catalogo;
 }
 
@@ -190,7 +199,7 @@ std::string TextoAjuste(const TAjusteTabela& Ajuste) {
 }
 
 TResultadoAjuste AjustarTabela(TConexaoBanco& Conexao, const TAjusteTabela& Ajuste) {
-    const std::optional<TCatalogo> catalogo = LerCatalogo(Conexao, Ajuste.Tabela);
+    const std::optional<TCatalogo> catalogo = LerCatalogo(Conexao, Ajuste.Tabela, Ajuste.Exigencias);
     if (!catalogo) return {};
     std::vector<const TExigencia*> faltam;
     for (const TExigencia& e : Ajuste.Exigencias)

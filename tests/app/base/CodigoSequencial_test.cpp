@@ -31,8 +31,9 @@ TEST(CodigoSequencial, MovimentoNovoPelosIndices) {
     CriarBancoDoEsquema(c, TBancoEsquema::Empresa, banco.Nome());
     c.Executar("INSERT INTO lancbanco (Movimento, NotaFiscal) SELECT seq, seq FROM seq_1_to_3000");
     c.Executar("INSERT INTO lancpag (Numnota, Valor, Quitado) SELECT seq DIV 2, 10, 'A RECEBER' FROM seq_2_to_6001");
-    c.Executar("INSERT INTO notassai (NotaFiscal, Saida, OP4, Serie, movimento) SELECT seq, 'X', '57', '1', seq FROM "
-               "seq_1_to_3000");
+    c.Executar(
+        "INSERT INTO notassai (NotaFiscal, Saida, OP4, Serie, movimento) SELECT seq, 'X', '57', '1', seq FROM "
+        "seq_1_to_3000");
     c.Executar("UPDATE notassai SET movimento = 3500 WHERE NotaFiscal = '3000'");
     ASSERT_EQ(AtualizarNumeracao(c), std::vector<std::string>{});
 

@@ -105,7 +105,8 @@ TEST_F(LeiturasPorIndice, NumerosRepetidosNaPartida) {
         return Estacao;
     };
     std::vector<std::string> agrupadas, outras;
-    for (const std::string& i : Enviadas(partida)) (i.find("GROUP BY") != std::string::npos ? agrupadas : outras).push_back(i);
+    for (const std::string& i : Enviadas(partida))
+        (i.find("GROUP BY") != std::string::npos ? agrupadas : outras).push_back(i);
     // The checks of every value, through the index in its order; the holders of the number found, by its index.
     EXPECT_GT(ConferirIndices(C(), agrupadas, "notassai", {.IndiceInteiro = true, .Ordenacao = false}), 0);
     EXPECT_GT(ConferirIndices(C(), outras, "notassai"), 0);

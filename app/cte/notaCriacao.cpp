@@ -46,11 +46,11 @@ public:
         return !Aviso;
     }
     void Anotar(const std::vector<std::string>& Avisos) { avisos_.insert(avisos_.end(), Avisos.begin(), Avisos.end()); }
-    // Passo, whose failure is told as the preparation of OQue left for the next start.
+    // Trabalho, whose failure is told as the preparation of OQue left for the next start.
     template <class F>
-    void Passo(const char* OQue, F&& Passo) {
+    void Passo(const char* OQue, F&& Trabalho) {
         try {
-            Passo();
+            Trabalho();
         } catch (const std::exception& e) {
             avisos_.push_back(std::string("O programa não pôde preparar ") + OQue + ": " + e.what() +
                               ". Isso fica para a próxima vez que o programa for aberto.");

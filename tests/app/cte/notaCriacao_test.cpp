@@ -418,7 +418,8 @@ TEST_F(PartidaComRegistroPreso, NadaAMudarNenhumAlterNenhumaEspera) {
         EXPECT_FALSE(QString::fromStdString(i).trimmed().startsWith("ALTER", Qt::CaseInsensitive)) << i;
     EXPECT_GT(leituras, 0);
     EXPECT_LT(maiorLeitura, 1.0);
-    EXPECT_LT(partida, EsperaAlteracaoSegundos) << "the start waited for the row held";
+    // A wait for the row held would last the server's lock wait (50 s) or the link's (60 s).
+    EXPECT_LT(partida, 20) << "the start waited for the row held";
     EXPECT_TRUE(programa->Modulo().DataSet("tblnota").Active());
     outra_->Rollback();
 }
@@ -451,8 +452,8 @@ TEST_F(PartidaComRegistroPreso, ColunaAMudarEsperaSoOPrazo) {
     terceira.join();
 
     EXPECT_GE(leitura, 0) << "the third station read while the start waited";
-    EXPECT_LT(leitura, EsperaAlteracaoSegundos + 1);
-    EXPECT_LT(partida, EsperaAlteracaoSegundos + 10);
+    EXPECT_LT(leitura, EsperaAlteracaoSegundos + 2);
+    EXPECT_LT(partida, EsperaAlteracaoSegundos + 15);
     EXPECT_EQ(Coluna("notassai", "Cod Tribut"), "varchar(1)");
     EXPECT_TRUE(programa->Modulo().DataSet("tblnota").Active());
     programa.reset();

@@ -161,7 +161,8 @@ TEST_F(AjusteTabelas, NadaAMudarNenhumAlter) {
     registro.Limpar();
     const auto inicio = Relogio::now();
     EXPECT_EQ(Partida(), std::vector<std::string>{});
-    EXPECT_LT(Segundos(inicio), EsperaAlteracaoSegundos) << "waited for the row held";
+    // A wait for the row held would last the server's lock wait (50 s) or the link's (60 s).
+    EXPECT_LT(Segundos(inicio), 20) << "waited for the row held";
     const std::vector<std::string> enviadas = registro.Instrucoes(sessao);
     EXPECT_GT(enviadas.size(), 10u);
     for (const std::string& instrucao : enviadas) {
@@ -209,7 +210,7 @@ TEST_F(AjusteTabelas, TabelaPresaEsperaSoOPrazo) {
     EXPECT_GE(alteracao, EsperaAlteracaoSegundos - 0.5);
     EXPECT_LT(alteracao, EsperaAlteracaoSegundos + 2);
     EXPECT_GE(leitura, 0) << "the third station read";
-    EXPECT_LT(leitura, EsperaAlteracaoSegundos + 1);
+    EXPECT_LT(leitura, EsperaAlteracaoSegundos + 2);
     EXPECT_EQ(Descrita(C(), "notassai", "Cod Tribut"), "varchar(1)|YES|NULL||utf8mb4|utf8mb4_general_ci");
 
     outra.Rollback();

@@ -217,7 +217,7 @@ public:
     void Loglocal(const std::string& Linha);
     // The same into the log file named (ArquivoLog() read before).
     void GravarNoLog(const std::string& Arquivo, const std::string& Linha);
-    void AvisarNumerosRepetidos(const std::vector<std::string>& Avisos);
+    void AvisarPartida(const std::vector<std::string>& Avisos);
     std::string ArquivoLog();
     // The log line's tail: " User " + user + " " + short date + " " + long time (blanks as the callers write).
     std::string CarimboUsuario() const;

@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,6 +20,7 @@
 #include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
+#include "app/dados/AjusteTabelas.h"
 #include "app/dados/BancoEmpresa.h"
 #include "app/dados/ConfiguracaoBanco.h"
 #include "app/dados/EmpresaConectada.h"
@@ -33,6 +36,32 @@
 // The main window's creation step, its showing and its closing.
 
 namespace {
+
+// What the start could not do now, for the clerk; the next start does it.
+class TAvisosPartida {
+public:
+    // Whether nothing was left.
+    bool Anotar(const std::optional<std::string>& Aviso) {
+        if (Aviso) avisos_.push_back(*Aviso);
+        return !Aviso;
+    }
+    void Anotar(const std::vector<std::string>& Avisos) { avisos_.insert(avisos_.end(), Avisos.begin(), Avisos.end()); }
+    // Trabalho, whose failure is told as the preparation of OQue left for the next start.
+    template <class F>
+    void Passo(const char* OQue, F&& Trabalho) {
+        try {
+            Trabalho();
+        } catch (const std::exception& e) {
+            avisos_.push_back(std::string("O programa não pôde preparar ") + OQue + ": " + e.what() +
+                              ". Isso fica para a próxima vez que o programa for aberto.");
+        }
+    }
+    // The notices so far, taken.
+    std::vector<std::string> Tirar() { return std::exchange(avisos_, {}); }
+
+private:
+    std::vector<std::string> avisos_;
+};
 
 // A step whose failure is ignored.
 template <class F>
@@ -107,12 +136,20 @@ void Tfrmnota::FormCreate() {
     for (TConexaoBanco* c : {&modulo_.zconection_talvi, &modulo_.zconection_talviemp})
         c->Registro = [this](const std::string& Linha) { Protegido([&] { Loglocal(Linha); }); };
     modulo_.zconection_talviemp.Conectar();
-    for (const char* s : {"queryalteraempresa1", "queryalteraempresa2", "queryalteraempresa3"})
-        modulo_.ExecutarInstrucao(s);
-    for (const std::string& s : InstrucoesBancoEmpresa("`empresa`")) modulo_.zconection_talviemp.ExecutarProtegido(s);
-    for (const std::string& s : InstrucoesLarguras(TBancoEsquema::Empresas))
-        modulo_.zconection_talviemp.ExecutarProtegido(s);
-    Protegido([&] { PrepararContadores(modulo_.zconection_talviemp); });  // the companies' codes
+    // Each schema statement and change runs only where the database differs from what it makes, never waiting long
+    // for a table another station uses; what it had to leave is told once the tables are up to date.
+    TAvisosPartida avisos;
+    const auto ajustar = [&](std::string_view Nome) { return avisos.Anotar(modulo_.AjustarInstrucao(Nome)); };
+    const auto alargar = [&](TConexaoBanco& Conexao, TBancoEsquema Banco) {
+        avisos.Passo("os tamanhos das colunas", [&] {
+            for (const TAjusteTabela& a : AjustesLarguras(Banco)) avisos.Anotar(AjustarTabela(Conexao, a).Aviso);
+        });
+    };
+    for (const char* s : {"queryalteraempresa1", "queryalteraempresa2", "queryalteraempresa3"}) ajustar(s);
+    avisos.Passo("o banco de dados de cada empresa",
+                 [&] { avisos.Anotar(AtualizarBancoEmpresa(modulo_.zconection_talviemp)); });
+    alargar(modulo_.zconection_talviemp, TBancoEsquema::Empresas);
+    avisos.Passo("os códigos das empresas novas", [&] { PrepararContadores(modulo_.zconection_talviemp); });
     preparo->Passo("Lendo o cadastro das empresas");
     const bool empresaEncontrada = ConectarEmpresa(modulo_, database);
     PreencherListaEmpresas();
@@ -129,35 +166,41 @@ void Tfrmnota::FormCreate() {
     // tried again.
     preparo->Passo("Abrindo os registros de CT-e");
     TDataSet& nota = modulo_.DataSet("tblnota");
+    // A table left as it was opens no better: what kept it so is told before the open's own failure.
+    const auto abrirDeNovo = [&](TDataSet& DataSet) {
+        AvisarPartida(avisos.Tirar());
+        DataSet.Open();
+    };
     try {
         nota.Open();
     } catch (const std::exception&) {
-        if (!modulo_.ExecutarInstrucao("qalteranotas")) nota.Open();
+        if (!ajustar("qalteranotas")) abrirDeNovo(nota);
     }
-    modulo_.ExecutarInstrucao("qcreatenotas");
+    ajustar("qcreatenotas");
     TDataSet& itens = modulo_.DataSet("tblitensnota");
     try {
         itens.Open();
     } catch (const std::exception&) {
-        if (!modulo_.ExecutarInstrucao("qalteraitensnota") || !modulo_.ExecutarInstrucao("zqalteraitens")) itens.Open();
+        if (!ajustar("qalteraitensnota") || !ajustar("zqalteraitens")) abrirDeNovo(itens);
     }
     Protegido([&] { itens.Open(); });
     modulo_.DataSet("QENTSAI").Open();
-    modulo_.ExecutarInstrucao("queryalteraitensnf");
+    ajustar("queryalteraitensnf");
     // The finance movements open with the column that tells the instalments the finance desk took over.
-    modulo_.ExecutarInstrucao("qalteralancbanco");
+    ajustar("qalteralancbanco");
     preparo->Passo("Abrindo os cadastros");
     for (const char* nome : DataSetsCriacao) modulo_.DataSet(nome).Open();
 
     preparo->Passo("Atualizando as tabelas");
-    for (const char* s : PlanilhasAntes) modulo_.ExecutarInstrucao(s);
+    for (const char* s : PlanilhasAntes) ajustar(s);
     TDataSet& planilhas = modulo_.DataSet("tblplanilhas");
     Protegido([&] { planilhas.Open(); });
-    if (!modulo_.ExecutarInstrucao("qalteranotas")) nota.Open();
-    for (const char* s : AlteracoesDepois) modulo_.ExecutarInstrucao(s);
-    for (const std::string& s : InstrucoesChavesMdfe()) modulo_.ExecutarInstrucao(s);
-    for (const std::string& s : InstrucoesLarguras(TBancoEsquema::Empresa)) conexao.ExecutarProtegido(s);
-    Protegido([&] { AvisarNumerosRepetidos(AtualizarNumeracao(conexao)); });
+    if (!ajustar("qalteranotas")) abrirDeNovo(nota);
+    for (const char* s : AlteracoesDepois) ajustar(s);
+    for (const std::string& s : InstrucoesChavesMdfe()) ajustar(s);
+    alargar(conexao, TBancoEsquema::Empresa);
+    avisos.Anotar(AtualizarNumeracao(conexao));
+    AvisarPartida(avisos.Tirar());
     Protegido([&] { planilhas.Open(); });
     preparo->Passo("Pronto");
     preparo.reset();  // the questions that follow come in their own boxes
@@ -173,9 +216,9 @@ void Tfrmnota::FormCreate() {
     Protegido("erro abrindo a tabela nota", [&] { nota.Open(); });
 }
 
-// Numbers that the company's own documents already repeat keep the key that forbids them from being made; the
-// user is told which, and nothing is changed.
-void Tfrmnota::AvisarNumerosRepetidos(const std::vector<std::string>& Avisos) {
+// What the start left for the next one, and the numbers and keys that the company's records repeat (which keep the
+// key that forbids them from being made; nothing is changed): told in one box, and kept in the workstation's log.
+void Tfrmnota::AvisarPartida(const std::vector<std::string>& Avisos) {
     if (Avisos.empty()) return;
     std::string texto;
     for (const std::string& aviso : Avisos) texto += (texto.empty() ? "" : "\n") + aviso;

@@ -1,6 +1,7 @@
 // "Carregar XML de NF Ent": a supplier's NF-e recorded as an entry invoice with its goods lines and stock, in
 // one transaction; and the IMPORTAR CTE tab's stock memo the import reports into.
 
+#include <optional>
 #include <vector>
 
 #include <QDate>
@@ -98,7 +99,9 @@ void Tfrmnota::BitBtn9Click() {
         if (tamanho >= TamanhoDescricao) continue;
         Prompter().Mensagem(std::string("necessario alterar o tamanho do campo Descricao em ") + c.Nome);
         Prompter().Mensagem("tamanho atual é " + std::to_string(tamanho));
-        for (const char* instrucao : InstrucoesAlargar) modulo_.ExecutarInstrucao(instrucao);
+        for (const char* instrucao : InstrucoesAlargar)
+            if (const std::optional<std::string> aviso = modulo_.AjustarInstrucao(instrucao))
+                Prompter().Mensagem(*aviso);
         return;
     }
     MemoResp->appendPlainText("______CARREGANDO NOVA NF DE ENTRADA_____");

@@ -7,12 +7,37 @@
 #include "platform/db/EscritorDDL.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace {
+
+const TColunaEsquema& ColunaBanco() { return *TabelaEsquema("empresa").Coluna(ColunaBancoEmpresa); }
+
+// The companies saved before the column, whose Nome named their database.
+constexpr const char* SemBanco = " WHERE (`Banco` IS NULL OR `Banco` = '') AND `Nome` <> ''";
+
+}  // namespace
+
 std::vector<std::string> InstrucoesBancoEmpresa(const std::string& Tabela) {
-    const TColunaEsquema& coluna = *TabelaEsquema("empresa").Coluna(ColunaBancoEmpresa);
     return {
-        "ALTER TABLE " + Tabela + " ADD COLUMN IF NOT EXISTS " + DefinicaoColuna(coluna, false) + ";",
-        "UPDATE " + Tabela + " SET `Banco` = `Nome` WHERE (`Banco` IS NULL OR `Banco` = '') AND `Nome` <> '';",
+        "ALTER TABLE " + Tabela + " ADD COLUMN IF NOT EXISTS " + DefinicaoColuna(ColunaBanco(), false) + ";",
+        "UPDATE " + Tabela + " SET `Banco` = `Nome`" + SemBanco + ";",
     };
+}
+
+std::optional<std::string> AtualizarBancoEmpresa(TConexaoBanco& Conexao) {
+    const TResultadoAjuste ajuste = AjustarTabela(Conexao, {"empresa", {ColunaPresente(ColunaBanco(), "")}, ""});
+    if (ajuste.Aviso) return ajuste.Aviso;
+    if (!TemColuna(Conexao, "empresa", ColunaBancoEmpresa) ||
+        Conexao.Consultar(std::string("SELECT 1 FROM `empresa`") + SemBanco + " LIMIT 1").empty())
+        return std::nullopt;
+    try {
+        ComEsperaCurta(Conexao, EsperaAlteracaoSegundos,
+                       [&] { Conexao.Executar(std::string("UPDATE `empresa` SET `Banco` = `Nome`") + SemBanco); });
+    } catch (const ELinhaPresa&) {
+        return "O programa não pôde anotar agora o banco de dados das empresas cadastradas antes dele (tabela "
+               "empresa), porque outra estação está usando essa tabela. O programa tenta de novo na próxima vez que "
+               "for aberto.";
+    }
+    return std::nullopt;
 }
 
 std::string BancoDaEmpresa(TDataSet& Empresas) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/dados/AjusteTabelas.h"
+
+class TConexaoBanco;
 class TDataSet;
 
 // A company's database name, kept in empresa.Banco: fixed when the company is first saved (its legal name at that
@@ -15,6 +19,10 @@ inline constexpr const char* ColunaBancoEmpresa = "Banco";
 // column and fill it, for each company saved before, with its Nome, which named its database until now. A second
 // run changes nothing.
 std::vector<std::string> InstrucoesBancoEmpresa(const std::string& Tabela);
+// The same at the start, on the companies connection: the column where the catalogue lacks it (AjustarTabela), and
+// the names filled only when a company lacks one, so that a start with nothing to fill writes nothing and waits for
+// no company row another station holds. Returns what the clerk is told of a change left for the next start.
+std::optional<std::string> AtualizarBancoEmpresa(TConexaoBanco& Conexao);
 
 // The database of the current company of Empresas: its Banco, or its Nome while it has none; empty when Empresas
 // is closed or empty.

@@ -2,15 +2,16 @@
 
 #include <QString>
 
+#include "app/dados/AjusteTabelas.h"
 #include "app/dados/ChaveAcesso.h"
-#include "app/dados/IndicesCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "platform/db/ConexaoBanco.h"
 
 namespace {
 
-// A key or protocol of digits alone is already as ChaveLida reads it: only the others are read by the program.
-constexpr const char* TalvezNaoLida = "(`Chave_acesso` NOT REGEXP '^[0-9]*$' OR `Protocolo` NOT REGEXP '^[0-9]*$')";
+// A key or protocol of digits alone is already as ChaveLida reads it: only those holding any other character are read
+// by the program, which decides. Not "NOT REGEXP '^[0-9]*$'": the server's "$" also matches before a final line feed.
+constexpr const char* TalvezNaoLida = "(`Chave_acesso` REGEXP '[^0-9]' OR `Protocolo` REGEXP '[^0-9]')";
 
 std::string TextoChaveRepartida(const std::string& Chave, const std::vector<TDonoNumero>& Donos) {
     return "A chave de acesso " + Chave + " é de " + std::to_string(Donos.size()) +

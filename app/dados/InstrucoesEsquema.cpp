@@ -1,20 +1,57 @@
 #include "app/dados/InstrucoesEsquema.h"
 
+#include <initializer_list>
+
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/EscritorDDL.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace {
 
+constexpr auto Empresa = TBancoEsquema::Empresa;
+constexpr auto Empresas = TBancoEsquema::Empresas;
+
 // The columns whose SQL type the schema fixes are those of a table's creation statement; the others reach the
 // table through upgrade statements. Keys come from upgrade statements too.
-std::string Criacao(const char* Tabela, bool SeNaoExistir, const char* OpcoesTabela = "ENGINE=InnoDB") {
+TInstrucaoEsquema Criacao(const char* Nome, const char* Tabela, bool SeNaoExistir,
+                          const char* OpcoesTabela = "ENGINE=InnoDB") {
     TOpcoesCriacao opcoes;
     opcoes.SeNaoExistir = SeNaoExistir;
     opcoes.SomenteTiposExatos = true;
     opcoes.ComChave = false;
     opcoes.OpcoesTabela = OpcoesTabela;
-    return CriarTabela(TabelaEsquema(Tabela), opcoes);
+    return {Nome, Empresa, CriarTabela(TabelaEsquema(Tabela), opcoes), Tabela, std::nullopt};
+}
+
+// An ALTER TABLE written from its needs.
+TInstrucaoEsquema Alteracao(const char* Nome, TBancoEsquema Banco, TAjusteTabela Ajuste) {
+    std::string texto = TextoAjuste(Ajuste);
+    return {Nome, Banco, std::move(texto), "", std::move(Ajuste)};
+}
+
+const TColunaEsquema& Coluna(const char* Tabela, const char* Nome) { return *TabelaEsquema(Tabela).Coluna(Nome); }
+
+// Columns a later program added to a table of older databases, each placed after the column named with it.
+struct TColunaDepois {
+    const char* Coluna;
+    const char* Depois;
+};
+TInstrucaoEsquema Acrescimo(const char* Nome, TBancoEsquema Banco, const char* Tabela,
+                            std::initializer_list<TColunaDepois> Colunas) {
+    TAjusteTabela ajuste{Tabela, {}, ""};
+    for (const TColunaDepois& c : Colunas)
+        ajuste.Exigencias.push_back(ColunaPresente(Coluna(Tabela, c.Coluna), c.Depois));
+    return Alteracao(Nome, Banco, std::move(ajuste));
+}
+
+// A product description in latin1.
+TInstrucaoEsquema DescricaoLatin1(const char* Nome, const char* Tabela, const char* Descricao) {
+    return Alteracao(Nome, Empresa, {Tabela, {ColunaComo(Coluna(Tabela, Descricao), "latin1_swedish_ci")}, ""});
+}
+
+// The `id` of a table with its primary key, numbered by the server.
+TInstrucaoEsquema IdNumerado(const char* Nome, const char* Tabela) {
+    return Alteracao(Nome, Empresa, {Tabela, {ColunaComo(Coluna(Tabela, "id"))}, ""});
 }
 
 // The MDF-e tables whose creation statements leave `id` without key or default: these statements give it
@@ -22,43 +59,35 @@ std::string Criacao(const char* Tabela, bool SeNaoExistir, const char* OpcoesTab
 struct TChaveMdfe {
     const char* Instrucao;
     const char* Tabela;
-    const char* TipoId;
 };
 constexpr TChaveMdfe ChavesMdfe[] = {
-    {"qchavemdfe", "mdfe", "int(11)"},
-    {"qchavemdfelocal", "mdfe_localcarga", "int(11)"},
-    {"qchavemdfeufs", "mdfe_uf_percurso", "int(11)"},
-    {"qchavemdfeveiculo", "mdfe_veiculo", "int(20)"},
-    {"qchavemdfedescarga", "mdfe_mun_descarga", "int(20)"},
-    {"qchavemdfectes", "mdfe_ctes", "int(20)"},
-    {"qchavemdfenfs", "mdfe_nfs", "int(20)"},
-    {"qchavemdfeencerrados", "mdfeencerrados", "int(10)"},
+    {"qchavemdfe", "mdfe"},
+    {"qchavemdfelocal", "mdfe_localcarga"},
+    {"qchavemdfeufs", "mdfe_uf_percurso"},
+    {"qchavemdfeveiculo", "mdfe_veiculo"},
+    {"qchavemdfedescarga", "mdfe_mun_descarga"},
+    {"qchavemdfectes", "mdfe_ctes"},
+    {"qchavemdfenfs", "mdfe_nfs"},
+    {"qchavemdfeencerrados", "mdfeencerrados"},
 };
 
-std::string ChaveMdfe(const TChaveMdfe& C) {
-    return "ALTER TABLE " + Identificador(C.Tabela) + " MODIFY `id` " + C.TipoId +
-           " NOT NULL AUTO_INCREMENT, ADD PRIMARY KEY (`id`);";
-}
-
-// A column a later program added to a table of older databases, placed after the column the schema puts before it.
-std::string ColunaAcrescentada(const char* Tabela, const char* Coluna, const char* Depois) {
-    return "ALTER TABLE " + Identificador(Tabela) + " ADD COLUMN IF NOT EXISTS " +
-           DefinicaoColuna(*TabelaEsquema(Tabela).Coluna(Coluna), false) + " AFTER " + Identificador(Depois) + ";";
+// `id` made AUTO_INCREMENT in the statement that adds the key, which the server demands of such a column.
+TInstrucaoEsquema ChaveMdfe(const TChaveMdfe& C) {
+    return Alteracao(C.Instrucao, Empresa, {C.Tabela, {ColunaComo(Coluna(C.Tabela, "id")), ChavePrimaria({"id"})}, ""});
 }
 
 std::vector<TInstrucaoEsquema> Montar() {
-    constexpr auto Empresa = TBancoEsquema::Empresa;
-    constexpr auto Empresas = TBancoEsquema::Empresas;
     std::vector<TInstrucaoEsquema> instrucoes = {
-        {"ZQuerymanifest", Empresa, Criacao("manifestacao", true)},
-        {"QueryMDFE", Empresa, Criacao("mdfe", false)},
-        {"QUERYLOCAL", Empresa, Criacao("mdfe_localcarga", false)},
-        {"QUERYUFS", Empresa, Criacao("mdfe_uf_percurso", false)},
-        {"QUERYVEI", Empresa, Criacao("mdfe_veiculo", false)},
-        {"QUERYDESCARGA", Empresa, Criacao("mdfe_mun_descarga", false)},
-        {"QUERYCTES", Empresa, Criacao("mdfe_ctes", false)},
-        {"QUERYNFES", Empresa, Criacao("mdfe_nfs", false)},
-        {"queryencerrrados", Empresa, Criacao("mdfeencerrados", false)},
+        Criacao("ZQuerymanifest", "manifestacao", true),
+        Criacao("QueryMDFE", "mdfe", false),
+        Criacao("QUERYLOCAL", "mdfe_localcarga", false),
+        Criacao("QUERYUFS", "mdfe_uf_percurso", false),
+        Criacao("QUERYVEI", "mdfe_veiculo", false),
+        Criacao("QUERYDESCARGA", "mdfe_mun_descarga", false),
+        Criacao("QUERYCTES", "mdfe_ctes", false),
+        Criacao("QUERYNFES", "mdfe_nfs", false),
+        Criacao("queryencerrrados", "mdfeencerrados", false),
+        // Run by nothing: kept as it stands.
         {"QUERYBOLETO", Empresa,
          "ALTER TABLE boleto ADD boletoincluido VARCHAR(10) NULL DEFAULT NULL AFTER Formpag, ADD boletogerado "
          "VARCHAR(10) NULL DEFAULT NULL AFTER boletoincluido, ADD remessagerada VARCHAR(10) NULL DEFAULT NULL AFTER "
@@ -66,80 +95,66 @@ std::vector<TInstrucaoEsquema> Montar() {
          "VARCHAR(10) NULL DEFAULT NULL AFTER boletoimpresso,\n"
          " ADD boletocancelado VARCHAR(10) NULL DEFAULT NULL AFTER boletopago, ADD remessaenviada VARCHAR(10) NULL "
          "DEFAULT NULL AFTER boletocancelado, ADD retornorecebido VARCHAR(10) NULL DEFAULT NULL AFTER "
-         "remessaenviada;"},
-        {"queryalteraestoque", Empresa,
-         "ALTER TABLE estoque CHANGE Descricao Descricao VARCHAR(200) CHARACTER SET latin1 COLLATE latin1_swedish_ci "
-         "NULL DEFAULT NULL;"},
-        {"queryalteramateria", Empresa,
-         "ALTER TABLE materia CHANGE Descricao Descricao VARCHAR(200) CHARACTER SET latin1 COLLATE latin1_swedish_ci "
-         "NULL DEFAULT NULL;"},
-        {"queryalteraitensnf", Empresa,
-         "ALTER TABLE itensnota CHANGE Descprod Descprod VARCHAR(200) CHARACTER SET latin1 COLLATE "
-         "latin1_swedish_ci NULL DEFAULT NULL;"},
-        {"qalterafunc", Empresa,
-         "ALTER TABLE fimpcadast ADD COLUMN IF NOT EXISTS setor VARCHAR(100) NULL DEFAULT NULL AFTER obs, ADD "
-         "COLUMN IF NOT EXISTS funcao VARCHAR(100) NULL DEFAULT NULL AFTER setor, ADD COLUMN IF NOT EXISTS cond "
-         "VARCHAR(30) NULL DEFAULT NULL AFTER funcao, ADD COLUMN IF NOT EXISTS cond2 VARCHAR(30) NULL DEFAULT NULL "
-         "AFTER cond\n"
-         ", ADD COLUMN IF NOT EXISTS cond3 VARCHAR(30) NULL DEFAULT NULL AFTER cond2, ADD COLUMN IF NOT EXISTS  data "
-         " DATE NULL DEFAULT NULL AFTER  cond3 , ADD COLUMN IF NOT EXISTS  mes  VARCHAR(30) NULL DEFAULT NULL AFTER  "
-         "data , ADD COLUMN IF NOT EXISTS  ano  VARCHAR(4) NULL DEFAULT NULL AFTER  mes ;"},
-        {"qalteranotas", Empresa,
-         "ALTER TABLE notassai ADD COLUMN IF NOT EXISTS fichavale VARCHAR(1) NULL DEFAULT NULL AFTER emailcli, ADD "
-         "COLUMN IF NOT EXISTS planilha VARCHAR(1) NULL DEFAULT NULL AFTER fichavale, ADD COLUMN IF NOT EXISTS "
-         "nomecliente VARCHAR(100) NULL DEFAULT NULL AFTER planilha, ADD COLUMN IF NOT EXISTS denegada VARCHAR(1) "
-         "NULL DEFAULT NULL AFTER nomecliente, ADD COLUMN IF NOT EXISTS mdfeenviado VARCHAR(1) NULL DEFAULT NULL "
-         "AFTER denegada, ADD COLUMN IF NOT EXISTS averbacao VARCHAR(100) NULL DEFAULT NULL AFTER mdfeenviado, ADD "
-         "COLUMN IF NOT EXISTS tpamb TINYINT(3) UNSIGNED NULL DEFAULT NULL AFTER averbacao ;"},
-        {"zqcriaplanilhas", Empresa, Criacao("planilhas", true, "ENGINE=InnoDB DEFAULT CHARSET=latin1")},
-        {"qalteraplanilhas", Empresa, "ALTER TABLE `planilhas`  ADD PRIMARY KEY (`id`,`codaidf`);"},
-        {"qalteraplanilhas1", Empresa,
-         "ALTER TABLE `planilhas`  MODIFY `id` int(20) NOT NULL AUTO_INCREMENT, AUTO_INCREMENT=0;"},
-        {"qalteraitensnota", Empresa,
-         "ALTER  TABLE `itensnota` ADD COLUMN IF NOT EXISTS `cteenviado` VARCHAR(20) NULL DEFAULT NULL AFTER "
-         "`Vicmscred`, ADD COLUMN IF NOT EXISTS `mdfeenviado` VARCHAR(20) NULL DEFAULT NULL AFTER `cteenviado`\n"
-         ", ADD COLUMN IF NOT EXISTS `incluidomdfe` VARCHAR(20) NULL DEFAULT NULL AFTER `mdfeenviado`;"},
-        {"QUERYREBOQUE", Empresa, Criacao("mdfe_reboque", false)},
-        {"qalterareboque1", Empresa, "ALTER TABLE `mdfe_reboque`  ADD PRIMARY KEY (`id`,`num_mdfe`);"},
-        {"qalterareboque2", Empresa,
-         "ALTER TABLE `mdfe_reboque`  MODIFY `id` int(20) NOT NULL AUTO_INCREMENT, AUTO_INCREMENT=0;"},
-        {"qalteramdfenfs", Empresa,
-         "ALTER TABLE mdfe_nfs ADD COLUMN IF NOT EXISTS averbacao VARCHAR(100) NULL DEFAULT NULL AFTER seguro;"},
-        {"qcreatenotas", Empresa, Criacao("notassaitemp", true)},
-        {"ZQencerrados", Empresa,
-         "ALTER TABLE mdfeencerrados  ADD COLUMN IF NOT EXISTS motorista  VARCHAR(100) NULL DEFAULT NULL AFTER "
-         "situacao, ADD COLUMN IF NOT EXISTS uf VARCHAR(10) NULL DEFAULT NULL AFTER motorista;"},
-        {"zqalteraitens", Empresa,
-         "ALTER TABLE itensnota ADD COLUMN IF NOT EXISTS incluidomdfe VARCHAR(10) NULL DEFAULT NULL AFTER "
-         "mdfeenviado ;"},
-        {"qalteralancbanco", Empresa, ColunaAcrescentada("lancbanco", "ParcelasDoFinanceiro", "CODRED")},
-        {"queryalteraempresa1", Empresas,
-         "ALTER TABLE empresa  ADD COLUMN IF NOT EXISTS  permitir  VARCHAR(50) NULL DEFAULT NULL AFTER Fantasia, ADD "
-         "COLUMN IF NOT EXISTS Contabilidade VARCHAR(100) NULL DEFAULT NULL AFTER permitir ;"},
-        {"queryalteraempresa2", Empresas,
-         "ALTER  TABLE `empresa` ADD COLUMN IF NOT EXISTS `xseg` VARCHAR(200) NULL DEFAULT NULL AFTER "
-         "`Contabilidade`, ADD COLUMN IF NOT EXISTS `cnpjseg` VARCHAR(20) NULL DEFAULT NULL AFTER `xseg`, ADD COLUMN "
-         "IF NOT EXISTS `apol` VARCHAR(50) NULL DEFAULT NULL AFTER `cnpjseg`, ADD COLUMN IF NOT EXISTS `averl` "
-         "VARCHAR(50) NULL DEFAULT NULL AFTER `apol`\n"
-         ", ADD COLUMN IF NOT EXISTS `email1` VARCHAR(50) NULL DEFAULT NULL AFTER `averl`, ADD COLUMN IF NOT EXISTS "
-         "`email2` VARCHAR(50) NULL DEFAULT NULL AFTER `email1`, ADD COLUMN IF NOT EXISTS `email3` VARCHAR(50) NULL "
-         "DEFAULT NULL AFTER `email2`;"},
-        {"queryalteraempresa3", Empresas,
-         "ALTER TABLE empresa  ADD COLUMN IF NOT EXISTS  numeroserie VARCHAR(100) NULL DEFAULT NULL AFTER email3,ADD "
-         "COLUMN IF NOT EXISTS  SSLLib VARCHAR(10) NULL DEFAULT NULL AFTER numeroserie,\n"
-         "ADD COLUMN IF NOT EXISTS  CryptLib VARCHAR(10) NULL DEFAULT NULL AFTER SSLLib,ADD COLUMN IF NOT EXISTS  "
-         "HttpLib VARCHAR(10) NULL DEFAULT NULL AFTER CryptLib, ADD COLUMN IF NOT EXISTS  XmlSignLib VARCHAR(10) NULL "
-         "DEFAULT NULL AFTER HttpLib,\n"
-         "ADD COLUMN IF NOT EXISTS  ssltype  VARCHAR(10) NULL DEFAULT NULL AFTER XmlSignLib,ADD COLUMN IF NOT EXISTS "
-         "  campo1 VARCHAR(100) NULL DEFAULT NULL AFTER XmlSignLib,ADD COLUMN IF NOT EXISTS  campo2 VARCHAR(100) NULL "
-         "DEFAULT NULL AFTER campo1,\n"
-         "ADD COLUMN IF NOT EXISTS  campo3 VARCHAR(100) NULL DEFAULT NULL AFTER campo2,ADD COLUMN IF NOT EXISTS  "
-         "campo4 VARCHAR(100) NULL DEFAULT NULL AFTER campo3;"},
+         "remessaenviada;",
+         "", std::nullopt},
+        DescricaoLatin1("queryalteraestoque", "estoque", "Descricao"),
+        DescricaoLatin1("queryalteramateria", "materia", "Descricao"),
+        DescricaoLatin1("queryalteraitensnf", "itensnota", "Descprod"),
+        Acrescimo("qalterafunc", Empresa, "fimpcadast",
+                  {{"setor", "obs"},
+                   {"funcao", "setor"},
+                   {"cond", "funcao"},
+                   {"cond2", "cond"},
+                   {"cond3", "cond2"},
+                   {"data", "cond3"},
+                   {"mes", "data"},
+                   {"ano", "mes"}}),
+        Acrescimo("qalteranotas", Empresa, "notassai",
+                  {{"fichavale", "emailcli"},
+                   {"planilha", "fichavale"},
+                   {"nomecliente", "planilha"},
+                   {"denegada", "nomecliente"},
+                   {"mdfeenviado", "denegada"},
+                   {"averbacao", "mdfeenviado"},
+                   {"tpamb", "averbacao"}}),
+        Criacao("zqcriaplanilhas", "planilhas", true, "ENGINE=InnoDB DEFAULT CHARSET=latin1"),
+        Alteracao("qalteraplanilhas", Empresa, {"planilhas", {ChavePrimaria({"id", "codaidf"})}, ""}),
+        IdNumerado("qalteraplanilhas1", "planilhas"),
+        Acrescimo("qalteraitensnota", Empresa, "itensnota",
+                  {{"cteenviado", "Vicmscred"}, {"mdfeenviado", "cteenviado"}, {"incluidomdfe", "mdfeenviado"}}),
+        Criacao("QUERYREBOQUE", "mdfe_reboque", false),
+        Alteracao("qalterareboque1", Empresa, {"mdfe_reboque", {ChavePrimaria({"id", "num_mdfe"})}, ""}),
+        IdNumerado("qalterareboque2", "mdfe_reboque"),
+        Acrescimo("qalteramdfenfs", Empresa, "mdfe_nfs", {{"averbacao", "seguro"}}),
+        Criacao("qcreatenotas", "notassaitemp", true),
+        Acrescimo("ZQencerrados", Empresa, "mdfeencerrados", {{"motorista", "situacao"}, {"uf", "motorista"}}),
+        Acrescimo("zqalteraitens", Empresa, "itensnota", {{"incluidomdfe", "mdfeenviado"}}),
+        Acrescimo("qalteralancbanco", Empresa, "lancbanco", {{"ParcelasDoFinanceiro", "CODRED"}}),
+        Acrescimo("queryalteraempresa1", Empresas, "empresa",
+                  {{"permitir", "Fantasia"}, {"Contabilidade", "permitir"}}),
+        Acrescimo("queryalteraempresa2", Empresas, "empresa",
+                  {{"xseg", "Contabilidade"},
+                   {"cnpjseg", "xseg"},
+                   {"apol", "cnpjseg"},
+                   {"averl", "apol"},
+                   {"email1", "averl"},
+                   {"email2", "email1"},
+                   {"email3", "email2"}}),
+        Acrescimo("queryalteraempresa3", Empresas, "empresa",
+                  {{"numeroserie", "email3"},
+                   {"SSLLib", "numeroserie"},
+                   {"CryptLib", "SSLLib"},
+                   {"HttpLib", "CryptLib"},
+                   {"XmlSignLib", "HttpLib"},
+                   {"ssltype", "XmlSignLib"},
+                   {"campo1", "XmlSignLib"},
+                   {"campo2", "campo1"},
+                   {"campo3", "campo2"},
+                   {"campo4", "campo3"}}),
     };
     // The keys of the MDF-e tables come before the three statements of the companies database.
     auto posicao = instrucoes.end() - 3;
-    for (const TChaveMdfe& c : ChavesMdfe)
-        posicao = instrucoes.insert(posicao, {c.Instrucao, Empresa, ChaveMdfe(c)}) + 1;
+    for (const TChaveMdfe& c : ChavesMdfe) posicao = instrucoes.insert(posicao, ChaveMdfe(c)) + 1;
     return instrucoes;
 }
 
@@ -164,4 +179,15 @@ std::vector<std::string> InstrucoesChavesMdfe() {
 
 bool ExecutarInstrucao(TConexaoBanco& Conexao, std::string_view Nome, std::string* Erro) {
     return Conexao.ExecutarProtegido(InstrucaoEsquema(Nome).Texto, Erro);
+}
+
+std::optional<std::string> AjustarInstrucao(TConexaoBanco& Conexao, std::string_view Nome) {
+    const TInstrucaoEsquema& instrucao = InstrucaoEsquema(Nome);
+    if (instrucao.Ajuste) return AjustarTabela(Conexao, *instrucao.Ajuste).Aviso;
+    if (!instrucao.Criada.empty() && TemTabela(Conexao, instrucao.Criada)) return std::nullopt;
+    std::string erro;
+    if (Conexao.ExecutarProtegido(instrucao.Texto, &erro)) return std::nullopt;
+    return "O programa não pôde " +
+           (instrucao.Criada.empty() ? "ajustar o banco de dados" : "criar a tabela " + instrucao.Criada) + ": " +
+           erro + ". O programa tenta de novo na próxima vez que for aberto.";
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/dados/AjusteTabelas.h"
 #include "app/dados/AmbienteCTe.h"
 #include "app/dados/ChaveAcesso.h"
-#include "app/dados/IndicesCTe.h"
 #include "app/dados/NumeroDocumento.h"
 #include "app/dados/SerieDocumento.h"
 #include "platform/db/ConexaoBanco.h"

@@ -39,7 +39,7 @@ std::string InstrucaoChavesInutilizadasCTe(const std::string& Banco);
 // an authorization; nothing else of the record changes, and a key already kept there for another record stays in its
 // record. Run by the start once per database (AtualizacoesUnicas.h), in a transaction of its own, the records found
 // first and then locked by their key; false, nothing moved, when another station held one of them longer than
-// EsperaAlteracaoSegundos (IndicesCTe.h), for the next start. Never inside another transaction.
+// EsperaAlteracaoSegundos (AjusteTabelas.h), for the next start. Never inside another transaction.
 bool AtualizarChavesInutilizadasCTe(TConexaoBanco& Conexao);
 
 // Inside the caller's transaction: the range Inutilizacao recorded voided (a range recorded already keeps its row,

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "platform/db/EscritorDDL.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -43,18 +42,14 @@ bool DoBanco(TBancoEsquema Banco, const TTabelaEsquema& Tabela) {
 
 }  // namespace
 
-std::vector<std::string> InstrucoesLarguras(TBancoEsquema Banco) {
-    std::vector<std::string> instrucoes;
+std::vector<TAjusteTabela> AjustesLarguras(TBancoEsquema Banco) {
+    std::vector<TAjusteTabela> ajustes;
     for (const TColunasAlargadas& t : Alargadas) {
         const TTabelaEsquema& tabela = TabelaEsquema(t.Tabela);
         if (!DoBanco(Banco, tabela)) continue;
-        std::string texto = "ALTER TABLE " + Identificador(t.Tabela);
-        const char* separador = " ";
-        for (const char* coluna : t.Colunas) {
-            texto += separador + std::string("MODIFY ") + DefinicaoColuna(*tabela.Coluna(coluna), false);
-            separador = ", ";
-        }
-        instrucoes.push_back(texto + ";");
+        TAjusteTabela ajuste{t.Tabela, {}, ""};
+        for (const char* coluna : t.Colunas) ajuste.Exigencias.push_back(ColunaComo(*tabela.Coluna(coluna)));
+        ajustes.push_back(std::move(ajuste));
     }
-    return instrucoes;
+    return ajustes;
 }

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <optional>
 
+#include "app/dados/AjusteTabelas.h"
 #include "app/dados/AtualizacoesUnicas.h"
 #include "app/dados/AutorizacaoRegistrada.h"
 #include "app/dados/ChaveAcesso.h"
 #include "app/dados/ChavesGravadasCTe.h"
 #include "app/dados/EnviosCTe.h"
-#include "app/dados/IndicesCTe.h"
+#include "app/dados/IndicesBuscas.h"
 #include "app/dados/InutilizacoesCTe.h"
 #include "app/dados/MovimentosExcluidosCTe.h"
 #include "app/dados/NumeroDocumento.h"
@@ -66,6 +68,13 @@ struct TNumeracao {
     const char* Serie;        // the series column; null when every series shares the numbers
     const char* ColunaChave;  // a generated column the key is made on; null: the key is on Numero itself
     const char* Chave;        // the unique key's name
+    // Generated columns of the company's own rows (null for the others), read through their indexes: the series'
+    // number, the issuer (Emitente), the number's whole value (digits alone, up to 18) and its value (ValorNumero).
+    // Null: none, and the numbering reads the table itself.
+    const char* ColunaSerie;
+    const char* ColunaEmitente;
+    const char* ColunaInteiro;
+    const char* ColunaValor;
     // Keys (and generated columns) of those names made by earlier versions, dropped once Chave is made.
     const char* ChavesAntigas[2];
     std::string (*Emitente)();  // a row's issuer (SQL); null when every row is the company's
@@ -92,6 +101,10 @@ constexpr TNumeracao CTe{.Modelo = "57",
                          .Serie = "Serie",
                          .ColunaChave = "numero_do_cte",
                          .Chave = "numero_do_cte",
+                         .ColunaSerie = "serie_do_cte",
+                         .ColunaEmitente = "emitente_do_cte",
+                         .ColunaInteiro = "inteiro_do_cte",
+                         .ColunaValor = "valor_do_cte",
                          .ChavesAntigas = {"numero_da_serie", "numero_proprio"},
                          .Emitente = EmitenteCTe,
                          .Registro = "INDEX",
@@ -105,6 +118,10 @@ constexpr TNumeracao MDFe{.Modelo = "58",
                           .Serie = nullptr,
                           .ColunaChave = nullptr,
                           .Chave = "nummdfe_unico",
+                          .ColunaSerie = nullptr,
+                          .ColunaEmitente = nullptr,
+                          .ColunaInteiro = nullptr,
+                          .ColunaValor = nullptr,
                           .ChavesAntigas = {},
                           .Emitente = nullptr,
                           .Registro = "id",
@@ -122,20 +139,46 @@ std::string ValorChave(const TNumeracao& N) {
            ValorNumeroSql(N.Numero) + "), NULL)";
 }
 
+// The generated columns of a numbering and their indexes: the key's column, and those the highest number of a series
+// (by series, issuer and whole value: one index entry read per issuer) and the numbers two rows hold (by value and
+// series, in the index's order) are read through. Virtual and invisible: computed by the server from the row, so that
+// every writer of a number keeps them, and seen by no dataset.
+TAjusteTabela AjusteNumeracao(const TNumeracao& N) {
+    const auto gerada = [&](const char* Nome, const char* Tipo, const std::string& Valor) {
+        return ColunaAcrescentada(Nome, Identificador(Nome) + " " + Tipo + " AS (IF(" + N.Proprios + ", " + Valor +
+                                            ", NULL)) VIRTUAL INVISIBLE");
+    };
+    const std::string numero = "TRIM(" + Identificador(N.Numero) + ")";
+    const std::string inteiro = "IF(" + numero + " <> '' AND CHAR_LENGTH(" + numero + ") <= 18 AND " + numero +
+                                " NOT REGEXP '[^0-9]', CAST(" + numero + " AS UNSIGNED), NULL)";
+    TAjusteTabela ajuste{N.Tabela, {}, "as buscas rápidas do próximo número e dos números repetidos"};
+    if (N.ColunaChave)
+        ajuste.Exigencias.push_back(ColunaAcrescentada(
+            N.ColunaChave, Identificador(N.ColunaChave) + " VARCHAR(40) AS (" + ValorChave(N) + ") VIRTUAL INVISIBLE"));
+    if (N.ColunaInteiro)
+        ajuste.Exigencias.insert(
+            ajuste.Exigencias.end(),
+            {gerada(N.ColunaSerie, "BIGINT UNSIGNED", NumeroSerieSql(N.Serie)),
+             gerada(N.ColunaEmitente, "VARCHAR(14)", N.Emitente()), gerada(N.ColunaInteiro, "BIGINT UNSIGNED", inteiro),
+             gerada(N.ColunaValor, "VARCHAR(20)", ValorNumeroSql(N.Numero)),
+             Indice(N.ColunaInteiro, {N.ColunaSerie, N.ColunaEmitente, N.ColunaInteiro}),
+             Indice(N.ColunaValor, {N.ColunaValor, N.ColunaSerie})});
+    return ajuste;
+}
+
+// Whether the numbering's rows are read through the indexes of its generated columns, named after them (a database
+// the start could not change yet has none, and the table itself is read).
+bool Indexada(TConexaoBanco& Conexao, const TNumeracao& N) {
+    if (!N.ColunaInteiro) return false;
+    const auto indices = Conexao.Consultar(
+        "SELECT COUNT(DISTINCT INDEX_NAME) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
+        "TABLE_NAME = ? AND INDEX_NAME IN (?, ?)",
+        {QString(N.Tabela), QString(N.ColunaInteiro), QString(N.ColunaValor)});
+    return indices[0][0].toInt() == 2;
+}
+
 bool Existe(TConexaoBanco& Conexao, const std::string& Sql, const std::vector<QVariant>& Valores) {
     return !Conexao.Consultar(Sql, Valores).empty();
-}
-
-bool TemTabela(TConexaoBanco& Conexao, const char* Tabela) {
-    return Existe(Conexao, "SELECT 1 FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?",
-                  {QString(Tabela)});
-}
-
-bool TemColuna(TConexaoBanco& Conexao, const char* Tabela, const char* Coluna) {
-    return Existe(Conexao,
-                  "SELECT 1 FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND "
-                  "COLUMN_NAME = ?",
-                  {QString(Tabela), QString(Coluna)});
 }
 
 bool TemChave(TConexaoBanco& Conexao, const char* Tabela, const char* Chave) {
@@ -151,20 +194,27 @@ struct TChaveAdicionada {
     std::vector<std::string> Ocupada;
 };
 
+// The values of the unique key that two or more of the company's own rows hold, each with how many.
+std::vector<std::vector<QVariant>> RepetidosDaChave(TConexaoBanco& Conexao, const TNumeracao& N) {
+    if (Indexada(Conexao, N))
+        return Conexao.Consultar("SELECT CONCAT(" + Identificador(N.ColunaSerie) + ", '/', " +
+                                 Identificador(N.ColunaValor) + "), COUNT(*) FROM " + Identificador(N.Tabela) +
+                                 " WHERE " + Identificador(N.ColunaValor) + " IS NOT NULL GROUP BY " +
+                                 Identificador(N.ColunaValor) + ", " + Identificador(N.ColunaSerie) +
+                                 " HAVING COUNT(*) > 1");
+    const std::string valor = ValorChave(N);
+    return Conexao.Consultar("SELECT " + valor + ", COUNT(*) FROM " + Identificador(N.Tabela) + " WHERE " + N.Proprios +
+                             " GROUP BY " + valor + " HAVING COUNT(*) > 1 ORDER BY 1");
+}
+
 // Adds the key, or returns what keeps it from being added. The keys of earlier versions are dropped by the statement
-// that adds it, so that a table keeps one of them until it has the new one.
+// that adds it, so that a table keeps one of them until it has the new one. A key column the start could not add yet
+// (AjusteNumeracao, which told so) leaves the key for the next start.
 TChaveAdicionada ChaveUnica(TConexaoBanco& Conexao, const TNumeracao& N) {
     if (!TemTabela(Conexao, N.Tabela) || TemChave(Conexao, N.Tabela, N.Chave)) return {};
-    const std::string tabela = Identificador(N.Tabela);
-    if (N.ColunaChave && !TemColuna(Conexao, N.Tabela, N.ColunaChave) &&
-        !AlterarTabelaComEspera(
-            Conexao, N.Tabela,
-            "ADD COLUMN " + Identificador(N.ColunaChave) + " VARCHAR(40) AS (" + ValorChave(N) + ") VIRTUAL INVISIBLE"))
-        return {{}, {TextoTabelaOcupada(N.Tabela, "a chave que impede números repetidos")}};
-    const std::string valor = ValorChave(N);
+    if (N.ColunaChave && !TemColuna(Conexao, N.Tabela, N.ColunaChave)) return {};
     std::vector<std::string> repetidos;
-    for (const auto& linha : Conexao.Consultar("SELECT " + valor + ", COUNT(*) FROM " + tabela + " WHERE " +
-                                               N.Proprios + " GROUP BY " + valor + " HAVING COUNT(*) > 1 ORDER BY 1"))
+    for (const auto& linha : RepetidosDaChave(Conexao, N))
         repetidos.push_back("O número " + linha[0].toString().toStdString() + " aparece em " +
                             linha[1].toString().toStdString() + " documentos próprios de modelo " + N.Modelo +
                             " (tabela " + N.Tabela +
@@ -190,20 +240,34 @@ std::string SoLetrasEDigitos(const std::string& Texto) {
     return limpo;
 }
 
-// The largest whole number among the company's own documents of the series.
+// The largest whole number among the company's own documents of the series: through the index of the series, the
+// issuer and the whole value, the highest entry of each issuer of the series (the company's, and no issuer's).
 int64_t MaiorProprio(TConexaoBanco& Conexao, const TNumeracao& N, int64_t Serie, const std::string& CnpjEmpresa) {
-    const std::string numero = "TRIM(" + Identificador(N.Numero) + ")";
-    std::string sql = "SELECT MAX(CAST(" + numero + " AS UNSIGNED)) FROM " + Identificador(N.Tabela) + " WHERE " +
-                      N.Proprios + " AND " + numero + " REGEXP '^[0-9]{1,18}$'";
-    std::vector<QVariant> valores;
-    if (N.Serie) {
-        sql += " AND " + NumeroSerieSql(N.Serie) + " = ?";
-        valores.push_back(QVariant::fromValue<qlonglong>(Serie));
-    }
     const std::string cnpj = SoLetrasEDigitos(CnpjEmpresa);
-    if (N.Emitente && !cnpj.empty()) {
-        sql += " AND " + N.Emitente() + " IN ('', ?)";
-        valores.push_back(QString::fromStdString(cnpj));
+    std::vector<QVariant> valores;
+    std::string sql;
+    if (Indexada(Conexao, N)) {
+        const std::string serie = Identificador(N.ColunaSerie), emitente = Identificador(N.ColunaEmitente);
+        sql = "SELECT MAX(`maior`) FROM (SELECT MAX(" + Identificador(N.ColunaInteiro) + ") AS `maior` FROM " +
+              Identificador(N.Tabela) + " WHERE " + serie + " = ?";
+        valores.push_back(QVariant::fromValue<qlonglong>(Serie));
+        if (!cnpj.empty()) {
+            sql += " AND " + emitente + " IN ('', ?)";
+            valores.push_back(QString::fromStdString(cnpj));
+        }
+        sql += " GROUP BY " + serie + ", " + emitente + ") AS `maiores`";
+    } else {
+        const std::string numero = "TRIM(" + Identificador(N.Numero) + ")";
+        sql = "SELECT MAX(CAST(" + numero + " AS UNSIGNED)) FROM " + Identificador(N.Tabela) + " WHERE " + N.Proprios +
+              " AND " + numero + " REGEXP '^[0-9]{1,18}$'";
+        if (N.Serie) {
+            sql += " AND " + NumeroSerieSql(N.Serie) + " = ?";
+            valores.push_back(QVariant::fromValue<qlonglong>(Serie));
+        }
+        if (N.Emitente && !cnpj.empty()) {
+            sql += " AND " + N.Emitente() + " IN ('', ?)";
+            valores.push_back(QString::fromStdString(cnpj));
+        }
     }
     const auto linhas = Conexao.Consultar(sql, valores);
     return linhas.empty() || linhas[0][0].isNull() ? 0 : linhas[0][0].toLongLong();
@@ -250,10 +314,15 @@ std::optional<std::string> Inutilizados(TConexaoBanco& Conexao, TDocumentoPropri
 std::vector<std::string> NumerosRepartidos(TConexaoBanco& Conexao) {
     if (!TemTabela(Conexao, CTe.Tabela)) return {};
     const bool semChave = !TemChave(Conexao, CTe.Tabela, CTe.Chave);
+    // In the order of the index of the values, reading no row of the table.
+    const std::string valor = Identificador(CTe.ColunaValor);
+    const std::string repetidos =
+        Indexada(Conexao, CTe) ? "SELECT " + valor + " FROM `notassai` WHERE " + valor + " IS NOT NULL GROUP BY " +
+                                     valor + " HAVING COUNT(*) > 1"
+                               : "SELECT " + ValorNumeroSql(CTe.Numero) + " AS valor FROM `notassai` WHERE " +
+                                     std::string(CTe.Proprios) + " GROUP BY valor HAVING COUNT(*) > 1 ORDER BY 1";
     std::vector<std::string> avisos;
-    for (const auto& linha :
-         Conexao.Consultar("SELECT " + ValorNumeroSql(CTe.Numero) + " AS valor FROM `notassai` WHERE " +
-                           std::string(CTe.Proprios) + " GROUP BY valor HAVING COUNT(*) > 1 ORDER BY 1")) {
+    for (const auto& linha : Conexao.Consultar(repetidos)) {
         const std::string numero = linha[0].toString().toStdString();
         const std::vector<TDonoNumero> donos = DonosDoNumero(Conexao, numero);
         std::vector<std::string> nomes;
@@ -301,26 +370,58 @@ void PrepararContadores(TConexaoBanco& Conexao) {
 }
 
 std::vector<std::string> AtualizarNumeracao(TConexaoBanco& Conexao) {
-    PrepararContadores(Conexao);
     std::vector<std::string> avisos;
-    if (TemTabela(Conexao, CTe.Tabela)) {
-        AtualizarUmaVez(Conexao, "chaves_lidas_cte", [&] {
-            TChavesGravadas chaves = AtualizarChavesGravadasCTe(Conexao);
-            avisos.insert(avisos.end(), chaves.Avisos.begin(), chaves.Avisos.end());
-            return chaves.Concluida;
-        });
-        AtualizarUmaVez(Conexao, "chaves_inutilizadas_cte", [&] { return AtualizarChavesInutilizadasCTe(Conexao); });
+    const auto somar = [&](const std::vector<std::string>& Mais) {
+        avisos.insert(avisos.end(), Mais.begin(), Mais.end());
+    };
+    const auto ajustar = [&](const TAjusteTabela& Ajuste) {
+        if (const TResultadoAjuste feito = AjustarTabela(Conexao, Ajuste); feito.Aviso) avisos.push_back(*feito.Aviso);
+    };
+    const auto comCTe = [&](const std::function<void()>& Passo) {
+        if (TemTabela(Conexao, CTe.Tabela)) Passo();
+    };
+    // Each step named as the clerk is told when it fails; the others still run, and the next start runs it again.
+    const std::pair<const char*, std::function<void()>> passos[] = {
+        {"as tabelas da numeração", [&] { PrepararContadores(Conexao); }},
+        {"a leitura das chaves e protocolos gravados por versões anteriores",
+         [&] {
+             comCTe([&] {
+                 AtualizarUmaVez(Conexao, PassoChavesLidasCTe, [&] {
+                     const TChavesGravadas chaves = AtualizarChavesGravadasCTe(Conexao);
+                     somar(chaves.Avisos);
+                     return chaves.Concluida;
+                 });
+             });
+         }},
+        {"as chaves dos números inutilizados",
+         [&] {
+             comCTe([&] {
+                 AtualizarUmaVez(Conexao, "chaves_inutilizadas_cte",
+                                 [&] { return AtualizarChavesInutilizadasCTe(Conexao); });
+             });
+         }},
+        {"as colunas e os índices da numeração", [&] { ajustar(AjusteNumeracao(CTe)); }},
+        {"as chaves que impedem números repetidos",
+         [&] {
+             for (const TNumeracao* n : Numeracoes) {
+                 const TChaveAdicionada chave = ChaveUnica(Conexao, *n);
+                 // A CT-e number repeated is told with every record holding it, whatever its series
+                 // (NumerosRepartidos).
+                 if (n != &CTe) somar(chave.Repetidos);
+                 somar(chave.Ocupada);
+             }
+         }},
+        {"os índices das buscas", [&] { somar(CriarIndicesBuscas(Conexao)); }},
+        {"a conferência dos números repetidos", [&] { somar(NumerosRepartidos(Conexao)); }},
+    };
+    for (const auto& [nome, passo] : passos) {
+        try {
+            passo();
+        } catch (const std::exception& e) {
+            avisos.push_back("O programa não pôde preparar " + std::string(nome) + " no banco de dados da empresa: " +
+                             e.what() + ". Isso fica para a próxima vez que o programa for aberto.");
+        }
     }
-    for (const TNumeracao* n : Numeracoes) {
-        const TChaveAdicionada chave = ChaveUnica(Conexao, *n);
-        // A CT-e number repeated is told with every record holding it, whatever its series (NumerosRepartidos).
-        if (n != &CTe) avisos.insert(avisos.end(), chave.Repetidos.begin(), chave.Repetidos.end());
-        avisos.insert(avisos.end(), chave.Ocupada.begin(), chave.Ocupada.end());
-    }
-    std::vector<std::string> indices = CriarIndicesCTe(Conexao);
-    avisos.insert(avisos.end(), indices.begin(), indices.end());
-    std::vector<std::string> repartidos = NumerosRepartidos(Conexao);
-    avisos.insert(avisos.end(), repartidos.begin(), repartidos.end());
     return avisos;
 }
 

@@ -31,15 +31,18 @@ void PrepararContadores(TConexaoBanco& Conexao);
 
 // The start's work on the numbering and the keys. PrepararContadores; once per database, the keys and protocols of
 // earlier versions read anew (ChavesGravadasCTe.h) and their keys of voided numbers kept apart
-// (AtualizarChavesInutilizadasCTe); then the unique keys where they are missing, and the lookups' indexes
-// (IndicesCTe.h), each waiting a bounded time for the table. The CT-e table's keys of earlier versions, made on the
-// series' text or on the number's text, are dropped by the statement that makes the key on their values. A table whose
-// rows already repeat a number (by its value) keeps its rows, and its key of an earlier version, and gets no new key
-// (the numbers are still taken from the counters). Nothing is rewritten: a number no other record holds keeps its
-// written form ("09"). Returned as messages in Portuguese: each manifests' number repeated, each number (by its value)
-// that two of the company's CT-e hold, whatever their series, naming every record of it (number, series, key, state)
-// and what the clerk does so that each NF-e line ends on one record, each key two records hold once read anew, and each
-// table another station held so that a key or index waits for the next start. Never inside a transaction.
+// (AtualizarChavesInutilizadasCTe); then, where the catalogue lacks them (AjusteTabelas.h), the generated columns and
+// indexes the numbering reads through, the unique keys, and the lookups' indexes (IndicesBuscas.h), each waiting a
+// bounded time for the table. The CT-e table's keys of earlier versions, made on the series' text or on the number's
+// text, are dropped by the statement that makes the key on their values. A table whose rows already repeat a number (by
+// its value) keeps its rows, and its key of an earlier version, and gets no new key (the numbers are still taken from
+// the counters). Nothing is rewritten: a number no other record holds keeps its written form ("09"). Returned as
+// messages in Portuguese: each manifests' number repeated, each number (by its value) that two of the company's CT-e
+// hold, whatever their series, naming every record of it (number, series, key, state) and what the clerk does so that
+// each NF-e line ends on one record (read through an index at every start, for as long as they last), each key two
+// records hold once read anew, each table another station held so that a change waits for the next start, and each
+// step that failed, which the next start runs again (the others run all the same). Raises nothing. Never inside a
+// transaction.
 std::vector<std::string> AtualizarNumeracao(TConexaoBanco& Conexao);
 
 // A number taken, and a line for each number passed over because a row of another kind already holds it.
@@ -101,7 +104,7 @@ std::vector<TDonoNumero> DonosDoNumero(TConexaoBanco& Conexao, const std::string
 
 // The rows of the CT-e table holding the access key Chave (as their own, or as the key of their send under way), or
 // the protocol Protocolo (when not empty), each read by ChaveLida (ChaveAcesso.h), by their key; none for an empty key
-// and protocol. Each found by plain equality on the stored form, which an index serves (IndicesCTe.h). Raises
+// and protocol. Each found by plain equality on the stored form, which an index serves (IndicesBuscas.h). Raises
 // EBancoDados on the server's failure.
 std::vector<TDonoNumero> DonosDaChave(TConexaoBanco& Conexao, const std::string& Chave, const std::string& Protocolo);
 

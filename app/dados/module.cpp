@@ -150,6 +150,15 @@ std::vector<std::string> Tfrmmodule::DataSetsDaTroca() const {
     return ordem;
 }
 
+std::optional<std::string> Tfrmmodule::AjustarInstrucao(std::string_view Nome) {
+    try {
+        return ::AjustarInstrucao(Conexao(InstrucaoEsquema(Nome).Banco), Nome);
+    } catch (const EBancoDados& e) {
+        return "O programa não pôde conferir o banco de dados (" + std::string(Nome) + "): " + e.what() +
+               ". O programa tenta de novo na próxima vez que for aberto.";
+    }
+}
+
 bool Tfrmmodule::ExecutarInstrucao(std::string_view Nome, std::string* Erro) {
     try {
         return ::ExecutarInstrucao(Conexao(InstrucaoEsquema(Nome).Banco), Nome, Erro);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,10 @@ public:
 
     // Runs a schema statement by name on its connection inside a guard; returns whether it ran.
     bool ExecutarInstrucao(std::string_view Nome, std::string* Erro = nullptr);
+    // A schema statement by name on its connection, only where the database differs from what it makes
+    // (AjustarInstrucao, InstrucoesEsquema.h): what the clerk is told of a change left for the next start, or of the
+    // catalogue that could not be read; nothing when none was left.
+    std::optional<std::string> AjustarInstrucao(std::string_view Nome);
 
 private:
     std::vector<std::unique_ptr<TDataSet>> dataSets_;

@@ -1,4 +1,5 @@
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ constexpr TCriacaoTabela Criacoes[] = {
     {"QUERYCTES", "FALHA NA CRIACAO DA TABELA CTES"},        {"QUERYNFES", "FALHA NA CRIACAO DA TABELA NFES"},
     {"QUERYREBOQUE", "FALHA NA CRIACAO DA TABELA REBOQUE"},
 };
-// Run after them without a word: the columns and keys that the creation statements leave out.
+// Run after them, each only where the tables differ: the columns and keys that the creation statements leave out. What
+// had to be left (a table another station uses) is told.
 constexpr const char* AjustesTabelas[] = {"ZQencerrados", "qalterareboque1", "qalterareboque2", "qalteramdfenfs"};
 
 constexpr const char* SerieMdfe = "1";
@@ -385,8 +387,10 @@ void TFRMMDFENEW::CriarTabelas() {
     DS("tblmdfe").Close();
     for (const TCriacaoTabela& c : Criacoes)
         if (!sessao_.Modulo.ExecutarInstrucao(c.Instrucao)) Prompter().Mensagem(c.Falha);
-    for (const char* ajuste : AjustesTabelas) sessao_.Modulo.ExecutarInstrucao(ajuste);
-    for (const std::string& chave : InstrucoesChavesMdfe()) sessao_.Modulo.ExecutarInstrucao(chave);
+    std::vector<std::string> nomes(std::begin(AjustesTabelas), std::end(AjustesTabelas));
+    for (const std::string& chave : InstrucoesChavesMdfe()) nomes.push_back(chave);
+    for (const std::string& nome : nomes)
+        if (const std::optional<std::string> aviso = sessao_.Modulo.AjustarInstrucao(nome)) Prompter().Mensagem(*aviso);
     Aberto("tblmdfe");
     for (const TTabelaFilha& f : FilhasManifesto) Aberto(f.DataSet);
 }

@@ -9,8 +9,9 @@ std::string Identificador(std::string_view Nome) {
     return texto + "`";
 }
 
-std::string DefinicaoColuna(const TColunaEsquema& Coluna, bool ComChave) {
+std::string DefinicaoColuna(const TColunaEsquema& Coluna, bool ComChave, std::string_view Colacao) {
     std::string texto = Identificador(Coluna.Nome) + " " + Coluna.TipoSql;
+    if (!Colacao.empty()) texto += " COLLATE " + std::string(Colacao);
     if (!Coluna.AceitaNulo) texto += " NOT NULL";
     if (Coluna.Padrao) texto += " DEFAULT " + *Coluna.Padrao;
     if (ComChave && Coluna.AutoIncremento) texto += " AUTO_INCREMENT";

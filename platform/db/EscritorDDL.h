@@ -13,8 +13,9 @@
 // `Nome`, with inner backquotes doubled.
 std::string Identificador(std::string_view Nome);
 
-// "`Nome` type [NOT NULL] [DEFAULT x] [AUTO_INCREMENT]"; AUTO_INCREMENT only when ComChave.
-std::string DefinicaoColuna(const TColunaEsquema& Coluna, bool ComChave = true);
+// "`Nome` type [COLLATE c] [NOT NULL] [DEFAULT x] [AUTO_INCREMENT]"; AUTO_INCREMENT only when ComChave, COLLATE only
+// for a Colacao given (its character set with it).
+std::string DefinicaoColuna(const TColunaEsquema& Coluna, bool ComChave = true, std::string_view Colacao = {});
 
 struct TOpcoesCriacao {
     bool SeNaoExistir = true;         // CREATE TABLE IF NOT EXISTS

@@ -9,7 +9,7 @@
 #include "app/base/SessaoFiscal.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
-#include "app/dados/IndicesCTe.h"
+#include "app/dados/AjusteTabelas.h"
 #include "app/dados/InutilizacoesCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "platform/db/ConexaoBanco.h"

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "BancoTeste.h"
+#include "RegistroGeral.h"
 #include "app/base/EventoDaChaveCTe.h"
 #include "app/base/RespostaGravadaCTe.h"
 #include "app/dados/CriacaoBanco.h"
@@ -193,82 +194,32 @@ TEST_F(ChaveDeUmRegistroCTe, RespostaGravadaEnquantoOutraEstacaoPrendeOutroCTe) 
     b.Rollback();
 }
 
-// The statements a session runs, as the server's general log keeps them (a prepared statement's run with its values):
-// the log goes to the table mysql.general_log while this lives, then back to what it was. The log is the server's
-// own, for every test on it: one test at a time holds it, under a named lock of the server.
-class TRegistroGeral {
-public:
-    explicit TRegistroGeral(TConexaoBanco& Conexao) : conexao_(Conexao) {
-        if (Conexao.Consultar("SELECT GET_LOCK(?, 120)", {QString(Trava)})[0][0].toInt() != 1)
-            throw std::runtime_error("the server's general log stayed held by another test");
-        const auto linhas = Conexao.Consultar("SELECT @@GLOBAL.log_output, @@GLOBAL.general_log");
-        saida_ = linhas[0][0];
-        ligado_ = linhas[0][1].toInt() == 1;
-        Conexao.Executar("SET GLOBAL log_output = 'TABLE'");
-        Conexao.Executar("SET GLOBAL general_log = ON");
-    }
-    ~TRegistroGeral() {
-        conexao_.ExecutarProtegido(ligado_ ? "SET GLOBAL general_log = ON" : "SET GLOBAL general_log = OFF");
-        try {
-            conexao_.Executar("SET GLOBAL log_output = ?", {saida_});
-        } catch (const std::exception&) {
-        }
-        conexao_.ExecutarProtegido("TRUNCATE TABLE mysql.general_log");
-        try {
-            conexao_.Consultar("SELECT RELEASE_LOCK(?)", {QString(Trava)});
-        } catch (const std::exception&) {
-        }
-    }
-    TRegistroGeral(const TRegistroGeral&) = delete;
-    TRegistroGeral& operator=(const TRegistroGeral&) = delete;
+// A database where the start's one-time reading of keys ran before it read a key followed by one line feed, and was
+// recorded done: CT-e 1 authorized with its key and protocol so stored. After the next start, the key typed into
+// unsent CT-e 2, and then its protocol, are refused naming CT-e 1, and the authority's answer carrying them is not
+// recorded into CT-e 2 but refused naming CT-e 1, which keeps them.
+TEST_F(ChaveDeUmRegistroCTe, ChaveComQuebraDeLinhaDeVersaoAnterior) {
+    PrepararContadores(C());
+    C().Executar("INSERT INTO atualizacao_banco (nome, quando) VALUES ('chaves_lidas_cte', NOW())");
+    const QVariant um = NovoCTe(1), dois = NovoCTe(2);
+    C().Executar("UPDATE notassai SET Enviada = 1, Chave_acesso = ?, Protocolo = ? WHERE `INDEX` = ?",
+                 {QString::fromStdString(ChaveDoCTe(1) + "\n"), QString::fromStdString(ProtocoloDoCTe(1) + "\n"), um});
+    ASSERT_EQ(AtualizarNumeracao(C()), std::vector<std::string>{});
 
-    void Limpar() { conexao_.Executar("TRUNCATE TABLE mysql.general_log"); }
-    // The queries and the prepared statements' runs of the session Sessao since Limpar, in order.
-    std::vector<std::string> Instrucoes(const QVariant& Sessao) {
-        std::vector<std::string> instrucoes;
-        for (const auto& l : conexao_.Consultar("SELECT argument FROM mysql.general_log WHERE thread_id = ? AND "
-                                                "command_type IN ('Query', 'Execute')",
-                                                {Sessao}))
-            instrucoes.push_back(l[0].toString().toStdString());
-        return instrucoes;
-    }
-
-private:
-    static constexpr const char* Trava = "talvi_testes_registro_geral";
-    TConexaoBanco& conexao_;
-    QVariant saida_;
-    bool ligado_ = false;
-};
-
-// Each SELECT of Instrucoes that reads the CT-e table, its lines or the marks of the sends, explained by the server
-// on Conexao: every table it reads is read through an index, on the rows of the values looked up. Returns how many
-// were explained.
-int ConferirIndices(TConexaoBanco& Conexao, const std::vector<std::string>& Instrucoes) {
-    int explicadas = 0;
-    for (const std::string& instrucao : Instrucoes) {
-        const QString sql = QString::fromStdString(instrucao).trimmed();
-        if (!sql.startsWith("SELECT", Qt::CaseInsensitive) ||
-            !sql.contains(
-                QRegularExpression("notassai|itensnota|envio_cte", QRegularExpression::CaseInsensitiveOption)))
-            continue;
-        ++explicadas;
-        const TResultadoConsulta plano = Conexao.Ler("EXPLAIN " + instrucao);
-        const auto coluna = [&](const char* Nome) {
-            return std::find(plano.Colunas.begin(), plano.Colunas.end(), Nome) - plano.Colunas.begin();
-        };
-        const auto tabela = coluna("table"), chave = coluna("key"), tipo = coluna("type");
-        for (const auto& linha : plano.Linhas) {
-            const std::string lida = linha[tabela].toString().toStdString();
-            // A union's or a derived table's rows are the statement's own; none when the plan reads no table.
-            if (lida.empty() || lida.starts_with("<")) continue;
-            // "index" reads the whole index, as "ALL" reads the whole table.
-            const std::string leitura = linha[tipo].toString().toStdString();
-            EXPECT_TRUE(!linha[chave].toString().isEmpty() && leitura != "index")
-                << "table " << lida << " read by " << leitura << " in\n"
-                << instrucao;
-        }
-    }
-    return explicadas;
+    const std::string doUm = " já é do CT-e 1 da série 1 (registro " + um.toString().toStdString() + ", autorizado)";
+    EXPECT_EQ(ChaveDigitadaDeOutro(C(), dois, ChaveDoCTe(1), ""),
+              "a chave " + ChaveDoCTe(1) + doUm + "; cada chave guarda um só CT-e");
+    EXPECT_EQ(ChaveDigitadaDeOutro(C(), dois, "", ProtocoloDoCTe(1)),
+              "o protocolo " + ProtocoloDoCTe(1) + doUm + "; cada chave guarda um só CT-e");
+    TRespostaGravada gravada;
+    EmTransacao(C(), [&] {
+        TravarRegistro(C(), dois);
+        gravada = GravarRespostaCTe(C(), dois, Autorizacao(1));
+    });
+    EXPECT_EQ(gravada.Desfecho, TRespostaGravada::TDesfecho::Recusada);
+    EXPECT_NE(gravada.Texto.find(doUm), std::string::npos) << gravada.Texto;
+    EXPECT_EQ(Resposta(dois), "0||");
+    EXPECT_EQ(Resposta(um), "1|" + ChaveDoCTe(1) + "|" + ProtocoloDoCTe(1));
 }
 
 // The database a station finds: years of CT-e alone, or with two of the company's CT-e holding one number under series
@@ -350,7 +301,7 @@ TEST_P(BuscasPeloIndice, CadaBuscaPorUmIndice) {
         if (!b.Atual.isNull()) ASSERT_TRUE(nota.Locate("INDEX", {b.Atual}));
         registro.Limpar();
         b.Passos();
-        EXPECT_GT(ConferirIndices(C(), registro.Instrucoes(sessao)), 0);
+        EXPECT_GT(ConferirIndices(C(), registro.Instrucoes(sessao), "notassai|itensnota|envio_cte"), 0);
     }
 }
 

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <QComboBox>
 #include <QImage>
@@ -12,12 +15,14 @@
 
 #include "ConfigFiscalFixture.h"
 #include "InicioFixture.h"
+#include "RegistroGeral.h"
 #include "app/CliqueMouse.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/RotinasGerais.h"
 #include "app/cte/nota.h"
+#include "app/dados/AjusteTabelas.h"
 #include "app/dados/CriacaoBanco.h"
 #include "app/dados/module.h"
 #include "platform/db/EscritorDDL.h"
@@ -335,6 +340,127 @@ TEST_F(InicioPrograma, PartidaSemEmpresaDizEmCadaBotao) {
     }
     TBancoTemporario& banco = *bancos_.back();
     EXPECT_EQ(banco.Conexao().Consultar("SELECT COUNT(*) FROM `notassai`")[0][0].toInt(), 0);
+}
+
+// Another station holding a CT-e row of the company in a transaction it leaves open (a save under way, or a link gone
+// silent), and a third station reading the CT-e table.
+class PartidaComRegistroPreso : public InicioPrograma {
+protected:
+    using Relogio = std::chrono::steady_clock;
+
+    PartidaComRegistroPreso() : empresa_(NovaEmpresa("_a")) {
+        ConfigurarEstacao(empresa_);
+        ExecutarNaEmpresa(empresa_,
+                          "INSERT INTO notassai (NotaFiscal, Saida, OP4, Serie) VALUES ('1', 'X', '57', '1')");
+        Iniciar().reset();  // the first start brings the database up to date
+    }
+    TParametrosConexao Empresa() {
+        TParametrosConexao p = ParametrosServidorTeste();
+        p.Banco = empresa_;
+        p.LeituraConfirmada = true;
+        return p;
+    }
+    void PrenderRegistro() {
+        outra_ = std::make_unique<TConexaoBanco>(Empresa());
+        outra_->Conectar();
+        outra_->StartTransaction();
+        outra_->Consultar("SELECT `INDEX` FROM notassai WHERE NotaFiscal = '1' FOR UPDATE");
+    }
+    static double Segundos(Relogio::time_point Desde) {
+        return std::chrono::duration<double>(Relogio::now() - Desde).count();
+    }
+    std::string Coluna(const std::string& Tabela, const std::string& Nome) {
+        return empresas_.Conexao()
+            .Consultar(
+                "SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? AND "
+                "COLUMN_NAME = ?",
+                {QString::fromStdString(empresa_), QString::fromStdString(Tabela), QString::fromStdString(Nome)})[0][0]
+            .toString()
+            .toStdString();
+    }
+
+    std::string empresa_;
+    std::unique_ptr<TConexaoBanco> outra_;
+};
+
+// On a database with nothing to change, the start sends no ALTER to the company's database nor to the companies'
+// (as the server's log shows), and the third station's reads, all through the start, wait for nothing.
+TEST_F(PartidaComRegistroPreso, NadaAMudarNenhumAlterNenhumaEspera) {
+    PrenderRegistro();
+    TRegistroGeral registro(empresas_.Conexao());
+    registro.Limpar();
+    std::atomic<bool> terminou = false;
+    double maiorLeitura = 0;
+    int leituras = 0;
+    std::thread terceira([&] {
+        TConexaoBanco c(Empresa());
+        c.Conectar();
+        while (!terminou) {
+            const auto inicio = Relogio::now();
+            c.Consultar("SELECT COUNT(*) FROM notassai");
+            maiorLeitura = std::max(maiorLeitura, Segundos(inicio));
+            ++leituras;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    const auto inicio = Relogio::now();
+    auto programa = Iniciar();
+    const double partida = Segundos(inicio);
+    terminou = true;
+    terceira.join();
+
+    std::vector<std::string> enviadas;
+    for (TConexaoBanco* c : {&programa->Modulo().zconection_talvi, &programa->Modulo().zconection_talviemp})
+        for (const std::string& i : registro.Instrucoes(c->Consultar("SELECT CONNECTION_ID()")[0][0]))
+            enviadas.push_back(i);
+    EXPECT_GT(enviadas.size(), 20u);
+    for (const std::string& i : enviadas)
+        EXPECT_FALSE(QString::fromStdString(i).trimmed().startsWith("ALTER", Qt::CaseInsensitive)) << i;
+    EXPECT_GT(leituras, 0);
+    EXPECT_LT(maiorLeitura, 1.0);
+    // A wait for the row held would last the server's lock wait (50 s) or the link's (60 s).
+    EXPECT_LT(partida, 20) << "the start waited for the row held";
+    EXPECT_TRUE(programa->Modulo().DataSet("tblnota").Active());
+    outra_->Rollback();
+}
+
+// On a database whose CT-e table has a column narrower than the program needs (as an older version left it), the
+// start waits for the table no longer than its bound, ends, and tells what it left; the third station's read, issued
+// while the start waits, waits no longer than that bound. The next start, the table free, widens the column and tells
+// nothing.
+TEST_F(PartidaComRegistroPreso, ColunaAMudarEsperaSoOPrazo) {
+    ExecutarNaEmpresa(empresa_, "ALTER TABLE notassai MODIFY `Cod Tribut` varchar(1) NULL DEFAULT NULL");
+    PrenderRegistro();
+    prompter_.EsperarMensagem(
+        "O programa não pôde ajustar agora a tabela notassai (a coluna Cod Tribut (varchar(3))), "
+        "porque outra estação está usando essa tabela. O programa tenta de novo na próxima vez "
+        "que for aberto.");
+    std::atomic<bool> terminou = false;
+    double leitura = -1;
+    std::thread terceira([&] {
+        TConexaoBanco c(Empresa());
+        c.Conectar();
+        EsperarSessaoBloqueada(c, empresa_, [&] { return terminou.load(); });
+        const auto inicio = Relogio::now();
+        c.Consultar("SELECT COUNT(*) FROM notassai");
+        leitura = Segundos(inicio);
+    });
+    const auto inicio = Relogio::now();
+    auto programa = Iniciar();
+    const double partida = Segundos(inicio);
+    terminou = true;
+    terceira.join();
+
+    EXPECT_GE(leitura, 0) << "the third station read while the start waited";
+    EXPECT_LT(leitura, EsperaAlteracaoSegundos + 2);
+    EXPECT_LT(partida, EsperaAlteracaoSegundos + 15);
+    EXPECT_EQ(Coluna("notassai", "Cod Tribut"), "varchar(1)");
+    EXPECT_TRUE(programa->Modulo().DataSet("tblnota").Active());
+    programa.reset();
+
+    outra_->Rollback();
+    Iniciar().reset();
+    EXPECT_EQ(Coluna("notassai", "Cod Tribut"), "varchar(3)");
 }
 
 }  // namespace

@@ -75,10 +75,11 @@ protected:
     TBancoTemporario banco_;
 };
 
-// Authorized CT-e whose key and protocol an earlier version stored with a line break, a no-break space, a byte-order
-// mark around them or grouped by fours, some beside an unsent record holding the same key as read: before the start
-// only that record stores the key itself, and the two are not one key to the server; after it, each authorized record
-// holds its 44 digits and its protocol's, all else as it was, the twin untouched, and each key two records then hold is
+// Authorized CT-e whose key and protocol an earlier version stored with a line break (one line feed alone among them),
+// another control character, a no-break space, a byte-order mark around them or grouped by fours, some beside an
+// unsent record holding the same key as read: before the start only that record (and the one whose protocol alone was
+// so stored) stores the key itself, and the two are not one key to the server; after it, each authorized record holds
+// its 44 digits and its protocol's, all else as it was, the twin untouched, and each key two records then hold is
 // named with both records in the start's messages. A second start changes nothing.
 TEST_F(ChavesGravadasCTe, PartidaGravaAChaveComoLida) {
     const TAntigo antigos[] = {
@@ -87,6 +88,13 @@ TEST_F(ChavesGravadasCTe, PartidaGravaAChaveComoLida) {
         {"CR LF before, a tab after", 3, "\r\n" + Chave(3) + "\t", Protocolo(3), false},
         {"a byte-order mark before", 4, "\ufeff" + Chave(4), Protocolo(4) + "\u200b", false},
         {"grouped by fours", 5, ChaveAgrupadaPorQuatro(Chave(5)), Protocolo(5), true},
+        // One line feed after: the server's "$" matches before it, as if nothing followed.
+        {"one line feed after the key and the protocol", 6, Chave(6) + "\n", Protocolo(6) + "\n", true},
+        {"one line feed after the protocol alone", 7, Chave(7), Protocolo(7) + "\n", false},
+        {"two line feeds after", 8, Chave(8) + "\n\n", Protocolo(8) + "\n\n", false},
+        {"a carriage return after", 9, Chave(9) + "\r", Protocolo(9) + "\r", false},
+        {"a vertical tab after", 10, Chave(10) + "\v", Protocolo(10) + "\v", false},
+        {"a form feed after", 11, Chave(11) + "\f", Protocolo(11) + "\f", true},
     };
     struct TRegistros {
         std::string Autorizado, Gemeo;
@@ -99,7 +107,8 @@ TEST_F(ChavesGravadasCTe, PartidaGravaAChaveComoLida) {
         if (a.ComGemeo) r.Gemeo = Registro(a.Numero + 100, Chave(a.Numero), "", 0);
         r.Antes = Colunas(r.Autorizado);
         if (a.ComGemeo) r.GemeoAntes = Colunas(r.Gemeo);
-        EXPECT_EQ(AchadosPelaChave(Chave(a.Numero)), a.ComGemeo ? 1 : 0) << a.Caso;
+        EXPECT_EQ(AchadosPelaChave(Chave(a.Numero)), (a.ComGemeo ? 1 : 0) + (a.Chave == Chave(a.Numero) ? 1 : 0))
+            << a.Caso;
         registros.push_back(std::move(r));
     }
 
@@ -131,6 +140,32 @@ TEST_F(ChavesGravadasCTe, PartidaGravaAChaveComoLida) {
     for (const TRegistros& r : registros) depois.push_back(Colunas(r.Autorizado));
     AtualizarNumeracao(C());
     for (size_t i = 0; i < registros.size(); ++i) EXPECT_EQ(Colunas(registros[i].Autorizado), depois[i]) << i;
+}
+
+// A database where the step ran before it read a key or protocol followed by one line feed, and was recorded done:
+// CT-e 1 authorized with its key and protocol so stored, and an older record (an earlier version's twin) holding them
+// so too. The next start runs the mended step once: both records hold the key and protocol as read, found by plain
+// equality, and the start names the two records that hold one key.
+TEST_F(ChavesGravadasCTe, PassoJaRegistradoRodaDeNovo) {
+    PrepararContadores(C());
+    C().Executar("INSERT INTO atualizacao_banco (nome, quando) VALUES ('chaves_lidas_cte', NOW())");
+    const std::string gemeo = Registro(101, Chave(1) + "\n", Protocolo(1) + "\n", 1);
+    const std::string autorizado = Registro(1, Chave(1) + "\n", Protocolo(1) + "\n", 1);
+    ASSERT_EQ(AchadosPelaChave(Chave(1)), 0);
+
+    const std::vector<std::string> avisos = AtualizarNumeracao(C());
+    EXPECT_EQ(GravadosComo(Chave(1)), 2);
+    EXPECT_EQ(AchadosPelaChave(Chave(1)), 2);
+    EXPECT_EQ(
+        C().Consultar("SELECT COUNT(*) FROM notassai WHERE Protocolo = ?", {QString::fromStdString(Protocolo(1))})[0][0]
+            .toInt(),
+        2);
+    ASSERT_EQ(avisos.size(), 1u) << testing::PrintToString(avisos);
+    EXPECT_TRUE(avisos[0].starts_with(
+        "A chave de acesso " + Chave(1) + " é de 2 registros: o CT-e 101 da série 1 (registro " + gemeo +
+        ", autorizado) e o CT-e 1 da série 1 (registro " + autorizado + ", autorizado). "))
+        << avisos[0];
+    EXPECT_EQ(AtualizarNumeracao(C()), std::vector<std::string>{}) << "the step runs once more, not at every start";
 }
 
 }  // namespace

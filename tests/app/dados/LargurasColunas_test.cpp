@@ -90,7 +90,7 @@ const TColunaAntiga AntigasEmpresas[] = {
 };
 
 // A database of that kind made before the columns were widened (each as narrow as it was, holding a value) gets the
-// schema's columns from the statements for its kind, keeps every value, and a second run changes nothing.
+// schema's columns from the changes for its kind, keeps every value, and a second run sends nothing.
 void ConferirAlargamento(TBancoTemporario& Banco, TBancoEsquema Tipo, std::span<const TColunaAntiga> Colunas) {
     auto& conexao = Banco.Conexao();
     CriarBancoDoEsquema(conexao, Tipo, Banco.Nome());
@@ -116,11 +116,15 @@ void ConferirAlargamento(TBancoTemporario& Banco, TBancoEsquema Tipo, std::span<
         return RetratoDoBanco(novo.Conexao(), novo.Nome());
     }();
     ASSERT_NE(RetratoDoBanco(conexao, Banco.Nome()), esperado);
-    const auto instrucoes = InstrucoesLarguras(Tipo);
-    ASSERT_EQ(instrucoes.size(), porTabela.size());
+    const auto ajustes = AjustesLarguras(Tipo);
+    ASSERT_EQ(ajustes.size(), porTabela.size());
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
-        for (const auto& i : instrucoes) EXPECT_TRUE(conexao.ExecutarProtegido(i)) << i;
+        for (const auto& a : ajustes) {
+            const TResultadoAjuste feito = AjustarTabela(conexao, a);
+            EXPECT_EQ(feito.Aviso, std::nullopt) << a.Tabela;
+            EXPECT_EQ(feito.Alterada, vez == 0) << a.Tabela << ": the second run changes nothing";
+        }
         EXPECT_EQ(RetratoDoBanco(conexao, Banco.Nome()), esperado);
     }
     for (const auto& a : Colunas) {

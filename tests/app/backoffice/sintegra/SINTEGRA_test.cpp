@@ -1,6 +1,7 @@
 #include "app/backoffice/sintegra/SINTEGRA.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,11 @@
 #include <gtest/gtest.h>
 
 #include "CteAtualFixture.h"
+#include "RegistroGeral.h"
 #include "app/CliqueMouse.h"
 #include "app/ExclusaoAposFalha.h"
 #include "app/base/RadioGroup.h"
+#include "app/dados/NumeracaoDocumentos.h"
 #include "app/dados/module.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/CodePage.h"
@@ -151,6 +154,45 @@ TEST_F(Sintegra, FiltrosDoPeriodo) {
         EXPECT_EQ(janela_->DBGrid1->model()->rowCount(), static_cast<int>(porItem[i].size()));
     }
     GravarImagem(janela_, "sintegra");
+}
+
+// Four years of CT-e, a hundred a month, indexed as the start indexes them: each filter of a month's period, and its
+// "OK", reads the month's rows through the index of the date of issue, those in the order of that date without a sort
+// of their own (the month's rows are sorted for "Ordem crescente").
+TEST_F(Sintegra, PeriodoPeloIndiceDaData) {
+    TConexaoBanco& c = banco_.Conexao();
+    c.Executar(
+        "INSERT INTO notassai (NotaFiscal, Saida, OP4, Serie, RazaoSocial, DataEmissao) SELECT seq, 'X', '57', '1', "
+        "'CLIENTE', DATE_ADD(DATE_ADD('2020-01-01', INTERVAL (seq - 1) DIV 100 MONTH), INTERVAL seq MOD 28 DAY) FROM "
+        "seq_1_to_4800");
+    ASSERT_EQ(AtualizarNumeracao(c), std::vector<std::string>{});
+    c.Executar("ANALYZE TABLE notassai");
+    Periodo(QDate(2022, 3, 1), QDate(2022, 3, 31));
+    TRegistroGeral registro(c);
+    const QVariant sessao = modulo_.zconection_talvi.Consultar("SELECT CONNECTION_ID()")[0][0];
+    const struct {
+        const char* Filtro;
+        std::function<void()> Clicar;
+        size_t Notas;
+        bool Ordenadas;  // by the number, not the date
+    } casos[] = {
+        {"OK", [&] { janela_->BitBtn1->click(); }, 100, false},
+        {"Saidas", [&] { Filtrar(0); }, 100, false},
+        {"CT-e", [&] { Filtrar(1); }, 0, false},
+        {"Entradas", [&] { Filtrar(2); }, 0, false},
+        {"Todas", [&] { Filtrar(3); }, 100, false},
+        {"Ordem crescente", [&] { Filtrar(4); }, 100, true},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.Filtro);
+        registro.Limpar();
+        k.Clicar();
+        EXPECT_EQ(Numeros().size(), k.Notas);
+        std::vector<std::string> doPeriodo;
+        for (const std::string& i : registro.Instrucoes(sessao))
+            if (i.find("DataEmissao >=") != std::string::npos) doPeriodo.push_back(i);
+        EXPECT_GT(ConferirIndices(c, doPeriodo, "notassai", {.Ordenacao = k.Ordenadas}), 0);
+    }
 }
 
 // The company's name is a value of the statement: a quote in it neither breaks nor changes the filter.

@@ -1,7 +1,7 @@
 // What the start changes in a company database it changes once, and never waits long for another station: a CT-e
 // table another station is using keeps the start from adding its indexes and from rewriting a record that station
 // holds, which the start says; the next start does both.
-#include "app/dados/IndicesCTe.h"
+#include "app/dados/IndicesBuscas.h"
 
 #include <algorithm>
 #include <string>
@@ -12,10 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "BancoTeste.h"
+#include "app/dados/AjusteTabelas.h"
 #include "app/dados/CriacaoBanco.h"
 #include "app/dados/NumeracaoDocumentos.h"
 
-namespace indices_cte {
+namespace indices_buscas {
 namespace {
 
 constexpr const char* Chave = "31301012345678000195570010000000071123456780";
@@ -24,7 +25,7 @@ bool Tem(const std::vector<std::string>& Avisos, const std::string& Inicio) {
     return std::ranges::any_of(Avisos, [&](const std::string& a) { return a.rfind(Inicio, 0) == 0; });
 }
 
-TEST(IndicesCTe, TabelaEmUsoEmOutraEstacaoFicaParaAProximaPartida) {
+TEST(IndicesBuscas, TabelaEmUsoEmOutraEstacaoFicaParaAProximaPartida) {
     TBancoTemporario banco;
     TConexaoBanco& a = banco.Conexao();
     CriarBancoDoEsquema(a, TBancoEsquema::Empresa, banco.Nome());
@@ -50,8 +51,12 @@ TEST(IndicesCTe, TabelaEmUsoEmOutraEstacaoFicaParaAProximaPartida) {
     b.Consultar("SELECT `INDEX` FROM notassai WHERE NotaFiscal = '7' FOR UPDATE");
 
     const std::vector<std::string> ocupada = AtualizarNumeracao(a);
-    EXPECT_TRUE(
-        Tem(ocupada, TextoTabelaOcupada("notassai", "as buscas rápidas por chave de acesso, protocolo e número")));
+    EXPECT_TRUE(Tem(ocupada, TextoTabelaOcupada("notassai",
+                                                "as buscas rápidas por chave de acesso, protocolo, número, "
+                                                "movimento e data de emissão")));
+    EXPECT_TRUE(Tem(ocupada, TextoTabelaOcupada("notassai",
+                                                "as buscas rápidas do próximo número e dos números "
+                                                "repetidos")));
     EXPECT_TRUE(Tem(ocupada, "Algumas chaves de acesso gravadas por versões anteriores")) << ocupada.size();
     EXPECT_EQ(indices(), 0);
     EXPECT_EQ(chave(), std::string(Chave) + "\r\n");
@@ -65,7 +70,7 @@ TEST(IndicesCTe, TabelaEmUsoEmOutraEstacaoFicaParaAProximaPartida) {
 
 // The start indexes the instalments by their movement: the locking read of one movement's instalments, which every
 // save and every voiding makes, goes through that index, waiting for no other movement's instalments.
-TEST(IndicesCTe, ParcelasDeUmMovimentoPeloIndice) {
+TEST(IndicesBuscas, ParcelasDeUmMovimentoPeloIndice) {
     TBancoTemporario banco;
     TConexaoBanco& a = banco.Conexao();
     CriarBancoDoEsquema(a, TBancoEsquema::Empresa, banco.Nome());
@@ -79,4 +84,4 @@ TEST(IndicesCTe, ParcelasDeUmMovimentoPeloIndice) {
 }
 
 }  // namespace
-}  // namespace indices_cte
+}  // namespace indices_buscas

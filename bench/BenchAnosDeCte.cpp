@@ -1,5 +1,6 @@
 #include "bench/BenchAnosDeCte.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,7 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -30,19 +30,11 @@ constexpr int Menor = 1000, Maior = 100000;
 constexpr double LimiteRazao = 2, LimiteAcrescimoMs = 50, LimiteMemoria = 1.5;
 
 // The road groups of a round, in order; the first start comes before the rounds and the backup once, after the first.
-const std::vector<std::string> ComandosDaRodada = {"cte",   "inutilizar", "lote",     "lista",
-                                                   "mdfe",  "financeiro", "sintegra", "inicio"};
+const std::vector<std::string> ComandosDaRodada = {"cte",  "inutilizar", "lote",     "lista",
+                                                   "mdfe", "financeiro", "sintegra", "inicio"};
 // What grows with the tables by its nature, printed but not judged.
 const std::set<std::string> NaoJulgados = {"primeiro início", "Localizar CTE: busca por parte do nome",
                                            "Selecionar CTE/NF: busca por parte do nome", "Copia de Seg no Pendrive"};
-
-long PicoKB() {
-    std::ifstream status("/proc/self/status");
-    std::string linha;
-    while (std::getline(status, linha))
-        if (linha.rfind("VmHWM:", 0) == 0) return std::atol(linha.c_str() + 6);
-    return 0;
-}
 
 std::string Linha(FILE* Arquivo) {
     std::string linha;
@@ -70,14 +62,19 @@ std::vector<std::string> Campos(const std::string& Linha) {
 class TEstacao {
 public:
     explicit TEstacao(int Registros) : registros_(Registros) {
+        // Every end above the descriptors the program takes, closed in it and in the other size's program.
         int comandos[2], respostas[2];
         if (pipe(comandos) != 0 || pipe(respostas) != 0) throw std::runtime_error("sem pipes");
+        for (int* d : {&comandos[0], &comandos[1], &respostas[0], &respostas[1]}) {
+            const int alto = fcntl(*d, F_DUPFD_CLOEXEC, 10);
+            close(*d);
+            *d = alto;
+        }
         posix_spawn_file_actions_t acoes;
         posix_spawn_file_actions_init(&acoes);
         posix_spawn_file_actions_adddup2(&acoes, comandos[0], DescritorComandos);
         posix_spawn_file_actions_adddup2(&acoes, respostas[1], DescritorRespostas);
         posix_spawn_file_actions_adddup2(&acoes, STDERR_FILENO, STDOUT_FILENO);  // the table stays alone on stdout
-        for (int d : {comandos[1], respostas[0]}) posix_spawn_file_actions_addclose(&acoes, d);
         const std::string tamanho = std::to_string(Registros);
         char programa[] = "/proc/self/exe";
         char opcao[] = "--anos-de-cte-estacao";
@@ -102,21 +99,23 @@ public:
     double Pronta() {
         const std::vector<std::string> campos = Campos(Linha(respostas_));
         if (campos.size() != 2 || campos[0] != "pronto")
-            throw std::runtime_error(std::to_string(registros_) + " CT-e: " + campos.back());
+            throw std::runtime_error(
+                std::to_string(registros_) +
+                " CT-e: " + (campos.back().empty() ? "o programa terminou antes de ficar pronto" : campos.back()));
         return std::atof(campos[1].c_str());
     }
 
-    // The roads of the command and their times; raises with the failure.
-    std::vector<std::pair<std::string, double>> Executar(const std::string& Comando) {
+    // The roads of the command, their times and the peak memory after each; raises with the failure.
+    TEmpresaDeAnos::TCaminhos Executar(const std::string& Comando) {
         std::fprintf(comandos_, "%s\n", Comando.c_str());
         std::fflush(comandos_);
-        std::vector<std::pair<std::string, double>> caminhos;
+        TEmpresaDeAnos::TCaminhos caminhos;
         for (;;) {
             const std::vector<std::string> campos = Campos(Linha(respostas_));
             if (campos[0] == "fim") return caminhos;
-            if (campos.size() != 2 || campos[0] == "falha")
+            if (campos.size() != 3 || campos[0] == "falha")
                 throw std::runtime_error(campos.back().empty() ? "o programa terminou" : campos.back());
-            caminhos.emplace_back(campos[0], std::atof(campos[1].c_str()));
+            caminhos.push_back({campos[0], std::atof(campos[1].c_str()), std::atol(campos[2].c_str())});
         }
     }
 
@@ -140,7 +139,8 @@ private:
 struct TTempos {
     std::vector<std::string> Ordem;  // the roads as first answered
     std::map<std::string, std::vector<double>> PorCaminho[2];
-    std::set<std::string> Falhas[2];  // the commands that failed, by size
+    std::map<std::string, long> PicoKB[2];  // the program's peak memory after the road's first run
+    std::set<std::string> Falhas[2];        // the commands that failed, by size
 };
 
 double Mediana(std::vector<double> Tempos) {
@@ -149,12 +149,12 @@ double Mediana(std::vector<double> Tempos) {
     return Tempos[Tempos.size() / 2];
 }
 
-void Guardar(TTempos& Tempos, int Tamanho, const std::vector<std::pair<std::string, double>>& Caminhos,
-             bool Contar) {
-    for (const auto& [caminho, micros] : Caminhos) {
-        if (std::find(Tempos.Ordem.begin(), Tempos.Ordem.end(), caminho) == Tempos.Ordem.end())
-            Tempos.Ordem.push_back(caminho);
-        if (Contar) Tempos.PorCaminho[Tamanho][caminho].push_back(micros);
+void Guardar(TTempos& Tempos, int Tamanho, const TEmpresaDeAnos::TCaminhos& Caminhos, bool Contar) {
+    for (const TEmpresaDeAnos::TCaminho& c : Caminhos) {
+        if (std::find(Tempos.Ordem.begin(), Tempos.Ordem.end(), c.Nome) == Tempos.Ordem.end())
+            Tempos.Ordem.push_back(c.Nome);
+        Tempos.PicoKB[Tamanho].emplace(c.Nome, c.PicoKB);
+        if (Contar) Tempos.PorCaminho[Tamanho][c.Nome].push_back(c.Micros);
     }
 }
 
@@ -178,30 +178,46 @@ std::string Milissegundos(double Micros) {
     return texto;
 }
 
+// The peak memory after a road at both sizes, in MB: "151/2119".
+std::string PicosDoCaminho(const TTempos& Tempos, const std::string& Caminho) {
+    std::string texto;
+    for (int t = 0; t < 2; ++t) {
+        const auto pico = Tempos.PicoKB[t].find(Caminho);
+        texto +=
+            (t ? "/" : "") + (pico == Tempos.PicoKB[t].end() ? std::string("-") : std::to_string(pico->second / 1024));
+    }
+    return texto;
+}
+
 void Imprimir(const TTempos& Tempos, const long Picos[2], int Rodadas) {
-    std::printf("\nAnos de CT-e: cada caminho com 1.000 e com 100.000 CT-e (mediana de %d rodadas intercaladas; limite: "
-                "%.0f vezes o tempo com 1.000, ou %.0f ms a mais)\n",
-                Rodadas, LimiteRazao, LimiteAcrescimoMs);
-    std::printf("%-46s %12s %14s %9s %12s\n", "caminho", "1.000 CT-e", "100.000 CT-e", "razão", "a mais");
+    std::printf(
+        "\nAnos de CT-e: cada caminho com 1.000 e com 100.000 CT-e (mediana de %d rodadas intercaladas; limite: "
+        "%.0f vezes o tempo com 1.000, ou %.0f ms a mais; memória: o pico do programa depois do caminho)\n",
+        Rodadas, LimiteRazao, LimiteAcrescimoMs);
+    std::printf("%-44s %12s %14s %9s %12s %14s\n", "caminho", "1.000 CT-e", "100.000 CT-e", "razão", "a mais",
+                "memória (MB)");
     for (const std::string& caminho : Tempos.Ordem) {
         const auto mediana = [&](int t) {
             const auto tempos = Tempos.PorCaminho[t].find(caminho);
             return tempos == Tempos.PorCaminho[t].end() ? -1 : Mediana(tempos->second);
         };
         const double menor = mediana(0), maior = mediana(1);
-        std::printf("%-46s %12s %14s", caminho.c_str(), Milissegundos(menor).c_str(), Milissegundos(maior).c_str());
+        std::printf("%-44s %12s %14s", caminho.c_str(), Milissegundos(menor).c_str(), Milissegundos(maior).c_str());
         if (menor < 0 || maior < 0) {
             std::printf("\n");
             continue;
         }
         const double acrescimo = (maior - menor) / 1000;
         const bool dentro = maior <= LimiteRazao * menor || acrescimo <= LimiteAcrescimoMs;
-        std::printf(" %8.2fx %+9.1f ms   %s\n", maior / menor, acrescimo,
-                    NaoJulgados.count(caminho) ? "(não julgado)" : dentro ? "ok" : "ACIMA");
+        std::printf(" %8.2fx %+9.1f ms %14s   %s\n", maior / menor, acrescimo, PicosDoCaminho(Tempos, caminho).c_str(),
+                    NaoJulgados.count(caminho) ? "(não julgado)"
+                    : dentro                   ? "ok"
+                                               : "ACIMA");
     }
     const double razao = Picos[0] > 0 ? static_cast<double>(Picos[1]) / Picos[0] : 0;
-    std::printf("%-46s %9ld MB %11ld MB %8.2fx %12s   %s\n", "pico de memória do programa", Picos[0] / 1024,
-                Picos[1] / 1024, razao, "", Picos[0] > 0 && Picos[1] > 0 && razao <= LimiteMemoria ? "ok" : "ACIMA");
+    std::printf("%-44s %9ld MB %11ld MB %8.2fx %27s   %s (limite: %.1f vezes)\n", "pico de memória do programa",
+                Picos[0] / 1024, Picos[1] / 1024, razao, "",
+                Picos[0] > 0 && Picos[1] > 0 && razao <= LimiteMemoria ? "ok" : "ACIMA", LimiteMemoria);
 }
 
 }  // namespace
@@ -226,8 +242,7 @@ bool MedirAnosDeCte(int Rodadas) {
     long picos[2];
     for (int t = 0; t < 2; ++t) picos[t] = estacoes[t]->Encerrar();
     Imprimir(tempos, picos, Rodadas);
-    const double minutos =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count() / 60;
+    const double minutos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count() / 60;
     std::printf("preenchimento: %.1f s com 1.000 CT-e, %.1f s com 100.000; o caso inteiro levou %.1f min\n",
                 preenchimento[0] / 1e6, preenchimento[1] / 1e6, minutos);
     return tempos.Falhas[0].empty() && tempos.Falhas[1].empty();
@@ -249,10 +264,11 @@ public:
             return;
         }
         Responder("pronto\t" + std::to_string(Preenchimento()));
-        for (std::string comando = Linha(comandos_); !comando.empty() && comando != "sair"; comando = Linha(comandos_)) {
+        for (std::string comando = Linha(comandos_); !comando.empty() && comando != "sair";
+             comando = Linha(comandos_)) {
             try {
-                for (const auto& [caminho, micros] : Executar(comando))
-                    Responder(caminho + "\t" + std::to_string(micros));
+                for (const TCaminho& c : Executar(comando))
+                    Responder(c.Nome + "\t" + std::to_string(c.Micros) + "\t" + std::to_string(c.PicoKB));
                 Responder("fim");
             } catch (const std::exception& e) {
                 Responder("falha\t" + NumaLinha(e.what()));
@@ -282,9 +298,10 @@ int EstacaoAnosDeCte(int Registros) {
     char* argv[] = {nome, breve, nullptr};
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::RegisterTest("AnosDeCte", ("Estacao" + std::to_string(Registros)).c_str(), nullptr, nullptr, __FILE__,
-                            __LINE__, [=]() -> ::testing::Test* { return new TEstacaoAnos(Registros, comandos, respostas); });
+                            __LINE__,
+                            [=]() -> ::testing::Test* { return new TEstacaoAnos(Registros, comandos, respostas); });
     const int status = RUN_ALL_TESTS();
-    std::fprintf(respostas, "pico\t%ld\n", PicoKB());
+    std::fprintf(respostas, "pico\t%ld\n", PicoMemoriaKB());
     std::fflush(respostas);
     // The window tests' Qt application is torn down by GoogleTest's exit handlers, after Qt SQL's: leave before.
     std::_Exit(status);

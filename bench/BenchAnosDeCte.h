@@ -8,7 +8,7 @@
 // case's. The first start, the search by a part of a name and the backup are printed but not judged; the backup runs
 // once. Needs the test server started (ServidorTeste.h); returns false when a road failed at either size.
 bool MedirAnosDeCte(int Rodadas);
-inline constexpr int RodadasAnosDeCte = 3;
+inline constexpr int RodadasAnosDeCte = 5;
 
 // The program of one size: fills its company, then runs the commands read from descriptor 3 and answers on
 // descriptor 4, one line per road ("road<TAB>microseconds") and "fim", or "falha<TAB>what failed"; "sair" answers

@@ -22,11 +22,20 @@ namespace fs = std::filesystem;
 
 // The tables the roads add rows to, by the column that grows with each row.
 constexpr std::pair<const char*, const char*> Crescentes[] = {
-    {"notassai", "INDEX"},      {"itensnota", "ITEM"},          {"lancbanco", "Movimento"},
-    {"lancpag", "Documento"},   {"envio_cte", "registro"},      {"inutilizacao_cte", "inicial"},
-    {"mdfe", "id"},             {"mdfe_nfs", "id"},             {"mdfe_ctes", "id"},
-    {"mdfe_veiculo", "id"},     {"mdfe_mun_descarga", "id"},    {"mdfe_localcarga", "id"},
-    {"mdfe_uf_percurso", "id"}, {"mdfe_reboque", "id"},
+    {"notassai", "INDEX"},
+    {"itensnota", "ITEM"},
+    {"lancbanco", "Movimento"},
+    {"lancpag", "Documento"},
+    {"envio_cte", "registro"},
+    {"inutilizacao_cte", "inicial"},
+    {"mdfe", "id"},
+    {"mdfe_nfs", "id"},
+    {"mdfe_ctes", "id"},
+    {"mdfe_veiculo", "id"},
+    {"mdfe_mun_descarga", "id"},
+    {"mdfe_localcarga", "id"},
+    {"mdfe_uf_percurso", "id"},
+    {"mdfe_reboque", "id"},
 };
 
 std::set<std::string> ArquivosSob(const std::string& Pasta) {
@@ -45,7 +54,6 @@ void TEmpresaDeAnos::Preparar() {
     if (PastaSchemasCTe().empty()) throw std::runtime_error("falta o pacote de esquemas do CT-e");
     RegistrarJanelasMdfe();
     RegistrarJanelasRetaguarda();
-    GravarConfig(chave::tipoemissor, "CTE");  // a carrier's manifests
     RelogioNoPresente();
     const TModeloAnos modelo = CriarModelo();
     atual_ = empresa_;
@@ -72,22 +80,18 @@ TModeloAnos TEmpresaDeAnos::CriarModelo() {
     TCaminhos caminhos;
     Iniciar(caminhos, "início da empresa modelo");
     const QVariant registro = EmitirAPrazo(caminhos);
-    const QVariant manifesto =
-        Manifestar(caminhos, Valor("SELECT `NotaFiscal` FROM `notassai` WHERE `INDEX` = ?", {registro}).toString().toStdString());
+    const QVariant manifesto = Manifestar(
+        caminhos, Valor("SELECT `NotaFiscal` FROM `notassai` WHERE `INDEX` = ?", {registro}).toString().toStdString());
     programa_.reset();
     return {modelo, registro, manifesto};
 }
 
 TEmpresaDeAnos::TCaminhos TEmpresaDeAnos::Executar(const std::string& Comando) {
     static const std::map<std::string, void (TEmpresaDeAnos::*)(TCaminhos&)> comandos = {
-        {"cte", &TEmpresaDeAnos::Cte},
-        {"inutilizar", &TEmpresaDeAnos::Inutilizar},
-        {"lote", &TEmpresaDeAnos::Lote},
-        {"lista", &TEmpresaDeAnos::ListaCtes},
-        {"mdfe", &TEmpresaDeAnos::Mdfe},
-        {"financeiro", &TEmpresaDeAnos::Financeiro},
-        {"sintegra", &TEmpresaDeAnos::Sintegra},
-        {"copia", &TEmpresaDeAnos::Copia},
+        {"cte", &TEmpresaDeAnos::Cte},           {"inutilizar", &TEmpresaDeAnos::Inutilizar},
+        {"lote", &TEmpresaDeAnos::Lote},         {"lista", &TEmpresaDeAnos::ListaCtes},
+        {"mdfe", &TEmpresaDeAnos::Mdfe},         {"financeiro", &TEmpresaDeAnos::Financeiro},
+        {"sintegra", &TEmpresaDeAnos::Sintegra}, {"copia", &TEmpresaDeAnos::Copia},
     };
     TCaminhos caminhos;
     if (Comando == "primeiro-inicio" || Comando == "inicio") {
@@ -105,7 +109,8 @@ TEmpresaDeAnos::TCaminhos TEmpresaDeAnos::Executar(const std::string& Comando) {
     }
     Desfazer(marco);
     if (const std::string contagem = ContagemTabelas(); contagem != contagem_)
-        throw std::runtime_error(Comando + " não deixou as tabelas como as achou:\n" + contagem_ + "agora:\n" + contagem);
+        throw std::runtime_error(Comando + " não deixou as tabelas como as achou:\n" + contagem_ + "agora:\n" +
+                                 contagem);
     return caminhos;
 }
 
@@ -115,7 +120,7 @@ void TEmpresaDeAnos::Medir(TCaminhos& Caminhos, const std::string& Caminho, cons
         QCoreApplication::processEvents();
     });
     Conferir(Caminho, true, "");
-    Caminhos.emplace_back(Caminho, micros);
+    Caminhos.push_back({Caminho, micros, PicoMemoriaKB()});
 }
 
 void TEmpresaDeAnos::Conferir(const std::string& Caminho, bool Feito, const std::string& Falta) {
@@ -131,9 +136,10 @@ void TEmpresaDeAnos::Conferir(const std::string& Caminho, bool Feito, const std:
 void TEmpresaDeAnos::Iniciar(TCaminhos& Caminhos, const std::string& Caminho) {
     programa_.reset();
     Medir(Caminhos, Caminho, [&] { Abrir(); });
-    Configurar(autoridade_, smtp_, CertificadoTeste("a1.pfx"));
+    Configurar(autoridadeLonga_, correioLongo_, CertificadoTeste("a1.pfx"));
+    J().ROZuCTe1().OnAguardar = [](int) {};
     J().AplicarConfiguracao();
-    ApontarServicos(J(), autoridade_);
+    ApontarServicos(J(), autoridadeLonga_);
     Conferir(Caminho, J().isVisible(), "a janela principal não apareceu");
 }
 
@@ -165,8 +171,8 @@ QVariant TEmpresaDeAnos::Valor(const std::string& Sql, const std::vector<QVarian
 TEmpresaDeAnos::TMarco TEmpresaDeAnos::Marcar() {
     TMarco marco;
     for (const auto& [tabela, coluna] : Crescentes)
-        marco.Maiores.push_back(Valor("SELECT COALESCE(MAX(" + Identificador(coluna) + "), 0) FROM " +
-                                      Identificador(tabela)));
+        marco.Maiores.push_back(
+            Valor("SELECT COALESCE(MAX(" + Identificador(coluna) + "), 0) FROM " + Identificador(tabela)));
     const std::set<std::string> arquivos = ArquivosSob(PastasEmpresa(empresa_).Empresa);
     marco.Arquivos.assign(arquivos.begin(), arquivos.end());
     return marco;

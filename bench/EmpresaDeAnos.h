@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <QVariant>
@@ -14,10 +13,12 @@ class QWidget;
 struct TModeloAnos;
 struct TResultadoConsulta;
 
-// A carrier's company after years of CT-e, on the window tests' program (finance on, the fake authority, the mail
-// peer): Registros CT-e filled in the shape the program writes (PreenchimentoAnos.h), made from one CT-e the program
-// issued and one manifest that took it in a template company of its own; then the program started on the company and
-// the clerk's roads clicked on its windows, each command a group of roads that puts back, untimed, what it changed.
+// A carrier's company after years of CT-e, on the window tests' program (finance on, the fake authority and the mail
+// peer, both of its own, which live as long as the bench): Registros CT-e filled in the shape the program writes
+// (PreenchimentoAnos.h), made from one CT-e the program issued and one manifest that took it in a template company of
+// its own; then the program started on the company and the clerk's roads clicked on its windows, each command a group
+// of roads that puts back, untimed, what it changed (the rows it added, the rows it marked, the files it wrote), the
+// tables' row counts checked after it.
 // The commands:
 //   "primeiro-inicio"  the first start on the filled company
 //   "cte"              "Incluir CTE", the NF-e loaded, GRAVAR, GRAVAR A PRAZO, GERAR CTE, CANCELAR CTE
@@ -29,7 +30,8 @@ struct TResultadoConsulta;
 //   "sintegra"         "GERAR SINTEGRA" opened, "OK" and "EXPORTAR" over the last days (the same CT-e at every size)
 //   "inicio"           a later start, with nothing to change
 //   "copia"            "Copia de Seg no Pendrive"
-// A road that fails raises std::runtime_error naming it and what the program showed.
+// The waits between the polls of a send's receipt are skipped: they are the authority's pace, not the program's. A road
+// that fails raises std::runtime_error naming it and what the program showed.
 class TEmpresaDeAnos : public RegistroGravado {
 public:
     static constexpr int ArquivosLote = 50;
@@ -43,7 +45,12 @@ public:
 
     double Preenchimento() const { return preenchimento_; }  // the fill's wall time, in microseconds
 
-    using TCaminhos = std::vector<std::pair<std::string, double>>;  // road, microseconds
+    struct TCaminho {
+        std::string Nome;
+        double Micros;
+        long PicoKB;  // the program's peak resident memory once the road ended
+    };
+    using TCaminhos = std::vector<TCaminho>;
     TCaminhos Executar(const std::string& Comando);
 
 private:
@@ -88,11 +95,14 @@ private:
     void Desfazer(const TMarco& Marco);
     std::string ContagemTabelas();
 
+    static constexpr double VidaPares = 4 * 3600;  // seconds: the peers outlive the longest run
+    TFakeAuthority autoridadeLonga_{TFakeAuthority::Opcoes{.VidaSegundos = VidaPares}};
+    TPeerSmtp correioLongo_{{"--auth", "accept", "--lifetime", std::to_string(VidaPares)}};
     int registros_;
     std::string atual_;  // the current company
     double preenchimento_ = 0;
     TPrompterBancada dialogos_;
-    std::string contagem_;      // of the filled company
-    std::string pastaLote_;     // the batch's processed files, copied into the CT-e folder for each batch
-    int proximaNFe_ = 800000;   // the numbers of the NF-e the roads load
+    std::string contagem_;     // of the filled company
+    std::string pastaLote_;    // the batch's processed files, copied into the CT-e folder for each batch
+    int proximaNFe_ = 800000;  // the numbers of the NF-e the roads load
 };

@@ -76,8 +76,7 @@ QVariant TEmpresaDeAnos::EmitirAPrazo(TCaminhos& Caminhos) {
     Conferir("GRAVAR", !movimento().isNull(), "o CT-e ficou sem movimento financeiro");
     TornarAPrazo(registro);
     Medir(Caminhos, "GRAVAR A PRAZO", [&] { ClicarComMouse(J().BitBtn12); });
-    Conferir("GRAVAR A PRAZO",
-             Valor("SELECT COUNT(*) FROM `lancpag` WHERE `Numnota` = ?", {movimento()}).toInt() == 2,
+    Conferir("GRAVAR A PRAZO", Valor("SELECT COUNT(*) FROM `lancpag` WHERE `Numnota` = ?", {movimento()}).toInt() == 2,
              "o movimento do CT-e não ficou com duas parcelas");
     Medir(Caminhos, "GERAR CTE", [&] {
         ClicarComMouse(J().BitBtn8);
@@ -93,8 +92,8 @@ void TEmpresaDeAnos::Cte(TCaminhos& Caminhos) {
     const auto cte = Ler("SELECT `NotaFiscal`, `Chave_acesso` FROM `notassai` WHERE `INDEX` = ?", {registro}).at(0);
     const std::string numero = cte[0].toString().toStdString();
     dialogos_.Confirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE " + numero + " ?", true);
-    dialogos_.Arquivo("Selecione a CTe", PastasEmpresa(atual_).CTe + "/" + cte[1].toString().toStdString() +
-                                             "-cte.xml");
+    dialogos_.Arquivo("Selecione a CTe",
+                      PastasEmpresa(atual_).CTe + "/" + cte[1].toString().toStdString() + "-cte.xml");
     dialogos_.Pergunta("Identificador de controle do Lote de envio do Evento", "1");
     dialogos_.Pergunta("Justificativa", "Frete lançado em duplicidade");
     Medir(Caminhos, "CANCELAR CTE", [&] {
@@ -107,8 +106,8 @@ void TEmpresaDeAnos::Cte(TCaminhos& Caminhos) {
 
 // The number after the highest the company holds, voided in homologation.
 void TEmpresaDeAnos::Inutilizar(TCaminhos& Caminhos) {
-    const std::string livre = std::to_string(
-        Valor("SELECT MAX(CAST(`NotaFiscal` AS UNSIGNED)) FROM `notassai`").toLongLong() + 1);
+    const std::string livre =
+        std::to_string(Valor("SELECT MAX(CAST(`NotaFiscal` AS UNSIGNED)) FROM `notassai`").toLongLong() + 1);
     const std::string respostas[][2] = {{"Ano", std::to_string(QDate::currentDate().year())},
                                         {"Modelo", "57"},
                                         {"Serie", "1"},
@@ -121,7 +120,8 @@ void TEmpresaDeAnos::Inutilizar(TCaminhos& Caminhos) {
         ClicarComMouse(J().btnInutilizar);
         EsperarExecutor();
     });
-    Conferir("Inutilizar CTE", Valor("SELECT COUNT(*) FROM `inutilizacao_cte` WHERE `inicial` = ?", {Q(livre)}).toInt() == 1,
+    Conferir("Inutilizar CTE",
+             Valor("SELECT COUNT(*) FROM `inutilizacao_cte` WHERE `inicial` = ?", {Q(livre)}).toInt() == 1,
              "o número " + livre + " não ficou inutilizado");
 }
 
@@ -141,11 +141,12 @@ void TEmpresaDeAnos::PrepararLote() {
 void TEmpresaDeAnos::Lote(TCaminhos& Caminhos) {
     const std::string pasta = PastasEmpresa(atual_).CTe;
     fs::create_directories(pasta);
-    for (const auto& e : fs::directory_iterator(pastaLote_)) fs::copy_file(e.path(), fs::path(pasta) / e.path().filename());
+    for (const auto& e : fs::directory_iterator(pastaLote_))
+        fs::copy_file(e.path(), fs::path(pasta) / e.path().filename());
     const int antes = Valor("SELECT COUNT(*) FROM `notassai`").toInt();
     ClicarAba(J().PageControl, AbaImportarCte);
     Medir(Caminhos, "Carregar CTE em lote (por arquivo)", [&] { ClicarComMouse(J().BitBtn64); });
-    Caminhos.back().second /= ArquivosLote;
+    Caminhos.back().Micros /= ArquivosLote;
     ClicarAba(J().PageControl, 1);
     Conferir("Carregar CTE em lote", Valor("SELECT COUNT(*) FROM `notassai`").toInt() == antes + ArquivosLote,
              "o lote não gravou um CT-e por arquivo");

@@ -2,12 +2,14 @@
 // SINTEGRA and the backup.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -66,6 +68,38 @@ double Desde(std::chrono::steady_clock::time_point Inicio) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - Inicio).count();
 }
 
+// Botao clicked, and Na run on the modal dialog it opens once that shows, with the time since the click; the dialog
+// closed after, when Na left it open. A failure of Na, or no dialog, raises. The wait for the dialog ends with this
+// call: a click refused before its dialog leaves nothing waiting behind.
+void NoDialogo(QWidget* Botao, const std::function<void(QDialog&, double)>& Na) {
+    std::string falha;
+    bool aberto = false, clicado = false;
+    QTimer espera;
+    espera.setSingleShot(true);
+    QWidget* const antes = QApplication::activeModalWidget();  // the dialog the button is on, if any
+    const auto clique = std::chrono::steady_clock::now();
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        QWidget* ativo = QApplication::activeModalWidget();
+        auto* dialogo = ativo == antes ? nullptr : qobject_cast<QDialog*>(ativo);
+        if (!dialogo) {
+            if (!clicado) espera.start(1);
+            return;
+        }
+        aberto = true;
+        try {
+            Na(*dialogo, Desde(clique));
+        } catch (const std::exception& e) {
+            falha = e.what();
+        }
+        if (dialogo->isVisible()) dialogo->close();
+    });
+    espera.start(0);
+    ClicarComMouse(Botao);
+    clicado = true;
+    if (!falha.empty()) throw std::runtime_error(falha);
+    if (!aberto) throw std::runtime_error(Botao->objectName().toStdString() + " não abriu sua janela");
+}
+
 }  // namespace
 
 void TEmpresaDeAnos::ListaCtes(TCaminhos& Caminhos) {
@@ -87,52 +121,33 @@ void TEmpresaDeAnos::ListaCtes(TCaminhos& Caminhos) {
 // Numero picked, and "Gravar"; the desk closed. Returns the manifest.
 QVariant TEmpresaDeAnos::Manifestar(TCaminhos& Caminhos, const std::string& Numero) {
     QVariant manifesto;
-    std::string falha;
-    const auto clique = std::chrono::steady_clock::now();
-    QTimer::singleShot(0, [&] {
-        auto* mesa = dynamic_cast<TFRMMDFENEW*>(QApplication::activeModalWidget());
-        try {
-            Caminhos.emplace_back("MDF-e: abrir a mesa", Desde(clique));
-            Conferir("MDF-e: abrir a mesa", mesa != nullptr, "a mesa do MDF-e não apareceu");
-            mesa->resize(1366, 768);
-            Medir(Caminhos, "MDF-e: Novo MDFE", [&] { ClicarComMouse(mesa->btnNovo); });
-            TDataSet& mdfe = J().Modulo().DataSet("tblmdfe");
-            manifesto = mdfe.FieldByName("id").Value();
-            const QVariant numeroMdfe = mdfe.FieldByName("nummdfe").Value();
-            std::string falhaEscolha;
-            const auto selecionar = std::chrono::steady_clock::now();
-            QTimer::singleShot(0, [&] {
-                auto* escolha = dynamic_cast<Tfrmlocnotas*>(QApplication::activeModalWidget());
-                try {
-                    Caminhos.emplace_back("Selecionar CTE/NF: abrir", Desde(selecionar));
-                    Conferir("Selecionar CTE/NF: abrir", escolha != nullptr, "a escolha de CT-e não apareceu");
-                    Medir(Caminhos, "Selecionar CTE/NF: busca por parte do nome",
-                          [&] { Colar(escolha->edtCliente, NomeBuscado); });
-                    Esvaziar(escolha->edtCliente);
-                    Medir(Caminhos, "Selecionar CTE/NF: busca por número", [&] { Colar(escolha->edtCte, Numero); });
-                    Conferir("Selecionar CTE/NF: busca por número", escolha->DBGrid1->model()->rowCount() > 0,
-                             "o CT-e " + Numero + " não apareceu");
-                    Medir(Caminhos, "Selecionar CTE/NF: escolha", [&] { EscolherPrimeira(escolha->DBGrid1); });
-                    Esvaziar(escolha->edtCte);
-                    Conferir("Selecionar CTE/NF: escolha",
-                             Valor("SELECT COUNT(*) FROM `mdfe_nfs` WHERE `nummdfe` = ?", {numeroMdfe}).toInt() == 1,
-                             "o CT-e " + Numero + " não entrou no MDF-e");
-                } catch (const std::exception& e) {
-                    falhaEscolha = e.what();
-                }
-                if (escolha && escolha->isVisible()) escolha->close();
-            });
-            ClicarComMouse(mesa->btnSelecionar);
-            if (!falhaEscolha.empty()) throw std::runtime_error(falhaEscolha);
-            Medir(Caminhos, "MDF-e: Gravar", [&] { ClicarComMouse(mesa->btnGravar); });
-        } catch (const std::exception& e) {
-            falha = e.what();
-        }
-        if (mesa) mesa->close();
+    NoDialogo(J().findChild<QPushButton*>("btnMdfe"), [&](QDialog& Dialogo, double Abertura) {
+        Caminhos.push_back({"MDF-e: abrir a mesa", Abertura, PicoMemoriaKB()});
+        auto* mesa = dynamic_cast<TFRMMDFENEW*>(&Dialogo);
+        Conferir("MDF-e: abrir a mesa", mesa != nullptr, "a mesa do MDF-e não apareceu");
+        mesa->resize(1366, 768);
+        Medir(Caminhos, "MDF-e: Novo MDFE", [&] { ClicarComMouse(mesa->btnNovo); });
+        TDataSet& mdfe = J().Modulo().DataSet("tblmdfe");
+        manifesto = mdfe.FieldByName("id").Value();
+        const QVariant numeroMdfe = mdfe.FieldByName("nummdfe").Value();
+        NoDialogo(mesa->btnSelecionar, [&](QDialog& Dialogo, double Abertura) {
+            Caminhos.push_back({"Selecionar CTE/NF: abrir", Abertura, PicoMemoriaKB()});
+            auto* escolha = dynamic_cast<Tfrmlocnotas*>(&Dialogo);
+            Conferir("Selecionar CTE/NF: abrir", escolha != nullptr, "a escolha de CT-e não apareceu");
+            Medir(Caminhos, "Selecionar CTE/NF: busca por parte do nome",
+                  [&] { Colar(escolha->edtCliente, NomeBuscado); });
+            Esvaziar(escolha->edtCliente);
+            Medir(Caminhos, "Selecionar CTE/NF: busca por número", [&] { Colar(escolha->edtCte, Numero); });
+            Conferir("Selecionar CTE/NF: busca por número", escolha->DBGrid1->model()->rowCount() > 0,
+                     "o CT-e " + Numero + " não apareceu");
+            Medir(Caminhos, "Selecionar CTE/NF: escolha", [&] { EscolherPrimeira(escolha->DBGrid1); });
+            Esvaziar(escolha->edtCte);
+            Conferir("Selecionar CTE/NF: escolha",
+                     Valor("SELECT COUNT(*) FROM `mdfe_nfs` WHERE `nummdfe` = ?", {numeroMdfe}).toInt() == 1,
+                     "o CT-e " + Numero + " não entrou no MDF-e");
+        });
+        Medir(Caminhos, "MDF-e: Gravar", [&] { ClicarComMouse(mesa->btnGravar); });
     });
-    ClicarComMouse(J().findChild<QPushButton*>("btnMdfe"));
-    if (!falha.empty()) throw std::runtime_error(falha);
-    Conferir("MDF-e", !manifesto.isNull(), "a mesa do MDF-e não abriu");
     return manifesto;
 }
 

@@ -63,7 +63,9 @@ public:
     }
 
 private:
-    std::string De(const std::string& Tabela) const { return Identificador(modelo_.Banco) + "." + Identificador(Tabela); }
+    std::string De(const std::string& Tabela) const {
+        return Identificador(modelo_.Banco) + "." + Identificador(Tabela);
+    }
     std::string Em(const std::string& Tabela) const { return Identificador(destino_) + "." + Identificador(Tabela); }
     QVariant Dia() const { return hoje_; }
 
@@ -77,27 +79,28 @@ private:
     // One row per CT-e: its number, date of issue, access key and names; its manifest (none for the last
     // PorManifesto), and whether its instalments were received.
     void Numeros() {
-        c_.Executar("CREATE TEMPORARY TABLE anos (n INT PRIMARY KEY, numero INT, emissao DATE, chave CHAR(44), "
-                    "remetente VARCHAR(60), destinatario VARCHAR(60), mdfe INT NULL, recebida TINYINT)");
-        const std::string dias = std::to_string(DiasPreenchidos(registros_));
         c_.Executar(
-            "INSERT INTO anos WITH RECURSIVE " + SequenciaSql(registros_) + ", d AS (SELECT n, " + NumeroSql() +
-                " AS numero, DATE_SUB(?, INTERVAL " + dias + " - (n - 1) DIV " + std::to_string(PorDia) +
-                " DAY) AS emissao FROM s), m AS (SELECT `Chave_acesso` AS ch FROM " + De("notassai") +
-                " WHERE `INDEX` = ?), c AS (SELECT d.*, CONCAT(LEFT(ch, 2), DATE_FORMAT(emissao, '%y%m'), "
-                "SUBSTRING(ch, 7, 19), LPAD(numero, 9, '0'), SUBSTRING(ch, 35, 1), LPAD(MOD(numero * 7919, "
-                "100000000), 8, '0')) AS base FROM d JOIN m)" +
-                TabelaRestoSql() + " SELECT n, numero, emissao, " + ChaveSql + ", " + NomeSql("n", 0) + ", " +
-                NomeSql("n", 17) + ", IF(n > " + std::to_string(registros_ - PorManifesto) + ", NULL, (n - 1) DIV " +
-                std::to_string(PorManifesto) + " + 1), emissao < DATE_SUB(?, INTERVAL " +
-                std::to_string(DiasEmAberto) + " DAY) FROM k",
-            {Dia(), modelo_.Registro, Dia()});
+            "CREATE TEMPORARY TABLE anos (n INT PRIMARY KEY, numero INT, emissao DATE, chave CHAR(44), "
+            "remetente VARCHAR(60), destinatario VARCHAR(60), mdfe INT NULL, recebida TINYINT)");
+        const std::string dias = std::to_string(DiasPreenchidos(registros_));
+        c_.Executar("INSERT INTO anos WITH RECURSIVE " + SequenciaSql(registros_) + ", d AS (SELECT n, " + NumeroSql() +
+                        " AS numero, DATE_SUB(?, INTERVAL " + dias + " - (n - 1) DIV " + std::to_string(PorDia) +
+                        " DAY) AS emissao FROM s), m AS (SELECT `Chave_acesso` AS ch FROM " + De("notassai") +
+                        " WHERE `INDEX` = ?), c AS (SELECT d.*, CONCAT(LEFT(ch, 2), DATE_FORMAT(emissao, '%y%m'), "
+                        "SUBSTRING(ch, 7, 19), LPAD(numero, 9, '0'), SUBSTRING(ch, 35, 1), LPAD(MOD(numero * 7919, "
+                        "100000000), 8, '0')) AS base FROM d JOIN m)" +
+                        TabelaRestoSql() + " SELECT n, numero, emissao, " + ChaveSql + ", " + NomeSql("n", 0) + ", " +
+                        NomeSql("n", 17) + ", IF(n > " + std::to_string(registros_ - PorManifesto) +
+                        ", NULL, (n - 1) DIV " + std::to_string(PorManifesto) +
+                        " + 1), emissao < DATE_SUB(?, INTERVAL " + std::to_string(DiasEmAberto) + " DAY) FROM k",
+                    {Dia(), modelo_.Registro, Dia()});
     }
 
     // Two NF-e per CT-e, numbered apart from those the roads load, of the template's issuer.
     void ChavesNFe() {
-        c_.Executar("CREATE TEMPORARY TABLE anos_nf (n INT, linha INT, numero INT, chave CHAR(44), "
-                    "PRIMARY KEY (n, linha))");
+        c_.Executar(
+            "CREATE TEMPORARY TABLE anos_nf (n INT, linha INT, numero INT, chave CHAR(44), "
+            "PRIMARY KEY (n, linha))");
         c_.Executar(
             "INSERT INTO anos_nf WITH RECURSIVE " + SequenciaSql(registros_) +
                 ", l AS (SELECT 1 AS linha UNION ALL SELECT 2), m AS (SELECT `Cor` AS ch FROM " + De("itensnota") +
@@ -111,8 +114,9 @@ private:
 
     // The manifests, authorized on the day of their last CT-e: key of model 58 and protocol.
     void Manifestos() {
-        c_.Executar("CREATE TEMPORARY TABLE anos_mdfe (m INT PRIMARY KEY, emissao DATE, chave CHAR(44), "
-                    "primeiro CHAR(44))");
+        c_.Executar(
+            "CREATE TEMPORARY TABLE anos_mdfe (m INT PRIMARY KEY, emissao DATE, chave CHAR(44), "
+            "primeiro CHAR(44))");
         c_.Executar(
             "INSERT INTO anos_mdfe WITH c AS (SELECT mdfe AS m, MAX(emissao) AS emissao, MIN(chave) AS primeiro, "
             "CONCAT(LEFT(MIN(chave), "
@@ -149,9 +153,8 @@ private:
 
     // The template's CT-e number and movement, its lines and its instalments, in order.
     void LerModelo() {
-        const auto modelo = c_.Consultar("SELECT `NotaFiscal`, `movimento` FROM " + De("notassai") +
-                                             " WHERE `INDEX` = ?",
-                                         {modelo_.Registro});
+        const auto modelo = c_.Consultar(
+            "SELECT `NotaFiscal`, `movimento` FROM " + De("notassai") + " WHERE `INDEX` = ?", {modelo_.Registro});
         numeroModelo_ = modelo.at(0).at(0);
         movimentoModelo_ = modelo.at(0).at(1);
         linhas_ = Chaves("itensnota", "ITEM", "NumNota", numeroModelo_);
@@ -246,13 +249,12 @@ private:
                 {"encerrado", "0"},
                 {"cancelado", "0"},
                 {"nf1a", "t.`nf1a` * " + std::to_string(PorManifesto)},
-                {"pesobruto", "REPLACE(REPLACE(t.`pesobruto`, ',', '.') * " + std::to_string(PorManifesto) +
-                                  ", '.', ',')"}},
+                {"pesobruto",
+                 "REPLACE(REPLACE(t.`pesobruto`, ',', '.') * " + std::to_string(PorManifesto) + ", '.', ',')"}},
                "anos_mdfe d JOIN " + De("mdfe") + " t ON t.`id` = ? ORDER BY d.m", {modelo_.Manifesto});
         const QVariant numero =
             c_.Consultar("SELECT `nummdfe` FROM " + De("mdfe") + " WHERE `id` = ?", {modelo_.Manifesto}).at(0).at(0);
-        Copiar("mdfe_nfs",
-               {{"nummdfe", "a.mdfe"}, {"nf", "a.numero"}, {"chave", "a.chave"}, {"pesol", "f.numero"}},
+        Copiar("mdfe_nfs", {{"nummdfe", "a.mdfe"}, {"nf", "a.numero"}, {"chave", "a.chave"}, {"pesol", "f.numero"}},
                "anos a JOIN anos_nf f ON f.n = a.n AND f.linha = 1 JOIN " + De("mdfe_nfs") +
                    " t ON t.`id` = (SELECT MIN(`id`) FROM " + De("mdfe_nfs") +
                    " WHERE `nummdfe` = ?) WHERE a.mdfe IS NOT NULL ORDER BY a.n",

@@ -182,9 +182,9 @@ std::string Milissegundos(double Micros) {
 std::string PicosDoCaminho(const TTempos& Tempos, const std::string& Caminho) {
     std::string texto;
     for (int t = 0; t < 2; ++t) {
+        if (t) texto += '/';
         const auto pico = Tempos.PicoKB[t].find(Caminho);
-        texto +=
-            (t ? "/" : "") + (pico == Tempos.PicoKB[t].end() ? std::string("-") : std::to_string(pico->second / 1024));
+        texto += pico == Tempos.PicoKB[t].end() ? std::string("-") : std::to_string(pico->second / 1024);
     }
     return texto;
 }

@@ -35,7 +35,7 @@ struct TResultadoConsulta;
 class TEmpresaDeAnos : public RegistroGravado {
 public:
     static constexpr int ArquivosLote = 50;
-    static constexpr int DiasSintegra = 3;  // CT-e of the SINTEGRA period: 100 a day
+    static constexpr int DiasSintegra = 3;  // the SINTEGRA period: the last days, CtePorDia CT-e each
 
     explicit TEmpresaDeAnos(int Registros);
     ~TEmpresaDeAnos() override;

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int PorDia = 100;
 constexpr int PorManifesto = 20;
 constexpr int DiasEmAberto = 3;  // the instalments of the CT-e of the last days are still to be received
 
@@ -82,9 +81,9 @@ private:
         c_.Executar(
             "CREATE TEMPORARY TABLE anos (n INT PRIMARY KEY, numero INT, emissao DATE, chave CHAR(44), "
             "remetente VARCHAR(60), destinatario VARCHAR(60), mdfe INT NULL, recebida TINYINT)");
-        const std::string dias = std::to_string(DiasPreenchidos(registros_));
+        const std::string dias = std::to_string((registros_ + CtePorDia - 1) / CtePorDia);
         c_.Executar("INSERT INTO anos WITH RECURSIVE " + SequenciaSql(registros_) + ", d AS (SELECT n, " + NumeroSql() +
-                        " AS numero, DATE_SUB(?, INTERVAL " + dias + " - (n - 1) DIV " + std::to_string(PorDia) +
+                        " AS numero, DATE_SUB(?, INTERVAL " + dias + " - (n - 1) DIV " + std::to_string(CtePorDia) +
                         " DAY) AS emissao FROM s), m AS (SELECT `Chave_acesso` AS ch FROM " + De("notassai") +
                         " WHERE `INDEX` = ?), c AS (SELECT d.*, CONCAT(LEFT(ch, 2), DATE_FORMAT(emissao, '%y%m'), "
                         "SUBSTRING(ch, 7, 19), LPAD(numero, 9, '0'), SUBSTRING(ch, 35, 1), LPAD(MOD(numero * 7919, "
@@ -294,8 +293,6 @@ private:
 };
 
 }  // namespace
-
-int DiasPreenchidos(int Registros) { return (Registros + PorDia - 1) / PorDia; }
 
 std::vector<std::string> ColunasGravaveis(TConexaoBanco& Conexao, const std::string& Banco, const std::string& Tabela) {
     std::vector<std::string> colunas;

@@ -23,13 +23,13 @@ struct TModeloAnos {
 // of a name finds one CT-e in forty at every size. NomeBuscado is one of the surnames.
 inline constexpr const char* NomeBuscado = "QUEIROZ";
 
-// The days before Hoje that hold the last CT-e, 100 a day: Registros / 100, rounded up.
-int DiasPreenchidos(int Registros);
+// The CT-e of a day: the last days hold as many at every size.
+inline constexpr int CtePorDia = 100;
 
 // Fills the company database Destino, reached on Conexao as the template's database is, with Registros CT-e of the
-// company numbered from 1 in series 1, 100 a day up to the day before Hoje, each a copy of the template's CT-e with
-// its own number, dates, access key, protocol, names, NF-e keys and numbers, movement and instalments due 30 and 60
-// days after issue: every instalment received but those of the last three days. All but the last 20 CT-e were taken
+// company numbered from 1 in series 1, CtePorDia a day up to the day before Hoje, each a copy of the template's CT-e
+// with its own number, dates, access key, protocol, names, NF-e keys and numbers, movement and instalments due 30 and
+// 60 days after issue: every instalment received but those of the last three days. All but the last 20 CT-e were taken
 // into a manifest, one for every 20, authorized, with its document rows (mdfe_nfs, mdfe_ctes), each CT-e and its
 // first NF-e line marked as the pick marks them. Three ranges of two numbers voided in homologation lie between the
 // numbers. Destino holds no CT-e, finance or manifest before. Raises EBancoDados on the server's refusal.

@@ -15,7 +15,9 @@ namespace {
 QtMessageHandler anterior = nullptr;
 
 void FiltrarAvisos(QtMsgType Tipo, const QMessageLogContext& Contexto, const QString& Mensagem) {
-    if (Tipo == QtWarningMsg && Mensagem.startsWith(QStringLiteral("This plugin does not support propagateSizeHints")))
+    if (Tipo == QtWarningMsg &&
+        (Mensagem.startsWith(QStringLiteral("This plugin does not support propagateSizeHints")) ||
+         Mensagem.startsWith(QStringLiteral("This plugin does not support raise()"))))
         return;
     anterior(Tipo, Contexto, Mensagem);
 }

@@ -10,12 +10,14 @@
 // (BenchTrabalhoJanelas.h). Every write of an unsent CT-e record looks for an authorization kept on this station's
 // disk: "Gravar" and the lookups of one write are timed with 100 and with 50,000 other files in the CT-e folder,
 // against the floor of one name looked up in that folder. Last, on the server started again, the one-key and one-number
-// lookups of the CT-e table at 1,000 and 100,000 stored CT-e records (BenchChaves.h).
+// lookups of the CT-e table at 1,000 and 100,000 stored CT-e records (BenchChaves.h), and the clerk's every-day roads
+// after years of CT-e, at 1,000 and 100,000, each size a program of its own (BenchAnosDeCte.h).
 // A throwaway MariaDB server is started for the run (as the tests start theirs) and the workstation and company
 // databases are made as the window tests make them. The cases run in interleaved rounds, so that load on the
 // machine hurts each alike; each line gives the median and its ratio to the smaller size of the same case.
 //
 // Usage: talvi-bench-app [rounds]   (offscreen; the test server's folder under the build folder must be free)
+//        talvi-bench-app --anos-de-cte [rounds]   (that case alone)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +46,7 @@
 #include "app/registries/RelatorioClientes.h"
 #include "app/registries/registro.h"
 #include "bench/AmbienteQt.h"
+#include "bench/BenchAnosDeCte.h"
 #include "bench/BenchChaves.h"
 #include "bench/BenchLancamentos.h"
 #include "bench/BenchListagens.h"
@@ -290,7 +293,18 @@ double Mediana(std::vector<double> Tempos) {
 
 }  // namespace
 
+// The roads after years of CT-e, on the server started for them.
+int AnosDeCte(int Rodadas) {
+    ServidorTeste("start");
+    const bool medidos = MedirAnosDeCte(Rodadas);
+    ServidorTeste("stop");
+    return medidos ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    const std::string opcao = argc > 1 ? argv[1] : "";
+    if (opcao == "--anos-de-cte-estacao" && argc > 2) return EstacaoAnosDeCte(std::atoi(argv[2]));
+    if (opcao == "--anos-de-cte") return AnosDeCte(argc > 2 ? std::max(1, std::atoi(argv[2])) : RodadasAnosDeCte);
     const std::string rascunho = std::string(TALVI_BINARY_DIR) + "/bench-janelas";
     std::filesystem::remove_all(rascunho);
     std::filesystem::create_directories(rascunho);
@@ -360,7 +374,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     ServidorTeste("stop");
+    std::fflush(stdout);
+    const int anos = AnosDeCte(RodadasAnosDeCte);
     // The window tests' Qt application is torn down by GoogleTest's exit handlers, after Qt SQL's: leave before.
     std::fflush(stdout);
-    std::_Exit(0);
+    std::_Exit(anos);
 }

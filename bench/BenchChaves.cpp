@@ -20,6 +20,7 @@
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "app/dados/module.h"
+#include "bench/ChavesSql.h"
 #include "bench/Medida.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/db/ConexaoBanco.h"
@@ -41,23 +42,6 @@ std::string ChaveCTe(const std::string& Cnpj, int Numero, const QDate& Emissao) 
     return MontarChaveAcesso(31, EncodeDate(Emissao.year(), Emissao.month(), Emissao.day()), Cnpj, 1, Numero, 1,
                              CodigoNumericoDoNumero(Numero), 57, -1);
 }
-
-// The rows 1 to Ate, as the common table s (column n).
-std::string Sequencia(int Ate) {
-    return "s AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM s WHERE n < " + std::to_string(Ate) + ")";
-}
-
-// The common table k: the rows of c with resto, the modulo-11 remainder of the 43 digits of their column base, from
-// which ChaveSql makes the access key, as keys carry their check digit (weights 2 to 9 from the right, 0 for a
-// remainder below 2).
-std::string TabelaResto() {
-    std::string soma;
-    for (int i = 1; i <= 43; ++i)
-        soma += (i > 1 ? " + " : "") + std::string("SUBSTRING(base, ") + std::to_string(i) + ", 1) * " +
-                std::to_string(2 + (43 - i) % 8);
-    return ", k AS (SELECT c.*, MOD(" + soma + ", 11) AS resto FROM c)";
-}
-constexpr const char* ChaveSql = "CONCAT(base, IF(resto < 2, 0, 11 - resto))";
 
 // A case: the operation timed, and the untimed step after it that puts back what it changed, so that each round
 // starts alike.
@@ -146,22 +130,23 @@ private:
             "INSERT INTO `notassai` (`NotaFiscal`, `Serie`, `Saida`, `OP4`, `DataEmissao`, `Chave_acesso`, "
             "`Protocolo`, `Enviada`, `RazaoSocial`, `Cnpj/Cpf`, `InscEstadual`, `Recebedor`, `Codcidade`, "
             "`Municipio`, `Uf`, `Codest`, `ALIQICMS`, `CondicaoPag`) WITH RECURSIVE " +
-            Sequencia(registros_) + ", d AS (SELECT n, DATE_SUB('2030-09-30', INTERVAL (" + std::to_string(registros_) +
+            SequenciaSql(registros_) + ", d AS (SELECT n, DATE_SUB('2030-09-30', INTERVAL (" +
+            std::to_string(registros_) +
             " - n) DIV 300 DAY) AS emissao FROM s), c AS (SELECT n, emissao, CONCAT('31', "
             "DATE_FORMAT(emissao, '%y%m'), '" +
             CnpjEmpresa + "', '57001', LPAD(n, 9, '0'), '1', LPAD(MOD(n * 7919, 100000000), 8, '0')) AS base FROM d)" +
-            TabelaResto() + " SELECT n, '1', 'X', '57', emissao, IF(MOD(n, 10) = 0, NULL, " + ChaveSql +
+            TabelaRestoSql() + " SELECT n, '1', 'X', '57', emissao, IF(MOD(n, 10) = 0, NULL, " + ChaveSql +
             "), IF(MOD(n, 10) = 0, NULL, CONCAT('13130', LPAD(n, 10, '0'))), IF(MOD(n, 10) = 0, 0, 1), "
             "CONCAT('Cliente ', n), '11222333000181', '0623079040081', 'cliente@acao.test', '3106200', "
             "'Belo Horizonte', 'MG', '31', '12', 'A VISTA' FROM k");
         Executar(
             "INSERT INTO `itensnota` (`NumNota`, `Cor`, `Qte`, `QteComprada`, `QteVendida`, `ValorUnit`, "
             "`ValorTotal`, `mdfeenviado`, `incluidomdfe`) WITH RECURSIVE " +
-            Sequencia(registros_) +
+            SequenciaSql(registros_) +
             ", l AS (SELECT 1 AS linha UNION ALL SELECT 2 UNION ALL SELECT 3), c AS (SELECT n, CONCAT('313009', "
             "'11222333000181', '55001', LPAD(n * 3 + linha, 9, '0'), '1', LPAD(MOD(n * 104729 + linha, "
             "100000000), 8, '0')) AS base FROM s JOIN l ON linha <= 1 + MOD(n, 3))" +
-            TabelaResto() + " SELECT n, " + ChaveSql + ", 1, '1,5', '1', 0.004, 100, '1', '1' FROM k");
+            TabelaRestoSql() + " SELECT n, " + ChaveSql + ", 1, '1,5', '1', 0.004, 100, '1', '1' FROM k");
     }
 
     void GravarArquivos() {

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 
 double Duracao(const std::function<void()>& Trabalho) {
@@ -42,6 +44,14 @@ double TempoCPU(const std::function<void()>& Trabalho) {
     const double inicio = agora();
     Trabalho();
     return agora() - inicio;
+}
+
+long PicoMemoriaKB() {
+    std::ifstream status("/proc/self/status");
+    std::string linha;
+    while (std::getline(status, linha))
+        if (linha.rfind("VmHWM:", 0) == 0) return std::atol(linha.c_str() + 6);
+    return 0;
 }
 
 TMedidaProcesso MedirNumProcesso(const std::function<std::function<void()>()>& Preparar) {

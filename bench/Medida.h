@@ -25,6 +25,9 @@ double TempoCPU(const std::function<void()>& Trabalho);
 // against the load it was measured under.
 void ImprimirCargaMedia();
 
+// This process's peak resident memory so far (VmHWM), in kB; 0 when it cannot be read.
+long PicoMemoriaKB();
+
 struct TMedidaProcesso {
     double Micros = 0;  // wall time of the work
     long PicoKB = 0;    // the process's peak resident memory

@@ -6,36 +6,38 @@
 #include "app/dados/AutorizacaoRegistrada.h"
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
-#include "app/dados/SerieDocumento.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 
 namespace {
 
-// Whether the stored record Registro of the series Serie is one of the company's own CT-e, as the numbering counts
-// them.
-bool CTeProprio(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Serie,
-                const std::string& CnpjEmpresa) {
-    const TCondicaoSql proprio = CTeProprioDaSerie(NumeroSerie(Serie), CnpjEmpresa);
+// Whether the record Registro is one of the company's own CT-e (CondicaoCTeDaEmpresa) as the server holds it; a record
+// not stored yet is, as the window makes it.
+bool CTeDaEmpresa(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& CnpjEmpresa) {
+    if (Registro.isNull()) return true;
+    const TCondicaoSql daEmpresa = CondicaoCTeDaEmpresa(CnpjEmpresa);
     std::vector<QVariant> valores{Registro};
-    valores.insert(valores.end(), proprio.Valores.begin(), proprio.Valores.end());
-    return !Conexao.Consultar("SELECT 1 FROM `notassai` WHERE `INDEX` = ? AND " + proprio.Sql, valores).empty();
+    valores.insert(valores.end(), daEmpresa.Valores.begin(), daEmpresa.Valores.end());
+    return !Conexao.Consultar("SELECT 1 FROM `notassai` WHERE `INDEX` = ? AND " + daEmpresa.Sql, valores).empty();
 }
 
 }  // namespace
 
 TNumeroInutilizadoCTe LerNumeroInutilizadoCTe(TConexaoBanco& Conexao, const QVariant& Registro,
                                               const std::string& Serie, const std::string& Numero, bool Marcada,
-                                              TpcnTipoAmbiente Ambiente) {
-    return {Marcada, InutilizacaoDoRegistroCTe(Conexao, Serie, Numero, Ambiente),
+                                              TpcnTipoAmbiente Ambiente, const std::string& CnpjEmpresa) {
+    return {Marcada,
+            CTeDaEmpresa(Conexao, Registro, CnpjEmpresa) ? InutilizacaoDoRegistroCTe(Conexao, Serie, Numero, Ambiente)
+                                                         : std::nullopt,
             ChaveInutilizadaDoRegistroCTe(Conexao, Registro, Serie, Numero)};
 }
 
-TNumeroInutilizadoCTe LerNumeroInutilizadoCTe(TDataSet& Nota, bool Marcada, TpcnTipoAmbiente Ambiente) {
+TNumeroInutilizadoCTe LerNumeroInutilizadoCTe(TDataSet& Nota, bool Marcada, TpcnTipoAmbiente Ambiente,
+                                              const std::string& CnpjEmpresa) {
     return LerNumeroInutilizadoCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value(),
                                    Nota.FieldByName("Serie").AsString(), Nota.FieldByName("NotaFiscal").AsString(),
-                                   Marcada, Ambiente);
+                                   Marcada, Ambiente, CnpjEmpresa);
 }
 
 std::optional<TNumeroInutilizadoCTe> InutilizadoSemReceber(TConexaoBanco& Conexao, const QVariant& Registro,
@@ -49,19 +51,23 @@ std::optional<TNumeroInutilizadoCTe> InutilizadoSemReceber(TConexaoBanco& Conexa
     const std::vector<QVariant>& l = linhas[0];
     if (AutorizacaoRegistrada(l[0], l[1])) return std::nullopt;
     const std::string serie = l[3].toString().toStdString(), numero = l[4].toString().toStdString();
-    TNumeroInutilizadoCTe n = LerNumeroInutilizadoCTe(Conexao, Registro, serie, numero, l[2].toInt() == 1, Ambiente);
+    TNumeroInutilizadoCTe n =
+        LerNumeroInutilizadoCTe(Conexao, Registro, serie, numero, l[2].toInt() == 1, Ambiente, CnpjEmpresa);
     if (n.Marcada) return n;  // the box alone, whatever the record
     if (!n.Inutilizacao) return std::nullopt;
     // A send under way is decided by the authority's answer about its key, before the voiding of its number.
-    if (TravarEnvioCTe(Conexao, Registro) || !CTeProprio(Conexao, Registro, serie, CnpjEmpresa)) return std::nullopt;
+    if (TravarEnvioCTe(Conexao, Registro)) return std::nullopt;
     return n;
+}
+
+std::string CnpjDaEmpresaAberta(Tfrmmodule& Modulo) {
+    TDataSet& empresa = Modulo.DataSet("tblempresa");
+    return empresa.Active() && !empresa.IsEmpty() ? empresa.FieldByName("CNPJ").AsString() : "";
 }
 
 std::optional<TNumeroInutilizadoCTe> InutilizadoSemReceber(Tfrmmodule& Modulo, const QVariant& Registro,
                                                            TpcnTipoAmbiente Ambiente) {
-    TDataSet& empresa = Modulo.DataSet("tblempresa");
-    const std::string cnpj = empresa.Active() && !empresa.IsEmpty() ? empresa.FieldByName("CNPJ").AsString() : "";
-    return InutilizadoSemReceber(Modulo.zconection_talvi, Registro, cnpj, Ambiente);
+    return InutilizadoSemReceber(Modulo.zconection_talvi, Registro, CnpjDaEmpresaAberta(Modulo), Ambiente);
 }
 
 std::string AvisoNumeroInutilizadoCTe(const std::string& Numero, const TInutilizacaoCTe& Inutilizacao, bool Marcada) {

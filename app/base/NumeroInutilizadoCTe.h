@@ -12,13 +12,14 @@ class TConexaoBanco;
 class TDataSet;
 class Tfrmmodule;
 
-// Whether a CT-e record holds a voided number: one rule for the send and the finance. "GERAR CTE" (and every road
-// that sends) never sends a record whose number and series are recorded voided in the environment the send goes to
-// (InutilizacoesCTe.h), nor one whose "Inutilizada" box is ticked (voidings of earlier versions, or made elsewhere, are
-// known only by it). A record the send refuses so keeps no receivable while it holds no authorization and is not being
-// sent, when it is one of the company's own CT-e (CTeProprioDaSerie); the box alone keeps any record without one, as it
-// always did. A number voided in the other environment holds nothing here, and the numbering passes over voided
-// numbers of either environment on its own (AlocarNumero).
+// Whether a CT-e record holds a voided number: one rule for the send, the finance and the voiding's marks. "GERAR CTE"
+// (and every road that sends) never sends one of the company's own CT-e (CondicaoCTeDaEmpresa, NumeracaoDocumentos.h:
+// its "Modelo" 57 or empty, blanks aside) whose number and series are recorded voided in the environment the send goes
+// to (InutilizacoesCTe.h), nor any record whose "Inutilizada" box is ticked (voidings of earlier versions, or made
+// elsewhere, are known only by it). A record the send refuses so keeps no receivable while it holds no authorization
+// and is not being sent; the box alone keeps any record without one, as it always did. A number voided in the other
+// environment holds nothing here, and the numbering passes over voided numbers of either environment on its own
+// (AlocarNumero).
 
 // What the voidings left on a record's number.
 struct TNumeroInutilizadoCTe {
@@ -31,21 +32,25 @@ struct TNumeroInutilizadoCTe {
 };
 
 // Inside the caller's transaction: what the voidings recorded for Ambiente say of the record Registro (null: not
-// stored) holding Numero of the series Serie as the table writes them, its box Marcada. Each voiding is read by an
-// indexed equality. Raises EBancoDados.
+// stored, as the window makes one of the company's CT-e) holding Numero of the series Serie as the table writes them,
+// its box Marcada; no voiding for a stored record that is not one of the company's own CT-e, CNPJ CnpjEmpresa (empty
+// makes every issuer the company). Each voiding is read by an indexed equality. Raises EBancoDados.
 TNumeroInutilizadoCTe LerNumeroInutilizadoCTe(TConexaoBanco& Conexao, const QVariant& Registro,
                                               const std::string& Serie, const std::string& Numero, bool Marcada,
-                                              TpcnTipoAmbiente Ambiente);
+                                              TpcnTipoAmbiente Ambiente, const std::string& CnpjEmpresa);
 // The same for the record current in Nota, by the number and series its fields hold.
-TNumeroInutilizadoCTe LerNumeroInutilizadoCTe(TDataSet& Nota, bool Marcada, TpcnTipoAmbiente Ambiente);
+TNumeroInutilizadoCTe LerNumeroInutilizadoCTe(TDataSet& Nota, bool Marcada, TpcnTipoAmbiente Ambiente,
+                                              const std::string& CnpjEmpresa);
 
 // Inside the caller's transaction, the stored record Registro read as the server holds it (its row locked): what keeps
 // it without a receivable, as the rule above says; nullopt when it keeps one (authorized, being sent, its number free
-// in Ambiente with its box unticked, or voided but not one of the company's own CT-e, CNPJ CnpjEmpresa: empty makes
-// every issuer the company), and for a record not stored or gone. Raises EBancoDados.
+// in Ambiente with its box unticked, or voided but not one of the company's own CT-e, CNPJ CnpjEmpresa), and for a
+// record not stored or gone. Raises EBancoDados.
 std::optional<TNumeroInutilizadoCTe> InutilizadoSemReceber(TConexaoBanco& Conexao, const QVariant& Registro,
                                                            const std::string& CnpjEmpresa, TpcnTipoAmbiente Ambiente);
-// The same on Modulo's company connection, for the company open in it (tblempresa's CNPJ).
+// The CNPJ of the company open in Modulo (tblempresa's), as the rule takes it; empty when none is open.
+std::string CnpjDaEmpresaAberta(Tfrmmodule& Modulo);
+// InutilizadoSemReceber on Modulo's company connection, for the company open in it.
 std::optional<TNumeroInutilizadoCTe> InutilizadoSemReceber(Tfrmmodule& Modulo, const QVariant& Registro,
                                                            TpcnTipoAmbiente Ambiente);
 

@@ -19,6 +19,7 @@
 #include "app/dados/AmbienteCTe.h"
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/module.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/DateTime.h"
@@ -137,7 +138,7 @@ TEmissaoDecidida DecidirEmissaoCTe(Tfrmmodule& Modulo, TDataSet& Nota, TpcnTipoA
         if (!Nota.FieldByName("INDEX").IsNull())
             envio = TravarEnvioCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value());
         numeroDeOutro = RecusaNumeroDeOutro(Nota, numero);
-        inutilizacao = LerNumeroInutilizadoCTe(Nota, situacao.Inutilizada, Ambiente);
+        inutilizacao = LerNumeroInutilizadoCTe(Nota, situacao.Inutilizada, Ambiente, CnpjDaEmpresaAberta(Modulo));
     });
     TEmissaoDecidida decisao;
     if (!situacao.GuardadaDeOutros.empty()) {
@@ -212,7 +213,9 @@ void MarcarEnvioDoRegistro(TDataSet& Nota, const std::string& Chave, TpcnTipoAmb
         if (!Nota.TravarComoLido()) throw ECTeAlteradoEmOutraEstacao(TextoAlteradoEmOutraEstacao(numero));
         if (const std::string recusa = RecusaNumeroDeOutro(Nota, numero); !recusa.empty()) throw EROZuException(recusa);
         // A voiding recorded since the decision (at another station) holds the number too.
-        if (const TNumeroInutilizadoCTe i = LerNumeroInutilizadoCTe(Nota, situacao.Inutilizada, Ambiente);
+        // The key the send goes with names the company as its issuer.
+        if (const TNumeroInutilizadoCTe i =
+                LerNumeroInutilizadoCTe(Nota, situacao.Inutilizada, Ambiente, DocumentoEmitenteDaChave(Chave));
             i.Inutilizado())
             throw EROZuException(RecusaInutilizadoCTe(numero, i.Marcada, i.Inutilizacao, i.Chave));
         if (const TOutrosDaChave outros = OutrosDaChave(Nota.Conexao(), registro, Chave, ""); !outros.Vazio())

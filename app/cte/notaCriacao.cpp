@@ -18,6 +18,7 @@
 #include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
+#include "app/cte/registro/MarcaInutilizadaCTe.h"
 #include "app/dados/BancoEmpresa.h"
 #include "app/dados/ConfiguracaoBanco.h"
 #include "app/dados/EmpresaConectada.h"
@@ -158,6 +159,11 @@ void Tfrmnota::FormCreate() {
     for (const std::string& s : InstrucoesChavesMdfe()) modulo_.ExecutarInstrucao(s);
     for (const std::string& s : InstrucoesLarguras(TBancoEsquema::Empresa)) conexao.ExecutarProtegido(s);
     Protegido([&] { AvisarNumerosRepetidos(AtualizarNumeracao(conexao)); });
+    // The marks voidings left pending on records other stations held then; the window shows them as stored.
+    Protegido([&] {
+        for (const QVariant& registro : ConcluirMarcasPendentesCTe(conexao))
+            nota.TomarGravados({registro}, {{"Inutilizada", 1}});
+    });
     Protegido([&] { planilhas.Open(); });
     preparo->Passo("Pronto");
     preparo.reset();  // the questions that follow come in their own boxes

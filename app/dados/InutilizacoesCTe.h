@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QVariant>
 
@@ -30,9 +31,14 @@ struct TInutilizacaoCTe {
     std::string Protocolo;  // empty when the answer gave none
 };
 
-// The statements that make both tables when missing, in the database Banco (empty: the connection's).
+// A record of a voided range whose "Inutilizada" box the voiding has not ticked yet, or whose finance it has not
+// deleted yet, another station holding it at the authority's answer, is kept in `marca_inutilizada_cte` (the record,
+// with the series and number it held), written with the range, until a road finishes it (MarcaInutilizadaCTe.h).
+
+// The statements that make the three tables when missing, in the database Banco (empty: the connection's).
 std::string InstrucaoInutilizacoesCTe(const std::string& Banco);
 std::string InstrucaoChavesInutilizadasCTe(const std::string& Banco);
+std::string InstrucaoMarcasPendentesCTe(const std::string& Banco);
 
 // Records of earlier versions marked "Inutilizada", never recorded sent, that hold a key in `Chave_acesso` (a voiding
 // wrote the pending key there): the key moved to `chave_inutilizada_cte`, so that a ticked "Enviada" never makes it
@@ -62,3 +68,20 @@ void GuardarChaveInutilizadaCTe(TConexaoBanco& Conexao, const QVariant& Registro
 // table writes them); empty when none: a record renumbered since does not carry it.
 std::string ChaveInutilizadaDoRegistroCTe(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Serie,
                                           const std::string& Numero);
+
+// A record's mark left pending: the series and number it held, as the table writes them.
+struct TMarcaPendenteCTe {
+    QVariant Registro;
+    std::string Serie, Numero;
+};
+// Inside the caller's transaction: Marca kept (one per record; a later one takes its place).
+void GuardarMarcaPendenteCTe(TConexaoBanco& Conexao, const TMarcaPendenteCTe& Marca);
+// Whether a mark is pending for the record Registro, by a read that locks nothing.
+bool TemMarcaPendenteCTe(TConexaoBanco& Conexao, const QVariant& Registro);
+// Inside the caller's transaction, the record's row locked first: the mark pending for the record Registro, read under
+// its lock; nothing when none.
+std::optional<TMarcaPendenteCTe> TravarMarcaPendenteCTe(TConexaoBanco& Conexao, const QVariant& Registro);
+// Inside the caller's transaction: the mark pending for the record Registro gone.
+void ApagarMarcaPendenteCTe(TConexaoBanco& Conexao, const QVariant& Registro);
+// The records with a mark pending, oldest first; a read that locks nothing.
+std::vector<QVariant> RegistrosComMarcaPendenteCTe(TConexaoBanco& Conexao);

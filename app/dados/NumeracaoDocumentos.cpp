@@ -291,6 +291,7 @@ std::vector<std::string> InstrucoesContadores(const std::string& Banco) {
             InstrucaoMovimentosExcluidosCTe(Banco),
             InstrucaoInutilizacoesCTe(Banco),
             InstrucaoChavesInutilizadasCTe(Banco),
+            InstrucaoMarcasPendentesCTe(Banco),
             InstrucaoTravasChaveCTe(Banco),
             InstrucaoAtualizacoesBanco(Banco)};
 }

@@ -87,9 +87,9 @@ void ConcluirInutilizacao(Tfrmnota& J, const TFaixaInutilizacaoCTe& Faixa,
     }
     if (!FaixaInutilizada(i.cStat())) return;
     TConexaoBanco& conexao = J.Modulo().zconection_talvi;
-    std::vector<TNumeroOcupadoCTe> pendentes;
+    std::vector<TNumeroOcupadoCTe> daFaixa;
     try {
-        pendentes = RegistrarInutilizacaoCTe(
+        daFaixa = RegistrarInutilizacaoCTe(
             conexao, Faixa, {Faixa.Modelo, Faixa.Serie, Faixa.Inicial, Faixa.Final, Ambiente, i.Protocolo()});
     } catch (const std::exception& e) {
         throw EROZuException(estado + ", inutilizou os números (" + resposta +
@@ -97,7 +97,7 @@ void ConcluirInutilizacao(Tfrmnota& J, const TFaixaInutilizacaoCTe& Faixa,
                              "). Clique em Inutilizar CTE de novo com a mesma faixa: a SEFAZ responde que ela já está "
                              "inutilizada, e a inutilização é gravada.");
     }
-    std::vector<TDesfechoOcupadoCTe> desfechos = MarcarInutilizadosCTe(conexao, Faixa, Ocupados, pendentes);
+    std::vector<TDesfechoOcupadoCTe> desfechos = MarcarInutilizadosCTe(conexao, Faixa, Ocupados, daFaixa);
     // A record being typed into keeps the typing and takes the mark as stored, so that its next save is not refused.
     MostrarColunasGravadas(J.Modulo().DataSet("tblnota"), {"Inutilizada"});
     ApagarFinanceiroDosInutilizadosCTe(conexao, desfechos);

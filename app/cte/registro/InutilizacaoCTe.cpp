@@ -282,29 +282,28 @@ bool FaixaInutilizada(int cStat) { return cStat == Inutilizado || cStat == JaInu
 
 std::vector<TNumeroOcupadoCTe> RegistrarInutilizacaoCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa,
                                                         const TInutilizacaoCTe& Inutilizacao) {
-    std::vector<TNumeroOcupadoCTe> pendentes;
+    std::vector<TNumeroOcupadoCTe> daFaixa;
     ComEsperaCurta(Conexao, EsperaAlteracaoSegundos, [&] {
         EmTransacao(Conexao, [&] {
-            pendentes.clear();
+            daFaixa.clear();
             GravarFaixaInutilizadaCTe(Conexao, Inutilizacao);
             const TCondicaoSql faixa = CondicaoDaFaixa(Faixa);
             // A read that locks nothing: a record another station holds is left for its own transaction below.
             for (const auto& linha : Conexao.Consultar(
                      SelecaoOcupados() + faixa.Sql + " ORDER BY CAST(n.`NotaFiscal` AS UNSIGNED), n.`INDEX`",
                      faixa.Valores)) {
-                const TNumeroOcupadoCTe lido = OcupadoSemTravar(linha);
-                if (lido.Enviada) continue;
-                GuardarMarcaPendenteCTe(Conexao, {lido.Registro, lido.Serie, lido.Numero});
-                pendentes.push_back(lido);
+                daFaixa.push_back(OcupadoSemTravar(linha));
+                if (!daFaixa.back().Enviada)
+                    GuardarMarcaPendenteCTe(Conexao, {linha[0], daFaixa.back().Serie, daFaixa.back().Numero});
             }
         });
     });
-    return pendentes;
+    return daFaixa;
 }
 
 std::vector<TDesfechoOcupadoCTe> MarcarInutilizadosCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa,
                                                        const std::vector<TNumeroOcupadoCTe>& Ocupados,
-                                                       const std::vector<TNumeroOcupadoCTe>& Pendentes) {
+                                                       const std::vector<TNumeroOcupadoCTe>& DaFaixa) {
     const TCondicaoSql faixa = CondicaoDaFaixa(Faixa);
     const auto perguntado = [&Ocupados](const QVariant& Registro) {
         const auto o = std::find_if(Ocupados.begin(), Ocupados.end(),
@@ -349,10 +348,10 @@ std::vector<TDesfechoOcupadoCTe> MarcarInutilizadosCTe(TConexaoBanco& Conexao, c
         // One that left the range since and was not in the question is no concern of this voiding.
         if (D.Antes || D.Marcado || !D.NaoAlcancado.empty() || (D.Agora && D.Agora->Enviada)) desfechos.push_back(D);
     };
-    for (const TNumeroOcupadoCTe& p : Pendentes) conferir({perguntado(p.Registro), p, false, true}, p.Registro);
+    for (const TNumeroOcupadoCTe& p : DaFaixa) conferir({perguntado(p.Registro), p, false, !p.Enviada}, p.Registro);
     // The records the question named that are not of the range now: renumbered, moved, sent or deleted.
     for (const TNumeroOcupadoCTe& o : Ocupados)
-        if (std::none_of(Pendentes.begin(), Pendentes.end(), [&o](const auto& P) { return P.Registro == o.Registro; }))
+        if (std::none_of(DaFaixa.begin(), DaFaixa.end(), [&o](const auto& P) { return P.Registro == o.Registro; }))
             conferir({o, std::nullopt}, o.Registro);
     return desfechos;
 }

@@ -97,13 +97,14 @@ struct TDesfechoOcupadoCTe {
 
 // Once the state's authority voided Faixa (102, or 682 for a range voided by an earlier request), first, in a short
 // transaction of its own that waits for no CT-e record: the range recorded voided as Inutilizacao says
-// (InutilizacoesCTe.h), with a mark pending for each record of the range not recorded sent, found by a read that locks
-// nothing; each write waits at most EsperaAlteracaoSegundos. Returns those records, in the range's order, as that read
-// found them. Raises EBancoDados (ELinhaPresa after the short wait) when even that failed: nothing is recorded.
+// (InutilizacoesCTe.h), with a mark pending for each record of the range not recorded sent, the records found by a read
+// that locks nothing; each write waits at most EsperaAlteracaoSegundos. Returns the records of the range, in its order,
+// as that read found them. Raises EBancoDados (ELinhaPresa after the short wait) when even that failed: nothing is
+// recorded.
 std::vector<TNumeroOcupadoCTe> RegistrarInutilizacaoCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa,
                                                         const TInutilizacaoCTe& Inutilizacao);
 
-// Then, never inside a transaction: each record of Pendentes (RegistrarInutilizacaoCTe) and of Ocupados (the range read
+// Then, never inside a transaction: each record of DaFaixa (RegistrarInutilizacaoCTe) and of Ocupados (the range read
 // before the question) read again in a short transaction of its own, its row locked by its key, waited for at most
 // EsperaAlteracaoSegundos. One holding a number of the range is recorded "Inutilizada" (MarcarInutilizadoCTe) unless
 // recorded sent, or marked as being sent other than as Ocupados has it; a record not recorded sent and not being sent
@@ -112,7 +113,7 @@ std::vector<TNumeroOcupadoCTe> RegistrarInutilizacaoCTe(TConexaoBanco& Conexao, 
 // it. Returns the records of the range first, in its order, then those of Ocupados that left it since.
 std::vector<TDesfechoOcupadoCTe> MarcarInutilizadosCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa,
                                                        const std::vector<TNumeroOcupadoCTe>& Ocupados,
-                                                       const std::vector<TNumeroOcupadoCTe>& Pendentes);
+                                                       const std::vector<TNumeroOcupadoCTe>& DaFaixa);
 
 // After MarcarInutilizadosCTe, never inside a transaction: each record of Desfechos it marked, still holding the
 // voided number unsent, loses its finance (ApagarFinanceiroInutilizadoCTe) in a transaction of its own, its row,

@@ -46,7 +46,8 @@ protected:
         return registro;
     }
     std::string Estado(const QVariant& Registro, int Movimento) {
-        return Texto("SELECT COALESCE(Inutilizada, 0) FROM notassai WHERE `INDEX` = " + Registro.toString().toStdString()) +
+        return Texto("SELECT COALESCE(Inutilizada, 0) FROM notassai WHERE `INDEX` = " +
+                     Registro.toString().toStdString()) +
                " " + Texto("SELECT COUNT(*) FROM lancpag WHERE Numnota = " + std::to_string(Movimento)) + " " +
                Texto("SELECT COUNT(*) FROM marca_inutilizada_cte WHERE registro = " +
                      Registro.toString().toStdString());
@@ -60,8 +61,8 @@ TEST_F(MarcaInutilizadaCTe, AAberturaConcluiAsMarcasPendentes) {
     const QVariant livre = Registro("5", 11, "5");
     const QVariant preso = Registro("6", 12, "006");
     const QVariant renumerado = Registro("17", 13, "7");
-    const QVariant autorizado = Registro("8", 14, "8", ", Enviada, Chave_acesso",
-                                         ", 1, '31301012345678000195570010000000081123456780'");
+    const QVariant autorizado =
+        Registro("8", 14, "8", ", Enviada, Chave_acesso", ", 1, '31301012345678000195570010000000081123456780'");
     EmTransacao(C(), [&] { GuardarMarcaPendenteCTe(C(), {QVariant(99999), "1", "9"}); });
     TConexaoBanco outra(C().Parametros());
     outra.Conectar();

@@ -13,9 +13,10 @@ class TConexaoBanco;
 
 // The CT-e numbers the state's authority voided at this program's request, kept in the company database for every
 // station: a row of `inutilizacao_cte` per range voided (its answer 102, or 682 for a range an earlier request
-// voided), written in the transaction that marks the records of the range. A voided number is never sent again in
-// the environment it was voided in, and the numbering passes over it in any environment. A record's "Inutilizada" box
-// stays a mark of its own: voidings of earlier versions, or made elsewhere, are known only by it.
+// voided), written at the answer in a short transaction of its own, before any record of the range is marked. A
+// voided number is never sent again in the environment it was voided in, and the numbering passes over it in any
+// environment. A record's "Inutilizada" box stays a mark of its own: voidings of earlier versions, or made elsewhere,
+// are known only by it.
 //
 // The key of a send left without an answer that a voiding voided over is kept apart from its record's key, in
 // `chave_inutilizada_cte` (the key, the record): no box of the record turns it into an authorization, and a record

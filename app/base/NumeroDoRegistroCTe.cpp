@@ -29,8 +29,7 @@ std::string NumeroDeOutroRegistro(TDataSet& Nota, const std::string& Numero) {
 }
 
 bool RegistroDeCTe(TDataSet& Nota) {
-    const std::string modelo = Trim(Nota.FieldByName("OP4").AsString());
-    return Trim(Nota.FieldByName("Entrada").AsString()).empty() && (modelo.empty() || modelo == "57");
+    return Trim(Nota.FieldByName("Entrada").AsString()).empty() && ModeloDeCTe(Nota.FieldByName("OP4").AsString());
 }
 
 void TravarNumeroNovo(TDataSet& Nota) {

@@ -18,7 +18,8 @@ std::string NumeroDeOutroRegistro(TDataSet& Nota, const std::string& Numero);
 void TravarNumeroNovo(TDataSet& Nota);
 
 // Whether the record current in Nota is one of the CT-e the company issues: not an entry note, nor a note of another
-// model the table holds too, each of which carries its own document's number and key.
+// model the table holds too (ModeloDeCTe, NumeracaoDocumentos.h), each of which carries its own document's number and
+// key.
 bool RegistroDeCTe(TDataSet& Nota);
 
 // Raises EROZuException naming another record that holds the number the record current in Nota shows, as typed;

@@ -6,21 +6,18 @@
 #include "app/dados/AutorizacaoRegistrada.h"
 #include "app/dados/EnviosCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
-#include "app/dados/SerieDocumento.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 
 namespace {
 
-// Whether the stored record Registro of the series Serie is one of the company's own CT-e, as the numbering counts
-// them.
-bool CTeProprio(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& Serie,
-                const std::string& CnpjEmpresa) {
-    const TCondicaoSql proprio = CTeProprioDaSerie(NumeroSerie(Serie), CnpjEmpresa);
+// Whether the stored record Registro is one of the company's own CT-e (CondicaoCTeDaEmpresa) as the server holds it.
+bool CTeDaEmpresa(TConexaoBanco& Conexao, const QVariant& Registro, const std::string& CnpjEmpresa) {
+    const TCondicaoSql daEmpresa = CondicaoCTeDaEmpresa(CnpjEmpresa);
     std::vector<QVariant> valores{Registro};
-    valores.insert(valores.end(), proprio.Valores.begin(), proprio.Valores.end());
-    return !Conexao.Consultar("SELECT 1 FROM `notassai` WHERE `INDEX` = ? AND " + proprio.Sql, valores).empty();
+    valores.insert(valores.end(), daEmpresa.Valores.begin(), daEmpresa.Valores.end());
+    return !Conexao.Consultar("SELECT 1 FROM `notassai` WHERE `INDEX` = ? AND " + daEmpresa.Sql, valores).empty();
 }
 
 }  // namespace
@@ -53,7 +50,7 @@ std::optional<TNumeroInutilizadoCTe> InutilizadoSemReceber(TConexaoBanco& Conexa
     if (n.Marcada) return n;  // the box alone, whatever the record
     if (!n.Inutilizacao) return std::nullopt;
     // A send under way is decided by the authority's answer about its key, before the voiding of its number.
-    if (TravarEnvioCTe(Conexao, Registro) || !CTeProprio(Conexao, Registro, serie, CnpjEmpresa)) return std::nullopt;
+    if (TravarEnvioCTe(Conexao, Registro) || !CTeDaEmpresa(Conexao, Registro, CnpjEmpresa)) return std::nullopt;
     return n;
 }
 

@@ -12,13 +12,15 @@ class TConexaoBanco;
 class TDataSet;
 class Tfrmmodule;
 
-// Whether a CT-e record holds a voided number: one rule for the send and the finance. "GERAR CTE" (and every road
-// that sends) never sends a record whose number and series are recorded voided in the environment the send goes to
-// (InutilizacoesCTe.h), nor one whose "Inutilizada" box is ticked (voidings of earlier versions, or made elsewhere, are
-// known only by it). A record the send refuses so keeps no receivable while it holds no authorization and is not being
-// sent, when it is one of the company's own CT-e (CTeProprioDaSerie); the box alone keeps any record without one, as it
-// always did. A number voided in the other environment holds nothing here, and the numbering passes over voided
-// numbers of either environment on its own (AlocarNumero).
+// Whether a CT-e record holds a voided number: one rule for the send, the finance and the voiding's marks. "GERAR CTE"
+// (and every road that sends) never sends a record whose number and series are recorded voided in the environment the
+// send goes to (InutilizacoesCTe.h: every record goes out as the company's CT-e), nor any record whose "Inutilizada"
+// box is ticked (voidings of earlier versions, or made elsewhere, are known only by it). Such a record keeps no
+// receivable while it holds no authorization and is not being sent, when it is one of the company's own CT-e
+// (CondicaoCTeDaEmpresa, NumeracaoDocumentos.h: its "Modelo" 57 or empty, blanks aside, its key, if any, the
+// company's), as the voiding marks it; the box alone keeps any record without one, as it always did. A number voided
+// in the other environment holds nothing here, and the numbering passes over voided numbers of either environment on
+// its own (AlocarNumero).
 
 // What the voidings left on a record's number.
 struct TNumeroInutilizadoCTe {
@@ -41,11 +43,11 @@ TNumeroInutilizadoCTe LerNumeroInutilizadoCTe(TDataSet& Nota, bool Marcada, Tpcn
 
 // Inside the caller's transaction, the stored record Registro read as the server holds it (its row locked): what keeps
 // it without a receivable, as the rule above says; nullopt when it keeps one (authorized, being sent, its number free
-// in Ambiente with its box unticked, or voided but not one of the company's own CT-e, CNPJ CnpjEmpresa: empty makes
-// every issuer the company), and for a record not stored or gone. Raises EBancoDados.
+// in Ambiente with its box unticked, or voided but not one of the company's own CT-e, CNPJ CnpjEmpresa), and for a
+// record not stored or gone. Raises EBancoDados.
 std::optional<TNumeroInutilizadoCTe> InutilizadoSemReceber(TConexaoBanco& Conexao, const QVariant& Registro,
                                                            const std::string& CnpjEmpresa, TpcnTipoAmbiente Ambiente);
-// The same on Modulo's company connection, for the company open in it (tblempresa's CNPJ).
+// InutilizadoSemReceber on Modulo's company connection, for the company open in it.
 std::optional<TNumeroInutilizadoCTe> InutilizadoSemReceber(Tfrmmodule& Modulo, const QVariant& Registro,
                                                            TpcnTipoAmbiente Ambiente);
 

@@ -20,6 +20,7 @@
 #include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
+#include "app/cte/registro/MarcaInutilizadaCTe.h"
 #include "app/dados/AjusteTabelas.h"
 #include "app/dados/BancoEmpresa.h"
 #include "app/dados/ConfiguracaoBanco.h"
@@ -200,6 +201,11 @@ void Tfrmnota::FormCreate() {
     for (const std::string& s : InstrucoesChavesMdfe()) ajustar(s);
     alargar(conexao, TBancoEsquema::Empresa);
     avisos.Anotar(AtualizarNumeracao(conexao));
+    // The marks voidings left pending on records other stations held then; the window shows them as stored.
+    avisos.Passo("as marcas de inutilização pendentes", [&] {
+        for (const QVariant& registro : ConcluirMarcasPendentesCTe(conexao))
+            nota.TomarGravados({registro}, {{"Inutilizada", 1}});
+    });
     AvisarPartida(avisos.Tirar());
     Protegido([&] { planilhas.Open(); });
     preparo->Passo("Pronto");

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
+#include "app/base/ArquivoDoRegistroCTe.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/FinanceiroCTe.h"
@@ -24,6 +25,7 @@
 #include "app/cte/notaGravacao.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
 #include "app/cte/registro/DerivacaoCTe.h"
+#include "app/cte/registro/MarcaInutilizadaCTe.h"
 #include "app/cte/registro/ObservacaoVeiculo.h"
 #include "app/cte/registro/TotaisCTe.h"
 #include "app/dados/EnviosCTe.h"
@@ -289,6 +291,9 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas, bool ComoLido) {
         if (!autorizado) MarcarParaMdfe(nota);
         for (const auto& [coluna, valor] : resposta) nota.FieldByName(coluna).SetValue(valor);
         nota.Post();
+        // A voiding's mark left pending is finished with the save, and the window takes it as stored.
+        if (ConcluirMarcaPendenteCTe(conexao, nota.FieldByName("INDEX").Value()))
+            conexao.AoConfirmar([&nota] { MostrarColunasGravadas(nota, {"Inutilizada"}); });
         // A number the send refuses as voided is told at once: the record keeps no receivable while it holds it.
         if (const auto i = InutilizadoSemReceber(modulo_, nota.FieldByName("INDEX").Value(), AmbienteEscolhido());
             i && i->Inutilizacao)

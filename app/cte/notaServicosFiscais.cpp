@@ -62,9 +62,10 @@ void CarregarCTe(cte::TConhecimentos& Lista, const std::string& Arquivo, bool Ge
 
 // What the authority's answer to the inutilization of Faixa (Ocupados: the records of the range as the question named
 // them; Ambiente, where it went) does to them: voided (102, or 682 for a range an earlier request voided), the range
-// is read again and its records are marked "Inutilizada" (GravarInutilizacaoCTe), the marked ones then lose their
-// finance (ApagarFinanceiroDosInutilizadosCTe), and the clerk is told the answer and each record, also one that changed
-// since the question, with what went of its finance and what stayed; refused as a number in use while a record of the
+// is recorded at once (RegistrarInutilizacaoCTe), its records are read again and marked "Inutilizada" one by one
+// (MarcarInutilizadosCTe), the marked ones then lose their finance (ApagarFinanceiroDosInutilizadosCTe), and the clerk
+// is told the answer and each record, also one that changed since the question or that another station held, with what
+// went of its finance and what stayed; refused as a number in use while a record of the
 // range is pending, the first pending one's key is asked about again, as "GERAR CTE" asks it. Any other refusal is
 // shown as the authority's other refusals are.
 void ConcluirInutilizacao(Tfrmnota& J, const TFaixaInutilizacaoCTe& Faixa,
@@ -85,20 +86,21 @@ void ConcluirInutilizacao(Tfrmnota& J, const TFaixaInutilizacaoCTe& Faixa,
         return;
     }
     if (!FaixaInutilizada(i.cStat())) return;
-    std::vector<TDesfechoOcupadoCTe> desfechos;
+    TConexaoBanco& conexao = J.Modulo().zconection_talvi;
+    std::vector<TNumeroOcupadoCTe> daFaixa;
     try {
-        desfechos =
-            GravarInutilizacaoCTe(J.Modulo().zconection_talvi, Faixa, Ocupados,
-                                  {Faixa.Modelo, Faixa.Serie, Faixa.Inicial, Faixa.Final, Ambiente, i.Protocolo()});
+        daFaixa = RegistrarInutilizacaoCTe(
+            conexao, Faixa, {Faixa.Modelo, Faixa.Serie, Faixa.Inicial, Faixa.Final, Ambiente, i.Protocolo()});
     } catch (const std::exception& e) {
         throw EROZuException(estado + ", inutilizou os números (" + resposta +
-                             "), e o servidor não gravou isso nos CT-e deles (" + e.what() +
+                             "), e o servidor não gravou essa inutilização (" + e.what() +
                              "). Clique em Inutilizar CTE de novo com a mesma faixa: a SEFAZ responde que ela já está "
-                             "inutilizada, e os CT-e são gravados.");
+                             "inutilizada, e a inutilização é gravada.");
     }
+    std::vector<TDesfechoOcupadoCTe> desfechos = MarcarInutilizadosCTe(conexao, Faixa, Ocupados, daFaixa);
     // A record being typed into keeps the typing and takes the mark as stored, so that its next save is not refused.
     MostrarColunasGravadas(J.Modulo().DataSet("tblnota"), {"Inutilizada"});
-    ApagarFinanceiroDosInutilizadosCTe(J.Modulo().zconection_talvi, desfechos);
+    ApagarFinanceiroDosInutilizadosCTe(conexao, desfechos);
     RelerFinanceiro(DataSetsFinanceiro(J.Modulo()));
     Prompter().Mensagem(TextoInutilizacaoGravada(estado, Faixa, resposta, desfechos));
 }

@@ -17,6 +17,7 @@ constexpr TChaveUnica Chaves[] = {
     {"movimento_excluido_cte", "PRIMARY", "Já há uma exclusão do movimento deste CT-e registrada"},
     {"inutilizacao_cte", "PRIMARY", "Já há esta inutilização de números de CT-e registrada"},
     {"chave_inutilizada_cte", "PRIMARY", "Já há esta chave de um envio sem resposta guardada com o número inutilizado"},
+    {"marca_inutilizada_cte", "PRIMARY", "Já há uma marca de inutilização pendente deste CT-e"},
     {"empresa_em_uso", "PRIMARY", "Já há uma empresa em uso com este código"},
     {"trava_chave_cte", "PRIMARY", "Já há a trava desta chave de acesso de CT-e"},
     {"atualizacao_banco", "PRIMARY", "Já há esta atualização do banco de dados registrada"},

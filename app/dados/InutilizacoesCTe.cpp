@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* Faixas = "inutilizacao_cte";
 constexpr const char* Chaves = "chave_inutilizada_cte";
+constexpr const char* Pendentes = "marca_inutilizada_cte";
 constexpr int ModeloCTe = 57;
 
 std::string Prefixo(const std::string& Banco) { return Banco.empty() ? "" : Identificador(Banco) + "."; }
@@ -41,6 +42,12 @@ std::string InstrucaoChavesInutilizadasCTe(const std::string& Banco) {
     return "CREATE TABLE IF NOT EXISTS " + Prefixo(Banco) + Identificador(Chaves) +
            " (`chave` VARCHAR(44) NOT NULL, `registro` INT NOT NULL, `quando` DATETIME NOT NULL,"
            " PRIMARY KEY (`chave`), KEY `registro` (`registro`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4";
+}
+
+std::string InstrucaoMarcasPendentesCTe(const std::string& Banco) {
+    return "CREATE TABLE IF NOT EXISTS " + Prefixo(Banco) + Identificador(Pendentes) +
+           " (`registro` INT NOT NULL, `serie` VARCHAR(20) NOT NULL DEFAULT '', `numero` VARCHAR(20) NOT NULL DEFAULT"
+           " '', `quando` DATETIME NOT NULL, PRIMARY KEY (`registro`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4";
 }
 
 bool AtualizarChavesInutilizadasCTe(TConexaoBanco& Conexao) {
@@ -138,4 +145,34 @@ std::string ChaveInutilizadaDoRegistroCTe(TConexaoBanco& Conexao, const QVariant
             return chave;
     }
     return "";
+}
+
+void GuardarMarcaPendenteCTe(TConexaoBanco& Conexao, const TMarcaPendenteCTe& M) {
+    Conexao.Executar("REPLACE INTO " + Identificador(Pendentes) +
+                         " (`registro`, `serie`, `numero`, `quando`) VALUES (?, ?, ?, NOW())",
+                     {M.Registro, QString::fromStdString(M.Serie), QString::fromStdString(M.Numero)});
+}
+
+bool TemMarcaPendenteCTe(TConexaoBanco& Conexao, const QVariant& Registro) {
+    return !Conexao.Consultar("SELECT 1 FROM " + Identificador(Pendentes) + " WHERE `registro` = ?", {Registro})
+                .empty();
+}
+
+std::optional<TMarcaPendenteCTe> TravarMarcaPendenteCTe(TConexaoBanco& Conexao, const QVariant& Registro) {
+    const auto linhas = Conexao.Consultar(
+        "SELECT `serie`, `numero` FROM " + Identificador(Pendentes) + " WHERE `registro` = ? FOR UPDATE", {Registro});
+    if (linhas.empty()) return std::nullopt;
+    return TMarcaPendenteCTe{Registro, linhas[0][0].toString().toStdString(), linhas[0][1].toString().toStdString()};
+}
+
+void ApagarMarcaPendenteCTe(TConexaoBanco& Conexao, const QVariant& Registro) {
+    Conexao.Executar("DELETE FROM " + Identificador(Pendentes) + " WHERE `registro` = ?", {Registro});
+}
+
+std::vector<QVariant> RegistrosComMarcaPendenteCTe(TConexaoBanco& Conexao) {
+    std::vector<QVariant> registros;
+    for (const auto& linha :
+         Conexao.Consultar("SELECT `registro` FROM " + Identificador(Pendentes) + " ORDER BY `quando`, `registro`"))
+        registros.push_back(linha[0]);
+    return registros;
 }

@@ -360,6 +360,7 @@ std::vector<std::string> InstrucoesContadores(const std::string& Banco) {
             InstrucaoMovimentosExcluidosCTe(Banco),
             InstrucaoInutilizacoesCTe(Banco),
             InstrucaoChavesInutilizadasCTe(Banco),
+            InstrucaoMarcasPendentesCTe(Banco),
             InstrucaoTravasChaveCTe(Banco),
             InstrucaoAtualizacoesBanco(Banco)};
 }
@@ -501,9 +502,8 @@ std::vector<TDonoNumero> Donos(TConexaoBanco& Conexao, const std::vector<TCondic
                                      : !envio.empty()    ? "enviado à SEFAZ e ainda sem resposta registrada"
                                                          : "não enviado";
         donos.push_back({linha[0], linha[1].toString().toStdString(), linha[2].toString().toStdString(),
-                         linha[3].toString().trimmed().isEmpty() || linha[3].toString().trimmed() == CTe.Modelo,
-                         autorizado || denegado, situacao, ChaveLida(linha[8]), ChaveLida(linha[9]),
-                         autorizado ? "" : envio});
+                         ModeloDeCTe(linha[3].toString().toStdString()), autorizado || denegado, situacao,
+                         ChaveLida(linha[8]), ChaveLida(linha[9]), autorizado ? "" : envio});
     }
     return donos;
 }
@@ -538,14 +538,35 @@ std::string TextoNumeroDeOutro(const TDonoNumero& Dono) {
            Dono.Registro.toString().toStdString() + "); cada número guarda um só CT-e";
 }
 
-TCondicaoSql CTeProprioDaSerie(int64_t Serie, const std::string& CnpjEmpresa) {
-    TCondicaoSql condicao{std::string(CTe.Proprios) + " AND " + NumeroSerieSql(CTe.Serie) + " = ?",
-                          {QVariant::fromValue<qlonglong>(Serie)}};
+namespace {
+
+// Condicao taking only the rows issued by CnpjEmpresa (EmitenteCTe; empty: every issuer).
+TCondicaoSql DoEmitente(TCondicaoSql Condicao, const std::string& CnpjEmpresa) {
     if (const std::string cnpj = SoLetrasEDigitos(CnpjEmpresa); !cnpj.empty()) {
-        condicao.Sql += " AND " + CTe.Emitente() + " IN ('', ?)";
-        condicao.Valores.push_back(QString::fromStdString(cnpj));
+        Condicao.Sql += " AND " + CTe.Emitente() + " IN ('', ?)";
+        Condicao.Valores.push_back(QString::fromStdString(cnpj));
     }
-    return condicao;
+    return Condicao;
+}
+
+}  // namespace
+
+TCondicaoSql CTeProprioDaSerie(int64_t Serie, const std::string& CnpjEmpresa) {
+    return DoEmitente({std::string(CTe.Proprios) + " AND " + NumeroSerieSql(CTe.Serie) + " = ?",
+                       {QVariant::fromValue<qlonglong>(Serie)}},
+                      CnpjEmpresa);
+}
+
+bool ModeloDeCTe(const std::string& Modelo) {
+    const std::string modelo = Trim(Modelo);
+    return modelo.empty() || modelo == CTe.Modelo;
+}
+
+TCondicaoSql CondicaoCTeDaEmpresa(const std::string& CnpjEmpresa) {
+    // TRIM takes the blanks around the model away as ModeloDeCTe does; a null model is none.
+    return DoEmitente({"`Saida` = 'X' AND TRIM(COALESCE(" + Identificador(CTe.ColunaModelo) + ", '')) IN ('', ?)",
+                       {QString(CTe.Modelo)}},
+                      CnpjEmpresa);
 }
 
 std::string TextoDono(const TDonoNumero& Dono) {

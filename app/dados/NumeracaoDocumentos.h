@@ -22,8 +22,8 @@ enum class TDocumentoProprio { CTe, MDFe };
 // The statements that make the program's own tables when missing, in the database Banco (empty: the connection's):
 // the counters of the documents' numbers and of the codes of new rows (AlocarCodigo), the CT-e being sent
 // (EnviosCTe.h), the CT-e movements the finance desk deleted (MovimentosExcluidosCTe.h), the CT-e numbers the
-// authority voided (InutilizacoesCTe.h), the lock rows of the keys (TravaChaveCTe.h) and what the start did once
-// (AtualizacoesUnicas.h). Schema statements: never inside a transaction.
+// authority voided with the marks they left pending (InutilizacoesCTe.h), the lock rows of the keys (TravaChaveCTe.h)
+// and what the start did once (AtualizacoesUnicas.h). Schema statements: never inside a transaction.
 std::vector<std::string> InstrucoesContadores(const std::string& Banco);
 // Runs them on the connection's database, and gives a send-mark table of an earlier version its columns
 // (AtualizarEnviosCTe).
@@ -82,7 +82,7 @@ int64_t AlocarCodigo(TConexaoBanco& Conexao, const std::string& Tabela, const st
 struct TDonoNumero {
     QVariant Registro;             // INDEX
     std::string Numero, Serie;     // NotaFiscal and Serie, trimmed
-    bool CTe = false;              // of model 57, or of none; a note of another model the table also holds otherwise
+    bool CTe = false;              // of the CT-e's model (ModeloDeCTe); a note of another model the table also holds
     bool Autorizado = false;       // an authorization recorded (AutorizacaoRegistrada.h), or a denial
     std::string Situacao;          // "não enviado", "autorizado", "autorizado e cancelado", "com o uso denegado", ...
     std::string Chave, Protocolo;  // Chave_acesso and Protocolo as ChaveLida reads them (ChaveAcesso.h)
@@ -118,6 +118,17 @@ std::string TextoNumeroDeOutro(const TDonoNumero& Dono);
 // AlocarNumero counts them (no key naming a CNPJ other than CnpjEmpresa; an empty CnpjEmpresa makes every issuer the
 // company), on the table's own columns, with its values in order.
 TCondicaoSql CTeProprioDaSerie(int64_t Serie, const std::string& CnpjEmpresa);
+// The company's CT-e, as the voided numbers' rule reads them (NumeroInutilizadoCTe.h: the send's refusal, the finance
+// and the voiding's marks): its outgoing rows (Saida "X") whose "Modelo" (OP4) names the CT-e (ModeloDeCTe) and whose
+// access key, when they hold one, names no other issuer than CnpjEmpresa (EmitenteCTe; an empty CnpjEmpresa makes every
+// issuer the company). The numbering counts and keys its own rows by their model written "57" (CTeProprioDaSerie),
+// so that no database's unique key is made again.
+// Whether the "Modelo" box's text Modelo names the CT-e: "57", or nothing (records of earlier versions), blanks around
+// it aside. The stores' checks and the lists of a number's holders read it too.
+bool ModeloDeCTe(const std::string& Modelo);
+// The company's CT-e as a condition on the CT-e table's own columns, with its values in order.
+TCondicaoSql CondicaoCTeDaEmpresa(const std::string& CnpjEmpresa);
+
 // "CT-e 1 da série 2 (registro 8, não enviado)", "nota 1 da série 3 (registro 9)": a row holding a number, by its
 // stored number, series, key and state.
 std::string TextoDono(const TDonoNumero& Dono);

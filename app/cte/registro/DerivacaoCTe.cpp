@@ -6,6 +6,7 @@
 
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/SituacaoCTe.h"
+#include "app/cte/registro/MarcaInutilizadaCTe.h"
 #include "app/cte/registro/TotaisCTe.h"
 #include "app/dados/EsquemaBanco.h"
 #include "app/dados/module.h"
@@ -27,6 +28,8 @@ std::unique_ptr<TQuery> Leitura(Tfrmmodule& Modulo, const char* Tabela, const st
 void DerivarRegistroCTe(Tfrmmodule& Modulo, const QVariant& Registro, const TDataSet* Escrito,
                         const TLeiturasDerivacaoCTe& Leituras) {
     if (Registro.isNull()) return;
+    // A voiding's mark left pending is finished first, so that the record is derived and shown with it.
+    ConcluirMarcaPendenteCTe(Modulo.zconection_talvi, Registro);
     const auto nota = Leitura(Modulo, "notassai", "SELECT * FROM `notassai` WHERE `INDEX` = ? FOR UPDATE", Registro);
     if (nota->IsEmpty() || nota->FieldByName("Saida").AsString() != "X") return;
     nota->Edit();

@@ -24,7 +24,8 @@ struct TLeiturasDerivacaoCTe {
 };
 
 // Inside the caller's transaction, after a write of the stored record Registro (notassai.INDEX) or of one of its lines:
-// the record (its row locked) and its lines read as the server holds them; its totals written again from the lines
+// a voiding's mark left pending for the record finished (ConcluirMarcaPendenteCTe, MarcaInutilizadaCTe.h); the record
+// (its row locked) and its lines read as the server holds them; its totals written again from the lines
 // unless the server holds it sent (an authorized record keeps the amounts it was authorized with), and its finance
 // written again when the switch is on (a record cancelled, denied or inutilized as GravarFinanceiroCTe has it, a
 // movement the finance desk deleted left deleted), through datasets of its own; a record that is no CT-e (Saida other

@@ -9,9 +9,11 @@
 #include "app/base/SessaoFiscal.h"
 #include "app/base/SituacaoCTe.h"
 #include "app/cte/registro/AutorizacaoCTe.h"
+#include "app/cte/registro/MarcaInutilizadaCTe.h"
 #include "app/dados/AjusteTabelas.h"
 #include "app/dados/InutilizacoesCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
+#include "app/dados/SerieDocumento.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -98,8 +100,29 @@ std::string SelecaoOcupados() {
            "e.`registro` = n.`INDEX` WHERE ";
 }
 
-// A row of SelecaoOcupados, locked by the caller's read; its mark read under its lock after it.
-TNumeroOcupadoCTe OcupadoLido(TConexaoBanco& Conexao, const std::vector<QVariant>& Linha) {
+// The condition that a row of `notassai` n, with its mark `envio_cte` e, holds a number of Faixa: its mark's key, or
+// its key when it is recorded sent, names the range's company, model, series and one of its numbers; or, not recorded
+// sent, it is one of the company's own CT-e (CondicaoCTeDaEmpresa) of the range's model, series and numbers.
+TCondicaoSql CondicaoDaFaixa(const TFaixaInutilizacaoCTe& Faixa) {
+    const std::string enviada = SqlAutorizacaoRegistrada("n");
+    TCondicaoSql c{"((e.`registro` IS NOT NULL AND " + ChaveNaFaixa("e.`chave`") + ") OR (" + enviada + " AND " +
+                       ChaveNaFaixa("COALESCE(n.`Chave_acesso`, '')") + ")",
+                   ValoresDaFaixa(Faixa)};
+    for (const QVariant& v : ValoresDaFaixa(Faixa)) c.Valores.push_back(v);
+    if (ModeloDeCTe(std::to_string(Faixa.Modelo))) {
+        const std::string numero = "TRIM(n.`NotaFiscal`)";
+        const TCondicaoSql daEmpresa = CondicaoCTeDaEmpresa(Faixa.CNPJ);
+        c.Sql += " OR (NOT " + enviada + " AND " + numero + " REGEXP '^[0-9]{1,18}$' AND CAST(" + numero +
+                 " AS UNSIGNED) BETWEEN ? AND ? AND " + NumeroSerieSql("Serie") + " = ? AND " + daEmpresa.Sql + ")";
+        c.Valores.insert(c.Valores.end(), {Faixa.Inicial, Faixa.Final, Faixa.Serie});
+        c.Valores.insert(c.Valores.end(), daEmpresa.Valores.begin(), daEmpresa.Valores.end());
+    }
+    c.Sql += ")";
+    return c;
+}
+
+// A row of SelecaoOcupados read without a lock: neither its mark nor its finance read.
+TNumeroOcupadoCTe OcupadoSemTravar(const std::vector<QVariant>& Linha) {
     TNumeroOcupadoCTe o;
     o.Registro = Linha[0];
     o.Numero = Linha[1].toString().toStdString();
@@ -109,6 +132,12 @@ TNumeroOcupadoCTe OcupadoLido(TConexaoBanco& Conexao, const std::vector<QVariant
     o.Protocolo = Linha[5].toString().toStdString();
     o.Inutilizada = Linha[6].toBool();
     o.Movimento = Linha[8];
+    return o;
+}
+
+// A row of SelecaoOcupados, locked by the caller's read; its mark read under its lock after it.
+TNumeroOcupadoCTe OcupadoLido(TConexaoBanco& Conexao, const std::vector<QVariant>& Linha) {
+    TNumeroOcupadoCTe o = OcupadoSemTravar(Linha);
     if (!o.Enviada) o.Financeiro = FinanceiroDoInutilizadoCTe(Conexao, o.Movimento);
     // A mark left on a record recorded sent is no pending send: the record counts as authorized.
     if (!o.Enviada && !Linha[3].isNull()) o.Envio = TravarEnvioCTe(Conexao, o.Registro);
@@ -128,17 +157,6 @@ std::optional<TNumeroOcupadoCTe> TravarOcupadoCTe(TConexaoBanco& Conexao, const 
 bool Marcavel(const std::optional<TNumeroOcupadoCTe>& Antes, const TNumeroOcupadoCTe& Agora) {
     if (Agora.Enviada) return false;
     return !Agora.Envio || (Antes && *Antes == Agora);
-}
-
-// The record O of a voided range recorded "Inutilizada"; a marked one has the key of its send kept apart from its own
-// (GuardarChaveInutilizadaCTe), so that an authorization of that key found later is still recorded into it, and its
-// mark ends. Inside the caller's transaction, O and its mark read under their lock.
-void MarcarInutilizadoCTe(TConexaoBanco& Conexao, const TNumeroOcupadoCTe& O) {
-    Conexao.Executar("UPDATE `notassai` SET `Inutilizada` = 1 WHERE `INDEX` = ?", {O.Registro});
-    if (O.Envio) {
-        GuardarChaveInutilizadaCTe(Conexao, O.Registro, O.Envio->Chave);
-        EncerrarEnvioCTe(Conexao, O.Registro);
-    }
 }
 
 // What became of a record of the range that is no longer as the question named it (Antes; none: it was not in the
@@ -168,6 +186,19 @@ std::string TextoMudouDesdeAPergunta(const TDesfechoOcupadoCTe& D) {
     return cte + " mudou no servidor depois da pergunta e não foi marcado: confira-o.";
 }
 
+// A record of the range another station held past the short wait (D.NaoAlcancado: why), named by the number it held:
+// with its mark pending, what the recorded range already does and when the mark and the finance are finished.
+std::string TextoNaoAlcancado(const TDesfechoOcupadoCTe& D) {
+    const std::string numero = D.Agora ? D.Agora->Numero : D.Antes->Numero;
+    if (!D.Pendente)
+        return "O CT-e " + numero + " não pôde ser lido de novo agora (" + D.NaoAlcancado +
+               ") e não foi marcado: confira-o.";
+    return "O CT-e " + numero + " não foi marcado como inutilizado agora (" + D.NaoAlcancado +
+           "): com a inutilização gravada, nenhuma estação o envia com esse número nem faz financeiro para ele, e a "
+           "caixa \"Inutilizada\" dele é marcada, e o financeiro que ele já tem é excluído, quando ele for gravado "
+           "de novo ou quando o programa for aberto de novo.";
+}
+
 }  // namespace
 
 bool TNumeroOcupadoCTe::operator==(const TNumeroOcupadoCTe& Outro) const {
@@ -177,28 +208,17 @@ bool TNumeroOcupadoCTe::operator==(const TNumeroOcupadoCTe& Outro) const {
 }
 
 std::vector<TNumeroOcupadoCTe> TravarNumerosOcupadosCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa) {
-    const std::string chave = "COALESCE(n.`Chave_acesso`, '')";
-    const std::string numero = "TRIM(n.`NotaFiscal`)";
-    const std::string enviada = SqlAutorizacaoRegistrada("n");
-    const TCondicaoSql proprio = CTeProprioDaSerie(Faixa.Serie, Faixa.CNPJ);
-    const std::string selecao = SelecaoOcupados() + "((e.`registro` IS NOT NULL AND " + ChaveNaFaixa("e.`chave`") +
-                                ") OR (" + enviada + " AND " + ChaveNaFaixa(chave) + ") OR (NOT " + enviada +
-                                " AND n.`OP4` = ? AND " + numero + " REGEXP '^[0-9]{1,18}$' AND CAST(" + numero +
-                                " AS UNSIGNED) BETWEEN ? AND ? AND " + proprio.Sql + "))";
-    std::vector<QVariant> valores = ValoresDaFaixa(Faixa);
-    for (const QVariant& v : ValoresDaFaixa(Faixa)) valores.push_back(v);
-    valores.insert(valores.end(), {QString::number(Faixa.Modelo), Faixa.Inicial, Faixa.Final});
-    valores.insert(valores.end(), proprio.Valores.begin(), proprio.Valores.end());
+    const TCondicaoSql faixa = CondicaoDaFaixa(Faixa);
     // The rows found first, then read again under their lock by their key: no other row of the table waits.
     std::string registros;
-    std::vector<QVariant> travados = valores;
-    for (const auto& linha : Conexao.Consultar(selecao, valores)) {
+    std::vector<QVariant> travados = faixa.Valores;
+    for (const auto& linha : Conexao.Consultar(SelecaoOcupados() + faixa.Sql, faixa.Valores)) {
         registros += registros.empty() ? "?" : ", ?";
         travados.push_back(linha[0]);
     }
     if (registros.empty()) return {};
     std::vector<TNumeroOcupadoCTe> ocupados;
-    for (const auto& linha : Conexao.Consultar(selecao + " AND n.`INDEX` IN (" + registros +
+    for (const auto& linha : Conexao.Consultar(SelecaoOcupados() + faixa.Sql + " AND n.`INDEX` IN (" + registros +
                                                    ") ORDER BY CAST(n.`NotaFiscal` AS UNSIGNED), n.`INDEX` FOR UPDATE",
                                                travados))
         ocupados.push_back(OcupadoLido(Conexao, linha));
@@ -260,27 +280,79 @@ bool NumeroJaUtilizado(int cStat) { return cStat == NumeroUtilizado; }
 
 bool FaixaInutilizada(int cStat) { return cStat == Inutilizado || cStat == JaInutilizado; }
 
-std::vector<TDesfechoOcupadoCTe> GravarInutilizacaoCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa,
-                                                       const std::vector<TNumeroOcupadoCTe>& Ocupados,
-                                                       const TInutilizacaoCTe& Inutilizacao) {
-    std::vector<TDesfechoOcupadoCTe> desfechos;
-    EmTransacao(Conexao, [&] {
-        desfechos.clear();
-        GravarFaixaInutilizadaCTe(Conexao, Inutilizacao);
-        for (TNumeroOcupadoCTe& agora : TravarNumerosOcupadosCTe(Conexao, Faixa)) {
-            const auto antes = std::find_if(Ocupados.begin(), Ocupados.end(),
-                                            [&agora](const auto& o) { return o.Registro == agora.Registro; });
-            TDesfechoOcupadoCTe d{antes == Ocupados.end() ? std::nullopt : std::optional(*antes), std::move(agora)};
-            d.Marcado = Marcavel(d.Antes, *d.Agora);
-            if (d.Marcado) MarcarInutilizadoCTe(Conexao, *d.Agora);
-            desfechos.push_back(std::move(d));
-        }
-        // The records the question named that left the range since: renumbered, moved, sent or deleted.
-        for (const TNumeroOcupadoCTe& o : Ocupados)
-            if (std::none_of(desfechos.begin(), desfechos.end(),
-                             [&o](const auto& d) { return d.Antes && d.Antes->Registro == o.Registro; }))
-                desfechos.push_back({o, TravarOcupadoCTe(Conexao, o.Registro)});
+std::vector<TNumeroOcupadoCTe> RegistrarInutilizacaoCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa,
+                                                        const TInutilizacaoCTe& Inutilizacao) {
+    std::vector<TNumeroOcupadoCTe> daFaixa;
+    ComEsperaCurta(Conexao, EsperaAlteracaoSegundos, [&] {
+        EmTransacao(Conexao, [&] {
+            daFaixa.clear();
+            GravarFaixaInutilizadaCTe(Conexao, Inutilizacao);
+            const TCondicaoSql faixa = CondicaoDaFaixa(Faixa);
+            // A read that locks nothing: a record another station holds is left for its own transaction below.
+            for (const auto& linha : Conexao.Consultar(
+                     SelecaoOcupados() + faixa.Sql + " ORDER BY CAST(n.`NotaFiscal` AS UNSIGNED), n.`INDEX`",
+                     faixa.Valores)) {
+                daFaixa.push_back(OcupadoSemTravar(linha));
+                if (!daFaixa.back().Enviada)
+                    GuardarMarcaPendenteCTe(Conexao, {linha[0], daFaixa.back().Serie, daFaixa.back().Numero});
+            }
+        });
     });
+    return daFaixa;
+}
+
+std::vector<TDesfechoOcupadoCTe> MarcarInutilizadosCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa,
+                                                       const std::vector<TNumeroOcupadoCTe>& Ocupados,
+                                                       const std::vector<TNumeroOcupadoCTe>& DaFaixa) {
+    const TCondicaoSql faixa = CondicaoDaFaixa(Faixa);
+    const auto perguntado = [&Ocupados](const QVariant& Registro) {
+        const auto o = std::find_if(Ocupados.begin(), Ocupados.end(),
+                                    [&Registro](const auto& O) { return O.Registro == Registro; });
+        return o == Ocupados.end() ? std::nullopt : std::optional(*o);
+    };
+    std::vector<TDesfechoOcupadoCTe> desfechos;
+    // Each record of the range read again under its lock, alone: one another station holds waits for no other.
+    const auto conferir = [&](TDesfechoOcupadoCTe D, const QVariant& Registro) {
+        const std::optional<TNumeroOcupadoCTe> lido = D.Agora;
+        try {
+            ComEsperaCurta(Conexao, EsperaAlteracaoSegundos, [&] {
+                EmTransacao(Conexao, [&] {
+                    D.Marcado = false;
+                    std::vector<QVariant> valores = faixa.Valores;
+                    valores.push_back(Registro);
+                    const auto linhas =
+                        Conexao.Consultar(SelecaoOcupados() + faixa.Sql + " AND n.`INDEX` = ? FOR UPDATE", valores);
+                    if (linhas.empty()) {
+                        // Out of the range since: renumbered, moved, sent or deleted; its own save decides.
+                        ApagarMarcaPendenteCTe(Conexao, Registro);
+                        D.Agora = TravarOcupadoCTe(Conexao, Registro);
+                        return;
+                    }
+                    D.Agora = OcupadoLido(Conexao, linhas.front());
+                    D.Marcado = Marcavel(D.Antes, *D.Agora);
+                    if (D.Marcado)
+                        MarcarInutilizadoCTe(Conexao, Registro, D.Agora->Envio);
+                    else
+                        ApagarMarcaPendenteCTe(Conexao, Registro);
+                });
+            });
+        } catch (const ELinhaPresa&) {
+            D.NaoAlcancado = "ele está em uso em outra estação";
+        } catch (const std::exception& e) {
+            D.NaoAlcancado = e.what();
+        }
+        if (!D.NaoAlcancado.empty()) {
+            D.Marcado = false;
+            D.Agora = lido;
+        }
+        // One that left the range since and was not in the question is no concern of this voiding.
+        if (D.Antes || D.Marcado || !D.NaoAlcancado.empty() || (D.Agora && D.Agora->Enviada)) desfechos.push_back(D);
+    };
+    for (const TNumeroOcupadoCTe& p : DaFaixa) conferir({perguntado(p.Registro), p, false, !p.Enviada}, p.Registro);
+    // The records the question named that are not of the range now: renumbered, moved, sent or deleted.
+    for (const TNumeroOcupadoCTe& o : Ocupados)
+        if (std::none_of(DaFaixa.begin(), DaFaixa.end(), [&o](const auto& P) { return P.Registro == o.Registro; }))
+            conferir({o, std::nullopt}, o.Registro);
     return desfechos;
 }
 
@@ -293,10 +365,10 @@ void ApagarFinanceiroDosInutilizadosCTe(TConexaoBanco& Conexao, std::vector<TDes
                     d.Financeiro.reset();
                     const std::optional<TNumeroOcupadoCTe> agora = TravarOcupadoCTe(Conexao, d.Agora->Registro);
                     // Renumbered, moved, unmarked or sent since it was marked: its own save decides its finance.
-                    if (!agora || !agora->Inutilizada || agora->Enviada || agora->Numero != d.Agora->Numero ||
-                        agora->Serie != d.Agora->Serie)
-                        return;
-                    d.Financeiro = ApagarFinanceiroInutilizadoCTe(Conexao, agora->Movimento);
+                    if (agora && agora->Inutilizada && !agora->Enviada && agora->Numero == d.Agora->Numero &&
+                        agora->Serie == d.Agora->Serie)
+                        d.Financeiro = ApagarFinanceiroInutilizadoCTe(Conexao, agora->Movimento);
+                    ApagarMarcaPendenteCTe(Conexao, d.Agora->Registro);
                 });
             });
         } catch (const ELinhaPresa&) {
@@ -314,7 +386,9 @@ std::string TextoInutilizacaoGravada(const std::string& Estado, const TFaixaInut
     std::string texto = Estado + ", inutilizou os números " + std::to_string(Faixa.Inicial) + " a " +
                         std::to_string(Faixa.Final) + " da série " + std::to_string(Faixa.Serie) + " (" + Resposta +
                         ").";
-    const auto comoLido = [](const TDesfechoOcupadoCTe& d) { return d.Antes && d.Agora && *d.Antes == *d.Agora; };
+    const auto comoLido = [](const TDesfechoOcupadoCTe& d) {
+        return d.NaoAlcancado.empty() && d.Antes && d.Agora && *d.Antes == *d.Agora;
+    };
     const std::vector<std::string> naoEnviados =
         Numeros(Desfechos, [&](const auto& d) { return d.Marcado && comoLido(d) && !d.Agora->Envio; });
     if (naoEnviados.size() == 1)
@@ -337,7 +411,9 @@ std::string TextoInutilizacaoGravada(const std::string& Estado, const TFaixaInut
     else if (!autorizados.empty())
         texto += " Os CT-e " + EnumerarTexto(autorizados) + ", autorizados, continuam como estão.";
     for (const TDesfechoOcupadoCTe& d : Desfechos)
-        if (!d.Marcado && !comoLido(d)) texto += " " + TextoMudouDesdeAPergunta(d);
+        if (!d.Marcado && !comoLido(d) && d.NaoAlcancado.empty()) texto += " " + TextoMudouDesdeAPergunta(d);
+    for (const TDesfechoOcupadoCTe& d : Desfechos)
+        if (!d.NaoAlcancado.empty()) texto += " " + TextoNaoAlcancado(d);
     if (Desfechos.empty()) texto += " Nenhum CT-e desta empresa tem esses números.";
     for (const TDesfechoOcupadoCTe& d : Desfechos)
         if (d.Marcado) texto += TextoFinanceiro(d);

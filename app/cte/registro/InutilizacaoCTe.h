@@ -17,13 +17,14 @@ class TConexaoBanco;
 // being sent, EnviosCTe.h, its answer unknown) is freed only by the authority: an answer about the send's key, or
 // the number voided by the state's authority in the environment that send went to. Every record of the range is named
 // before anything is asked: one recorded authorized (the authority refuses to void a number in use), one pending, and
-// one saved and never sent. Once the range is voided, it is recorded for every station (InutilizacoesCTe.h) and read
-// again: each record still as named, and each one holding a voided number unsent, is marked "Inutilizada"; one
-// renumbered, moved, sent, recorded or deleted since is told, not marked. "GERAR CTE" never sends a record under a
-// voided number, whatever its box holds, and such a record keeps no receivable (NumeroInutilizadoCTe.h,
-// RecusaInutilizadoCTe). Once the range and the marks are stored, each record marked loses its receivable as a voided
-// record does at its save (ApagarFinanceiroInutilizadoCTe), one transaction each, the clerk told what went and what
-// stayed; one whose rows another station holds keeps it until its next save.
+// one saved and never sent. Once the range is voided, it is recorded at once for every station (InutilizacoesCTe.h),
+// waiting for no record: from then on "GERAR CTE" never sends a record under a voided number, whatever its box holds,
+// and such a record keeps no receivable (NumeroInutilizadoCTe.h, RecusaInutilizadoCTe). Then each record is read again
+// under its own lock: each record still as named, and each one holding a voided number unsent, is marked
+// "Inutilizada"; one renumbered, moved, sent, recorded or deleted since is told, not marked; one another station holds
+// is told, its mark left pending for its next save or the next start (MarcaInutilizadaCTe.h). Each record marked then
+// loses its receivable as a voided record does at its save (ApagarFinanceiroInutilizadoCTe), one transaction each, the
+// clerk told what went and what stayed; one whose rows another station holds keeps it until its next save.
 
 // The range asked: the company's CNPJ (its digits), the model, the series and the first and last numbers.
 struct TFaixaInutilizacaoCTe {
@@ -82,36 +83,52 @@ struct TDesfechoOcupadoCTe {
     std::optional<TNumeroOcupadoCTe> Antes;
     std::optional<TNumeroOcupadoCTe> Agora;
     bool Marcado = false;
+    // Whether the range was recorded with a mark pending for it (RegistrarInutilizacaoCTe).
+    bool Pendente = false;
+    // Why it could not be read again under its lock (another station held it longer than the short wait), Agora then
+    // as the read that locks nothing found it; empty when it was. A pending mark then stays for its next save or the
+    // next start (MarcaInutilizadaCTe.h).
+    std::string NaoAlcancado;
     // A marked one's finance as ApagarFinanceiroDosInutilizadosCTe left it: what went and what stayed (none: nothing
     // done, it changed since it was marked), or why it was left for its next save (FinanceiroAdiado, not empty).
     std::optional<TFinanceiroInutilizadoCTe> Financeiro;
     std::string FinanceiroAdiado;
 };
 
-// Once the state's authority voided Faixa (102, or 682 for a range voided by an earlier request): in one transaction,
-// the range is recorded voided as Inutilizacao says (InutilizacoesCTe.h), and read again under its lock and each record
-// holding one of its numbers is recorded "Inutilizada" unless recorded sent, or marked as being sent other than as
-// Ocupados (the range read before the question) has it; a record not recorded sent and not being sent holds a voided
-// number and is always marked, also one that came into the range since. A marked one being sent has the key of that
-// send kept apart from its own (GuardarChaveInutilizadaCTe), so that an authorization of that key found later is still
-// recorded into it while it holds that number, and its mark ends. The records of Ocupados that left the range since are
-// read again too, by their register. Returns every record of both reads, in the range's order first.
-std::vector<TDesfechoOcupadoCTe> GravarInutilizacaoCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa,
-                                                       const std::vector<TNumeroOcupadoCTe>& Ocupados,
-                                                       const TInutilizacaoCTe& Inutilizacao);
+// Once the state's authority voided Faixa (102, or 682 for a range voided by an earlier request), first, in a short
+// transaction of its own that waits for no CT-e record: the range recorded voided as Inutilizacao says
+// (InutilizacoesCTe.h), with a mark pending for each record of the range not recorded sent, the records found by a read
+// that locks nothing; each write waits at most EsperaAlteracaoSegundos. Returns the records of the range, in its order,
+// as that read found them. Raises EBancoDados (ELinhaPresa after the short wait) when even that failed: nothing is
+// recorded.
+std::vector<TNumeroOcupadoCTe> RegistrarInutilizacaoCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa,
+                                                        const TInutilizacaoCTe& Inutilizacao);
 
-// After GravarInutilizacaoCTe committed, never inside a transaction: each record of Desfechos it marked, still
-// holding the voided number unsent, loses its finance (ApagarFinanceiroInutilizadoCTe) in a transaction of its own,
-// its row, movement and instalments locked in that order, each waited for at most EsperaAlteracaoSegundos; one another
-// station holds longer, or whose transaction fails, keeps it for its next save, and the reason is kept.
+// Then, never inside a transaction: each record of DaFaixa (RegistrarInutilizacaoCTe) and of Ocupados (the range read
+// before the question) read again in a short transaction of its own, its row locked by its key, waited for at most
+// EsperaAlteracaoSegundos. One holding a number of the range is recorded "Inutilizada" (MarcarInutilizadoCTe) unless
+// recorded sent, or marked as being sent other than as Ocupados has it; a record not recorded sent and not being sent
+// holds a voided number and is always marked, also one that came into the range since. One not marked loses its
+// pending mark; one another station holds longer, or whose transaction fails, is not reached (NaoAlcancado) and keeps
+// it. Returns the records of the range first, in its order, then those of Ocupados that left it since.
+std::vector<TDesfechoOcupadoCTe> MarcarInutilizadosCTe(TConexaoBanco& Conexao, const TFaixaInutilizacaoCTe& Faixa,
+                                                       const std::vector<TNumeroOcupadoCTe>& Ocupados,
+                                                       const std::vector<TNumeroOcupadoCTe>& DaFaixa);
+
+// After MarcarInutilizadosCTe, never inside a transaction: each record of Desfechos it marked, still holding the
+// voided number unsent, loses its finance (ApagarFinanceiroInutilizadoCTe) in a transaction of its own, its row,
+// movement and instalments locked in that order, each waited for at most EsperaAlteracaoSegundos, and its pending mark
+// goes; one another station holds longer, or whose transaction fails, keeps it and its pending mark for its next save
+// or the next start, and the reason is kept.
 void ApagarFinanceiroDosInutilizadosCTe(TConexaoBanco& Conexao, std::vector<TDesfechoOcupadoCTe>& Desfechos);
 
 // What the clerk is told once Estado (the state's authority, named in its environment: "A SEFAZ de MG, em
 // homologação") voided the numbers Inicial to Final of the series Serie (Resposta: "102 - …", with the protocol when
 // it gave one): each record marked "Inutilizada", a pending one with the key it keeps, the authorized ones left as
 // they are, and each record that changed since the question, marked or not and why (renumbered, moved to another
-// series, sent, recorded authorized, deleted), by its stored number; then the finance of each marked one: the
-// instalments deleted, the settled ones that stayed with their movement, or why it is left for its next save.
+// series, sent, recorded authorized, deleted), by its stored number, and each record not reached, why and what
+// happens to it; then the finance of each marked one: the instalments deleted, the settled ones that stayed with their
+// movement, or why it is left for its next save.
 std::string TextoInutilizacaoGravada(const std::string& Estado, const TFaixaInutilizacaoCTe& Faixa,
                                      const std::string& Resposta, const std::vector<TDesfechoOcupadoCTe>& Desfechos);
 

@@ -1,5 +1,6 @@
 // The rule of a voided number as the finance reads it from what the server holds: which records of a number voided in
-// homologation keep no receivable, for a station issuing in homologation and for one issuing in production.
+// homologation keep no receivable, for a station issuing in homologation and for one issuing in production, whatever
+// form the company's CT-e's "Modelo" takes.
 #include "app/base/NumeroInutilizadoCTe.h"
 
 #include <optional>
@@ -54,6 +55,11 @@ TEST_F(NumeroInutilizadoCTe, QuemFicaSemReceber) {
         {"an incoming row", "", "57", "1", "0", "0", "", false, false, false},
         {"another issuer's key, unsent", "X", "57", "1", "0", "0", Chave("11222333000181"), false, false, false},
         {"an NF-e row with its box ticked", "X", "55", "1", "0", "1", "", false, true, true},
+        // "Modelo" as earlier versions and retyped boxes hold it: the company's CT-e all the same.
+        {"its model empty", "X", "", "1", "0", "0", "", false, true, false},
+        {"its model NULL", "X", nullptr, "1", "0", "0", "", false, true, false},
+        {"its model \" 57\"", "X", " 57", "1", "0", "0", "", false, true, false},
+        {"a row of model 67", "X", "67", "1", "0", "0", "", false, false, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Caso);
@@ -62,8 +68,8 @@ TEST_F(NumeroInutilizadoCTe, QuemFicaSemReceber) {
         C().Executar(
             "INSERT INTO notassai (NotaFiscal, Saida, OP4, Serie, Chave_acesso, Enviada, Inutilizada) VALUES ('7', ?, "
             "?, ?, ?, ?, ?)",
-            {QString(c.Saida), QString(c.OP4), QString(c.Serie), QString::fromStdString(c.ChaveAcesso),
-             QString(c.Enviada), QString(c.Inutilizada)});
+            {QString(c.Saida), c.OP4 ? QVariant(QString(c.OP4)) : QVariant(), QString(c.Serie),
+             QString::fromStdString(c.ChaveAcesso), QString(c.Enviada), QString(c.Inutilizada)});
         const QVariant registro = C().Consultar("SELECT MAX(`INDEX`) FROM notassai")[0][0];
         if (c.Enviando)
             EmTransacao(C(), [&] { MarcarEnvioCTe(C(), registro, Chave("12345678000195"), taHomologacao, "B"); });

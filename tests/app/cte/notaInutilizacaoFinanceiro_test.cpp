@@ -6,6 +6,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "EnvioPelaChaveFixture.h"
+#include "RetransmissorBanco.h"
 #include "TestCertificates.h"
 #include "app/JanelasTeste.h"
 #include "app/backoffice/JanelasRetaguarda.h"
@@ -114,6 +116,11 @@ protected:
         return prompter_.Registro.size() > antes ? prompter_.Registro.back() : "";
     }
     std::string Movimento() { return Coluna(numero_, "movimento"); }
+    // The instalments of the CT-e Numero, as Parcelas lists them.
+    std::string ParcelasDe(const std::string& Numero) {
+        numero_ = Numero;
+        return Parcelas();
+    }
     // The voiding's question about the saved, unsent CT-e Numero, Financeiro saying what of its receivable goes.
     std::string PerguntaDoNaoEnviado(const std::string& Numero, const std::string& Financeiro) {
         return PerguntaInutilizar("O CT-e " + Numero +
@@ -294,6 +301,156 @@ TEST_F(InutilizacaoFinanceiro, AMesaNaHoraDaResposta) {
         ClicarComMouse(J().BitBtn12);
         EXPECT_EQ(Parcelas(), "");
     }
+}
+
+// "Inutilizar CTE" of three saved CT-e, the first and second "A PRAZO" in 2 x 22,75, the third "A VISTA" (45,50). While
+// the authority's answer (102) is on its way, station B's clerk types into the third and leaves the box, and the link
+// of that save goes silent once its write has reached the server, which keeps B's transaction open, the record's row
+// held, past its own lock wait; and the finance desk holds the second's movement. The range is recorded at the
+// answer, the first marked and its receivable gone, the second marked with its receivable left for its next save, and
+// the clerk reads the third named as not reached, with what happens to it. Once B's session is gone, "GERAR CTE" of
+// each is refused at this station and at another, naming the voiding; that station's "Gravar" of the third ticks its
+// box and takes its receivable, and one of the second takes the second's.
+TEST_F(InutilizacaoFinanceiro, ARespostaGravadaComOsCTeEmUso) {
+    const auto aPrazo = [](const std::string& N, const std::string& Estado) {
+        return "\"DUPLICATA NFe" + N + "/1 DE 2\" (22,75, " + Estado + "); \"DUPLICATA NFe" + N + "/2 DE 2\" (22,75, " +
+               Estado + ")";
+    };
+    const auto gravadoSemEnvio = [](const std::string& N) {
+        return "O CT-e " + N +
+               " está gravado e não foi enviado: inutilizado, ele fica marcado como inutilizado (caixa "
+               "\"Inutilizada\") e não é mais enviado com esse número. ";
+    };
+    std::string n[3];
+    for (int i = 0; i < 3; ++i) {
+        NovoRegistro();
+        J().AplicarConfiguracao();
+        ApontarServicos(J(), autoridade_);
+        if (i < 2) ASSERT_NO_FATAL_FAILURE(APrazoEmDuas());
+        n[i] = numero_;
+    }
+    ASSERT_EQ(std::stoi(n[2]), std::stoi(n[0]) + 2);
+    numero_ = n[1];
+    const std::string movimento2 = Movimento();
+    // B's save reaches the server through a link that then goes silent; the server keeps its session two minutes.
+    std::unique_ptr<TEstacaoComJanela> b = EstacaoNoCTe(n[2]);
+    TConexaoBanco& conexaoB = b->J().Modulo().zconection_talvi;
+    TParametrosConexao parametrosB = conexaoB.Parametros();
+    parametrosB.TransacaoOciosaSegundos = 120;
+    parametrosB.EsperaMaximaSegundos = 3;
+    auto retransmissor =
+        std::make_unique<TRetransmissor>(TFalhaEnlace{.Marca = "UPDATE `notassai`", .SilencioSegundos = 120});
+    Religar(conexaoB, retransmissor->Atraves(parametrosB));
+    // The desk's own session, for its open transaction.
+    TConexaoBanco mesa(J().Modulo().zconection_talvi.Parametros());
+    mesa.Conectar();
+    autoridade_.DefinirRegras(nlohmann::json::array({Retida("cteInutilizacaoCT")}));
+    bool feito = false;
+    InutilizarFaixa(
+        n[0], n[2],
+        [&] {
+            prompter_.EsperarConfirmacao(
+                PerguntaInutilizar(gravadoSemEnvio(n[0]) + "O financeiro do CT-e " + n[0] +
+                                       " é excluído: " + aPrazo(n[0], "A RECEBER") + ". " + gravadoSemEnvio(n[1]) +
+                                       "O financeiro do CT-e " + n[1] + " é excluído: " + aPrazo(n[1], "A RECEBER") +
+                                       ". " + AvisoDosGravados({n[2]}),
+                                   n[0], n[2]),
+                true);
+            prompter_.EsperarErroIniciado("");  // B's save, its link silent
+            prompter_.EsperarMensagemIniciada("A SEFAZ de MG, em homologação, inutilizou os números " + n[0] + " a " +
+                                              n[2] + " da série 1 (102 - ");
+        },
+        [&] {
+            if (feito || Pedidos(autoridade_, "inutCTe") == 0) return;
+            feito = true;
+            b->J().PageControl->setCurrentIndex(1);
+            Digitar(b->J().DBEdit10, "1177776666");
+            SairDoControle(b->J().DBEdit10);
+            mesa.StartTransaction();
+            mesa.Consultar("SELECT 1 FROM lancbanco WHERE Movimento = ? FOR UPDATE",
+                           {QString::fromStdString(movimento2)});
+            autoridade_.Liberar("cteInutilizacaoCT");
+        });
+    ASSERT_TRUE(feito);
+    autoridade_.DefinirRegras(nlohmann::json::array());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM inutilizacao_cte WHERE inicial = " + n[0] + " AND final = " + n[2] +
+                     " AND protocolo <> ''"),
+              "1");
+    EXPECT_TRUE(prompter_.Registro.back().ends_with(
+        "). Os CT-e " + n[0] + " e " + n[1] +
+        " foram marcados como inutilizados (caixa \"Inutilizada\") e não são mais enviados com esses números. O CT-e " +
+        n[2] +
+        " não foi marcado como inutilizado agora (ele está em uso em outra estação): com a inutilização gravada, "
+        "nenhuma estação o envia com esse número nem faz financeiro para ele, e a caixa \"Inutilizada\" dele é "
+        "marcada, e o financeiro que ele já tem é excluído, quando ele for gravado de novo ou quando o programa for "
+        "aberto de novo. O financeiro do CT-e " +
+        n[0] + " foi excluído: " + aPrazo(n[0], "A RECEBER") + ". O financeiro do CT-e " + n[1] +
+        " não foi excluído agora (ele está em uso em outra estação, no financeiro ou no CT-e): ele é excluído quando o "
+        "CT-e " +
+        n[1] + " for gravado de novo."))
+        << prompter_.Registro.back();
+    EXPECT_EQ(Coluna(n[0], "Inutilizada"), "1");
+    EXPECT_EQ(Coluna(n[1], "Inutilizada"), "1");
+    EXPECT_NE(Coluna(n[2], "Inutilizada"), "1");
+    EXPECT_EQ(ParcelasDe(n[0]), "");
+    EXPECT_EQ(ParcelasDe(n[1]), "22.75 A RECEBER,22.75 A RECEBER");
+    EXPECT_EQ(ParcelasDe(n[2]), "45.5 RECEBIDA");
+
+    // The desk lets go, and B's session ends with its link.
+    mesa.Rollback();
+    retransmissor.reset();
+    b.reset();
+    TConexaoBanco sonda(J().Modulo().zconection_talvi.Parametros());
+    sonda.Conectar();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            try {
+                EmLeituraTravada(sonda, [&] {
+                    sonda.Consultar("SELECT 1 FROM notassai WHERE NotaFiscal = ? FOR UPDATE NOWAIT",
+                                    {QString::fromStdString(n[2])});
+                });
+                return true;
+            } catch (const std::exception&) {
+                return false;
+            }
+        },
+        60000));
+
+    // "GERAR CTE" of each, here from the third back, and at another station from the first on.
+    const std::string faixa = InutilizacaoGravada(n[0], n[2]);
+    for (int i = 2; i >= 0; --i) {
+        SCOPED_TRACE("this station, CT-e " + n[i]);
+        ASSERT_EQ(Nota().FieldByName("NotaFiscal").AsString(), n[i]);
+        prompter_.EsperarErro(RecusaInutilizado(n[i], faixa, i < 2, ""));
+        GerarNa(J());
+        if (i > 0) ClicarComMouse(J().BitBtn5);
+    }
+    std::unique_ptr<TEstacaoComJanela> c = EstacaoNoCTe(n[0]);
+    ConfigurarJanela(c->J(), autoridade_, CertificadoTeste("a1.pfx"));
+    EscolherAmbiente(c->J(), taHomologacao);
+    TDataSet& notaC = c->J().Modulo().DataSet("tblnota");
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("another station, CT-e " + n[i]);
+        ASSERT_EQ(notaC.FieldByName("NotaFiscal").AsString(), n[i]);
+        prompter_.EsperarErro(RecusaInutilizado(n[i], faixa, i < 2, ""));
+        GerarNa(c->J());
+        if (i < 2) ClicarComMouse(c->J().BitBtn3);
+    }
+    EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), 0);
+
+    // Its "Gravar" finishes the third's mark and finance, and the second's finance.
+    c->J().PageControl->setCurrentIndex(1);
+    prompter_.EsperarMensagem(AvisoInutilizado(n[2], faixa, true));
+    ClicarComMouse(c->J().BitBtn12);
+    EXPECT_EQ(Coluna(n[2], "Inutilizada"), "1");
+    EXPECT_EQ(ParcelasDe(n[2]), "");
+    EXPECT_TRUE(c->J().DBCheckBox3->isChecked());
+    ClicarComMouse(c->J().BitBtn5);
+    ASSERT_EQ(notaC.FieldByName("NotaFiscal").AsString(), n[1]);
+    prompter_.EsperarMensagem(AvisoInutilizado(n[1], faixa, true));
+    ClicarComMouse(c->J().BitBtn12);
+    EXPECT_EQ(ParcelasDe(n[1]), "");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM marca_inutilizada_cte"), "0");
 }
 
 // Station B reads a CT-e, then station A voids its number (102), and B's clerk types: a phone into a saved CT-e,

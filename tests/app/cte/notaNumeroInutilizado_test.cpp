@@ -73,6 +73,28 @@ protected:
         ClicarComMouse(J().BitBtn67);
         J().PageControl->setCurrentIndex(1);
     }
+    // Another issuer's CT-e of number Numero, series 1, loaded from its authorized file and saved "A VISTA": the record
+    // current, with its receivable.
+    void CarregarDeOutroEmissor(const std::string& Numero) {
+        const std::string caminho = estacao_.Base() + "/outro/" + Numero + "-cte.xml";
+        std::filesystem::create_directories(estacao_.Base() + "/outro");
+        GravarCTeDeTeste(
+            estacao_.Base() + "/gerador", caminho, std::stoi(Numero), "135300000000091",
+            [](cte::TCTe& C) {
+                C.emit.CNPJ = "11222333000181";  // the other test certificate's
+                C.ide.serie = 1;
+            },
+            "a1-outra.pfx");
+        J().PageControl->setCurrentIndex(3);
+        prompter_.EsperarArquivo("Selecione o CT-e", caminho);
+        ClicarComMouse(J().BitBtn51);
+        J().PageControl->setCurrentIndex(1);
+        numero_ = Numero;
+        ASSERT_EQ(Nota().FieldByName("NotaFiscal").AsString(), Numero);
+        ASSERT_EQ(Coluna(Numero, "Enviada"), "1");
+        FormaDePagamento("A VISTA");
+        ClicarComMouse(J().BitBtn12);
+    }
     // "Forma de Pagamento" picked with the keys.
     void FormaDePagamento(const std::string& Forma) {
         QTest::mouseClick(J().DBComboBox1, Qt::LeftButton);
@@ -253,24 +275,7 @@ TEST_F(NumeroInutilizado, OutrosRegistrosDoNumeroGuardamOFinanceiro) {
                     ClicarComMouse(J().BitBtn12);
                     ASSERT_EQ(Coluna(n, "OP4"), "55");
                 } else {
-                    const std::string caminho = estacao_.Base() + "/outro/" + n + "-cte.xml";
-                    std::filesystem::create_directories(estacao_.Base() + "/outro");
-                    GravarCTeDeTeste(
-                        estacao_.Base() + "/gerador", caminho, std::stoi(n), "135300000000091",
-                        [](cte::TCTe& C) {
-                            C.emit.CNPJ = "11222333000181";  // the other test certificate's
-                            C.ide.serie = 1;
-                        },
-                        "a1-outra.pfx");
-                    J().PageControl->setCurrentIndex(3);
-                    prompter_.EsperarArquivo("Selecione o CT-e", caminho);
-                    ClicarComMouse(J().BitBtn51);
-                    J().PageControl->setCurrentIndex(1);
-                    numero_ = n;
-                    ASSERT_EQ(Nota().FieldByName("NotaFiscal").AsString(), n);
-                    ASSERT_EQ(Coluna(n, "Enviada"), "1");
-                    FormaDePagamento("A VISTA");
-                    ClicarComMouse(J().BitBtn12);
+                    ASSERT_NO_FATAL_FAILURE(CarregarDeOutroEmissor(n));
                     receber = Parcelas();
                     ASSERT_NE(receber, "");
                 }
@@ -281,6 +286,80 @@ TEST_F(NumeroInutilizado, OutrosRegistrosDoNumeroGuardamOFinanceiro) {
         }
         ClicarComMouse(J().BitBtn12);
         EXPECT_EQ(Parcelas(), c.Receber ? receber : "");
+    }
+}
+
+// The company's CT-e are one kind of record for the send, the voiding and the finance alike: a saved CT-e whose
+// "Modelo" holds "57", nothing (typed empty), NULL (a record of an earlier version) or " 57" (typed with a blank) is
+// named by the question of "Inutilizar CTE" of its number, marked, and keeps no receivable after GRAVAR, and "GERAR
+// CTE" sends nothing. A record of model "67" whose number a voiding of model 67 holds, and another issuer's CT-e loaded
+// from its authorized file, keep their receivable, as before; the one of model "67" is sent.
+TEST_F(NumeroInutilizado, UmSoCTeDaEmpresa) {
+    enum class TRegistro { Modelo, ModeloNulo, Modelo67, OutroEmissor };
+    const struct {
+        const char* Caso;
+        TRegistro Registro;
+        const char* Modelo;  // typed into "Modelo"
+    } casos[] = {{"\"57\"", TRegistro::Modelo, "57"},
+                 {"empty", TRegistro::Modelo, ""},
+                 {"NULL", TRegistro::ModeloNulo, ""},
+                 {"\" 57\"", TRegistro::Modelo, " 57"},
+                 {"\"67\" of a voiding of model 67", TRegistro::Modelo67, "67"},
+                 {"another issuer's CT-e", TRegistro::OutroEmissor, ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const bool daEmpresa = c.Registro == TRegistro::Modelo || c.Registro == TRegistro::ModeloNulo;
+        std::string receber = "45.5 RECEBIDA";
+        if (c.Registro == TRegistro::OutroEmissor) {
+            ASSERT_NO_FATAL_FAILURE(CarregarDeOutroEmissor(std::to_string(MaiorNumero() + 3)));
+            receber = Parcelas();
+            ASSERT_NE(receber, "");
+        } else {
+            NovoRegistro();
+            ASSERT_EQ(Parcelas(), receber);
+        }
+        const std::string n = numero_;
+        if (c.Registro == TRegistro::ModeloNulo) {
+            Executar("UPDATE notassai SET OP4 = NULL WHERE `INDEX` = " + Nota().FieldByName("INDEX").AsString());
+            Nota().Refresh();
+        } else if (c.Registro != TRegistro::OutroEmissor && std::string(c.Modelo) != "57") {
+            J().PageControl->setCurrentIndex(1);
+            Digitar(J().DBEdit55, c.Modelo);
+            SairDoControle(J().DBEdit55);
+            ClicarComMouse(J().BitBtn12);
+            ASSERT_EQ(Consultar("SELECT CONCAT('[', OP4, ']') FROM notassai WHERE NotaFiscal = '" + n + "'")[0][0]
+                          .toString()
+                          .toStdString(),
+                      "[" + std::string(c.Modelo) + "]");
+        }
+        if (c.Registro == TRegistro::Modelo67)
+            Executar(
+                "INSERT INTO inutilizacao_cte (modelo, serie, inicial, final, tpamb, protocolo, quando) VALUES (67, "
+                "1, " +
+                n + ", " + n + ", 2, '135300000000567', NOW())");
+        else
+            Inutilizar(n, n, daEmpresa ? AvisoDosGravados({n}) : "");
+        if (daEmpresa)
+            EXPECT_EQ(Coluna(n, "Inutilizada"), "1");
+        else
+            EXPECT_NE(Coluna(n, "Inutilizada"), "1");
+        if (daEmpresa) prompter_.EsperarMensagem(AvisoInutilizado(n, InutilizacaoGravada(n, n), true));
+        ClicarComMouse(J().BitBtn12);
+        EXPECT_EQ(Parcelas(), daEmpresa ? "" : receber);
+
+        const int enviados = Pedidos(autoridade_, "enviCTe");
+        if (daEmpresa) {
+            prompter_.EsperarErro(RecusaInutilizado(n, InutilizacaoGravada(n, n), true, ""));
+            GerarNa(J());
+            EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), enviados);
+            EXPECT_NE(Coluna(n, "Enviada"), "1");
+        } else if (c.Registro == TRegistro::Modelo67) {
+            prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+            GerarNa(J());
+            EXPECT_EQ(Pedidos(autoridade_, "enviCTe"), enviados + 1);
+            EXPECT_EQ(Coluna(n, "Enviada"), "1");
+        }
+        EXPECT_EQ(Parcelas(), daEmpresa ? "" : receber);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "app/base/InutilizadoNaMesa.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
@@ -58,11 +59,15 @@ void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Pass
     ConferirAlterados(conferir);
     TDataSet& mov = Modulo.DataSet("tbllancamento");
     const std::string movimento = mov.Active() && !mov.IsEmpty() ? mov.FieldByName("Movimento").AsString() : "";
+    const QVariant gravado = mov.Active() && !mov.IsEmpty() ? mov.ValorGravado("Movimento") : QVariant();
     try {
         EmTransacao(Modulo.zconection_talvi, [&] {
+            // A CT-e's records first, as every writer of its finance locks them, before the movement's row.
+            TravarCTeDoMovimento(Modulo.zconection_talvi, gravado);
             if (Conferir) Conferir();
             for (TDataSet* d : DataSets(Modulo))
-                if (!d->RelerSeNaoRelido() && d == &mov) throw EROZuException(MovimentoExcluido(movimento, true));
+                if (!d->RelerSeNaoRelido() && d == &mov)
+                    throw EROZuException(MovimentoExcluido(Modulo.zconection_talvi, gravado, true));
             Passos();
         });
     } catch (const std::exception& Falha) {

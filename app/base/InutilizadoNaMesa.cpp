@@ -20,9 +20,9 @@ std::vector<QVariant> TravarCTeDoMovimento(TConexaoBanco& Conexao, const QVarian
     std::vector<QVariant> valores = numero.Valores;
     valores.push_back(Movimento);
     std::vector<QVariant> registros;
-    for (const auto& r : Conexao.Consultar("SELECT `INDEX` FROM notassai WHERE " + numero.Sql +
-                                               " AND movimento = ? AND Saida = 'X' ORDER BY `INDEX`",
-                                           valores))
+    for (const auto& r : Conexao.Consultar(
+             "SELECT `INDEX` FROM notassai WHERE " + numero.Sql + " AND movimento = ? AND Saida = 'X' ORDER BY `INDEX`",
+             valores))
         if (!Conexao
                  .Consultar("SELECT 1 FROM notassai WHERE `INDEX` = ? AND movimento = ? AND Saida = 'X' FOR UPDATE",
                             {r[0], Movimento})
@@ -42,8 +42,9 @@ std::string RecusaAbertaDeInutilizado(Tfrmmodule& Modulo, const QVariant& Movime
         const std::string inutilizacao =
             n->Inutilizacao ? "O número " + cte + " do CT-e foi " + TextoInutilizacaoRegistrada(*n->Inutilizacao)
                             : "O CT-e " + cte + " está marcado como inutilizado (caixa \"Inutilizada\")";
-        return inutilizacao + ": o CT-e " + cte + " não tem contas a receber, e nenhuma duplicata fica em aberto no movimento " +
-               mov + " dele. O que foi quitado nele fica como registro do que foi recebido. Nada foi gravado.";
+        return inutilizacao + ": o CT-e " + cte +
+               " não tem contas a receber, e nenhuma duplicata fica em aberto no movimento " + mov +
+               " dele. O que foi quitado nele fica como registro do que foi recebido. Nada foi gravado.";
     }
     return "";
 }

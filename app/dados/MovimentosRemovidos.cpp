@@ -38,7 +38,8 @@ std::optional<TMovimentoRemovido> LerMovimentoRemovido(TConexaoBanco& Conexao, c
         Conexao.Consultar(NaTabelaRemovidos("SELECT `motivo`, `cte` FROM ") + " WHERE `movimento` = ?", {Movimento});
     if (linhas.empty()) return std::nullopt;
     const std::string codigo = linhas[0][0].toString().toStdString();
-    const auto m = std::find_if(std::begin(MotivosRemocao), std::end(MotivosRemocao), [&](const auto& M) { return codigo == M.Codigo; });
+    const auto m = std::find_if(std::begin(MotivosRemocao), std::end(MotivosRemocao),
+                                [&](const auto& M) { return codigo == M.Codigo; });
     if (m == std::end(MotivosRemocao)) return std::nullopt;
     return TMovimentoRemovido{m->Motivo, linhas[0][1].toString().toStdString()};
 }

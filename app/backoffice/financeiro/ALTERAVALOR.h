@@ -13,7 +13,8 @@ class Tfrmmodule;
 // edit with the instalment's value and "DATA DA PROXIMA PARCELA" with its due date. Made at start-up and
 // resident; failures go to the error box and leave it open, the hidden edit then holding the value of the
 // instalment now current (the rows are read again after a failure; what was typed stays), unless the movement it was
-// shown on went elsewhere: then it closes, and so does "BAIXA DE DUPLICATAS" under it (TMovimentoDaJanela). Enter moves on and a typed
+// shown on went elsewhere: then it closes, and so does "BAIXA DE DUPLICATAS" under it (TMovimentoDaJanela). Enter moves
+// on and a typed
 // "." becomes ",".
 class TFRMALTERAVALOR : public QDialog {
 public:

@@ -50,5 +50,6 @@ void TMovimentoDaJanela::Executar(const std::function<void()>& Acao) {
 }
 
 void TMovimentoDaJanela::FecharCom(QDialog& Outra) {
-    QObject::connect(&Outra, &QDialog::finished, &janela_, [this] { FecharSeSaiu(); }, Qt::SingleShotConnection);
+    QObject::connect(
+        &Outra, &QDialog::finished, &janela_, [this] { FecharSeSaiu(); }, Qt::SingleShotConnection);
 }

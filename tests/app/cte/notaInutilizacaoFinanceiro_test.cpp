@@ -174,9 +174,12 @@ TEST_F(InutilizacaoFinanceiro, OFinanceiroVaiComAResposta) {
                     case TRegistro::UmaQuitada:
                         aviso = "O financeiro do CT-e " + n + " é excluído: " + parcela2 +
                                 ", e fica o que já foi quitado no financeiro: " + parcela1 + "RECEBIDA). ";
-                        financeiro = " O financeiro do CT-e " + n + " foi excluído: " + parcela2 + ". Do CT-e " + n +
-                                     " ficou no movimento " + mov + " o que foi quitado no financeiro: " + parcela1 +
-                                     "RECEBIDA). Ele fica no financeiro como registro do que foi recebido, e a baixa dele não é cancelada: se o valor " "for devolvido ao cliente, lance a devolução em CONTAS A PAGAR no Controle Financeiro.";
+                        financeiro =
+                            " O financeiro do CT-e " + n + " foi excluído: " + parcela2 + ". Do CT-e " + n +
+                            " ficou no movimento " + mov + " o que foi quitado no financeiro: " + parcela1 +
+                            "RECEBIDA). Ele fica no financeiro como registro do que foi recebido, e a baixa dele não é "
+                            "cancelada: se o valor "
+                            "for devolvido ao cliente, lance a devolução em CONTAS A PAGAR no Controle Financeiro.";
                         parcelas = "22.75 RECEBIDA";
                         lista = " / 22,75 RECEBIDA";
                         break;
@@ -277,7 +280,9 @@ TEST_F(InutilizacaoFinanceiro, AMesaNaHoraDaResposta) {
             EXPECT_TRUE(prompter_.Registro.back().ends_with(
                 Marcado + std::string(" O financeiro do CT-e ") + n + " foi excluído: " + parcela2 + ". Do CT-e " + n +
                 " ficou no movimento " + mov + " o que foi quitado no financeiro: " + parcela1 +
-                "RECEBIDA). Ele fica no financeiro como registro do que foi recebido, e a baixa dele não é cancelada: se o valor " "for devolvido ao cliente, lance a devolução em CONTAS A PAGAR no Controle Financeiro."))
+                "RECEBIDA). Ele fica no financeiro como registro do que foi recebido, e a baixa dele não é cancelada: "
+                "se o valor "
+                "for devolvido ao cliente, lance a devolução em CONTAS A PAGAR no Controle Financeiro."))
                 << prompter_.Registro.back();
             EXPECT_EQ(Parcelas(), "22.75 RECEBIDA");
             continue;

@@ -1,0 +1,131 @@
+// A settlement window of the finance desk works on the movement it was shown on: when that movement goes at another
+// station (its CT-e voided, cancelled or deleted, or the movement deleted at a desk), the clerk's click is refused
+// naming the movement, its CT-e and why it went, the window closes, and no click of it writes into another movement.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "SaidasDoMovimentoFixture.h"
+#include "app/base/InutilizacaoRegistradaCTe.h"
+
+namespace {
+
+// CT-e 9 (one of two settled) and CT-e 12 ("A PRAZO" 2 x 100; the first settled for "Cancelar Baixas") stored; B's desk
+// on CT-e 12's movement opens a settlement window on it, and another station takes the movement away. B's click is
+// refused naming the movement, CT-e 12 and why; the window closes (and "BAIXA DE DUPLICATAS" under REPARCELAR and
+// ALTERAR VALOR E DATA), or, where the voiding kept the movement for its settled instalment, the reversal is refused
+// as that of a voided CT-e and the window still lists CT-e 12's own. A second click writes nothing either: CT-e 9's
+// instalments stay as they were.
+TEST_F(SaidasDoMovimento, CliqueNuncaCaiEmOutroMovimento) {
+    const struct {
+        const char* Nome;
+        TSaida Saida;
+        const char* Porque;
+    } saidas[] = {
+        {"voided", TSaida::Inutilizado, "o número do CT-e 12 foi inutilizado"},
+        {"cancelled", TSaida::Cancelado, "o CT-e 12 foi cancelado"},
+        {"\"Excluir CTE\"", TSaida::ExcluidoCTe, "o CT-e 12 foi excluído (Excluir CTE)"},
+        {"the desk's \"&Excluir\"", TSaida::ExcluidoNaMesa, "ele foi excluído no financeiro (CONTROLE FINANCEIRO)"},
+    };
+    const struct {
+        const char* Nome;
+        TJanela Janela;
+    } janelas[] = {
+        {"BAIXA DE DUPLICATAS", TJanela::Baixa},
+        {"Cancelar Baixas", TJanela::Cancelamento},
+        {"REPARCELAR CONTA", TJanela::Reparcelar},
+        {"ALTERAR VALOR E DATA", TJanela::ValorEData},
+    };
+    for (const auto& s : saidas)
+        for (const auto& j : janelas) {
+            SCOPED_TRACE(std::string(s.Nome) + ", " + j.Nome);
+            Limpar();
+            const std::string mov9 = CteNaMesa("9", true);
+            const bool cancelamento = j.Janela == TJanela::Cancelamento;
+            const std::string mov = CteNaMesa("12", cancelamento);
+            if (s.Saida == TSaida::Cancelado)
+                Executar(
+                    "UPDATE notassai SET Enviada = 1, Protocolo = '135300000000012', Chave_acesso = "
+                    "'31300912345678000195570010000000121000000120' WHERE NotaFiscal = '12'");
+            const std::string antes9 = Parcelas(mov9);
+            Mesa(mov);
+
+            // Voided with a settled instalment, the movement stays for it: the reversal is the voided one's.
+            const bool fica = s.Saida == TSaida::Inutilizado && cancelamento;
+            const std::string lido =
+                fica ? "O número 12 do CT-e foi " + TextoInutilizacaoRegistrada(Faixa("12")) +
+                           ": o CT-e 12 não tem contas a receber, e nenhuma duplicata fica em aberto no movimento " +
+                           mov + " dele. O que foi quitado nele fica como registro do que foi recebido. Nada foi gravado."
+                     : "O MOVIMENTO " + mov + ", DO CT-e 12, FOI EXCLUÍDO EM OUTRA ESTAÇÃO: " + s.Porque +
+                           ". Os movimentos foram lidos de novo: confira-os antes de alterá-los.";
+            bool feito = false;
+            NoDialogo([&](QWidget* Dialogo) {
+                QDialog* janela = qobject_cast<QDialog*>(Dialogo);
+                QTableView* grade = nullptr;
+                QPushButton* botao = nullptr;
+                if (cancelamento) {
+                    ASSERT_EQ(Dialogo, cancelamento_.data());
+                    grade = cancelamento_->grdQuitadas;
+                    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                                      grade->visualRect(grade->model()->index(0, 0)).center());
+                    botao = cancelamento_->btnCancelar;
+                } else {
+                    ASSERT_EQ(Dialogo, baixa_.data());
+                    grade = baixa_->grdAbertas;
+                    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                                      grade->visualRect(grade->model()->index(0, 0)).center());
+                    botao = baixa_->btnBaixar;
+                    if (j.Janela == TJanela::Reparcelar) {
+                        QTest::mouseClick(baixa_->btnReparcelar, Qt::LeftButton);
+                        ASSERT_TRUE(QTest::qWaitForWindowExposed(alteraValor_));
+                        Digitar(alteraValor_->edtRecebido, "40,00");
+                        janela = alteraValor_;
+                        botao = alteraValor_->btnConcluir;
+                    } else if (j.Janela == TJanela::ValorEData) {
+                        QTest::mouseClick(baixa_->btnAlterar, Qt::LeftButton);
+                        ASSERT_TRUE(QTest::qWaitForWindowExposed(data_));
+                        Digitar(data_->edtValor, "12,75");
+                        janela = data_;
+                        botao = data_->btnConcluir;
+                    }
+                }
+                Sair(s.Saida, "12", mov);
+                prompter_.EsperarErro(lido);
+                prompter_.EsperarErro(lido);
+                QTest::mouseClick(botao, Qt::LeftButton);
+                QApplication::processEvents();
+                EXPECT_EQ(janela->isVisible(), fica);
+                EXPECT_EQ(Dialogo->isVisible(), fica);
+                if (fica)
+                    for (const std::string& documento : Listadas(grade))
+                        EXPECT_EQ(Consultar("SELECT Numnota FROM lancpag WHERE Documento = " + documento)[0][0]
+                                      .toString()
+                                      .toStdString(),
+                                  mov);
+                // The clerk's next click at the same place.
+                QTest::mouseClick(botao, Qt::LeftButton);
+                QApplication::processEvents();
+                for (QDialog* d : {janela, qobject_cast<QDialog*>(Dialogo)})
+                    if (d->isVisible()) d->reject();
+                feito = true;
+            });
+            QTest::mouseClick(cancelamento ? mesa_->btnCancelarBaixas : mesa_->btnBaixar, Qt::LeftButton);
+            ASSERT_TRUE(feito);
+            EXPECT_EQ(Parcelas(mov9), antes9);
+            EXPECT_EQ(Consultar("SELECT COUNT(*) FROM lancpag WHERE Numnota = ? AND Quitado = 'A RECEBER'",
+                                {QString::fromStdString(mov)})[0][0]
+                          .toInt(),
+                      0);
+            if (fica) EXPECT_EQ(Parcelas(mov), "100 | RECEBIDA | 30/10/2030 | DUPLICATA 001");
+        }
+}
+
+}  // namespace

@@ -218,7 +218,9 @@ TEST_F(InutilizacaoFinanceiro, OFinanceiroVaiComAResposta) {
                     const std::string recusa = BaixarNaMesaLida(*mesaLida);
                     // The movement is gone with the whole receivable, the open instalment alone beside a settled one.
                     EXPECT_NE(recusa.find(registro == TRegistro::APrazo
-                                              ? "O MOVIMENTO " + mov + " FOI EXCLUÍDO EM OUTRA ESTAÇÃO."
+                                              ? "O MOVIMENTO " + mov + ", DO CT-e " + n +
+                                                    ", FOI EXCLUÍDO EM OUTRA ESTAÇÃO: o número do CT-e " + n +
+                                                    " foi inutilizado."
                                               : " FOI EXCLUÍDA EM OUTRA ESTAÇÃO."),
                               std::string::npos)
                         << recusa;

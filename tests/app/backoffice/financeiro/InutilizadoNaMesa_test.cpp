@@ -66,8 +66,9 @@ TEST_F(SaidasDoMovimento, InutilizadoNaoVoltaAReceber) {
             prompter_.EsperarErro("O número 1 do CT-e foi " + TextoInutilizacaoRegistrada(Faixa("1")) +
                                   ": o CT-e 1 não tem contas a receber, e nenhuma duplicata fica em aberto no "
                                   "movimento " +
-                                  mov + " dele. O que foi quitado nele fica como registro do que foi recebido. Nada "
-                                        "foi gravado.");
+                                  mov +
+                                  " dele. O que foi quitado nele fica como registro do que foi recebido. Nada "
+                                  "foi gravado.");
             if (estorno) {
                 bool feito = false;
                 NoDialogo([&](QWidget* Dialogo) {
@@ -111,7 +112,8 @@ TEST_F(SaidasDoMovimento, InutilizadoNaoVoltaAReceber) {
     });
     QTest::mouseClick(mesa_->btnCancelarBaixas, Qt::LeftButton);
     EXPECT_TRUE(feito);
-    EXPECT_EQ(Parcelas(mov), "100 | A RECEBER | 30/10/2030 | DUPLICATA 001; 100 | A RECEBER | 29/11/2030 | DUPLICATA 002");
+    EXPECT_EQ(Parcelas(mov),
+              "100 | A RECEBER | 30/10/2030 | DUPLICATA 001; 100 | A RECEBER | 29/11/2030 | DUPLICATA 002");
 }
 
 }  // namespace

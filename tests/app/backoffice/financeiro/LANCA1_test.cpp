@@ -1675,8 +1675,9 @@ TEST_F(Financeiro, ExcluirEnquantoOutraEstacaoBaixa) {
             const bool baixaPrimeiro = o.Ordem == TOrdem::BaixaAntes || o.Ordem == TOrdem::ExclusaoDuranteBaixa;
             EXPECT_EQ(b.Falha, baixaPrimeiro ? ""
                                              : "O MOVIMENTO " + std::to_string(numero) +
-                                                   " FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os movimentos foram lidos de "
-                                                   "novo: confira-os antes de alterá-los.");
+                                                   " FOI EXCLUÍDO EM OUTRA ESTAÇÃO: ele foi excluído no financeiro "
+                                                   "(CONTROLE FINANCEIRO). Os movimentos foram lidos de novo: "
+                                                   "confira-os antes de alterá-los.");
             EXPECT_EQ(ColunaMov(numero, "Movimento"), "(nenhum)");
             EXPECT_EQ(Linhas(numero), TLinhas{});
             ++numero;

@@ -63,7 +63,8 @@ TEST_F(SaidasDoMovimento, CliqueNuncaCaiEmOutroMovimento) {
             const std::string lido =
                 fica ? "O número 12 do CT-e foi " + TextoInutilizacaoRegistrada(Faixa("12")) +
                            ": o CT-e 12 não tem contas a receber, e nenhuma duplicata fica em aberto no movimento " +
-                           mov + " dele. O que foi quitado nele fica como registro do que foi recebido. Nada foi gravado."
+                           mov +
+                           " dele. O que foi quitado nele fica como registro do que foi recebido. Nada foi gravado."
                      : "O MOVIMENTO " + mov + ", DO CT-e 12, FOI EXCLUÍDO EM OUTRA ESTAÇÃO: " + s.Porque +
                            ". Os movimentos foram lidos de novo: confira-os antes de alterá-los.";
             bool feito = false;

@@ -23,8 +23,8 @@
 enum class TSaida { Inutilizado, Cancelado, ExcluidoCTe, ExcluidoNaMesa };
 enum class TJanela { Baixa, Cancelamento, Reparcelar, ValorEData };
 
-// The desk of MesaFinanceira with every settlement window of the program made as the main window makes them, and the other station's
-// roads that take a CT-e's movement away.
+// The desk of MesaFinanceira with every settlement window of the program made as the main window makes them, and the
+// other station's roads that take a CT-e's movement away.
 class SaidasDoMovimento : public MesaFinanceira<RegistroCTe> {
 protected:
     SaidasDoMovimento() {
@@ -113,4 +113,3 @@ protected:
     QPointer<TFRMALTERAVALOR> alteraValor_;
     QPointer<TFRMDATA> data_;
 };
-

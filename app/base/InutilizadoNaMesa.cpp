@@ -31,10 +31,11 @@ std::vector<QVariant> TravarCTeDoMovimento(TConexaoBanco& Conexao, const QVarian
     return registros;
 }
 
-std::string RecusaAbertaDeInutilizado(Tfrmmodule& Modulo, const QVariant& Movimento, TpcnTipoAmbiente Ambiente) {
+std::string RecusaAbertaDeInutilizado(Tfrmmodule& Modulo, const QVariant& Movimento,
+                                      const std::function<TpcnTipoAmbiente()>& Ambiente) {
     TConexaoBanco& conexao = Modulo.zconection_talvi;
     for (const QVariant& registro : TravarCTeDoMovimento(conexao, Movimento)) {
-        const std::optional<TNumeroInutilizadoCTe> n = InutilizadoSemReceber(Modulo, registro, Ambiente);
+        const std::optional<TNumeroInutilizadoCTe> n = InutilizadoSemReceber(Modulo, registro, Ambiente());
         if (!n) continue;
         const auto linha = conexao.Consultar("SELECT NotaFiscal FROM notassai WHERE `INDEX` = ?", {registro});
         const std::string cte = linha.empty() ? "" : linha[0][0].toString().trimmed().toStdString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,11 @@ std::vector<QVariant> TravarCTeDoMovimento(TConexaoBanco& Conexao, const QVarian
 
 // Inside the caller's transaction, before an open instalment ("A RECEBER", "A PAGAR") of movement Movimento is
 // written (one typed, planned, split off or a settled one reopened): why the desk refuses it, naming the CT-e and its
-// number's voiding, when a record of TravarCTeDoMovimento keeps no receivable in Ambiente (InutilizadoSemReceber, for
-// the company open in Modulo); empty when it may be written. Raises EBancoDados.
-std::string RecusaAbertaDeInutilizado(Tfrmmodule& Modulo, const QVariant& Movimento, TpcnTipoAmbiente Ambiente);
+// number's voiding, when a record of TravarCTeDoMovimento keeps no receivable in the environment Ambiente gives, asked
+// only then (InutilizadoSemReceber, for the company open in Modulo); empty when it may be written. Raises EBancoDados,
+// and what Ambiente raises.
+std::string RecusaAbertaDeInutilizado(Tfrmmodule& Modulo, const QVariant& Movimento,
+                                      const std::function<TpcnTipoAmbiente()>& Ambiente);
 
 // What the voiding and the save of a voided CT-e say of the instalments settled at the desk that stay under its
 // movement: the desk keeps them as the record of what was received.

@@ -28,7 +28,7 @@ void TravarParcela(Tfrmmodule& Modulo, TDataSet& Parcelas, bool Escrita,
     const QVariant movimento = Parcelas.ValorGravado("Numnota");
     // The CT-e records before the movement, in the order of every writer.
     if (Escrita && Parcelas.Editando() && ParcelaAberta(Parcelas))
-        if (const std::string recusa = RecusaAbertaDeInutilizado(Modulo, movimento, Ambiente()); !recusa.empty())
+        if (const std::string recusa = RecusaAbertaDeInutilizado(Modulo, movimento, Ambiente); !recusa.empty())
             throw EGravacaoRecusada(recusa);
     const bool guardado = TravarMovimento(conexao, movimento);
     if (!guardado && Escrita && Parcelas.Editando())

@@ -52,7 +52,7 @@ TFRMCONSULTA1::TFRMCONSULTA1(Tfrmmodule& Modulo, QWidget* Dono)
     : QWidget(Dono, Qt::Window), modulo_(Modulo), titulo_("Relatorio de Lançamentos") {
     setObjectName("TFRMCONSULTA1");
     setWindowTitle("FRMCONSULTA1");
-    TravarParcelasPeloMovimento(Modulo, [this] { return SessaoDaJanela(this).Ambiente(); });
+    TravarParcelasPeloMovimento(Modulo, AmbienteDaJanela(*this));
     Montar();
     resize(1024, 700);
     setWindowState(windowState() | Qt::WindowMaximized);

@@ -86,7 +86,7 @@ QWidget* Campo(const char* Rotulo, QWidget* Controle, QWidget* Pai, QLabel** Leg
 Tfrmlanca1::Tfrmlanca1(Tfrmmodule& Modulo, QWidget* Dono) : QWidget(Dono, Qt::Window), modulo_(Modulo) {
     setObjectName("Tfrmlanca1");
     setWindowTitle("Controle Financeiro");
-    TravarParcelasPeloMovimento(Modulo, [this] { return SessaoDaJanela(this).Ambiente(); });
+    TravarParcelasPeloMovimento(Modulo, AmbienteDaJanela(*this));
     Montar();
     LigarTeclado();
     resize(900, 550);

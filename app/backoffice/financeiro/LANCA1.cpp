@@ -21,6 +21,7 @@
 
 #include "app/backoffice/comum/MoedaRetaguarda.h"
 #include "app/backoffice/financeiro/ListasLancamento.h"
+#include "app/backoffice/financeiro/MovimentoDaJanela.h"
 #include "app/backoffice/financeiro/TransacaoFinanceira.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/EdicoesPendentes.h"
@@ -272,6 +273,8 @@ QWidget* Tfrmlanca1::MontarParcelas() {
         layout->addWidget(grupo, 0, coluna++);
     }
     navAbertas->AoIncluir = [this](TDataSet& Parcela) { ParcelaIncluida(Parcela); };
+    for (TNavegadorDados* n : {navAbertas, navQuitadas})
+        n->Envolver = [this](const std::function<void()>& Trabalho) { NaMesa(modulo_, Trabalho); };
     observadorAbertas_ = Abertas().Observar([this](TMudancaDataSet Mudanca, int) {
         if (Mudanca == TMudancaDataSet::AntesGravar && ParcelaVazia(Abertas())) throw EBancoDados(ParcelaSemDados);
     });

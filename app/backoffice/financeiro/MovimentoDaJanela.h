@@ -7,7 +7,20 @@
 
 class QDialog;
 class QLabel;
+class TDataSet;
 class Tfrmmodule;
+
+// "MOVIMENTO 11 - CT-e 12 - TRANSPORTES SERRA": the movement current in Movimentos (tbllancamento), as the desk's
+// windows name it; empty when it stands on none.
+std::string NomeDoMovimento(TDataSet& Movimentos);
+
+// Runs Acao, a clerk's action at the finance desk of Modulo (its reading again after a failure included). When it
+// fails and the rows read again no longer stand on the movement shown before (that one went elsewhere), the failure
+// goes on naming the movement the desk shows now, so that no next click falls on it unseen: "… O CONTROLE FINANCEIRO
+// ESTÁ AGORA NO MOVIMENTO 9 - CT-e 9 - TRANSPORTES SERRA." (or "… NÃO ESTÁ MAIS EM NENHUM MOVIMENTO."). Raises what
+// Acao raised, of the same kind; a save whose row went (ELinhaExcluida) goes on as it is. Only the outermost of nested
+// runs adds it.
+void NaMesa(Tfrmmodule& Modulo, const std::function<void()>& Acao);
 
 // The movement a settlement window of the finance desk works on ("BAIXA DE DUPLICATAS", "CANCELAMENTO DE
 // DUPLICATAS", "ALTERACAO DE VALORES", "VALOR E DATA"): the one the entry window stands on when the window is shown,
@@ -21,8 +34,8 @@ public:
 
     // The caption of the window that names the movement (none: it names it nowhere).
     void Legendar(QLabel* Legenda) { legenda_ = Legenda; }
-    // As the window is shown: the movement current in tbllancamento, as stored (null: none); the caption names it,
-    // its CT-e and its party ("MOVIMENTO 11 - CT-e 12 - TRANSPORTES SERRA").
+    // As the window is shown: the movement current in tbllancamento, as stored (null: none); the caption names it
+    // (NomeDoMovimento).
     void Guardar();
     const QVariant& Numero() const { return numero_; }
     // Whether the data module still stands on it.

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "app/backoffice/financeiro/MovimentoDaJanela.h"
 #include "app/base/InutilizadoNaMesa.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
@@ -38,15 +39,8 @@ bool Reler(Tfrmmodule& Modulo, const std::string& Movimento) {
     return relidos;
 }
 
-}  // namespace
-
-bool ParcelaVazia(TDataSet& Parcelas) {
-    return Parcelas.State() == TDataSetState::dsInsert && Parcelas.FieldByName("DataVencimento").IsNull() &&
-           Parcelas.FieldByName("Valor").IsNull();
-}
-
-void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Passos,
-                           const std::function<void()>& Conferir) {
+// The run itself, Passos on the desk's rows in one transaction.
+void Executar(Tfrmmodule& Modulo, const std::function<void()>& Passos, const std::function<void()>& Conferir) {
     // What a grid still holds typed goes into its row first, so that it is kept when the run fails; a value refused
     // is refused here, before the rollback's reading could drop it.
     std::vector<TDataSet::TMemoria> antes;
@@ -76,4 +70,16 @@ void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Pass
         for (size_t i = 0; i < antes.size(); ++i) DataSets(Modulo)[i]->VoltarSemReler(std::move(antes[i]));
         RelancarAcrescido(Falha, TextoNaoRelido);
     }
+}
+
+}  // namespace
+
+bool ParcelaVazia(TDataSet& Parcelas) {
+    return Parcelas.State() == TDataSetState::dsInsert && Parcelas.FieldByName("DataVencimento").IsNull() &&
+           Parcelas.FieldByName("Valor").IsNull();
+}
+
+void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Passos,
+                           const std::function<void()>& Conferir) {
+    NaMesa(Modulo, [&] { Executar(Modulo, Passos, Conferir); });
 }

@@ -653,7 +653,9 @@ TEST_F(Financeiro, ExcluirDeNovoAposFalhaDoEnlace) {
             prompter_.EsperarErro("O MOVIMENTO " + std::to_string(numero) +
                                   " FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA: "
                                   "ele foi excluído no financeiro (CONTROLE FINANCEIRO). Os movimentos foram lidos "
-                                  "de novo: confira-os antes de alterá-los.");
+                                  "de novo: confira-os antes de alterá-los. O CONTROLE FINANCEIRO ESTÁ AGORA NO "
+                                  "MOVIMENTO " +
+                                  std::to_string(numero + 1) + ".");
         Clicar(*janela_, "btnExcluir");
         EXPECT_EQ(ColunaMov(numero, "Movimento"), "(nenhum)");
         EXPECT_TRUE(Parcelas(numero).empty());
@@ -1525,7 +1527,7 @@ TEST_F(Financeiro, MovimentoExcluidoEmOutraEstacaoNaoGanhaParcelas) {
         else
             prompter_.EsperarErro("O MOVIMENTO " + std::to_string(numero) +
                                   " FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os movimentos foram lidos de novo: confira-os antes "
-                                  "de alterá-los.");
+                                  "de alterá-los. O CONTROLE FINANCEIRO NÃO ESTÁ MAIS EM NENHUM MOVIMENTO.");
         if (forma)
             TrocarForma(*janela_, "30/60");
         else
@@ -1595,7 +1597,8 @@ TEST_F(Financeiro, ParcelaDigitadaDeMovimentoExcluidoEmOutraEstacao) {
                                             std::string(c.Exclusao == TExclusao::Cte
                                                             ? "o CT-e 10 foi excluído (Excluir CTE)"
                                                             : "ele foi excluído no financeiro (CONTROLE FINANCEIRO)") +
-                                            ". Os movimentos foram lidos de novo: confira-os antes de alterá-los.");
+                                            ". Os movimentos foram lidos de novo: confira-os antes de alterá-los. O "
+                                            "CONTROLE FINANCEIRO ESTÁ AGORA NO MOVIMENTO 6.");
         Clicar(*janela_, "navAbertasGravar");
         EXPECT_EQ(Linhas(7), TLinhas{});
         EXPECT_EQ(abertas.State(), TDataSetState::dsBrowse);
@@ -1681,7 +1684,8 @@ TEST_F(Financeiro, ExcluirEnquantoOutraEstacaoBaixa) {
                                              : "O MOVIMENTO " + std::to_string(numero) +
                                                    " FOI EXCLUÍDO EM OUTRA ESTAÇÃO: ele foi excluído no financeiro "
                                                    "(CONTROLE FINANCEIRO). Os movimentos foram lidos de novo: "
-                                                   "confira-os antes de alterá-los.");
+                                                   "confira-os antes de alterá-los. O CONTROLE FINANCEIRO NÃO ESTÁ "
+                                                   "MAIS EM NENHUM MOVIMENTO.");
             EXPECT_EQ(ColunaMov(numero, "Movimento"), "(nenhum)");
             EXPECT_EQ(Linhas(numero), TLinhas{});
             ++numero;

@@ -22,8 +22,8 @@ namespace {
 // on CT-e 12's movement opens a settlement window on it, and another station takes the movement away. B's click is
 // refused naming the movement, CT-e 12 and why; the window closes (and "BAIXA DE DUPLICATAS" under REPARCELAR and
 // ALTERAR VALOR E DATA), or, where the voiding kept the movement for its settled instalment, the reversal is refused
-// as that of a voided CT-e and the window still lists CT-e 12's own. A second click writes nothing either: CT-e 9's
-// instalments stay as they were.
+// as that of a voided CT-e and the window still lists CT-e 12's own. The refusal names the movement the desk under it
+// now stands on (CT-e 9's). A second click writes nothing either: CT-e 9's instalments stay as they were.
 TEST_F(SaidasDoMovimento, CliqueNuncaCaiEmOutroMovimento) {
     const struct {
         const char* Nome;
@@ -60,13 +60,17 @@ TEST_F(SaidasDoMovimento, CliqueNuncaCaiEmOutroMovimento) {
 
             // Voided with a settled instalment, the movement stays for it: the reversal is the voided one's.
             const bool fica = s.Saida == TSaida::Inutilizado && cancelamento;
-            const std::string lido =
+            // The second click finds the desk already on CT-e 9's movement, and says nothing more of it.
+            const std::string segundo =
                 fica ? "O número 12 do CT-e foi " + TextoInutilizacaoRegistrada(Faixa("12")) +
                            ": o CT-e 12 não tem contas a receber, e nenhuma duplicata fica em aberto no movimento " +
                            mov +
                            " dele. O que foi quitado nele fica como registro do que foi recebido. Nada foi gravado."
                      : "O MOVIMENTO " + mov + ", DO CT-e 12, FOI EXCLUÍDO EM OUTRA ESTAÇÃO: " + s.Porque +
                            ". Os movimentos foram lidos de novo: confira-os antes de alterá-los.";
+            const std::string lido = fica ? segundo
+                                          : segundo + " O CONTROLE FINANCEIRO ESTÁ AGORA NO MOVIMENTO " + mov9 +
+                                                " - CT-e 9 - Ação Cliente Ltda.";
             bool feito = false;
             NoDialogo([&](QWidget* Dialogo) {
                 QDialog* janela = qobject_cast<QDialog*>(Dialogo);
@@ -100,11 +104,13 @@ TEST_F(SaidasDoMovimento, CliqueNuncaCaiEmOutroMovimento) {
                 }
                 Sair(s.Saida, "12", mov);
                 prompter_.EsperarErro(lido);
-                prompter_.EsperarErro(lido);
+                prompter_.EsperarErro(segundo);
                 QTest::mouseClick(botao, Qt::LeftButton);
                 QApplication::processEvents();
                 EXPECT_EQ(janela->isVisible(), fica);
                 EXPECT_EQ(Dialogo->isVisible(), fica);
+                // The desk under it stands where the refusal said.
+                EXPECT_EQ(mesa_->edtMovimento->text().toStdString(), fica ? mov : mov9);
                 if (fica)
                     for (const std::string& documento : Listadas(grade))
                         EXPECT_EQ(Consultar("SELECT Numnota FROM lancpag WHERE Documento = " + documento)[0][0]

@@ -249,6 +249,8 @@ QWidget* Tfrmlanca1::MontarParcelas() {
         const char* Nome;
     } grades[] = {{"EM ABERTO", "dtsdupliCLI", &grdAbertas, &navAbertas, "grdAbertas"},
                   {"QUITADAS", "DTSQUITADOS", &grdQuitadas, &navQuitadas, "grdQuitadas"}};
+    // A refusal of the grids' clicks that leaves the desk on another movement names it.
+    const auto naMesa = [this](const std::function<void()>& Trabalho) { NaMesa(modulo_, Trabalho); };
     int coluna = 0;
     for (const auto& g : grades) {
         auto* grupo = new QGroupBox(g.Titulo, painel);
@@ -265,16 +267,16 @@ QWidget* Tfrmlanca1::MontarParcelas() {
             AjustarColunas(grade);
             PedirLarguraDasColunas(grade);
         };
+        modelo->Envolver = naMesa;
         const std::string navegador = std::string("nav") + (g.Nome + 3);
         *g.Navegador = new TNavegadorDados(navegador.c_str(), fonte, grupo, BotoesNavegador);
         (*g.Navegador)->setObjectName(QString::fromStdString(navegador));
+        (*g.Navegador)->Envolver = naMesa;
         dentro->addWidget(*g.Grade);
         dentro->addWidget(*g.Navegador);
         layout->addWidget(grupo, 0, coluna++);
     }
     navAbertas->AoIncluir = [this](TDataSet& Parcela) { ParcelaIncluida(Parcela); };
-    for (TNavegadorDados* n : {navAbertas, navQuitadas})
-        n->Envolver = [this](const std::function<void()>& Trabalho) { NaMesa(modulo_, Trabalho); };
     observadorAbertas_ = Abertas().Observar([this](TMudancaDataSet Mudanca, int) {
         if (Mudanca == TMudancaDataSet::AntesGravar && ParcelaVazia(Abertas())) throw EBancoDados(ParcelaSemDados);
     });

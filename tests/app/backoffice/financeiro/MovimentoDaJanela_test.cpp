@@ -10,10 +10,12 @@
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "SaidasDoMovimentoFixture.h"
+#include "app/CliqueMouse.h"
 #include "app/base/InutilizacaoRegistradaCTe.h"
 
 namespace {
@@ -136,3 +138,64 @@ TEST_F(SaidasDoMovimento, CliqueNuncaCaiEmOutroMovimento) {
 }
 
 }  // namespace
+
+// The desk itself on CT-e 12's movement, a due date typed over its second instalment (the editor left open); another
+// station takes the movement away. However the clerk leaves that typing ("✓" of EM ABERTO, a click on the grid's
+// first line, "&Gravar", "&Anterior"), the refusal names the movement, its CT-e and why it went, then the movement the
+// desk now shows, CT-e 9's, as its MOVIMENTO box does. Neither that click nor the same click again writes anything on
+// CT-e 9's movement.
+TEST_F(SaidasDoMovimento, MesaDizEmQueMovimentoFicou) {
+    const struct {
+        const char* Nome;
+        std::function<void(Tfrmlanca1&)> Clicar;
+    } cliques[] = {
+        {"\"✓\" of EM ABERTO",
+         [](Tfrmlanca1& Mesa) { ClicarComMouse(Mesa.findChild<QToolButton*>("navAbertasGravar")); }},
+        {"the grid's first line",
+         [](Tfrmlanca1& Mesa) {
+             QTableView* grade = Mesa.grdAbertas;
+             QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                               grade->visualRect(grade->model()->index(0, 0)).center());
+         }},
+        {"\"&Gravar\"", [](Tfrmlanca1& Mesa) { ClicarComMouse(Mesa.btnGravar); }},
+        {"\"&Anterior\"", [](Tfrmlanca1& Mesa) { ClicarComMouse(Mesa.btnAnterior); }},
+    };
+    const struct {
+        const char* Nome;
+        TSaida Saida;
+        const char* Porque;
+    } saidas[] = {
+        {"voided", TSaida::Inutilizado, "o número do CT-e 12 foi inutilizado"},
+        {"\"Excluir CTE\"", TSaida::ExcluidoCTe, "o CT-e 12 foi excluído (Excluir CTE)"},
+        {"the desk's \"&Excluir\"", TSaida::ExcluidoNaMesa, "ele foi excluído no financeiro (CONTROLE FINANCEIRO)"},
+    };
+    for (const auto& s : saidas)
+        for (const auto& c : cliques) {
+            SCOPED_TRACE(std::string(s.Nome) + ", " + c.Nome);
+            Limpar();
+            const std::string mov9 = CteNaMesa("9", true);
+            const std::string mov = CteNaMesa("12", false);
+            const std::string antes9 = Parcelas(mov9);
+            Mesa(mov);
+            DigitarVencimento("29/11/2030", "15/12/2030");
+            Sair(s.Saida, "12", mov);
+
+            const std::string lido = "O MOVIMENTO " + mov + ", DO CT-e 12, FOI EXCLUÍDO EM OUTRA ESTAÇÃO: " + s.Porque +
+                                     ". Os movimentos foram lidos de novo: confira-os antes de alterá-los. O CONTROLE "
+                                     "FINANCEIRO ESTÁ AGORA NO MOVIMENTO " +
+                                     mov9 + " - CT-e 9 - Ação Cliente Ltda.";
+            prompter_.EsperarErro(lido);
+            const size_t vistos = prompter_.Registro.size();
+            c.Clicar(*mesa_);
+            QApplication::processEvents();
+            EXPECT_EQ(prompter_.Registro.size(), vistos + 1);
+            EXPECT_EQ(prompter_.Registro.back(), "erro: " + lido);
+            EXPECT_EQ(mesa_->edtMovimento->text().toStdString(), mov9);
+            EXPECT_EQ(Parcelas(mov9), antes9);
+            c.Clicar(*mesa_);
+            QApplication::processEvents();
+            EXPECT_EQ(mesa_->edtMovimento->text().toStdString(), mov9);
+            EXPECT_EQ(Parcelas(mov9), antes9);
+            EXPECT_FALSE(DaMesa(mov9));
+        }
+}

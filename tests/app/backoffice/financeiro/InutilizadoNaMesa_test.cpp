@@ -97,9 +97,7 @@ TEST_F(SaidasDoMovimento, InutilizadoNaoVoltaAReceber) {
     // The control: the same reversal on an authorized CT-e.
     Limpar();
     const std::string mov = CteNaMesa("2", true);
-    Executar(
-        "UPDATE notassai SET Enviada = 1, Protocolo = '135300000000002', Chave_acesso = "
-        "'31300912345678000195570010000000021000000020' WHERE NotaFiscal = '2'");
+    Autorizar("2");
     Mesa(mov);
     bool feito = false;
     NoDialogo([&](QWidget*) {

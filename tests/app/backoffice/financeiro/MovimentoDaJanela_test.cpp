@@ -29,16 +29,6 @@ namespace {
 TEST_F(SaidasDoMovimento, CliqueNuncaCaiEmOutroMovimento) {
     const struct {
         const char* Nome;
-        TSaida Saida;
-        const char* Porque;
-    } saidas[] = {
-        {"voided", TSaida::Inutilizado, "o número do CT-e 12 foi inutilizado"},
-        {"cancelled", TSaida::Cancelado, "o CT-e 12 foi cancelado"},
-        {"\"Excluir CTE\"", TSaida::ExcluidoCTe, "o CT-e 12 foi excluído (Excluir CTE)"},
-        {"the desk's \"&Excluir\"", TSaida::ExcluidoNaMesa, "ele foi excluído no financeiro (CONTROLE FINANCEIRO)"},
-    };
-    const struct {
-        const char* Nome;
         TJanela Janela;
     } janelas[] = {
         {"BAIXA DE DUPLICATAS", TJanela::Baixa},
@@ -46,17 +36,14 @@ TEST_F(SaidasDoMovimento, CliqueNuncaCaiEmOutroMovimento) {
         {"REPARCELAR CONTA", TJanela::Reparcelar},
         {"ALTERAR VALOR E DATA", TJanela::ValorEData},
     };
-    for (const auto& s : saidas)
+    for (const auto& s : SaidasDoCTe12)
         for (const auto& j : janelas) {
             SCOPED_TRACE(std::string(s.Nome) + ", " + j.Nome);
             Limpar();
             const std::string mov9 = CteNaMesa("9", true);
             const bool cancelamento = j.Janela == TJanela::Cancelamento;
             const std::string mov = CteNaMesa("12", cancelamento);
-            if (s.Saida == TSaida::Cancelado)
-                Executar(
-                    "UPDATE notassai SET Enviada = 1, Protocolo = '135300000000012', Chave_acesso = "
-                    "'31300912345678000195570010000000121000000120' WHERE NotaFiscal = '12'");
+            if (s.Saida == TSaida::Cancelado) Autorizar("12");
             const std::string antes9 = Parcelas(mov9);
             Mesa(mov);
 
@@ -160,21 +147,13 @@ TEST_F(SaidasDoMovimento, MesaDizEmQueMovimentoFicou) {
         {"\"&Gravar\"", [](Tfrmlanca1& Mesa) { ClicarComMouse(Mesa.btnGravar); }},
         {"\"&Anterior\"", [](Tfrmlanca1& Mesa) { ClicarComMouse(Mesa.btnAnterior); }},
     };
-    const struct {
-        const char* Nome;
-        TSaida Saida;
-        const char* Porque;
-    } saidas[] = {
-        {"voided", TSaida::Inutilizado, "o número do CT-e 12 foi inutilizado"},
-        {"\"Excluir CTE\"", TSaida::ExcluidoCTe, "o CT-e 12 foi excluído (Excluir CTE)"},
-        {"the desk's \"&Excluir\"", TSaida::ExcluidoNaMesa, "ele foi excluído no financeiro (CONTROLE FINANCEIRO)"},
-    };
-    for (const auto& s : saidas)
+    for (const auto& s : SaidasDoCTe12)
         for (const auto& c : cliques) {
             SCOPED_TRACE(std::string(s.Nome) + ", " + c.Nome);
             Limpar();
             const std::string mov9 = CteNaMesa("9", true);
             const std::string mov = CteNaMesa("12", false);
+            if (s.Saida == TSaida::Cancelado) Autorizar("12");
             const std::string antes9 = Parcelas(mov9);
             Mesa(mov);
             DigitarVencimento("29/11/2030", "15/12/2030");

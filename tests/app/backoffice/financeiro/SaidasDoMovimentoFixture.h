@@ -19,8 +19,18 @@
 #include "app/dados/InutilizacoesCTe.h"
 #include "platform/db/ConexaoBanco.h"
 
-// How a CT-e's movement goes at another station while the finance desk shows it.
+// How a CT-e's movement goes at another station while the finance desk shows it, and why the desk is told it went.
 enum class TSaida { Inutilizado, Cancelado, ExcluidoCTe, ExcluidoNaMesa };
+inline constexpr struct {
+    const char* Nome;
+    TSaida Saida;
+    const char* Porque;
+} SaidasDoCTe12[] = {
+    {"voided", TSaida::Inutilizado, "o número do CT-e 12 foi inutilizado"},
+    {"cancelled", TSaida::Cancelado, "o CT-e 12 foi cancelado"},
+    {"\"Excluir CTE\"", TSaida::ExcluidoCTe, "o CT-e 12 foi excluído (Excluir CTE)"},
+    {"the desk's \"&Excluir\"", TSaida::ExcluidoNaMesa, "ele foi excluído no financeiro (CONTROLE FINANCEIRO)"},
+};
 enum class TJanela { Baixa, Cancelamento, Reparcelar, ValorEData };
 
 // The desk of MesaFinanceira with every settlement window of the program made as the main window makes them, and the
@@ -55,6 +65,13 @@ protected:
         Mesa(mov);
         if (Baixada) BaixarAPrimeira(*mesa_);
         return mov;
+    }
+    // CT-e Numero (one or two digits) as the authority authorized it: sent, with a protocol and its key.
+    void Autorizar(const std::string& Numero) {
+        const std::string n = std::string(Numero.size() < 2 ? "0" : "") + Numero;
+        Executar("UPDATE notassai SET Enviada = 1, Protocolo = '1353000000000" + n +
+                 "', Chave_acesso = '31300912345678000195570010000000" + n + "1000000" + n + "0' WHERE NotaFiscal = '" +
+                 Numero + "'");
     }
     // The voiding of the number of CT-e Numero, series 1, as the authority answered it.
     TInutilizacaoCTe Faixa(const std::string& Numero) {

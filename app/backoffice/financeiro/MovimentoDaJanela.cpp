@@ -9,6 +9,7 @@
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/LinhaExcluida.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -45,14 +46,17 @@ std::string NomeDoMovimento(TDataSet& Movimentos) {
 
 void NaMesa(Tfrmmodule& Modulo, const std::function<void()>& Acao) {
     const QVariant antes = MovimentoAtual(Modulo);
-    ++acoesNaMesa;
+    const bool externa = acoesNaMesa++ == 0;
+    const struct TFim {
+        ~TFim() { --acoesNaMesa; }
+    } fim;
     try {
         Acao();
     } catch (const ELinhaExcluida&) {
-        --acoesNaMesa;
+        throw;
+    } catch (const EAbort&) {
         throw;
     } catch (const std::exception& Falha) {
-        const bool externa = --acoesNaMesa == 0;
         const QVariant agora = MovimentoAtual(Modulo);
         if (!externa || antes.isNull() || (!agora.isNull() && agora.toLongLong() == antes.toLongLong())) throw;
         const std::string onde = agora.isNull() ? " O CONTROLE FINANCEIRO NÃO ESTÁ MAIS EM NENHUM MOVIMENTO."
@@ -60,7 +64,6 @@ void NaMesa(Tfrmmodule& Modulo, const std::function<void()>& Acao) {
                                                       NomeDoMovimento(Modulo.DataSet("tbllancamento")) + ".";
         RelancarDoMesmoTipo(Falha, onde);
     }
-    --acoesNaMesa;
 }
 
 void TMovimentoDaJanela::Guardar() {

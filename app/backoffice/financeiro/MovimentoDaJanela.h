@@ -18,8 +18,8 @@ std::string NomeDoMovimento(TDataSet& Movimentos);
 // fails and the rows read again no longer stand on the movement shown before (that one went elsewhere), the failure
 // goes on naming the movement the desk shows now, so that no next click falls on it unseen: "… O CONTROLE FINANCEIRO
 // ESTÁ AGORA NO MOVIMENTO 9 - CT-e 9 - TRANSPORTES SERRA." (or "… NÃO ESTÁ MAIS EM NENHUM MOVIMENTO."). Raises what
-// Acao raised, of the same kind; a save whose row went (ELinhaExcluida) goes on as it is. Only the outermost of nested
-// runs adds it.
+// Acao raised, of the same kind; a save whose row went (ELinhaExcluida) and an abort go on as they are. Only the
+// outermost of nested runs adds it.
 void NaMesa(Tfrmmodule& Modulo, const std::function<void()>& Acao);
 
 // The movement a settlement window of the finance desk works on ("BAIXA DE DUPLICATAS", "CANCELAMENTO DE

@@ -13,6 +13,7 @@
 #include "app/base/CodigoSequencial.h"
 #include "app/base/DuplicatasCTe.h"
 #include "app/base/FinanceiroExcluidoCTe.h"
+#include "app/base/InutilizadoNaMesa.h"
 #include "app/base/NumeroInutilizadoCTe.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SituacaoCTe.h"
@@ -258,8 +259,7 @@ std::string ApagarFinanceiroInutilizado(TDataSet& Nota) {
     return NomeCTe(Nota) +
            " está marcado como inutilizado: o financeiro dele foi excluído, menos o que foi quitado no "
            "financeiro, que ficou no movimento " +
-           f.Movimento.toString().toStdString() + ": " + TextoParcelasCTe(f.Ficaram) +
-           ". Estorne-o na tela do financeiro, se for o caso.";
+           f.Movimento.toString().toStdString() + ": " + TextoParcelasCTe(f.Ficaram) + ". " + QuitadoDoInutilizadoFica;
 }
 
 // The record paid in cash: its open instalments go, and one settled instalment holds the total less what
@@ -481,7 +481,7 @@ void RenumerarFinanceiroCTe(TConexaoBanco& Conexao, const QVariant& Movimento, c
         {texto(para), static_cast<qlonglong>(de.size() + 1), Movimento, static_cast<qlonglong>(de.size()), texto(de)});
 }
 
-void ApagarFinanceiroCTe(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efeito) {
+void ApagarFinanceiroCTe(TDataSet& Nota, bool SoDoTipoNF, TMotivoRemocao Motivo, const std::string& Efeito) {
     const QVariant movimento = TravarNota(Nota, "movimento", Efeito);
     TConexaoBanco& conexao = Nota.Conexao();
     // A record without a movement has none to delete (a null would match a movement row without one).
@@ -489,6 +489,7 @@ void ApagarFinanceiroCTe(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efe
     // The record's own movement, by its link whatever number it carries: a renumbered record's movement follows it.
     if (SoDoTipoNF && !DoTipoNF(conexao, movimento)) return;
     ApagarParcelasNoServidor(conexao, movimento, true);
+    RegistrarRemocaoDoMovimento(conexao, movimento, Motivo);
     conexao.Executar("DELETE FROM lancbanco WHERE Movimento = ?", {movimento});
 }
 
@@ -505,7 +506,10 @@ TFinanceiroInutilizadoCTe ApagarFinanceiroInutilizadoCTe(TConexaoBanco& Conexao,
     f.Apagou |= Conexao.Executar("DELETE FROM lancpag WHERE Numnota = ? AND Especie = ? AND Historico LIKE ?",
                                  {Movimento, QString(AVista), QString(InicioAVista) + "%"}) > 0;
     // The movement stays while instalments the clerk settled stay under it, for the finance window to show them by it.
-    if (f.Ficaram.empty()) f.Apagou |= Conexao.Executar("DELETE FROM lancbanco WHERE Movimento = ?", {Movimento}) > 0;
+    if (f.Ficaram.empty()) {
+        RegistrarRemocaoDoMovimento(Conexao, Movimento, TMotivoRemocao::CTeInutilizado);
+        f.Apagou |= Conexao.Executar("DELETE FROM lancbanco WHERE Movimento = ?", {Movimento}) > 0;
+    }
     return f;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QVariant>
 
+#include "app/dados/MovimentosRemovidos.h"
 #include "fiscal/xml/pcnConversao.h"
 
 class TConexaoBanco;
@@ -122,9 +123,10 @@ std::optional<std::vector<QVariant>> TravarNotaGravada(TDataSet& Nota, const std
 // Inside the caller's transaction, for the record current in Nota about to be deleted or cancelled: deletes its
 // movement as the server holds it (Movimento the stored record's movimento, read under TravarNota, whatever number it
 // carries, and EspecieNota "NF" when SoDoTipoNF) with that movement's open instalments; settled instalments stay.
-// Locks in the order above; nothing for a record without such a movement. Raises as TravarNota, and EBancoDados.
+// Locks in the order above; nothing for a record without such a movement. Motivo (the record cancelled or deleted)
+// is kept as why the movement went (RegistrarRemocaoDoMovimento). Raises as TravarNota, and EBancoDados.
 // The caller reads the finance datasets again once it commits.
-void ApagarFinanceiroCTe(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efeito);
+void ApagarFinanceiroCTe(TDataSet& Nota, bool SoDoTipoNF, TMotivoRemocao Motivo, const std::string& Efeito);
 
 // An instalment of a CT-e's movement as the clerk is told of it.
 struct TParcelaNomeadaCTe {
@@ -150,8 +152,9 @@ struct TFinanceiroInutilizadoCTe {
 TFinanceiroInutilizadoCTe FinanceiroDoInutilizadoCTe(TConexaoBanco& Conexao, const QVariant& Movimento);
 // Inside the caller's transaction, the record's row locked first (TravarNota or the caller's own read of its
 // movimento FOR UPDATE): the rule applied to movement Movimento, its row and then its instalments locked and read as
-// the server holds them, so that a settlement committed before is kept and named. Raises EBancoDados (ELinhaPresa for
-// a row another station holds past the session's wait).
+// the server holds them, so that a settlement committed before is kept and named; a movement deleted is kept as gone
+// with its CT-e's voiding (RegistrarRemocaoDoMovimento). Raises EBancoDados (ELinhaPresa for a row another station
+// holds past the session's wait).
 TFinanceiroInutilizadoCTe ApagarFinanceiroInutilizadoCTe(TConexaoBanco& Conexao, const QVariant& Movimento);
 
 // Inside the caller's transaction, a record's number changed from Antigo to Novo (RenumeracaoCTe.h), movement

@@ -308,7 +308,13 @@ TModeloDataSet* LigarGrade(QTableView* Grade, std::vector<TColunaGrade> Colunas,
                          if (*seguindo || !Atual.isValid() || !ds || !ds->Active()) return;
                          if (ds->RecNo() == Atual.row() + 1) return;
                          try {
-                             LerDeNovoSeExcluido({ds}, [&] { ds->SetRecNo(Atual.row() + 1); });
+                             const auto mover = [&] {
+                                 LerDeNovoSeExcluido({ds}, [&] { ds->SetRecNo(Atual.row() + 1); });
+                             };
+                             if (modelo->Envolver)
+                                 modelo->Envolver(mover);
+                             else
+                                 mover();
                          } catch (const std::exception& e) {
                              Prompter().Erro(e.what());
                              // Once the click or key that chose the line has ended, the view shows again the row

@@ -62,6 +62,9 @@ public:
 
     // Called after the model has been read again (the view follows the current row).
     std::function<void()> AoRecarregar;
+    // Runs the move to the line the clerk chose (LigarGrade), its reading again included, when set: a window that
+    // tells what the move left on it.
+    std::function<void(const std::function<void()>& Trabalho)> Envolver;
 
 private:
     void Observar();

@@ -61,11 +61,17 @@ TNavegadorDados::TNavegadorDados(const char* Nome, TDataSource& Fonte, QWidget* 
             ExecutarMostrandoErro([&] {
                 if (!Fonte.DataSet) return;
                 TDataSet& dados = *Fonte.DataSet;
-                LerDeNovoSeExcluido({&dados}, [&] {
-                    if (!dados.Active()) dados.Open();
-                    acao(dados);
-                    if (botao == TBotaoNavegador::Incluir && AoIncluir) AoIncluir(dados);
-                });
+                const auto trabalho = [&] {
+                    LerDeNovoSeExcluido({&dados}, [&] {
+                        if (!dados.Active()) dados.Open();
+                        acao(dados);
+                        if (botao == TBotaoNavegador::Incluir && AoIncluir) AoIncluir(dados);
+                    });
+                };
+                if (Envolver)
+                    Envolver(trabalho);
+                else
+                    trabalho();
             });
         });
         layout->addWidget(acionador);

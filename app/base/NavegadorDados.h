@@ -41,4 +41,6 @@ public:
     // Runs once "+" has put the dataset in insert state, to give the new row the values it starts with; it may
     // cancel the insert.
     std::function<void(TDataSet&)> AoIncluir;
+    // Runs each button's work, its reading again included, when set: a window that tells what the work left on it.
+    std::function<void(const std::function<void()>& Trabalho)> Envolver;
 };

@@ -1,6 +1,7 @@
 #include "app/base/SessaoFiscal.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include "app/dados/BancoEmpresa.h"
@@ -44,6 +45,14 @@ TSessaoFiscal SessaoDaJanela(const QWidget* Janela) {
     for (const QWidget* w = Janela; w; w = w->parentWidget())
         if (const TSessaoLigada* ligada = Ligada(*w)) return ligada->sessao();
     throw EROZuException("A janela não pertence a uma janela principal aberta.");
+}
+
+std::function<TpcnTipoAmbiente()> AmbienteDaJanela(const QWidget& Janela) {
+    return [janela = QPointer<const QWidget>(&Janela)] {
+        if (janela) return SessaoDaJanela(janela).Ambiente();
+        if (const std::optional<TSessaoFiscal> principal = SessaoPrincipal()) return principal->Ambiente();
+        return SessaoDaJanela(nullptr).Ambiente();
+    };
 }
 
 std::optional<TSessaoFiscal> SessaoPrincipal() {

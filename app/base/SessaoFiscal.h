@@ -69,3 +69,6 @@ TSessaoFiscal SessaoDaJanela(const QWidget* Janela);
 // The session of the first top-level window tied to one: the main window's, for work that starts without a
 // window of its own; none before a main window exists.
 std::optional<TSessaoFiscal> SessaoPrincipal();
+// For a lock a window leaves on the data module's datasets, which outlive it: the environment of Janela's session
+// (TSessaoFiscal::Ambiente) while Janela lives, then the main window's; raises EROZuException when neither is open.
+std::function<TpcnTipoAmbiente()> AmbienteDaJanela(const QWidget& Janela);

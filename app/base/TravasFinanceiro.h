@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <QVariant>
+
+#include "app/dados/MovimentosRemovidos.h"
+#include "fiscal/xml/pcnConversao.h"
 
 class TConexaoBanco;
 class Tfrmmodule;
@@ -16,6 +20,11 @@ class Tfrmmodule;
 
 // Locks the row of movement Movimento until the transaction ends; whether it is stored (a null number: none is).
 bool TravarMovimento(TConexaoBanco& Conexao, const QVariant& Movimento);
+
+// Inside the transaction that deletes movement Movimento, before its row goes: why it goes, with the number of the CT-e
+// it was made for, kept for the windows that still show it (MovimentosRemovidos.h). Every writer that deletes a
+// movement records it. Raises EBancoDados.
+void RegistrarRemocaoDoMovimento(TConexaoBanco& Conexao, const QVariant& Movimento, TMotivoRemocao Motivo);
 
 // Deletes the instalments the server holds for movement Movimento, after TravarMovimento: every one, or only the
 // open ones ("A PAGAR", "A RECEBER") when SoAbertas. How many were deleted.
@@ -44,8 +53,10 @@ inline constexpr const char* MovimentosLidosDeNovo =
 inline constexpr const char* DuplicatasLidasDeNovo =
     " As duplicatas foram lidas de novo: confira-as antes de alterá-las.";
 
-// "O MOVIMENTO 7 FOI EXCLUÍDO EM OUTRA ESTAÇÃO." and LidosDeNovo (OndeMudou tells where it went).
-std::string MovimentoExcluido(const std::string& Movimento, bool NaoRelido,
+// "O MOVIMENTO 7 FOI EXCLUÍDO EM OUTRA ESTAÇÃO." and LidosDeNovo (OndeMudou tells where it went); when the server
+// recorded why (RegistrarRemocaoDoMovimento), its CT-e and why follow the movement: "O MOVIMENTO 11, DO CT-e 12, FOI
+// EXCLUÍDO EM OUTRA ESTAÇÃO: o número do CT-e 12 foi inutilizado." Raises EBancoDados.
+std::string MovimentoExcluido(TConexaoBanco& Conexao, const QVariant& Movimento, bool NaoRelido,
                               const char* LidosDeNovo = MovimentosLidosDeNovo);
 // "A DUPLICATA 12 FOI EXCLUÍDA EM OUTRA ESTAÇÃO. As duplicatas foram lidas de novo: ..."
 std::string DuplicataExcluida(const std::string& Documento, bool NaoRelido);
@@ -57,4 +68,7 @@ std::string DuplicataExcluida(const std::string& Documento, bool NaoRelido);
 // whose instalment is no longer stored naming the instalment (ERegistroExcluido, ExclusaoRegistro.h): no open
 // instalment is ever stored without its movement. A delete goes on without the movement, whose settled instalments
 // may outlive it. A post or delete with the movement stored marks it as the desk's (TEscritaSemTomarParcelas).
-void TravarParcelasPeloMovimento(Tfrmmodule& Modulo);
+// A post that leaves the instalment open first locks the CT-e records of its movement (TravarCTeDoMovimento,
+// InutilizadoNaMesa.h) and is refused (EGravacaoRecusada) when one keeps no receivable in the environment Ambiente
+// gives (RecusaAbertaDeInutilizado).
+void TravarParcelasPeloMovimento(Tfrmmodule& Modulo, std::function<TpcnTipoAmbiente()> Ambiente);

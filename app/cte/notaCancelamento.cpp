@@ -125,7 +125,7 @@ bool GravarCancelamento(Tfrmmodule& Modulo, TDataSet& Nota) {
             ExigirChaveDoRegistro(
                 Modulo, Nota, NomeCancelamento,
                 "O cancelamento do CT-e " + Nota.FieldByName("NotaFiscal").AsString() + " foi registrado na SEFAZ");
-            ApagarFinanceiroCTe(Nota, true, Efeito);
+            ApagarFinanceiroCTe(Nota, true, TMotivoRemocao::CTeCancelado, Efeito);
             Nota.Conexao().Executar(
                 "UPDATE `notassai` SET `Cancelada` = 1, `Recebedor` = 'CANCELADA' WHERE `INDEX` = ?",
                 {Nota.FieldByName("INDEX").Value()});

@@ -15,6 +15,7 @@ constexpr TChaveUnica Chaves[] = {
     {"mdfe", "nummdfe_unico", "Já há um MDF-e com este número"},
     {"envio_cte", "PRIMARY", "Já há um envio deste CT-e em curso"},
     {"movimento_excluido_cte", "PRIMARY", "Já há uma exclusão do movimento deste CT-e registrada"},
+    {"movimento_removido", "PRIMARY", "Já há o motivo da exclusão deste movimento financeiro registrado"},
     {"inutilizacao_cte", "PRIMARY", "Já há esta inutilização de números de CT-e registrada"},
     {"chave_inutilizada_cte", "PRIMARY", "Já há esta chave de um envio sem resposta guardada com o número inutilizado"},
     {"marca_inutilizada_cte", "PRIMARY", "Já há uma marca de inutilização pendente deste CT-e"},

@@ -14,6 +14,7 @@
 #include "app/dados/IndicesBuscas.h"
 #include "app/dados/InutilizacoesCTe.h"
 #include "app/dados/MovimentosExcluidosCTe.h"
+#include "app/dados/MovimentosRemovidos.h"
 #include "app/dados/NumeroDocumento.h"
 #include "app/dados/SerieDocumento.h"
 #include "app/dados/TravaChaveCTe.h"
@@ -358,6 +359,7 @@ std::vector<std::string> InstrucoesContadores(const std::string& Banco) {
                 " PRIMARY KEY (`tabela`, `coluna`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4",
             InstrucaoEnviosCTe(Banco),
             InstrucaoMovimentosExcluidosCTe(Banco),
+            InstrucaoMovimentosRemovidos(Banco),
             InstrucaoInutilizacoesCTe(Banco),
             InstrucaoChavesInutilizadasCTe(Banco),
             InstrucaoMarcasPendentesCTe(Banco),

@@ -21,9 +21,10 @@ enum class TDocumentoProprio { CTe, MDFe };
 
 // The statements that make the program's own tables when missing, in the database Banco (empty: the connection's):
 // the counters of the documents' numbers and of the codes of new rows (AlocarCodigo), the CT-e being sent
-// (EnviosCTe.h), the CT-e movements the finance desk deleted (MovimentosExcluidosCTe.h), the CT-e numbers the
-// authority voided with the marks they left pending (InutilizacoesCTe.h), the lock rows of the keys (TravaChaveCTe.h)
-// and what the start did once (AtualizacoesUnicas.h). Schema statements: never inside a transaction.
+// (EnviosCTe.h), the CT-e movements the finance desk deleted (MovimentosExcluidosCTe.h), why each finance movement
+// deleted went (MovimentosRemovidos.h), the CT-e numbers the authority voided with the marks they left pending
+// (InutilizacoesCTe.h), the lock rows of the keys (TravaChaveCTe.h) and what the start did once (AtualizacoesUnicas.h).
+// Schema statements: never inside a transaction.
 std::vector<std::string> InstrucoesContadores(const std::string& Banco);
 // Runs them on the connection's database, and gives a send-mark table of an earlier version its columns
 // (AtualizarEnviosCTe).

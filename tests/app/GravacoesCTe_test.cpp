@@ -193,8 +193,9 @@ TEST_F(GravacoesCTe, InutilizadoNaoFicaComFinanceiro) {
         "O CT-e 7 está marcado como inutilizado: o financeiro dele foi excluído, menos o que foi "
         "quitado no financeiro, que ficou no movimento " +
         movimento +
-        ": \"DUPLICATA NFe7/1 DE 2\" (22,75, RECEBIDA). Estorne-o na tela do financeiro, se for o "
-        "caso.");
+        ": \"DUPLICATA NFe7/1 DE 2\" (22,75, RECEBIDA). Ele fica no financeiro como registro do que foi recebido, e a "
+        "baixa dele não é cancelada: se o valor for devolvido ao cliente, lance a devolução em CONTAS A PAGAR no "
+        "Controle Financeiro.");
     ClicarComMouse(J().BitBtn12);
     ClicarComMouse(J().BitBtn12);
     EXPECT_EQ(Parcelas("7"), "22.75 RECEBIDA DUPLICATA NFe7/1 DE 2");

@@ -12,7 +12,8 @@
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
 
-TFRMALTERAVALOR::TFRMALTERAVALOR(Tfrmmodule& Modulo, QWidget* Dono) : QDialog(Dono), modulo_(Modulo) {
+TFRMALTERAVALOR::TFRMALTERAVALOR(Tfrmmodule& Modulo, QWidget* Dono)
+    : QDialog(Dono), modulo_(Modulo), movimento_(Modulo, *this) {
     setObjectName("TFRMALTERAVALOR");
     setWindowTitle("ALTERACAO DE VALORES");
     // Shown without waiting from a window that is itself modal, it must take the input over that one.
@@ -39,6 +40,7 @@ TFRMALTERAVALOR::TFRMALTERAVALOR(Tfrmmodule& Modulo, QWidget* Dono) : QDialog(Do
 
 void TFRMALTERAVALOR::showEvent(QShowEvent* Evento) {
     QDialog::showEvent(Evento);
+    movimento_.Guardar();
     TDataSet& abertas = modulo_.DataSet("tblduplicli");
     const QString valor = TextoDaParcela(abertas, "Valor");
     edtValorAnterior->setText(valor);
@@ -47,9 +49,9 @@ void TFRMALTERAVALOR::showEvent(QShowEvent* Evento) {
 }
 
 void TFRMALTERAVALOR::Concluir() {
-    ExecutarMostrandoErro([this] {
+    movimento_.Executar([this] {
         if (baixas::Reparcelar(modulo_, edtRecebido->text().toStdString(), edtValorAnterior->text().toStdString(),
-                               edtProximaParcela->text().toStdString()))
+                               edtProximaParcela->text().toStdString(), movimento_.Numero()))
             close();
     });
     // Refused or failed, the instalments were read again: the value the rest is taken from is the one now shown.

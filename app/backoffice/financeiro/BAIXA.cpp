@@ -19,11 +19,14 @@
 #include "app/base/SessaoFiscal.h"
 #include "app/dados/module.h"
 
-TFRMBAIXA::TFRMBAIXA(Tfrmmodule& Modulo, QWidget* Dono) : QDialog(Dono), modulo_(Modulo) {
+TFRMBAIXA::TFRMBAIXA(Tfrmmodule& Modulo, QWidget* Dono) : QDialog(Dono), modulo_(Modulo), movimento_(Modulo, *this) {
     setObjectName("TFRMBAIXA");
     setWindowTitle("BAIXA DE DUPLICATAS");
     TDataSource& abertas = modulo_.DataSource("dtsdupliCLI");
     auto* layout = new QVBoxLayout(this);
+    lblMovimento = controles::Rotulo("lblMovimento", "", this);
+    movimento_.Legendar(lblMovimento);
+    layout->addWidget(lblMovimento);
     grdAbertas = new QTableView(this);
     grdAbertas->setObjectName("grdAbertas");
     grdAbertas->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -75,12 +78,13 @@ TFRMBAIXA::TFRMBAIXA(Tfrmmodule& Modulo, QWidget* Dono) : QDialog(Dono), modulo_
 
 void TFRMBAIXA::showEvent(QShowEvent* Evento) {
     QDialog::showEvent(Evento);
+    movimento_.Guardar();
     AjustarColunas(grdAbertas);
 }
 
 void TFRMBAIXA::Baixar() {
-    ExecutarMostrandoErro([this] {
-        if (baixas::Baixar(modulo_)) close();
+    movimento_.Executar([this] {
+        if (baixas::Baixar(modulo_, movimento_.Numero())) close();
     });
 }
 
@@ -88,6 +92,8 @@ void TFRMBAIXA::MostrarJanela(const char* Classe) {
     ExecutarMostrandoErro([&] {
         const TSessaoFiscal sessao = SessaoDaJanela(this);
         QWidget* janela = sessao.JanelaIniciada ? sessao.JanelaIniciada(Classe) : nullptr;
-        if (janela) janela->show();
+        if (!janela) return;
+        if (auto* dialogo = qobject_cast<QDialog*>(janela)) movimento_.FecharCom(*dialogo);
+        janela->show();
     });
 }

@@ -66,17 +66,36 @@ struct TMostrada {
 
 std::string Numero(const TMostrada& Mostrada) { return "A DUPLICATA " + Mostrada.Documento.toString().toStdString(); }
 
+// The movement the clerk chose locked by its number, the first lock of every writer of its instalments: refused
+// naming it, its CT-e and why it went when the server no longer holds it.
+void TravarEscolhido(Tfrmmodule& M, const QVariant& Escolhido) {
+    TDataSet& mov = Movimentos(M);
+    if (Escolhido.toLongLong() == mov.ValorGravado("Movimento").toLongLong())
+        TravarMovimento(M);
+    else if (!TravarMovimento(M.zconection_talvi, Escolhido))
+        throw ERegistroExcluido(MovimentoExcluido(M.zconection_talvi, Escolhido, mov.NaoRelido()));
+}
+
+// "MOVIMENTO 11, EM QUE ESTA JANELA FOI ABERTA: nada foi gravado."
+std::string TextoEscolhido(const QVariant& Escolhido) {
+    return "MOVIMENTO " + QString::number(Escolhido.toLongLong()).toStdString() +
+           ", EM QUE ESTA JANELA FOI ABERTA: nada foi gravado.";
+}
+
 // The instalment shown read from the server and locked until the transaction ends, so that no other station settles
 // or changes it meanwhile. When it is no longer in the situation and of the value the window shows (another station,
-// or the failed run the window still shows, settled, split, changed or reopened it), raises naming both: the
-// transaction writes nothing and the instalments are read again. An instalment not stored yet has nothing to compare.
-void ConferirNoServidor(Tfrmmodule& M, const TMostrada& Mostrada) {
+// or the failed run the window still shows, settled, split, changed or reopened it), raises naming both, and when it
+// is not one of the movement Escolhido, naming that: the transaction writes nothing and the instalments are read
+// again. An instalment not stored yet has nothing to compare.
+void ConferirNoServidor(Tfrmmodule& M, const TMostrada& Mostrada, const QVariant& Escolhido) {
     if (Mostrada.Documento.isNull()) return;
-    const auto lida = M.zconection_talvi.Consultar("SELECT Quitado, Valor FROM lancpag WHERE Documento = ? FOR UPDATE",
-                                                   {Mostrada.Documento});
+    const auto lida = M.zconection_talvi.Consultar(
+        "SELECT Quitado, Valor, Numnota FROM lancpag WHERE Documento = ? FOR UPDATE", {Mostrada.Documento});
     const std::string onde = OndeMudou(Mostrada.NaoRelida);
     if (lida.empty())
         throw EROZuException(DuplicataExcluida(Mostrada.Documento.toString().toStdString(), Mostrada.NaoRelida));
+    if (lida[0][2].toLongLong() != Escolhido.toLongLong())
+        throw EROZuException(Numero(Mostrada) + " NÃO É DO " + TextoEscolhido(Escolhido) + DuplicatasLidasDeNovo);
     const std::string quitadoAgora = lida[0][0].toString().toStdString();
     const double valorAgora = lida[0][1].toDouble();
     if (quitadoAgora == Mostrada.Quitado && std::abs(valorAgora - Mostrada.Valor) < 0.005) return;
@@ -85,13 +104,18 @@ void ConferirNoServidor(Tfrmmodule& M, const TMostrada& Mostrada) {
                          Situacao(quitadoAgora, valorAgora) + "." + DuplicatasLidasDeNovo);
 }
 
-// Runs the steps on the instalment the clerk stands on in P, shown worth Valor: checked on the server before the
-// rows are read again, and stood on again by its key after, so that they never fall on another instalment.
-void NaMostrada(Tfrmmodule& M, TDataSet& P, double Valor, const std::function<void()>& Passos) {
+// Runs the steps on the instalment the clerk stands on in P, shown worth Valor, of the movement Movimento the clerk
+// chose (null: the current one): checked on the server before the rows are read again, and stood on again by its key
+// after, so that they never fall on another instalment or movement.
+void NaMostrada(Tfrmmodule& M, TDataSet& P, double Valor, const QVariant& Movimento,
+                const std::function<void()>& Passos) {
     const TMostrada mostrada{P.FieldByName("Documento").Value(), Campo(P, "Quitado"), Valor, P.NaoRelido()};
+    const QVariant escolhido = Movimento.isNull() ? Movimentos(M).ValorGravado("Movimento") : Movimento;
     EmTransacaoFinanceira(
         M,
         [&] {
+            if (Movimentos(M).ValorGravado("Movimento").toLongLong() != escolhido.toLongLong())
+                throw EROZuException("O CONTROLE FINANCEIRO NÃO ESTÁ MAIS NO " + TextoEscolhido(escolhido));
             const bool sobre = mostrada.Documento.isNull() || P.FieldByName("Documento").Value() == mostrada.Documento;
             if (!sobre && !P.Locate("Documento", {mostrada.Documento}))
                 throw EROZuException(Numero(mostrada) + " NÃO ESTÁ MAIS ENTRE AS DESTE MOVIMENTO." +
@@ -99,8 +123,8 @@ void NaMostrada(Tfrmmodule& M, TDataSet& P, double Valor, const std::function<vo
             Passos();
         },
         [&] {
-            TravarMovimento(M);
-            ConferirNoServidor(M, mostrada);
+            TravarEscolhido(M, escolhido);
+            ConferirNoServidor(M, mostrada, escolhido);
         });
 }
 
@@ -110,13 +134,13 @@ void Reabrir(Tfrmmodule& M) {
 
 }  // namespace
 
-bool Baixar(Tfrmmodule& M) {
+bool Baixar(Tfrmmodule& M, const QVariant& Movimento) {
     TDataSet& p = Abertas(M);
     const auto lado = Conferir(M, p, SemAberta);
     if (!lado) return false;
     // A whole instalment settled leaves the movement's instalments to the CT-e's stores as they were.
     const TEscritaSemTomarParcelas inteira;
-    NaMostrada(M, p, p.FieldByName("Valor").AsFloat(), [&] {
+    NaMostrada(M, p, p.FieldByName("Valor").AsFloat(), Movimento, [&] {
         TDataSet& mov = Movimentos(M);
         p.Edit();
         Texto(p, "ContaBanco", "Caixa");
@@ -133,7 +157,7 @@ bool Baixar(Tfrmmodule& M) {
 }
 
 bool Reparcelar(Tfrmmodule& M, const std::string& Recebido, const std::string& ValorAnterior,
-                const std::string& Vencimento) {
+                const std::string& Vencimento, const QVariant& Movimento) {
     TDataSet& p = Abertas(M);
     const auto lado = Conferir(M, p, SemAberta);
     if (!lado) return false;
@@ -141,7 +165,7 @@ bool Reparcelar(Tfrmmodule& M, const std::string& Recebido, const std::string& V
     const double anterior = TextoParaDecimalSistema(ValorAnterior);
     const double resto = anterior - recebido;
     const TDateTime vencimento = DataDigitada(Vencimento);
-    NaMostrada(M, p, anterior, [&] {
+    NaMostrada(M, p, anterior, Movimento, [&] {
         TDataSet& mov = Movimentos(M);
         const QVariant numnota = p.FieldByName("Numnota").Value();
         // The rest is still the same instalment: it keeps its history and kind.
@@ -171,13 +195,14 @@ bool Reparcelar(Tfrmmodule& M, const std::string& Recebido, const std::string& V
     return true;
 }
 
-bool AlterarValorEData(Tfrmmodule& M, const std::string& NovoValor, const std::string& Vencimento) {
+bool AlterarValorEData(Tfrmmodule& M, const std::string& NovoValor, const std::string& Vencimento,
+                       const QVariant& Movimento) {
     TDataSet& p = Abertas(M);
     const auto lado = Conferir(M, p, SemAberta);
     if (!lado) return false;
     const double valor = TextoParaDecimalSistema(NovoValor);
     const TDateTime vencimento = DataDigitada(Vencimento);
-    NaMostrada(M, p, p.FieldByName("Valor").AsFloat(), [&] {
+    NaMostrada(M, p, p.FieldByName("Valor").AsFloat(), Movimento, [&] {
         TDataSet& mov = Movimentos(M);
         p.Edit();
         ValorMonetario(p, "Valor", valor);
@@ -196,11 +221,11 @@ bool AlterarValorEData(Tfrmmodule& M, const std::string& NovoValor, const std::s
     return true;
 }
 
-bool CancelarBaixa(Tfrmmodule& M) {
+bool CancelarBaixa(Tfrmmodule& M, const QVariant& Movimento) {
     TDataSet& q = Quitadas(M);
     const auto lado = Conferir(M, q, SemQuitada);
     if (!lado) return false;
-    NaMostrada(M, q, q.FieldByName("Valor").AsFloat(), [&] {
+    NaMostrada(M, q, q.FieldByName("Valor").AsFloat(), Movimento, [&] {
         TDataSet& mov = Movimentos(M);
         q.Edit();
         Texto(q, "Quitado", lado->Aberta());

@@ -17,11 +17,15 @@
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
 
-TFRMCANCELAMENTO::TFRMCANCELAMENTO(Tfrmmodule& Modulo, QWidget* Dono) : QDialog(Dono), modulo_(Modulo) {
+TFRMCANCELAMENTO::TFRMCANCELAMENTO(Tfrmmodule& Modulo, QWidget* Dono)
+    : QDialog(Dono), modulo_(Modulo), movimento_(Modulo, *this) {
     setObjectName("TFRMCANCELAMENTO");
     setWindowTitle("CANCELAMENTO DE DUPLICATAS");
     TDataSource& quitadas = modulo_.DataSource("DTSQUITADOS");
     auto* layout = new QVBoxLayout(this);
+    lblMovimento = controles::Rotulo("lblMovimento", "", this);
+    movimento_.Legendar(lblMovimento);
+    layout->addWidget(lblMovimento);
     grdQuitadas = new QTableView(this);
     grdQuitadas->setObjectName("grdQuitadas");
     grdQuitadas->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -51,8 +55,13 @@ TFRMCANCELAMENTO::TFRMCANCELAMENTO(Tfrmmodule& Modulo, QWidget* Dono) : QDialog(
     resize(537, 222);
 }
 
+void TFRMCANCELAMENTO::showEvent(QShowEvent* Evento) {
+    QDialog::showEvent(Evento);
+    movimento_.Guardar();
+}
+
 void TFRMCANCELAMENTO::CancelarBaixa() {
-    ExecutarMostrandoErro([this] {
-        if (baixas::CancelarBaixa(modulo_)) close();
+    movimento_.Executar([this] {
+        if (baixas::CancelarBaixa(modulo_, movimento_.Numero())) close();
     });
 }

@@ -25,6 +25,7 @@
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/Prompter.h"
 #include "app/base/SeletorData.h"
+#include "app/base/SessaoFiscal.h"
 #include "app/base/TravasFinanceiro.h"
 #include "app/dados/module.h"
 
@@ -51,7 +52,7 @@ TFRMCONSULTA1::TFRMCONSULTA1(Tfrmmodule& Modulo, QWidget* Dono)
     : QWidget(Dono, Qt::Window), modulo_(Modulo), titulo_("Relatorio de Lançamentos") {
     setObjectName("TFRMCONSULTA1");
     setWindowTitle("FRMCONSULTA1");
-    TravarParcelasPeloMovimento(Modulo);
+    TravarParcelasPeloMovimento(Modulo, AmbienteDaJanela(*this));
     Montar();
     resize(1024, 700);
     setWindowState(windowState() | Qt::WindowMaximized);

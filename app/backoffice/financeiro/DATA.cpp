@@ -13,7 +13,7 @@
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
 
-TFRMDATA::TFRMDATA(Tfrmmodule& Modulo, QWidget* Dono) : QDialog(Dono), modulo_(Modulo) {
+TFRMDATA::TFRMDATA(Tfrmmodule& Modulo, QWidget* Dono) : QDialog(Dono), modulo_(Modulo), movimento_(Modulo, *this) {
     setObjectName("TFRMDATA");
     setWindowTitle("VALOR E DATA");
     // Shown without waiting from a window that is itself modal, it must take the input over that one.
@@ -53,13 +53,16 @@ TFRMDATA::TFRMDATA(Tfrmmodule& Modulo, QWidget* Dono) : QDialog(Dono), modulo_(M
 
 void TFRMDATA::showEvent(QShowEvent* Evento) {
     QDialog::showEvent(Evento);
+    movimento_.Guardar();
     TDataSet& abertas = modulo_.DataSet("tblduplicli");
     edtValor->setText(TextoDaParcela(abertas, "Valor"));
     edtData->setText(TextoDaParcela(abertas, "DataVencimento"));
 }
 
 void TFRMDATA::Concluir() {
-    ExecutarMostrandoErro([this] {
-        if (baixas::AlterarValorEData(modulo_, edtValor->text().toStdString(), edtData->text().toStdString())) close();
+    movimento_.Executar([this] {
+        if (baixas::AlterarValorEData(modulo_, edtValor->text().toStdString(), edtData->text().toStdString(),
+                                      movimento_.Numero()))
+            close();
     });
 }

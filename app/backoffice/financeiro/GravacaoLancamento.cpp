@@ -7,6 +7,7 @@
 #include <QLabel>
 
 #include "app/backoffice/financeiro/LANCA1.h"
+#include "app/backoffice/financeiro/MovimentoDaJanela.h"
 #include "app/backoffice/financeiro/PlanoParcelas.h"
 #include "app/backoffice/financeiro/TransacaoFinanceira.h"
 #include "app/base/CamposDataSet.h"
@@ -131,7 +132,7 @@ void Tfrmlanca1::Excluir() {
 // A move posts what the grids hold typed, refused when its movement or instalment was deleted meanwhile.
 void Tfrmlanca1::Mover(void (TDataSet::*Movimento)()) {
     ExecutarMostrandoErro([&] {
-        LerDeNovoSeExcluido({&Abertas(), &Quitadas()}, [&] { (Movimentos().*Movimento)(); });
+        NaMesa(modulo_, [&] { LerDeNovoSeExcluido({&Abertas(), &Quitadas()}, [&] { (Movimentos().*Movimento)(); }); });
         StatusDoMovimento();
     });
 }

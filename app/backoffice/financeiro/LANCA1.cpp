@@ -21,6 +21,7 @@
 
 #include "app/backoffice/comum/MoedaRetaguarda.h"
 #include "app/backoffice/financeiro/ListasLancamento.h"
+#include "app/backoffice/financeiro/MovimentoDaJanela.h"
 #include "app/backoffice/financeiro/TransacaoFinanceira.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/EdicoesPendentes.h"
@@ -86,7 +87,7 @@ QWidget* Campo(const char* Rotulo, QWidget* Controle, QWidget* Pai, QLabel** Leg
 Tfrmlanca1::Tfrmlanca1(Tfrmmodule& Modulo, QWidget* Dono) : QWidget(Dono, Qt::Window), modulo_(Modulo) {
     setObjectName("Tfrmlanca1");
     setWindowTitle("Controle Financeiro");
-    TravarParcelasPeloMovimento(Modulo);
+    TravarParcelasPeloMovimento(Modulo, AmbienteDaJanela(*this));
     Montar();
     LigarTeclado();
     resize(900, 550);
@@ -248,6 +249,8 @@ QWidget* Tfrmlanca1::MontarParcelas() {
         const char* Nome;
     } grades[] = {{"EM ABERTO", "dtsdupliCLI", &grdAbertas, &navAbertas, "grdAbertas"},
                   {"QUITADAS", "DTSQUITADOS", &grdQuitadas, &navQuitadas, "grdQuitadas"}};
+    // A refusal of the grids' clicks that leaves the desk on another movement names it.
+    const auto naMesa = [this](const std::function<void()>& Trabalho) { NaMesa(modulo_, Trabalho); };
     int coluna = 0;
     for (const auto& g : grades) {
         auto* grupo = new QGroupBox(g.Titulo, painel);
@@ -264,9 +267,11 @@ QWidget* Tfrmlanca1::MontarParcelas() {
             AjustarColunas(grade);
             PedirLarguraDasColunas(grade);
         };
+        modelo->Envolver = naMesa;
         const std::string navegador = std::string("nav") + (g.Nome + 3);
         *g.Navegador = new TNavegadorDados(navegador.c_str(), fonte, grupo, BotoesNavegador);
         (*g.Navegador)->setObjectName(QString::fromStdString(navegador));
+        (*g.Navegador)->Envolver = naMesa;
         dentro->addWidget(*g.Grade);
         dentro->addWidget(*g.Navegador);
         layout->addWidget(grupo, 0, coluna++);

@@ -54,7 +54,7 @@ void TravarMovimento(Tfrmmodule& M) {
     if (TravarMovimento(mov.Conexao(), numero)) return;
     // The movement typed over is left, its typing kept for the clerk.
     if (mov.State() == TDataSetState::dsEdit) mov.RecusarExcluido(mov.NaoRelido());
-    throw EROZuException(MovimentoExcluido(numero.toString().toStdString(), mov.NaoRelido()));
+    throw EROZuException(MovimentoExcluido(mov.Conexao(), numero, mov.NaoRelido()));
 }
 
 void ApagarMovimento(Tfrmmodule& M) {
@@ -69,6 +69,7 @@ void ApagarMovimento(Tfrmmodule& M) {
     const QVariant numero = mov.FieldByName("Movimento").Value();
     // Every instalment the server holds, those in neither view included (a state of their own).
     ApagarParcelasNoServidor(mov.Conexao(), numero, false);
+    RegistrarRemocaoDoMovimento(mov.Conexao(), numero, TMotivoRemocao::ExcluidoNoFinanceiro);
     mov.Delete();
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "app/backoffice/financeiro/MovimentoDaJanela.h"
+#include "app/base/InutilizadoNaMesa.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
@@ -37,15 +39,8 @@ bool Reler(Tfrmmodule& Modulo, const std::string& Movimento) {
     return relidos;
 }
 
-}  // namespace
-
-bool ParcelaVazia(TDataSet& Parcelas) {
-    return Parcelas.State() == TDataSetState::dsInsert && Parcelas.FieldByName("DataVencimento").IsNull() &&
-           Parcelas.FieldByName("Valor").IsNull();
-}
-
-void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Passos,
-                           const std::function<void()>& Conferir) {
+// The run itself, Passos on the desk's rows in one transaction.
+void Executar(Tfrmmodule& Modulo, const std::function<void()>& Passos, const std::function<void()>& Conferir) {
     // What a grid still holds typed goes into its row first, so that it is kept when the run fails; a value refused
     // is refused here, before the rollback's reading could drop it.
     std::vector<TDataSet::TMemoria> antes;
@@ -58,11 +53,15 @@ void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Pass
     ConferirAlterados(conferir);
     TDataSet& mov = Modulo.DataSet("tbllancamento");
     const std::string movimento = mov.Active() && !mov.IsEmpty() ? mov.FieldByName("Movimento").AsString() : "";
+    const QVariant gravado = mov.Active() && !mov.IsEmpty() ? mov.ValorGravado("Movimento") : QVariant();
     try {
         EmTransacao(Modulo.zconection_talvi, [&] {
+            // A CT-e's records first, as every writer of its finance locks them, before the movement's row.
+            TravarCTeDoMovimento(Modulo.zconection_talvi, gravado);
             if (Conferir) Conferir();
             for (TDataSet* d : DataSets(Modulo))
-                if (!d->RelerSeNaoRelido() && d == &mov) throw EROZuException(MovimentoExcluido(movimento, true));
+                if (!d->RelerSeNaoRelido() && d == &mov)
+                    throw EROZuException(MovimentoExcluido(Modulo.zconection_talvi, gravado, true));
             Passos();
         });
     } catch (const std::exception& Falha) {
@@ -71,4 +70,16 @@ void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Pass
         for (size_t i = 0; i < antes.size(); ++i) DataSets(Modulo)[i]->VoltarSemReler(std::move(antes[i]));
         RelancarAcrescido(Falha, TextoNaoRelido);
     }
+}
+
+}  // namespace
+
+bool ParcelaVazia(TDataSet& Parcelas) {
+    return Parcelas.State() == TDataSetState::dsInsert && Parcelas.FieldByName("DataVencimento").IsNull() &&
+           Parcelas.FieldByName("Valor").IsNull();
+}
+
+void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Passos,
+                           const std::function<void()>& Conferir) {
+    NaMesa(Modulo, [&] { Executar(Modulo, Passos, Conferir); });
 }

@@ -19,10 +19,12 @@ class Tfrmmodule;
 // read (the server out of reach), they go back to what they held before the run, the typing included, marked as not
 // read again (TDataSet::VoltarSemReler), and the failure says so.
 //
-// The steps act on the movement the window shows: when reading the rows again finds it no longer stored (the failed
-// run that left them, or another station, deleted it), the run is refused naming it, nothing written, and never
-// falls on another movement. Conferir, when given, runs first in the transaction, before any row is read again, to
-// check on the server what the window showed of the row the steps act on.
+// The CT-e records the movement the window shows was made for are locked first (TravarCTeDoMovimento), before anything
+// else, as every writer of a CT-e's finance locks them. The steps act on the movement the window shows: when reading
+// the rows again finds it no longer stored (the failed run that left them, or another station, deleted it), the run is
+// refused naming it, nothing written, and never falls on another movement; when the rows read again stand on another,
+// the refusal names it (NaMesa, MovimentoDaJanela.h). Conferir, when given, runs first in the transaction, before any
+// row is read again, to check on the server what the window showed of the row the steps act on.
 void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Passos,
                            const std::function<void()>& Conferir = {});
 

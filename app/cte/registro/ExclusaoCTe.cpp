@@ -9,7 +9,7 @@
 #include "platform/db/DataSet.h"
 
 void ApagarRegistroCTe(TDataSet& Nota, TDataSet& Itens, const std::optional<TLinhasDoRegistro>& Linhas) {
-    ApagarFinanceiroCTe(Nota, false, "nada foi excluído.");
+    ApagarFinanceiroCTe(Nota, false, TMotivoRemocao::CTeExcluido, "nada foi excluído.");
     // A mark of the finance desk's delete goes with the record it was left on.
     EsquecerMovimentoExcluidoCTe(Nota.Conexao(), Nota.FieldByName("INDEX").Value());
     const std::string numero = Nota.ValorGravado("NotaFiscal").toString().toStdString();

@@ -4,6 +4,7 @@
 
 #include "app/base/GravacoesCTe.h"
 #include "app/base/InutilizacaoRegistradaCTe.h"
+#include "app/base/InutilizadoNaMesa.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/ServicoChaveCTe.h"
 #include "app/base/SessaoFiscal.h"
@@ -86,8 +87,7 @@ std::string TextoFinanceiro(const TDesfechoOcupadoCTe& D) {
         texto += " O financeiro do CT-e " + numero + " foi excluído: " + TextoParcelasCTe(f.Apagadas) + ".";
     if (!f.Ficaram.empty())
         texto += " Do CT-e " + numero + " ficou no movimento " + f.Movimento.toString().toStdString() +
-                 " o que foi quitado no financeiro: " + TextoParcelasCTe(f.Ficaram) +
-                 ". Estorne-o na tela do financeiro, se for o caso.";
+                 " o que foi quitado no financeiro: " + TextoParcelasCTe(f.Ficaram) + ". " + QuitadoDoInutilizadoFica;
     return texto;
 }
 

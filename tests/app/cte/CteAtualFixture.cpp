@@ -18,6 +18,7 @@ JanelaCteAtual::JanelaCteAtual() : relogio_(EncodeDateTime(2023, 3, 9, 10, 20, 3
     CriarBancoDoEsquema(banco_.Conexao(), TBancoEsquema::Empresa, banco_.Nome());
     TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
     config.Empresa.Banco = banco_.Nome();
+    config.Empresa.LeituraConfirmada = true;
     config.Empresas.Banco = empresas_.Nome();
     modulo_.ConfigurarConexoes(config);
     modulo_.zconection_talvi.Conectar();

@@ -17,8 +17,9 @@
 
 // A main window on a company of the test server, as the CT-e editor leaves it: fresh installation and program
 // folders, the companies database with the company "ALFA BETA" (Belo Horizonte, MG) current in tblempresa, the
-// company's own database made from the schema with tblnota, tblitensnota and the spreadsheet datasets open, a
-// scripted prompter, fake timers and the clock fixed at 09/03/2023 10:20:30.
+// company's own database made from the schema (connected at READ COMMITTED, as the program connects) with tblnota,
+// tblitensnota and the spreadsheet datasets open, a scripted prompter, fake timers and the clock fixed at 09/03/2023
+// 10:20:30.
 class JanelaCteAtual : public ::testing::Test {
 protected:
     using TColunas = std::vector<std::pair<std::string, QVariant>>;

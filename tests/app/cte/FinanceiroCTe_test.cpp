@@ -233,7 +233,7 @@ TEST_F(FinanceiroCTe, CanceladoOuDenegadoNaoGeraFinanceiroAoGravar) {
         const std::unique_ptr<TEstacaoCTe> a = OutraEstacao("10");
         TDataSet& notaA = a->Modulo.DataSet("tblnota");
         EmTransacao(a->Modulo.zconection_talvi, [&] {
-            ApagarFinanceiroCTe(notaA, true, "nada foi excluído.");
+            ApagarFinanceiroCTe(notaA, true, TMotivoRemocao::CTeCancelado, "nada foi excluído.");
             if (!c.Marca) return;
             notaA.Edit();
             notaA.FieldByName(c.Marca).SetValue(c.Valor);

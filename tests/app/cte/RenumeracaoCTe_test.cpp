@@ -313,7 +313,9 @@ TEST_F(RenumeracaoCTe, OQueORegistroTemEAchadoPeloVinculo) {
                 EXPECT_EQ(Linhas(), "");
                 break;
             case TCaso::Cancelamento:
-                EmTransacao(modulo_.zconection_talvi, [&] { ApagarFinanceiroCTe(Nota(), true, "nada foi gravado."); });
+                EmTransacao(modulo_.zconection_talvi, [&] {
+                    ApagarFinanceiroCTe(Nota(), true, TMotivoRemocao::CTeCancelado, "nada foi gravado.");
+                });
                 break;
             case TCaso::ExclusaoNoFinanceiro:
                 ExcluirMovimentoNaMesa(J(), movimento);

@@ -181,9 +181,12 @@ TEST_F(InutilizacaoFinanceiro, OFinanceiroVaiComAResposta) {
                     case TRegistro::UmaQuitada:
                         aviso = "O financeiro do CT-e " + n + " é excluído: " + parcela2 +
                                 ", e fica o que já foi quitado no financeiro: " + parcela1 + "RECEBIDA). ";
-                        financeiro = " O financeiro do CT-e " + n + " foi excluído: " + parcela2 + ". Do CT-e " + n +
-                                     " ficou no movimento " + mov + " o que foi quitado no financeiro: " + parcela1 +
-                                     "RECEBIDA). Estorne-o na tela do financeiro, se for o caso.";
+                        financeiro =
+                            " O financeiro do CT-e " + n + " foi excluído: " + parcela2 + ". Do CT-e " + n +
+                            " ficou no movimento " + mov + " o que foi quitado no financeiro: " + parcela1 +
+                            "RECEBIDA). Ele fica no financeiro como registro do que foi recebido, e a baixa dele não é "
+                            "cancelada: se o valor "
+                            "for devolvido ao cliente, lance a devolução em CONTAS A PAGAR no Controle Financeiro.";
                         parcelas = "22.75 RECEBIDA";
                         lista = " / 22,75 RECEBIDA";
                         break;
@@ -222,7 +225,9 @@ TEST_F(InutilizacaoFinanceiro, OFinanceiroVaiComAResposta) {
                     const std::string recusa = BaixarNaMesaLida(*mesaLida);
                     // The movement is gone with the whole receivable, the open instalment alone beside a settled one.
                     EXPECT_NE(recusa.find(registro == TRegistro::APrazo
-                                              ? "O MOVIMENTO " + mov + " FOI EXCLUÍDO EM OUTRA ESTAÇÃO."
+                                              ? "O MOVIMENTO " + mov + ", DO CT-e " + n +
+                                                    ", FOI EXCLUÍDO EM OUTRA ESTAÇÃO: o número do CT-e " + n +
+                                                    " foi inutilizado."
                                               : " FOI EXCLUÍDA EM OUTRA ESTAÇÃO."),
                               std::string::npos)
                         << recusa;
@@ -284,7 +289,9 @@ TEST_F(InutilizacaoFinanceiro, AMesaNaHoraDaResposta) {
             EXPECT_TRUE(prompter_.Registro.back().ends_with(
                 Marcado + std::string(" O financeiro do CT-e ") + n + " foi excluído: " + parcela2 + ". Do CT-e " + n +
                 " ficou no movimento " + mov + " o que foi quitado no financeiro: " + parcela1 +
-                "RECEBIDA). Estorne-o na tela do financeiro, se for o caso."))
+                "RECEBIDA). Ele fica no financeiro como registro do que foi recebido, e a baixa dele não é cancelada: "
+                "se o valor "
+                "for devolvido ao cliente, lance a devolução em CONTAS A PAGAR no Controle Financeiro."))
                 << prompter_.Registro.back();
             EXPECT_EQ(Parcelas(), "22.75 RECEBIDA");
             continue;

@@ -388,9 +388,10 @@ TEST_F(ContasPagarReceber, QuitarOuMarcarParcelaExcluidaEmOutraEstacao) {
         }
         ASSERT_EQ(Consultar("SELECT COUNT(*) FROM lancpag WHERE Numnota = 7"), (TLinhas{{"0"}}));
 
-        prompter_.EsperarErro(
-            (c.SoAParcela ? "A DUPLICATA " + documento + " FOI EXCLUÍDA" : std::string("O MOVIMENTO 7 FOI EXCLUÍDO")) +
-            " EM OUTRA ESTAÇÃO. As duplicatas foram lidas de novo: confira-as antes de alterá-las.");
+        prompter_.EsperarErro((c.SoAParcela ? "A DUPLICATA " + documento + " FOI EXCLUÍDA EM OUTRA ESTAÇÃO."
+                                            : std::string("O MOVIMENTO 7 FOI EXCLUÍDO EM OUTRA ESTAÇÃO: ele foi "
+                                                          "excluído no financeiro (CONTROLE FINANCEIRO).")) +
+                              " As duplicatas foram lidas de novo: confira-as antes de alterá-las.");
         if (c.Marca)
             QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, oito);
         else

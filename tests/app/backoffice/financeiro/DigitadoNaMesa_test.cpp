@@ -72,7 +72,9 @@ TEST_F(DigitadoNaMesa, GravacoesDoCTeNaoGravamNemDescartamODigitado) {
                           "100 | A RECEBER | 30/10/2030 | DUPLICATA 001; 100 | A RECEBER | 29/11/2030 | DUPLICATA 002");
 
             if (c.Exclui && noProprio) {
-                prompter_.EsperarErroIniciado("O MOVIMENTO " + mov + " FOI EXCLUÍDO");
+                prompter_.EsperarErroIniciado("O MOVIMENTO " + mov +
+                                              ", DO CT-e 7, FOI EXCLUÍDO EM OUTRA ESTAÇÃO: o CT-e 7 foi excluído "
+                                              "(Excluir CTE).");
                 GravarNaMesa();
                 EXPECT_EQ(Parcelas(mov), "");
             } else {
@@ -152,7 +154,8 @@ TEST_F(DigitadoNaMesaAoCancelar, CancelamentoNaoGravaNemDescartaODigitado) {
         EXPECT_FALSE(DaMesa(mov));
         if (noProprio) {
             EXPECT_EQ(Parcelas(mov), "");
-            prompter_.EsperarErroIniciado("O MOVIMENTO " + mov + " FOI EXCLUÍDO");
+            prompter_.EsperarErroIniciado("O MOVIMENTO " + mov + ", DO CT-e " + numero +
+                                          ", FOI EXCLUÍDO EM OUTRA ESTAÇÃO: o CT-e " + numero + " foi cancelado.");
             GravarNaMesa();
         } else {
             EXPECT_EQ(Parcelas(mov), antes);

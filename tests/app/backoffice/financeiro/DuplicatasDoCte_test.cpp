@@ -272,7 +272,7 @@ TEST_F(Duplicatas, CanceladoOuDenegadoEmOutraEstacaoNaoGeraFinanceiro) {
                 const std::unique_ptr<TEstacaoCTe> outra = OutraEstacao("1234");
                 TDataSet& nota = outra->Modulo.DataSet("tblnota");
                 EmTransacao(outra->Modulo.zconection_talvi, [&] {
-                    ApagarFinanceiroCTe(nota, true, "nada foi excluído.");
+                    ApagarFinanceiroCTe(nota, true, TMotivoRemocao::CTeCancelado, "nada foi excluído.");
                     nota.Edit();
                     nota.FieldByName(s.Marca).SetValue(s.Valor);
                     nota.Post();

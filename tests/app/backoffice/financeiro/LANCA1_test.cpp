@@ -651,8 +651,11 @@ TEST_F(Financeiro, ExcluirDeNovoAposFalhaDoEnlace) {
         QTest::qWait(Recusa * 1000 + 500);
         if (c.Gravou)
             prompter_.EsperarErro("O MOVIMENTO " + std::to_string(numero) +
-                                  " FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA. "
-                                  "Os movimentos foram lidos de novo: confira-os antes de alterá-los.");
+                                  " FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA: "
+                                  "ele foi excluído no financeiro (CONTROLE FINANCEIRO). Os movimentos foram lidos "
+                                  "de novo: confira-os antes de alterá-los. O CONTROLE FINANCEIRO ESTÁ AGORA NO "
+                                  "MOVIMENTO " +
+                                  std::to_string(numero + 1) + ".");
         Clicar(*janela_, "btnExcluir");
         EXPECT_EQ(ColunaMov(numero, "Movimento"), "(nenhum)");
         EXPECT_TRUE(Parcelas(numero).empty());
@@ -1524,7 +1527,7 @@ TEST_F(Financeiro, MovimentoExcluidoEmOutraEstacaoNaoGanhaParcelas) {
         else
             prompter_.EsperarErro("O MOVIMENTO " + std::to_string(numero) +
                                   " FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os movimentos foram lidos de novo: confira-os antes "
-                                  "de alterá-los.");
+                                  "de alterá-los. O CONTROLE FINANCEIRO NÃO ESTÁ MAIS EM NENHUM MOVIMENTO.");
         if (forma)
             TrocarForma(*janela_, "30/60");
         else
@@ -1590,8 +1593,12 @@ TEST_F(Financeiro, ParcelaDigitadaDeMovimentoExcluidoEmOutraEstacao) {
         prompter_.EsperarErro(parcela ? "A DUPLICATA " + documento +
                                             " FOI EXCLUÍDA EM OUTRA ESTAÇÃO. As duplicatas foram lidas de novo: "
                                             "confira-as antes de alterá-las."
-                                      : "O MOVIMENTO 7 FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os movimentos foram lidos de "
-                                        "novo: confira-os antes de alterá-los.");
+                                      : "O MOVIMENTO 7, DO CT-e 10, FOI EXCLUÍDO EM OUTRA ESTAÇÃO: " +
+                                            std::string(c.Exclusao == TExclusao::Cte
+                                                            ? "o CT-e 10 foi excluído (Excluir CTE)"
+                                                            : "ele foi excluído no financeiro (CONTROLE FINANCEIRO)") +
+                                            ". Os movimentos foram lidos de novo: confira-os antes de alterá-los. O "
+                                            "CONTROLE FINANCEIRO ESTÁ AGORA NO MOVIMENTO 6.");
         Clicar(*janela_, "navAbertasGravar");
         EXPECT_EQ(Linhas(7), TLinhas{});
         EXPECT_EQ(abertas.State(), TDataSetState::dsBrowse);
@@ -1675,8 +1682,10 @@ TEST_F(Financeiro, ExcluirEnquantoOutraEstacaoBaixa) {
             const bool baixaPrimeiro = o.Ordem == TOrdem::BaixaAntes || o.Ordem == TOrdem::ExclusaoDuranteBaixa;
             EXPECT_EQ(b.Falha, baixaPrimeiro ? ""
                                              : "O MOVIMENTO " + std::to_string(numero) +
-                                                   " FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os movimentos foram lidos de "
-                                                   "novo: confira-os antes de alterá-los.");
+                                                   " FOI EXCLUÍDO EM OUTRA ESTAÇÃO: ele foi excluído no financeiro "
+                                                   "(CONTROLE FINANCEIRO). Os movimentos foram lidos de novo: "
+                                                   "confira-os antes de alterá-los. O CONTROLE FINANCEIRO NÃO ESTÁ "
+                                                   "MAIS EM NENHUM MOVIMENTO.");
             EXPECT_EQ(ColunaMov(numero, "Movimento"), "(nenhum)");
             EXPECT_EQ(Linhas(numero), TLinhas{});
             ++numero;

@@ -97,6 +97,10 @@ int TDataSet::RecordCount() const { return static_cast<int>(Total()); }
 
 int TDataSet::RecNo() const { return posicao_ < 0 ? 0 : static_cast<int>(Antes()) + posicao_ + 1; }
 
+bool TDataSet::ContagensConhecidas() const {
+    return !TemForaDaMemoria() || (trecho_.Total && (!trecho_.MaisAntes || trecho_.Antes));
+}
+
 TDataSet::TLinha& TDataSet::LinhaAtual() {
     if (posicao_ < 0 || posicao_ >= Conhecidas()) Falhar("não há registro atual");
     return linhas_[visiveis_[posicao_]];
@@ -304,13 +308,9 @@ void TDataSet::NovaLinha(bool NoFim) {
         const int i = IndiceCampo(campoDetalhe_);
         if (i >= 0) linha.Valores[i] = NormalizarValor(ValorMestre(), campos_[i], nome_);
     }
-    // Rows read in windows stand in their order: a row inserted among them stands where it was begun.
-    const size_t indice = janelas_ && !NoFim && !IsEmpty() ? visiveis_[posicao_] : linhas_.size();
-    linhas_.insert(linhas_.begin() + static_cast<long>(indice), std::move(linha));
-    for (size_t& v : visiveis_)
-        if (v >= indice) ++v;
+    linhas_.push_back(std::move(linha));
     const int onde = NoFim || IsEmpty() ? Conhecidas() : posicao_;
-    visiveis_.insert(visiveis_.begin() + onde, indice);
+    visiveis_.insert(visiveis_.begin() + onde, linhas_.size() - 1);
     posicao_ = onde;
     if (trecho_.Total) ++*trecho_.Total;
     vista_ = {};
@@ -389,7 +389,8 @@ void TDataSet::Post() {
     if (!Editando()) return;  // the row being inserted was stored by the save that failed
     TLinha& linha = LinhaAtual();
     ConferirLinha(linha);
-    const size_t indice = visiveis_[posicao_];
+    size_t indice = visiveis_[posicao_];
+    const bool nova = linha.Situacao == TSituacaoLinha::Inserida;
     if (cache_) {
         if (linha.Situacao == TSituacaoLinha::Lida) linha.Situacao = TSituacaoLinha::Alterada;
     } else {
@@ -400,6 +401,14 @@ void TDataSet::Post() {
     }
     estado_ = TDataSetState::dsBrowse;
     copiaEdicao_.clear();
+    // A row begun among rows read in windows follows every row once written, as one begun after them does.
+    if (nova && !cache_ && janelas_ && trecho_.MaisDepois) {
+        TLinha escrita = std::move(linhas_[indice]);
+        const std::optional<size_t> total = trecho_.Total;
+        Saltar({}, total ? std::optional<size_t>(*total - std::min<size_t>(*total, 1)) : std::nullopt, true, false);
+        linhas_.push_back(std::move(escrita));
+        indice = 0;
+    }
     AtualizarVisiveis(static_cast<int>(indice));
     Posicionar(posicao_, true);
 }

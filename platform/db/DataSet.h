@@ -169,6 +169,8 @@ public:
     // server once, when a window was read away from the first.
     int RecNo() const;
     bool IsEmpty() const { return visiveis_.empty(); }
+    // Whether RecordCount and RecNo answer without a statement to the server.
+    bool ContagensConhecidas() const;
 
     // Editing. Edit needs a current row: on an empty dataset it refuses ("Não há registro para alterar") and makes
     // no row, so that editing never leaves a blank row behind (EditarOuIniciar begins one where a new row is meant).
@@ -258,7 +260,7 @@ public:
     bool Filtered() const { return filtrado_; }
 
     // Order of the rows: for rows read in windows, the server's (its collation for texts, nulls first), ties by the
-    // key in the direction of the last column; for rows read whole, the client's, kept after every read and post.
+    // key; for rows read whole, the client's, kept after every read and post.
     void SetOrdem(std::vector<TOrdem> Ordem);
     const std::vector<TOrdem>& Ordem() const { return ordem_; }
 

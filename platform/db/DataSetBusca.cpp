@@ -16,9 +16,10 @@ namespace {
 
 // Candidates read at a time.
 constexpr size_t CandidatosPorBusca = 50;
-// The client holds a real number as the driver gave it, which for a FLOAT or a DECIMAL column may differ in its last
-// digits from the value the server compares: the candidates are those within this fraction of it.
-constexpr double MargemReal = 1e-6;
+// The client holds a real number as the driver gave it, which for a FLOAT column (given with six significant digits)
+// or a DECIMAL one may differ in its last digits from the value the server compares: the candidates are those within
+// this fraction of it.
+constexpr double MargemReal = 1e-5;
 
 }  // namespace
 

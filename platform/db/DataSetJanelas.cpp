@@ -68,16 +68,15 @@ bool TDataSet::PodeLerEmJanelas() const {
     return campos_[campo].Tipo == TTipoCampo::ftString || campos_[campo].Tipo == TTipoCampo::ftMemo;
 }
 
-// The dataset's order, else the text's, then the key's columns, which make it one row's own; they follow the direction
-// of the last column, so that one index serves the whole order.
+// The dataset's order, else the text's, then the key's columns ascending, which make it one row's own and keep rows of
+// equal values in the order they were stored.
 void TDataSet::DefinirOrdemJanelas() {
     ordemJanelas_.clear();
     for (const TOrdem& o : ordem_) ordemJanelas_.push_back({o.Campo, o.Descendente});
     if (ordem_.empty() && simples_) ordemJanelas_ = simples_->Ordem;
-    const bool descendente = !ordemJanelas_.empty() && ordemJanelas_.back().Descendente;
     for (const std::string& coluna : colunasChave_)
         if (std::ranges::none_of(ordemJanelas_, [&](const TColunaOrdem& o) { return SameText(o.Coluna, coluna); }))
-            ordemJanelas_.push_back({coluna, descendente});
+            ordemJanelas_.push_back({coluna, false});
 }
 
 // The text's own condition, the link to the master and the filter's server form; their values go to Valores.

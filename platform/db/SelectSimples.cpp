@@ -64,12 +64,12 @@ std::optional<std::vector<TPeca>> Pecas(std::string_view Sql) {
     return pecas;
 }
 
-bool E(const TPeca& Peca, const char* Palavra) {
+bool EhPalavra(const TPeca& Peca, const char* Palavra) {
     return Peca.Tipo == TTipoPeca::Palavra && SameText(Peca.Valor, Palavra);
 }
 
 // A column or table name: a bare word that is no keyword of the statement, or a backquoted name.
-bool Nome(const TPeca& Peca) {
+bool EhNome(const TPeca& Peca) {
     if (Peca.Tipo == TTipoPeca::Nome) return true;
     if (Peca.Tipo != TTipoPeca::Palavra || Peca.Valor.find('.') != std::string::npos) return false;
     for (const char* chave : {"select", "from", "where", "order", "by", "asc", "desc"})
@@ -110,35 +110,35 @@ std::optional<TSelectSimples> AnalisarSelectSimples(std::string_view Sql) {
     if (!p.empty() && p.back().Tipo == TTipoPeca::Sinal && p.back().Valor == ";") p.pop_back();
     size_t k = 0;
     const auto fim = [&] { return k >= p.size(); };
-    if (fim() || !E(p[k++], "select") || fim()) return std::nullopt;
+    if (fim() || !EhPalavra(p[k++], "select") || fim()) return std::nullopt;
     TSelectSimples s;
     const size_t inicioColunas = p[k].Inicio;
     if (p[k].Tipo == TTipoPeca::Sinal && p[k].Valor == "*") {
         ++k;
     } else {
         for (;;) {
-            if (fim() || !Nome(p[k++])) return std::nullopt;
+            if (fim() || !EhNome(p[k++])) return std::nullopt;
             if (fim() || p[k].Tipo != TTipoPeca::Sinal || p[k].Valor != ",") break;
             ++k;
         }
     }
     s.Colunas = std::string(Sql.substr(inicioColunas, p[k - 1].Fim - inicioColunas));
-    if (fim() || !E(p[k++], "from") || fim() || !Nome(p[k])) return std::nullopt;
+    if (fim() || !EhPalavra(p[k++], "from") || fim() || !EhNome(p[k])) return std::nullopt;
     s.Tabela = p[k++].Valor;
-    if (!fim() && E(p[k], "where")) {
+    if (!fim() && EhPalavra(p[k], "where")) {
         const size_t de = ++k;
-        while (!fim() && !(E(p[k], "order") && k + 1 < p.size() && E(p[k + 1], "by"))) ++k;
+        while (!fim() && !(EhPalavra(p[k], "order") && k + 1 < p.size() && EhPalavra(p[k + 1], "by"))) ++k;
         const std::optional<size_t> marcas = MarcasDaCondicao(p, de, k);
         if (!marcas) return std::nullopt;
         s.Marcas = *marcas;
         s.Condicao = std::string(Sql.substr(p[de].Inicio, p[k - 1].Fim - p[de].Inicio));
     }
-    if (!fim() && E(p[k], "order")) {
+    if (!fim() && EhPalavra(p[k], "order")) {
         k += 2;
         for (;;) {
-            if (fim() || !Nome(p[k])) return std::nullopt;
+            if (fim() || !EhNome(p[k])) return std::nullopt;
             TColunaOrdem o{p[k++].Valor};
-            if (!fim() && (E(p[k], "asc") || E(p[k], "desc"))) o.Descendente = E(p[k++], "desc");
+            if (!fim() && (EhPalavra(p[k], "asc") || EhPalavra(p[k], "desc"))) o.Descendente = EhPalavra(p[k++], "desc");
             s.Ordem.push_back(o);
             if (fim() || p[k].Tipo != TTipoPeca::Sinal || p[k].Valor != ",") break;
             ++k;

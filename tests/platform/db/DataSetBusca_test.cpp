@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "BancoTeste.h"
+#include "CustoServidor.h"
 #include "ValoresTeste.h"
 #include "platform/db/DataSet.h"
 
@@ -39,11 +40,7 @@ protected:
             std::to_string(Linhas) +
             ") SELECT n / 10, IF(n % 3 = 0, 'NF', 'DP'), n * 1.1, n * 0.37, DATE_ADD('2020-01-01', INTERVAL n % 1000 "
             "DAY), CONCAT('Nome ', n), IF(n % 2 = 1, 'X', IF(n % 50 = 0, 'x', 'E')) FROM s");
-        c().AoEnviar = [this](const std::string& Sql, const std::vector<QVariant>& Valores) {
-            if (gravando_) enviadas_.push_back({Sql, Valores});
-        };
     }
-    void TearDown() override { c().AoEnviar = nullptr; }
     TConexaoBanco& c() { return banco_.Conexao(); }
     // A column of row N as a dataset reads it (a FLOAT, say, as the driver gives it).
     QVariant ComoLido(int N, const char* Coluna) {
@@ -52,53 +49,16 @@ protected:
         q.Open();
         return q.FieldByName(Coluna).Value();
     }
-
-    // The rows the server examined for this session's statements (its handler counters).
-    int64_t Examinadas() {
-        int64_t n = 0;
-        for (const auto& l : c().Consultar("SHOW SESSION STATUS LIKE 'Handler_read%'")) n += l[1].toLongLong();
-        return n;
-    }
-    // The rows examined while Passo ran, its statements kept.
+    // The rows examined while Passo ran; its statements are kept.
     int64_t Custo(const std::function<void()>& Passo) {
-        const int64_t antes = Examinadas();
-        gravando_ = true;
-        Passo();
-        gravando_ = false;
-        return Examinadas() - antes;
-    }
-    int Contagens(size_t Desde = 0) const {
-        int n = 0;
-        for (size_t k = Desde; k < enviadas_.size(); ++k) n += enviadas_[k].Sql.find("COUNT(") != std::string::npos;
-        return n;
-    }
-    // Every SELECT sent, explained by the server with its values: each table read through an index, none read whole;
-    // an index walked in order ("index") only up to a LIMIT.
-    void ConferirPlanos() {
-        int explicadas = 0;
-        for (const auto& e : enviadas_) {
-            if (!e.Sql.starts_with("SELECT") || e.Sql.find("information_schema") != std::string::npos) continue;
-            ++explicadas;
-            const TResultadoConsulta plano = c().Ler("EXPLAIN " + e.Sql, e.Valores);
-            const auto coluna = [&](const char* Nome) {
-                return std::find(plano.Colunas.begin(), plano.Colunas.end(), Nome) - plano.Colunas.begin();
-            };
-            for (const auto& linha : plano.Linhas) {
-                const std::string tipo = linha[coluna("type")].toString().toStdString();
-                EXPECT_FALSE(linha[coluna("key")].toString().isEmpty()) << e.Sql;
-                EXPECT_NE(tipo, "ALL") << e.Sql;
-                if (tipo == "index") EXPECT_NE(e.Sql.find(" LIMIT "), std::string::npos) << e.Sql;
-            }
-        }
-        EXPECT_GT(explicadas, 0);
+        ultimo_ = MedirCusto(c(), Passo);
+        contagens_ += ultimo_.Contagens();
+        enviadas_.Instrucoes.insert(enviadas_.Instrucoes.end(), ultimo_.Instrucoes.begin(), ultimo_.Instrucoes.end());
+        return ultimo_.Examinadas;
     }
 
-    struct TEnviada {
-        std::string Sql;
-        std::vector<QVariant> Valores;
-    };
-    std::vector<TEnviada> enviadas_;
-    bool gravando_ = false;
+    TCustoServidor enviadas_, ultimo_;
+    int contagens_ = 0;
     TBancoTemporario banco_;
 };
 
@@ -153,7 +113,8 @@ TEST_F(DataSetBusca, CadaOperacaoExaminaUmaJanela) {
     } variantes[] = {{"no grid", false, false}, {"a grid", true, false}, {"ordered by date, no grid", false, true}};
     for (const auto& v : variantes) {
         SCOPED_TRACE(v.Caso);
-        enviadas_.clear();
+        enviadas_ = {};
+        contagens_ = 0;
         TTable t("movs", c(), "movimentos");
         t.DefinirCampos(Campos());
         t.SetFilter(TFiltroIgual{"Saida", "X"});
@@ -166,11 +127,10 @@ TEST_F(DataSetBusca, CadaOperacaoExaminaUmaJanela) {
         for (const TLocalizar& l : Localizacoes(ComoLido(19989, "Valor"))) {
             SCOPED_TRACE(l.Caso);
             bool achado = false;
-            const size_t contagens = enviadas_.size();
             // With a grid, the row's line: the rows before its key.
             const int64_t antes = v.Grade ? l.N : 0;
             EXPECT_LE(Custo([&] { achado = t.Locate(l.Campos, l.Valores); }), 3 * UmaJanela + antes);
-            EXPECT_LE(Contagens(contagens), v.Grade ? 1 : 0);
+            EXPECT_LE(ultimo_.Contagens(), v.Grade ? 1 : 0);
             ASSERT_EQ(achado, l.N != 0);
             if (!achado) continue;
             EXPECT_DOUBLE_EQ(t.FieldByName("Movimento").AsFloat(), Movimento(l.N));
@@ -196,9 +156,8 @@ TEST_F(DataSetBusca, CadaOperacaoExaminaUmaJanela) {
         EXPECT_EQ(c().Consultar("SELECT `Nome` FROM `movimentos` WHERE `Movimento` = ?", {Movimento(1501)})[0][0],
                   Q("Nome alterado"));
         if (v.Grade) EXPECT_EQ(t.RecordCount(), todas);
-        if (!v.Grade) EXPECT_EQ(Contagens(), 0);
-        gravando_ = false;
-        ConferirPlanos();
+        if (!v.Grade) EXPECT_EQ(contagens_, 0);
+        EXPECT_GT(ConferirPlanos(c(), enviadas_), 0);
     }
 }
 

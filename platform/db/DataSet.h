@@ -441,7 +441,7 @@ private:
     QVariant ValorMestre() const;
 
     // Reading in windows (DataSetJanelas.cpp). linhas_ holds a stretch of the rows in the window's order, rows begun
-    // here inserted where they were begun (Append's after every row); trecho_ says what lies around it.
+    // here after them; trecho_ says what lies around it.
     const std::vector<std::string>& ColunasChave(const std::string& Tabela);
     bool PodeLerEmJanelas() const;
     void DefinirOrdemJanelas();
@@ -487,10 +487,7 @@ private:
     void SemRepetidas(std::vector<TLinha>& Lidas) const;
     int Conhecidas() const { return static_cast<int>(visiveis_.size()); }
     // A row of the dataset's gone from memory by its own doing (a delete, an insert cancelled): one fewer counted.
-    void Descontar() {
-        if (trecho_.Total && *trecho_.Total > 0) --*trecho_.Total;
-        vista_ = {};
-    }
+    void Descontar();
     bool NoPrimeiro() const;
     // Reads the rows again and returns to the same row (by key) when it is still there: rows read in windows from
     // that row, where the stretch stood (NoLugar), else from the first.
@@ -578,7 +575,6 @@ private:
     bool camposDeclarados_ = false;
     TDataSetState estado_ = TDataSetState::dsInactive;
 
-    // Rows are read from the server as they are first asked for, through const readers (a grid) as well.
     std::vector<TLinha> linhas_;
     std::vector<TLinha> apagadas_;  // deletes waiting for ApplyUpdates
     std::vector<size_t> visiveis_;  // indices into linhas_, filtered and ordered
@@ -589,8 +585,8 @@ private:
     TFiltroRegistro filtro_;
     std::optional<TFiltroIgual> filtroIgual_;  // the filter's server form, when it has one
     bool filtrado_ = false;
-    bool janelas_ = false;  // read in windows: rows may stand outside memory
-    std::optional<TSelectSimples> simples_;     // what the text reads, when it reads one table's rows
+    bool janelas_ = false;                    // read in windows: rows may stand outside memory
+    std::optional<TSelectSimples> simples_;   // what the text reads, when it reads one table's rows
     std::vector<TColunaOrdem> ordemJanelas_;  // the order windows are read in, the key's columns last
     // What stands around the rows in memory read in windows.
     struct TTrecho {
@@ -601,7 +597,7 @@ private:
         std::optional<size_t> Antes;  // the visible rows before the stretch, once known
         std::optional<size_t> Total;  // every visible row, once known; carried through the dataset's own changes
     };
-    mutable TTrecho trecho_;
+    mutable TTrecho trecho_;  // counted when first asked for, through const readers (a grid) as well
     // Rows a grid showed away from the stretch, from absolute position Inicio.
     struct TVista {
         size_t Inicio = 0;

@@ -96,8 +96,8 @@ std::string TDataSet::CondicaoJanelas(std::vector<QVariant>& Valores) const {
         // trailing blanks); the client's, byte for byte with a null as "", stands beside it.
         const std::string coluna = Identificador(filtroIgual_->Campo);
         const QVariant valor = QString::fromStdString(filtroIgual_->Valor);
-        condicao = Juntar(condicao, filtroIgual_->Valor.empty() ? "(" + coluna + " = ? OR " + coluna + " IS NULL)"
-                                                                 : coluna + " = ?");
+        condicao = Juntar(
+            condicao, filtroIgual_->Valor.empty() ? "(" + coluna + " = ? OR " + coluna + " IS NULL)" : coluna + " = ?");
         condicao = Juntar(condicao, "CAST(COALESCE(" + coluna + ", '') AS BINARY) = CAST(? AS BINARY)");
         Valores.insert(Valores.end(), {valor, valor});
     }
@@ -307,6 +307,11 @@ void TDataSet::LimitarMemoria() {
     linhas_.erase(linhas_.begin() + static_cast<long>(tras), linhas_.end());
     linhas_.erase(linhas_.begin(), linhas_.begin() + static_cast<long>(frente));
     AtualizarVisiveis(static_cast<int>(atual - frente));
+}
+
+void TDataSet::Descontar() {
+    if (trecho_.Total && *trecho_.Total > 0) --*trecho_.Total;
+    vista_ = {};
 }
 
 size_t TDataSet::Contar(const std::string& Posicao, std::vector<QVariant> Valores) const {

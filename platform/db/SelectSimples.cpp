@@ -78,8 +78,8 @@ bool EhNome(const TPeca& Peca) {
 }
 
 // Words that would make a condition more than a test of each row of the table by itself.
-constexpr const char* Proibidas[] = {"select", "from",  "join",   "union",  "group",     "having", "limit",
-                                     "offset", "into",  "for",    "lock",   "procedure", "window", "over",
+constexpr const char* Proibidas[] = {"select", "from",  "join",   "union",     "group",     "having", "limit",
+                                     "offset", "into",  "for",    "lock",      "procedure", "window", "over",
                                      "order",  "share", "except", "intersect", "returning"};
 
 // Checks the condition's pieces and counts its marks; none when it is not a condition of the rows alone.
@@ -138,7 +138,8 @@ std::optional<TSelectSimples> AnalisarSelectSimples(std::string_view Sql) {
         for (;;) {
             if (fim() || !EhNome(p[k])) return std::nullopt;
             TColunaOrdem o{p[k++].Valor};
-            if (!fim() && (EhPalavra(p[k], "asc") || EhPalavra(p[k], "desc"))) o.Descendente = EhPalavra(p[k++], "desc");
+            if (!fim() && (EhPalavra(p[k], "asc") || EhPalavra(p[k], "desc")))
+                o.Descendente = EhPalavra(p[k++], "desc");
             s.Ordem.push_back(o);
             if (fim() || p[k].Tipo != TTipoPeca::Sinal || p[k].Valor != ",") break;
             ++k;

@@ -416,17 +416,19 @@ class MilharesDeCtesNoMdfe : public BuscasMdfe {
 protected:
     MilharesDeCtesNoMdfe() {
         banco_.Conexao().Executar("SET SESSION max_recursive_iterations = 100000");
-        banco_.Conexao().Executar("INSERT INTO notassai (NotaFiscal, Chave_acesso, Saida, Enviada, TipoDocFisc, mdfeenviado, averbacao, "
-                 "Transportador, `Cnpj/CpfTRANSP`, Campo2, PlacaVeiculo, UFveiculo) WITH RECURSIVE s AS (SELECT 1 AS n "
-                 "UNION ALL SELECT n + 1 FROM s WHERE n < " +
-                 std::to_string(MilharesNoMdfe) +
-                 ") SELECT n, CONCAT('K', n), 'X', 1, '1', '0', CONCAT('AV-', n), 'JOSE DA SILVA', '12345678909', "
-                 "'RNTRC01', 'ABC1D23', 'MG' FROM s");
-        banco_.Conexao().Executar("INSERT INTO itensnota (NumNota, LocalEstoque, FCI, Modbc, Referencia, QteComprada, ValorUnit, "
-                 "ValorTotal, ICMSSN500, Descprod, IPI, incluidomdfe, mdfeenviado, cteenviado) SELECT NotaFiscal, "
-                 "CONCAT('NF', NotaFiscal, '-', k.k), 'BELO HORIZONTE', 'MG', '3106200', '1', 10, 2500, '30110000', "
-                 "CONCAT('CLIENTE ', NotaFiscal), '09/03/2023', '0', '0', '0' FROM notassai, (SELECT 1 AS k UNION ALL "
-                 "SELECT 2) AS k ORDER BY NotaFiscal + 0, k.k");
+        banco_.Conexao().Executar(
+            "INSERT INTO notassai (NotaFiscal, Chave_acesso, Saida, Enviada, TipoDocFisc, mdfeenviado, averbacao, "
+            "Transportador, `Cnpj/CpfTRANSP`, Campo2, PlacaVeiculo, UFveiculo) WITH RECURSIVE s AS (SELECT 1 AS n "
+            "UNION ALL SELECT n + 1 FROM s WHERE n < " +
+            std::to_string(MilharesNoMdfe) +
+            ") SELECT n, CONCAT('K', n), 'X', 1, '1', '0', CONCAT('AV-', n), 'JOSE DA SILVA', '12345678909', "
+            "'RNTRC01', 'ABC1D23', 'MG' FROM s");
+        banco_.Conexao().Executar(
+            "INSERT INTO itensnota (NumNota, LocalEstoque, FCI, Modbc, Referencia, QteComprada, ValorUnit, "
+            "ValorTotal, ICMSSN500, Descprod, IPI, incluidomdfe, mdfeenviado, cteenviado) SELECT NotaFiscal, "
+            "CONCAT('NF', NotaFiscal, '-', k.k), 'BELO HORIZONTE', 'MG', '3106200', '1', 10, 2500, '30110000', "
+            "CONCAT('CLIENTE ', NotaFiscal), '09/03/2023', '0', '0', '0' FROM notassai, (SELECT 1 AS k UNION ALL "
+            "SELECT 2) AS k ORDER BY NotaFiscal + 0, k.k");
         EXPECT_TRUE(CriarIndicesCTe(banco_.Conexao()).empty());
     }
     TCustoServidor Custo(const std::function<void()>& Passo) {
@@ -452,10 +454,10 @@ protected:
 
 // The pick over thousands of CT-e, for a manifest not a carrier's (the CT-e not in a manifest, "tipodocfisc=1", beside
 // every invoice line) and for a carrier's (the invoice lines free to pick), as a clerk uses it: the window opens on the
-// first lines and CT-e in their order, Ctrl+End takes the list to its last line, a search by number lists that CT-e's lines, one by client the lines
-// of its clients, and a double click on a line picks its CT-e into the manifest. Each brings the station a few windows
-// of rows and the memory holds a few windows, whatever the size of the tables; the server reads no more than those
-// windows and what the grids count, the search by a part of a name aside.
+// first lines and CT-e in their order, Ctrl+End takes the list to its last line, a search by number lists that CT-e's
+// lines, one by client the lines of its clients, and a double click on a line picks its CT-e into the manifest. Each
+// brings the station a few windows of rows and the memory holds a few windows, whatever the size of the tables; the
+// server reads no more than those windows and what the grids count, the search by a part of a name aside.
 TEST_F(MilharesDeCtesNoMdfe, CadaCliqueLeAsJanelasQueMostra) {
     const struct {
         const char* Caso;
@@ -483,14 +485,15 @@ TEST_F(MilharesDeCtesNoMdfe, CadaCliqueLeAsJanelasQueMostra) {
         EXPECT_LE(fim.Examinadas, 4 * JanelaMdfe);
 
         const TCustoServidor numero = Custo([&] { Digitar(L().edtCte, c.Numero); });
-        EXPECT_EQ(Mostrados(L().DBGrid1, 1, 5), (std::vector<std::string>{std::string("NF") + c.Numero + "-1",
-                                                                         std::string("NF") + c.Numero + "-2"}));
+        EXPECT_EQ(Mostrados(L().DBGrid1, 1, 5),
+                  (std::vector<std::string>{std::string("NF") + c.Numero + "-1", std::string("NF") + c.Numero + "-2"}));
         EXPECT_LE(numero.Devolvidas, 2 * JanelaMdfe);
         EXPECT_LE(numero.Examinadas, 4 * JanelaMdfe);
 
         // The client's name from its start: the server reads the lines until it has a window of them.
         const TCustoServidor cliente = Custo([&] { Digitar(L().edtCliente, "CLIENTE 432"); });
-        EXPECT_EQ(Mostrados(L().DBGrid1, 1, 4), (std::vector<std::string>{"NF432-1", "NF432-2", "NF4320-1", "NF4320-2"}));
+        EXPECT_EQ(Mostrados(L().DBGrid1, 1, 4),
+                  (std::vector<std::string>{"NF432-1", "NF432-2", "NF4320-1", "NF4320-2"}));
         EXPECT_LE(cliente.Devolvidas, 2 * JanelaMdfe);
 
         const TCustoServidor pick = Custo([&] { EscolherComCliques(c.Numero); });

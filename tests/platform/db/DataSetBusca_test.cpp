@@ -65,7 +65,7 @@ protected:
 // The fields, declared as the program's datasets declare theirs.
 std::vector<TFieldDef> Campos() {
     using enum TTipoCampo;
-    return {{"Movimento", ftFloat}, {"Especie", ftString, 20}, {"Valor", ftFloat}, {"Preco", ftFloat},
+    return {{"Movimento", ftFloat}, {"Especie", ftString, 20}, {"Valor", ftFloat},    {"Preco", ftFloat},
             {"Data", ftDate},       {"Nome", ftString, 40},    {"Saida", ftString, 2}};
 }
 

@@ -126,8 +126,7 @@ TEST_F(DataSetJanelas, ChaveMovidaPorOutraConexaoAchadaPelaChave) {
         std::function<bool(TDataSet&, int)> Ir;
         bool AteOFim;  // the window read holds the last row
     } buscas[] = {
-        {"Locate of the key, near the end", Linhas - 1, [](TDataSet& D, int Id) { return D.Locate("id", {Id}); },
-         true},
+        {"Locate of the key, near the end", Linhas - 1, [](TDataSet& D, int Id) { return D.Locate("id", {Id}); }, true},
         {"Locate of the key, just before rows read", Lidas - 2,
          [](TDataSet& D, int Id) { return D.Locate("id", {Id}); }, false},
         {"Locate of another field", Lidas - 2,

@@ -450,14 +450,16 @@ class ListaDeMilharesDeCtes : public ListaSobreRegistros {
 protected:
     ListaDeMilharesDeCtes() {
         Executar("SET SESSION max_recursive_iterations = 100000");
-        Executar("INSERT INTO notassai (NotaFiscal, Saida, DataEmissao, RazaoSocial, nomecliente, `Cnpj/Cpf`, Uf) "
-                 "WITH RECURSIVE s AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM s WHERE n < " +
-                 std::to_string(MilharesDeCtes) +
-                 ") SELECT n, IF(n % 10 = 0, '', 'X'), '2030-09-30', IF(n % 7 = 0, '', CONCAT('REMETENTE ', n)), "
-                 "CONCAT('CLIENTE ', n), '11222333000181', 'MG' FROM s");
-        Executar("INSERT INTO itensnota (NumNota, LocalEstoque, Descprod, ValorTotal) SELECT NotaFiscal, "
-                 "CONCAT('NF', NotaFiscal, '-', k.k), CONCAT('DESTINO ', NotaFiscal), 100 FROM notassai, "
-                 "(SELECT 1 AS k UNION ALL SELECT 2) AS k ORDER BY NotaFiscal + 0, k.k");
+        Executar(
+            "INSERT INTO notassai (NotaFiscal, Saida, DataEmissao, RazaoSocial, nomecliente, `Cnpj/Cpf`, Uf) "
+            "WITH RECURSIVE s AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM s WHERE n < " +
+            std::to_string(MilharesDeCtes) +
+            ") SELECT n, IF(n % 10 = 0, '', 'X'), '2030-09-30', IF(n % 7 = 0, '', CONCAT('REMETENTE ', n)), "
+            "CONCAT('CLIENTE ', n), '11222333000181', 'MG' FROM s");
+        Executar(
+            "INSERT INTO itensnota (NumNota, LocalEstoque, Descprod, ValorTotal) SELECT NotaFiscal, "
+            "CONCAT('NF', NotaFiscal, '-', k.k), CONCAT('DESTINO ', NotaFiscal), 100 FROM notassai, "
+            "(SELECT 1 AS k UNION ALL SELECT 2) AS k ORDER BY NotaFiscal + 0, k.k");
         EXPECT_TRUE(CriarIndicesCTe(banco_.Conexao()).empty());  // as the start makes them
         Nota().Refresh();
         janela_ = new TFRMLISTNOTAS(modulo_, &J());
@@ -508,8 +510,7 @@ TEST_F(ListaDeMilharesDeCtes, CadaCliqueLeAsJanelasQueMostra) {
     } teclas[] = {{"Ctrl+Home", Qt::Key_Home, 0, "1"}, {"Ctrl+End", Qt::Key_End, Saidas - 1, "5999"}};
     for (const auto& t : teclas) {
         SCOPED_TRACE(t.Caso);
-        const TCustoServidor custo =
-            Custo([&] { QTest::keyClick(janela_->DBGrid1, t.Tecla, Qt::ControlModifier); });
+        const TCustoServidor custo = Custo([&] { QTest::keyClick(janela_->DBGrid1, t.Tecla, Qt::ControlModifier); });
         EXPECT_EQ(janela_->DBGrid1->currentIndex().row(), t.Linha);
         EXPECT_EQ(Atual("qnotassai", "NotaFiscal"), t.Numero);
         EXPECT_LE(custo.Devolvidas, 2 * JanelaLista);
@@ -527,8 +528,8 @@ TEST_F(ListaDeMilharesDeCtes, CadaCliqueLeAsJanelasQueMostra) {
 
     // A client, anywhere in the name: the first window of its records.
     const TCustoServidor cliente = Custo([&] { Digitar(janela_->Edit2, "CLIENTE 543"); });
-    EXPECT_EQ(Mostrados(0, 20), (std::vector<std::string>{"543", "5430", "5431", "5432", "5433", "5434", "5435",
-                                                          "5436", "5437", "5438", "5439"}));
+    EXPECT_EQ(Mostrados(0, 20), (std::vector<std::string>{"543", "5430", "5431", "5432", "5433", "5434", "5435", "5436",
+                                                          "5437", "5438", "5439"}));
     EXPECT_LE(cliente.Devolvidas, 3 * JanelaLista);
 
     // The pick: a double click on 5436.

@@ -462,6 +462,9 @@ private:
     // The window after the stretch, or before it (the current row keeps its place); false when there is none.
     bool LerAdiante();
     bool LerAtras();
+    // The window beyond the stretch's first or last row of the server (Depois), which then bounds it.
+    std::vector<TLinha> LerAlem(bool Depois);
+    int IndiceAtual() const;  // the current row's index into linhas_, -1 when there is none
     // The rows in memory become Lidas, a stretch from the row of absolute position Antes (when known), on its first.
     void Saltar(std::vector<TLinha> Lidas, std::optional<size_t> Antes, bool MaisAntes, bool MaisDepois);
     // The window from the row of order values Ordem; the row's position in the new stretch, -1 when it is gone.

@@ -235,15 +235,26 @@ void TDataSet::SemRepetidas(std::vector<TLinha>& Lidas) const {
     });
 }
 
+std::vector<TDataSet::TLinha> TDataSet::LerAlem(bool Depois) {
+    bool& mais = Depois ? trecho_.MaisDepois : trecho_.MaisAntes;
+    std::vector<QVariant>& limite = Depois ? trecho_.Fim : trecho_.Inicio;
+    std::vector<QVariant> valores;
+    const std::string posicao = limite.empty() ? "" : CondicaoPosicao(limite, Depois, false, valores);
+    std::vector<TLinha> lidas = LerJanela(posicao, valores, !Depois, Janela);
+    mais = lidas.size() == Janela;
+    if (!lidas.empty()) limite = Depois ? lidas.back().Ordem : lidas.front().Ordem;
+    SemRepetidas(lidas);
+    return lidas;
+}
+
+int TDataSet::IndiceAtual() const {
+    return posicao_ >= 0 && posicao_ < Conhecidas() ? static_cast<int>(visiveis_[posicao_]) : -1;
+}
+
 bool TDataSet::LerAdiante() {
     if (!janelas_ || !trecho_.MaisDepois) return false;
-    std::vector<QVariant> valores;
-    const std::string posicao = trecho_.Fim.empty() ? "" : CondicaoPosicao(trecho_.Fim, true, false, valores);
-    std::vector<TLinha> lidas = LerJanela(posicao, valores, false, Janela);
-    trecho_.MaisDepois = lidas.size() == Janela;
-    if (!lidas.empty()) trecho_.Fim = lidas.back().Ordem;
-    SemRepetidas(lidas);
-    const int atual = posicao_ >= 0 && posicao_ < Conhecidas() ? static_cast<int>(visiveis_[posicao_]) : -1;
+    std::vector<TLinha> lidas = LerAlem(true);
+    const int atual = IndiceAtual();
     const bool leu = !lidas.empty();
     std::move(lidas.begin(), lidas.end(), std::back_inserter(linhas_));
     AtualizarVisiveis(atual);
@@ -254,15 +265,9 @@ bool TDataSet::LerAdiante() {
 
 bool TDataSet::LerAtras() {
     if (!janelas_ || !trecho_.MaisAntes) return false;
-    std::vector<QVariant> valores;
-    const std::string posicao = trecho_.Inicio.empty() ? "" : CondicaoPosicao(trecho_.Inicio, false, false, valores);
-    std::vector<TLinha> lidas = LerJanela(posicao, valores, true, Janela);
-    trecho_.MaisAntes = lidas.size() == Janela;
-    if (!lidas.empty()) trecho_.Inicio = lidas.front().Ordem;
-    SemRepetidas(lidas);
+    std::vector<TLinha> lidas = LerAlem(false);
     const auto visiveis = static_cast<size_t>(std::ranges::count_if(lidas, [&](const TLinha& l) { return Passa(l); }));
-    const int atual =
-        posicao_ >= 0 && posicao_ < Conhecidas() ? static_cast<int>(visiveis_[posicao_] + lidas.size()) : -1;
+    const int atual = IndiceAtual() < 0 ? -1 : IndiceAtual() + static_cast<int>(lidas.size());
     const bool leu = !lidas.empty();
     linhas_.insert(linhas_.begin(), std::make_move_iterator(lidas.begin()), std::make_move_iterator(lidas.end()));
     AtualizarVisiveis(atual);

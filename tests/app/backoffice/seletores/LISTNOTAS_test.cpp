@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -516,7 +517,23 @@ TEST_F(ListaDeMilharesDeCtes, CadaCliqueLeAsJanelasQueMostra) {
         EXPECT_LE(custo.Devolvidas, 2 * JanelaLista);
         EXPECT_LE(custo.Examinadas, 4 * JanelaLista);
         EXPECT_EQ(custo.Contagens(), 0);
+        GravarImagem(janela_, std::string("TFRMLISTNOTAS_milhares_") + (t.Tecla == Qt::Key_Home ? "inicio" : "fim"));
     }
+
+    // The scroll bar dragged to the middle: the lines shown there are read by their place, and a click on one takes its
+    // record.
+    QScrollBar* barra = janela_->DBGrid1->verticalScrollBar();
+    barra->setValue(barra->maximum() / 2);
+    QApplication::processEvents();
+    const QModelIndex meio = janela_->DBGrid1->indexAt(QPoint(5, 5));
+    const std::string mostrado = meio.siblingAtColumn(0).data().toString().toStdString();
+    EXPECT_GT(meio.row(), Saidas / 3);
+    EXPECT_EQ(mostrado, std::to_string(meio.row() + 1 + meio.row() / 9));  // every tenth number not outgoing
+    QTest::mouseClick(janela_->DBGrid1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      janela_->DBGrid1->visualRect(meio).center());
+    EXPECT_EQ(Atual("qnotassai", "NotaFiscal"), mostrado);
+    EXPECT_EQ(Nota().FieldByName("NotaFiscal").AsString(), mostrado);
+    EXPECT_LE(NaMemoria(), static_cast<size_t>(6 * JanelaLista));
 
     // A number: its CT-e, its lines; the lines list, on the CT-e's first line, counts the lines before it.
     const TCustoServidor numero = Custo([&] { Digitar(janela_->Edit1, "5432"); });

@@ -27,6 +27,7 @@ TModeloDataSet::TModeloDataSet(std::vector<TColunaGrade> Colunas, TDataSource& F
     : QAbstractTableModel(Pai), colunas_(std::move(Colunas)), fonte_(&Fonte) {
     Observar();
     linhasMostradas_ = rowCount();
+    if (QAbstractItemView* grade = Grade()) grade->installEventFilter(this);
 }
 
 TModeloDataSet::~TModeloDataSet() { DeixarDeObservar(); }
@@ -81,6 +82,10 @@ void TModeloDataSet::FecharEditor(QWidget* Editor) {
 // repaints what it shows, nothing is measured again), and one field typed changes one line.
 void TModeloDataSet::Mudou(TMudancaDataSet Mudanca) {
     if (gravando_ || Mudanca == TMudancaDataSet::Estado || Mudanca == TMudancaDataSet::AntesGravar) return;
+    if (!PodeContar()) {
+        atrasado_ = true;
+        return;
+    }
     if (Mudanca == TMudancaDataSet::Dados && !recebendo_)
         if (QWidget* editor = EditorAberto()) FecharEditor(editor);
     const int linhas = rowCount();
@@ -112,7 +117,26 @@ void TModeloDataSet::DefinirFonte(TDataSource& Fonte) {
 
 int TModeloDataSet::rowCount(const QModelIndex& Pai) const {
     const TDataSet* ds = DataSet();
-    return Pai.isValid() || !ds || !ds->Active() ? 0 : ds->RecordCount();
+    if (Pai.isValid() || !ds || !ds->Active()) return 0;
+    if (!PodeContar()) {
+        atrasado_ = true;
+        return linhasMostradas_;
+    }
+    return ds->RecordCount();
+}
+
+bool TModeloDataSet::PodeContar() const {
+    const TDataSet* ds = DataSet();
+    const QAbstractItemView* grade = Grade();
+    return !ds || !ds->Active() || ds->ContagensConhecidas() || (grade && grade->isVisible());
+}
+
+bool TModeloDataSet::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Evento->type() == QEvent::Show && Objeto == Grade() && atrasado_) {
+        atrasado_ = false;
+        Mudou(TMudancaDataSet::Dados);
+    }
+    return QAbstractTableModel::eventFilter(Objeto, Evento);
 }
 
 int TModeloDataSet::columnCount(const QModelIndex& Pai) const {
@@ -292,6 +316,7 @@ TModeloDataSet* LigarGrade(QTableView* Grade, std::vector<TColunaGrade> Colunas,
     auto medida = std::make_shared<bool>(false);
     modelo->AoRecarregar = [Grade, modelo, seguindo, medida] {
         const TDataSet* ds = modelo->Fonte().DataSet;
+        if (!modelo->PodeContar()) return;
         if (!*medida && modelo->rowCount() > 0) {
             *medida = true;
             AjustarColunas(Grade);

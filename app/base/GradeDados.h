@@ -38,8 +38,10 @@ struct TColunaGrade {
 // action with the dataset's message and stays in its editor); an editor still open when the dataset shows its row
 // anew without that (a cancel, a delete, a close) is closed, its text dropped with the row's change. The view is the
 // model's parent, as LigarGrade makes it. A change of the dataset resets the
-// model only when the number of lines changed; otherwise the lines are told they changed. The data source and its
-// dataset must outlive the model, or the model be pointed elsewhere first.
+// model only when the number of lines changed; otherwise the lines are told they changed. While the view is hidden, a
+// change whose lines the dataset would have to count on the server is shown only when the view is shown again: a grid
+// no one sees makes no dataset count its rows. The data source and its dataset must outlive the model, or the model be
+// pointed elsewhere first.
 class TModeloDataSet : public QAbstractTableModel {
 public:
     TModeloDataSet(std::vector<TColunaGrade> Colunas, TDataSource& Fonte, QObject* Pai);
@@ -65,6 +67,11 @@ public:
     // Runs the move to the line the clerk chose (LigarGrade), its reading again included, when set: a window that
     // tells what the move left on it.
     std::function<void(const std::function<void()>& Trabalho)> Envolver;
+    // Whether the lines may be counted now: the view shown, or the dataset's counts known without the server.
+    bool PodeContar() const;
+
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
     void Observar();
@@ -90,6 +97,7 @@ private:
     bool recusadoAoSair_ = false;
     std::exception_ptr recusa_;
     int linhasMostradas_ = 0;
+    mutable bool atrasado_ = false;  // the dataset changed while the view was hidden
 };
 
 // Column widths from the titles and the first Amostra lines: measured once, never on every change.

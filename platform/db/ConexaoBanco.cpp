@@ -317,6 +317,7 @@ void TConexaoBanco::ConectarDeNovo() {
 // to store and still run the steps arranged for after it.
 QSqlQuery& TConexaoBanco::Rodar(const std::string& Sql, const std::vector<QVariant>& Valores, TTipoInstrucao Tipo) {
     if (desfeita_ && !AjusteDaSessao(Sql)) std::rethrow_exception(desfeita_);
+    if (AoEnviar) AoEnviar(Sql, Valores);
     const bool emTransacao = emTransacao_;
     try {
         return RodarReconectando(Sql, Valores, Tipo);

@@ -152,6 +152,9 @@ public:
     // Where the connection reports on itself (reconnections, the statements a lost connection cut off); by
     // default the standard error.
     std::function<void(const std::string&)> Registro;
+    // Told of every statement the connection runs, with its values, before it is sent (what a session costs the
+    // server can be followed statement by statement). Must not run statements on this connection.
+    std::function<void(const std::string& Sql, const std::vector<QVariant>& Valores)> AoEnviar;
 
     // Writes and COMMITs of this connection whose outcome a lost session left unknown (EResultadoIncerto) so far.
     int ResultadosIncertos() const { return incertos_; }

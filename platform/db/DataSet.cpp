@@ -67,7 +67,9 @@ void TDataSet::Close() {
     copiaEdicao_.clear();
     posicao_ = -1;
     bof_ = eof_ = true;
-    janelas_ = semContagem_ = naoRelido_ = false;
+    janelas_ = naoRelido_ = false;
+    trecho_ = {};
+    vista_ = {};
     cacheEnviado_.reset();
     tabelaChave_.clear();
     AvisarDetalhes();
@@ -91,45 +93,60 @@ void TDataSet::ExigirEdicao() const {
         Falhar("o conjunto de dados não está em edição nem em inclusão");
 }
 
-int TDataSet::RecordCount() const {
-    Contar();
-    return Conhecidas();
+int TDataSet::RecordCount() const { return static_cast<int>(Total()); }
+
+int TDataSet::RecNo() const { return posicao_ < 0 ? 0 : static_cast<int>(Antes()) + posicao_ + 1; }
+
+bool TDataSet::ContagensConhecidas() const {
+    return !TemForaDaMemoria() || (trecho_.Total && (!trecho_.MaisAntes || trecho_.Antes));
 }
 
 TDataSet::TLinha& TDataSet::LinhaAtual() {
     if (posicao_ < 0 || posicao_ >= Conhecidas()) Falhar("não há registro atual");
-    Garantir(visiveis_[posicao_]);
     return linhas_[visiveis_[posicao_]];
 }
 
 const TDataSet::TLinha& TDataSet::LinhaAtual() const {
     if (posicao_ < 0 || posicao_ >= Conhecidas()) Falhar("não há registro atual");
-    Garantir(visiveis_[posicao_]);
     return linhas_[visiveis_[posicao_]];
 }
 
-// Every move and post ends here: the details follow the row now current, then the observers show it.
+// Every move and post ends here: the details follow the row now current, then the observers show it. A position just
+// past the rows in memory reads the next window; rows in memory all gone (deleted) give way to the window before.
 void TDataSet::Posicionar(int Posicao, bool Gravou) {
-    if (Posicao >= Conhecidas()) Contar();
+    if (Posicao >= Conhecidas()) LerAdiante();
+    if (visiveis_.empty() && LerAtras()) Posicao = Conhecidas() - 1;
     posicao_ = visiveis_.empty() ? -1 : std::clamp(Posicao, 0, Conhecidas() - 1);
-    if (posicao_ >= 0) Garantir(visiveis_[posicao_]);
+    LimitarMemoria();
     AvisarDetalhes(Gravou);
     Avisar(TMudancaDataSet::Dados);
 }
 
+bool TDataSet::NoPrimeiro() const { return posicao_ <= 0 && !(janelas_ && trecho_.MaisAntes); }
+
 void TDataSet::SetRecNo(int Numero) {
     ExigirAtivo();
     CheckBrowseMode();
-    Posicionar(Numero - 1);
-    bof_ = posicao_ <= 0;
+    if (TemForaDaMemoria()) {
+        const size_t total = Total();
+        const size_t alvo = std::min(static_cast<size_t>(std::max(Numero, 1) - 1), total > 0 ? total - 1 : 0);
+        IrParaPosicao(alvo);
+        Posicionar(static_cast<int>(alvo) - static_cast<int>(Antes()));
+    } else {
+        Posicionar(Numero - 1);
+    }
+    bof_ = NoPrimeiro();
     eof_ = IsEmpty();
 }
 
 QVariant TDataSet::ValorNaLinha(int Linha, int Campo) const {
-    if (Active() && Linha >= Conhecidas()) Contar();
-    if (!Active() || Linha < 0 || Linha >= Conhecidas() || Campo < 0 || Campo >= FieldCount()) return {};
-    Garantir(visiveis_[Linha]);
-    return linhas_[visiveis_[Linha]].Valores[Campo];
+    if (!Active() || Linha < 0 || Campo < 0 || Campo >= FieldCount()) return {};
+    const auto linha = static_cast<size_t>(Linha);
+    const size_t antes = Antes();
+    if (linha >= antes && linha - antes < visiveis_.size()) return linhas_[visiveis_[linha - antes]].Valores[Campo];
+    if (!TemForaDaMemoria() || linha >= Total()) return {};
+    const TLinha* fora = LinhaDaVista(linha);
+    return fora ? fora->Valores[Campo] : QVariant();
 }
 
 QVariant TDataSet::ValorGravado(std::string_view Campo) {
@@ -199,18 +216,33 @@ void TDataSet::Avisar(TMudancaDataSet Mudanca, int Campo) {
     }
 }
 
+// Rows read in windows: the first window, read again unless it is in memory.
 void TDataSet::First() {
     ExigirAtivo();
     CheckBrowseMode();
+    if (janelas_ && trecho_.MaisAntes) {
+        std::vector<TLinha> lidas = LerJanela("", {}, false, TamanhoJanela);
+        const bool maisDepois = lidas.size() == TamanhoJanela;
+        Saltar(std::move(lidas), 0, false, maisDepois);
+    }
     Posicionar(0);
     bof_ = true;
     eof_ = IsEmpty();
 }
 
+// Rows read in windows: the last window, read from the end unless it is in memory.
 void TDataSet::Last() {
     ExigirAtivo();
     CheckBrowseMode();
-    Posicionar(RecordCount() - 1);
+    if (janelas_ && trecho_.MaisDepois) {
+        std::vector<TLinha> lidas = LerJanela("", {}, true, TamanhoJanela);
+        const size_t lidasN = lidas.size();
+        const bool maisAntes = lidasN == TamanhoJanela;
+        const std::optional<size_t> antes =
+            trecho_.Total ? std::optional<size_t>(*trecho_.Total - std::min(*trecho_.Total, lidasN)) : std::nullopt;
+        Saltar(std::move(lidas), antes, maisAntes, false);
+    }
+    Posicionar(Conhecidas() - 1);
     eof_ = true;
     bof_ = IsEmpty();
 }
@@ -218,7 +250,7 @@ void TDataSet::Last() {
 void TDataSet::Next() {
     ExigirAtivo();
     CheckBrowseMode();
-    if (posicao_ + 1 >= Conhecidas()) Contar();
+    if (posicao_ + 1 >= Conhecidas()) LerAdiante();
     if (posicao_ + 1 >= Conhecidas()) {
         eof_ = true;
         return;
@@ -230,6 +262,7 @@ void TDataSet::Next() {
 void TDataSet::Prior() {
     ExigirAtivo();
     CheckBrowseMode();
+    if (posicao_ <= 0) LerAtras();
     if (posicao_ <= 0) {
         bof_ = true;
         return;
@@ -266,7 +299,8 @@ void EditarOuIniciar(TDataSet& DataSet) {
 void TDataSet::NovaLinha(bool NoFim) {
     ExigirGravavel(NoFim ? "Append" : "Insert");
     CheckBrowseMode();
-    Contar();  // a new row follows every row there is
+    // A new row follows every row there is: rows read in windows give way to it, those before it read as reached.
+    if ((NoFim || IsEmpty()) && janelas_ && trecho_.MaisDepois) Saltar({}, trecho_.Total, true, false);
     TLinha linha;
     linha.Valores.resize(campos_.size());
     linha.Situacao = TSituacaoLinha::Inserida;
@@ -275,9 +309,11 @@ void TDataSet::NovaLinha(bool NoFim) {
         if (i >= 0) linha.Valores[i] = NormalizarValor(ValorMestre(), campos_[i], nome_);
     }
     linhas_.push_back(std::move(linha));
-    const int onde = NoFim || IsEmpty() ? RecordCount() : posicao_;
+    const int onde = NoFim || IsEmpty() ? Conhecidas() : posicao_;
     visiveis_.insert(visiveis_.begin() + onde, linhas_.size() - 1);
     posicao_ = onde;
+    if (trecho_.Total) ++*trecho_.Total;
+    vista_ = {};
     bof_ = eof_ = false;
     estado_ = TDataSetState::dsInsert;
     Avisar(TMudancaDataSet::Dados);
@@ -353,7 +389,8 @@ void TDataSet::Post() {
     if (!Editando()) return;  // the row being inserted was stored by the save that failed
     TLinha& linha = LinhaAtual();
     ConferirLinha(linha);
-    const size_t indice = visiveis_[posicao_];
+    size_t indice = visiveis_[posicao_];
+    const bool nova = linha.Situacao == TSituacaoLinha::Inserida;
     if (cache_) {
         if (linha.Situacao == TSituacaoLinha::Lida) linha.Situacao = TSituacaoLinha::Alterada;
     } else {
@@ -364,6 +401,14 @@ void TDataSet::Post() {
     }
     estado_ = TDataSetState::dsBrowse;
     copiaEdicao_.clear();
+    // A row begun among rows read in windows follows every row once written, as one begun after them does.
+    if (nova && !cache_ && janelas_ && trecho_.MaisDepois) {
+        TLinha escrita = std::move(linhas_[indice]);
+        const std::optional<size_t> total = trecho_.Total;
+        Saltar({}, total ? std::optional<size_t>(*total - std::min<size_t>(*total, 1)) : std::nullopt, true, false);
+        linhas_.push_back(std::move(escrita));
+        indice = 0;
+    }
     AtualizarVisiveis(static_cast<int>(indice));
     Posicionar(posicao_, true);
 }
@@ -375,6 +420,7 @@ void TDataSet::Cancel() {
     } else if (estado_ == TDataSetState::dsInsert) {
         const size_t indice = visiveis_[posicao_];
         linhas_.erase(linhas_.begin() + static_cast<long>(indice));
+        Descontar();
         estado_ = TDataSetState::dsBrowse;
         AtualizarVisiveis(-1);
         Posicionar(posicao_);
@@ -437,6 +483,7 @@ void TDataSet::Delete() {
         apagadas_.back().Lugar = indice;
     }
     linhas_.erase(linhas_.begin() + static_cast<long>(indice));
+    Descontar();
     AtualizarVisiveis(-1);
     Posicionar(posicao_);
     eof_ = IsEmpty();
@@ -506,7 +553,7 @@ void TDataSet::SetOrdem(std::vector<TOrdem> Ordem) {
 // A new filter or order: rows read in windows are read again as it asks; rows all read are only shown anew.
 void TDataSet::Reordenar() {
     CheckBrowseMode();
-    if (janelas_) return Reler();
+    if (janelas_) return Reler(false);
     AtualizarVisiveis(IsEmpty() ? -1 : static_cast<int>(visiveis_[posicao_]));
     Posicionar(posicao_);
 }

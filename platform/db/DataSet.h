@@ -15,17 +15,23 @@
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/EsquemaTabela.h"
 #include "platform/db/LinhaExcluida.h"
+#include "platform/db/SelectSimples.h"
 #include "platform/rtl/DateTime.h"
 
 // Datasets over a TConexaoBanco: the rows of one table (TTable) or of one SQL text (TQuery), with a current row, a
-// state (browse, edit, insert) and fields addressed by name. A table, or a query that reads one table ("SELECT *
-// FROM t" or a list of its columns, optionally "WHERE column LIKE ?" and "ORDER BY column"), is read in windows of
-// rows as they are shown or used: opening reads the first window, in the order of the table's primary key (after the
-// query's column); the rows after it are counted when first asked for and read window by window (LIMIT/OFFSET in that
-// order) when a move, a grid or a search reaches them. A filter or an order that only the client can apply, or cached
-// updates, read every row as before. Changes are written back row by row through statements whose values are all bound
-// parameters and whose identifiers are backquoted; nothing from outside is ever pasted into SQL. Every failure raises
-// EBancoDados naming the dataset and, where there is one, the field or column.
+// state (browse, edit, insert) and fields addressed by name. A table, or a query that reads one table (TSelectSimples:
+// "SELECT * FROM t" or a list of its columns, with a condition of its own and an ORDER BY), is read in windows of rows
+// as they are shown or used, in the dataset's order (its SetOrdem, else the text's ORDER BY, then the table's primary
+// key): opening reads the first window; a move past the rows in memory reads the next window from the last row read
+// (by its order values, not by counting); First, Last and a search read the window they land on. The text's
+// condition, the link to a master and a filter's server form go with every statement. Nothing is counted for the
+// moves and searches themselves: RecordCount counts the rows once per open (then carried through the dataset's own
+// inserts and deletes, and through Refresh), and RecNo, after a window was read away from the first, counts the rows
+// before it once; a grid asks for both. Memory holds a few windows around the current row, and a grid's view of other
+// rows, not the table. A filter or an order that only the client can apply, or cached updates, read every row as
+// before. Changes are written back row by row through statements whose values are all bound parameters and whose
+// identifiers are backquoted; nothing from outside is ever pasted into SQL. Every failure raises EBancoDados naming the
+// dataset and, where there is one, the field or column.
 //
 // A dataset keeps a raw pointer to its connection, which must outlive it; a detail keeps one to its master, and
 // the two unlink themselves when either is destroyed. Used from the thread of the connection.
@@ -157,9 +163,14 @@ public:
     void Last();
     bool Bof() const { return bof_; }
     bool Eof() const { return eof_; }
-    int RecordCount() const;                    // counts on the server the rows of windows not read yet, once
-    int RecNo() const { return posicao_ + 1; }  // 1-based; 0 when there is no row
+    // The rows there are: for rows read in windows, counted on the server once per open (carried afterwards).
+    int RecordCount() const;
+    // 1-based; 0 when there is no row. For rows read in windows, the rows before those in memory are counted on the
+    // server once, when a window was read away from the first.
+    int RecNo() const;
     bool IsEmpty() const { return visiveis_.empty(); }
+    // Whether RecordCount and RecNo answer without a statement to the server.
+    bool ContagensConhecidas() const;
 
     // Editing. Edit needs a current row: on an empty dataset it refuses ("Não há registro para alterar") and makes
     // no row, so that editing never leaves a blank row behind (EditarOuIniciar begins one where a new row is meant).
@@ -191,9 +202,11 @@ public:
     // What bound controls hold and have not handed over is not seen (EntregarPendentes first).
     bool Alterado() const;
 
-    // Moves to the visible row of that 1-based number (clamped to the rows there are), as navigation does.
+    // Moves to the visible row of that 1-based number (clamped to the rows there are), as navigation does; a row far
+    // from those in memory is read with its window by its position.
     void SetRecNo(int Numero);
-    // A value of a visible row (0-based) without moving to it; null outside the rows or fields.
+    // A value of a visible row (0-based) without moving to it; null outside the rows or fields. A row outside those in
+    // memory is read with a window of its own (as a grid shows them), kept apart from the current row's.
     QVariant ValorNaLinha(int Linha, int Campo) const;
     // A field of the current row as the table holds it, whatever an edit typed over it since (the key its row is
     // written back by); the value typed for a row not yet written, null when there is no row.
@@ -225,7 +238,10 @@ public:
 
     // Exact, case-sensitive search among the visible rows from the first, on one field or several separated by
     // ";" ("movimento;NOTAFISCAL;ESPECIENOTA") with one value each. Moves to the row found; returns false and stays
-    // where it was otherwise.
+    // where it was otherwise. Rows read in windows are searched on the server, in the dataset's order, whatever the
+    // fields' kinds: the server's candidates hold every row the exact comparison can take (a text compared loosely, a
+    // real number within a small range of the value, a date by its day), each compared here as read; only the window
+    // of the row found is read.
     bool Locate(std::string_view Campos, const std::vector<QVariant>& Valores);
 
     // Fields of the current row.
@@ -236,13 +252,15 @@ public:
     const std::vector<TFieldDef>& FieldDefs() const { return campos_; }
 
     // Client-side filter over the rows read: only while Filtered is on, and only with a predicate set (without
-    // one every row passes). A TFiltroIgual also goes to the server, so that the rows stay read in windows.
+    // one every row passes). A TFiltroIgual also goes to the server, so that the rows stay read in windows: as a
+    // comparison an index of its column serves, with the exact one beside it.
     void SetFilter(TFiltroRegistro Filtro);
     void SetFilter(const TFiltroIgual& Filtro);
     void SetFiltered(bool Filtrado);
     bool Filtered() const { return filtrado_; }
 
-    // Client-side order of the rows read, kept after every read and post.
+    // Order of the rows: for rows read in windows, the server's (its collation for texts, nulls first), ties by the
+    // key; for rows read whole, the client's, kept after every read and post.
     void SetOrdem(std::vector<TOrdem> Ordem);
     const std::vector<TOrdem>& Ordem() const { return ordem_; }
 
@@ -367,6 +385,8 @@ public:
     static constexpr int TamanhoJanela = 200;
     // Whether the rows are read in windows (some may not have been read yet).
     bool LidoEmJanelas() const { return janelas_; }
+    // The rows held in memory: those around the current row and those a grid's view showed.
+    size_t LinhasNaMemoria() const { return linhas_.size() + vista_.Linhas.size(); }
 
     // The table changes are written to: the dataset's table, or for a query the one table its columns come from
     // (empty when there is none; the query cannot then be changed).
@@ -381,16 +401,9 @@ protected:
     virtual std::string TabelaPropria() const { return {}; }
     // Whether a detail's link goes into the SELECT (a table) or is checked over the rows read (a query).
     virtual bool VinculoNoServidor() const { return false; }
-    // The table whose rows the dataset reads (read in windows when it has a primary key), the columns read ("*"
-    // or the text's list), the one condition the text puts on them with the dataset's value (empty: every row)
-    // and the column the text orders them by (empty: the key's order); an empty table when the text does more.
-    struct TLeituraSimples {
-        std::string Tabela;
-        std::string Colunas;
-        std::string Ordem;
-        std::string Condicao;
-    };
-    virtual TLeituraSimples LeituraSimples() const { return {}; }
+    // The text when it reads one table's rows as they stand (read in windows when the table has a primary key); none
+    // when it does more.
+    virtual std::optional<TSelectSimples> LeituraSimples() const { return std::nullopt; }
     [[noreturn]] void Falhar(const std::string& Texto) const;
 
 private:
@@ -402,13 +415,16 @@ private:
         std::vector<QVariant> Originais;  // as read from the table; empty for a row not yet written
         std::vector<QVariant> Mostrados;  // as read before RelerSeNaoRelido read it again under an edit (ValorMostrado)
         TSituacaoLinha Situacao = TSituacaoLinha::Lida;
-        bool Pendente = false;  // not read from the server yet: its window is read when the row is reached
-        size_t Lugar = 0;       // a delete waiting for ApplyUpdates: where the row stood among the rows
+        size_t Lugar = 0;  // a delete waiting for ApplyUpdates: where the row stood among the rows
+        // Read in a window: its values of the window's order as the server gave them, from which the next window is
+        // read; empty for a row written here after the window was read.
+        std::vector<QVariant> Ordem;
     };
 
-    // Reading (DataSetLeitura.cpp). Rows read from the server are read again: the mark of NaoRelido ends.
-    void LerLinhas();
-    void LerLinhasDoServidor();
+    // Reading (DataSetLeitura.cpp). Rows read from the server are read again: the mark of NaoRelido ends. Em: rows
+    // read in windows are read from the row of those order values.
+    void LerLinhas(const std::vector<QVariant>* Em = nullptr);
+    void LerLinhasDoServidor(const std::vector<QVariant>* Em);
     // Whether it or a detail holds a row being edited or inserted, or cached updates not applied, once what bound
     // controls hold is handed over (EntregarPendentes).
     bool ComDigitacao();
@@ -424,19 +440,61 @@ private:
     bool PassaVinculo(const TLinha& Linha) const;
     QVariant ValorMestre() const;
 
-    // Reading in windows (DataSetJanelas.cpp).
+    // Reading in windows (DataSetJanelas.cpp). linhas_ holds a stretch of the rows in the window's order, rows begun
+    // here after them; trecho_ says what lies around it.
     const std::vector<std::string>& ColunasChave(const std::string& Tabela);
     bool PodeLerEmJanelas() const;
+    void DefinirOrdemJanelas();
     std::string CondicaoJanelas(std::vector<QVariant>& Valores) const;
-    std::string TextoJanelas(const std::string& Condicao, bool DoFim = false) const;
-    void AbrirJanelas();
-    void LerJanela(size_t Inicio, size_t Quantas) const;
-    void Garantir(size_t Linha) const;
-    bool TemPendentes() const;
-    void Contar() const;
+    // The rows after (Depois) or before the row of order values Ordem in the window's order, and that row too when
+    // Inclusive: a comparison an index of the order serves.
+    std::string CondicaoPosicao(const std::vector<QVariant>& Ordem, bool Depois, bool Inclusive,
+                                std::vector<QVariant>& Valores) const;
+    // Up to Quantas rows of the dataset's, those where Posicao (with its values) holds when given, from the first in
+    // the window's order (from the last when Inversa, returned in the window's order all the same), Pular skipped.
+    TResultadoConsulta LerJanelaBruta(const std::string& Posicao, std::vector<QVariant> Valores, bool Inversa,
+                                      size_t Quantas, size_t Pular = 0) const;
+    std::vector<TLinha> LinhasDaJanela(const TResultadoConsulta& Resultado) const;
+    std::vector<TLinha> LerJanela(const std::string& Posicao, std::vector<QVariant> Valores, bool Inversa,
+                                  size_t Quantas, size_t Pular = 0) const;
+    // Opens in windows: the first window, or the one from the row of order values Em.
+    void AbrirJanelas(const std::vector<QVariant>* Em = nullptr);
+    // The window after the stretch, or before it (the current row keeps its place); false when there is none.
+    bool LerAdiante();
+    bool LerAtras();
+    // The window beyond the stretch's first or last row of the server (Depois), which then bounds it.
+    std::vector<TLinha> LerAlem(bool Depois);
+    int IndiceAtual() const;  // the current row's index into linhas_, -1 when there is none
+    // The rows in memory become Lidas, a stretch from the row of absolute position Antes (when known), on its first.
+    void Saltar(std::vector<TLinha> Lidas, std::optional<size_t> Antes, bool MaisAntes, bool MaisDepois);
+    // The window from the row of order values Ordem; the row's position in the new stretch, -1 when it is gone.
+    int SaltarPara(const std::vector<QVariant>& Ordem);
+    // The rows of absolute positions [Inicio, Inicio + TamanhoJanela), read by their positions.
+    std::vector<TLinha> LerNaPosicao(size_t Inicio) const;
+    void IrParaPosicao(size_t Posicao);
+    // Drops rows far from the current one when the stretch has grown past a few windows.
+    void LimitarMemoria();
+    // Every row of the dataset's into memory (a detail compared with the server).
+    void LerTodas();
+    bool TemForaDaMemoria() const { return janelas_ && (trecho_.MaisAntes || trecho_.MaisDepois); }
+    // The rows before the stretch, and every visible row, counted on the server once when not known.
+    size_t Antes() const;
+    size_t Total() const;
+    size_t Contar(const std::string& Posicao, std::vector<QVariant> Valores) const;
+    // The row of absolute position Linha outside the stretch, read with a window of its own (vista_); null when the
+    // server has none there.
+    const TLinha* LinhaDaVista(size_t Linha) const;
+    // The visible row whose order values are Ordem, or -1.
+    int ProcurarOrdem(const std::vector<QVariant>& Ordem) const;
+    // Rows read that repeat a row begun here and since written (by its key) are dropped.
+    void SemRepetidas(std::vector<TLinha>& Lidas) const;
     int Conhecidas() const { return static_cast<int>(visiveis_.size()); }
-    void LerPendentes();
-    void Reler();
+    // A row of the dataset's gone from memory by its own doing (a delete, an insert cancelled): one fewer counted.
+    void Descontar();
+    bool NoPrimeiro() const;
+    // Reads the rows again and returns to the same row (by key) when it is still there: rows read in windows from
+    // that row, where the stretch stood (NoLugar), else from the first.
+    void Reler(bool NoLugar = true);
     // After a write whose COMMIT the lost link left undecided: the rows are read again as RelerSeNaoRelido reads them
     // (returning what it returns); when that fails they are put back as they were (VoltarSemReler) and Falha is raised
     // on with SeNaoRelido added (TextoNaoRelido after a save, TextoExclusaoNaoRelida after a delete).
@@ -474,15 +532,13 @@ private:
     // (RelancarExclusaoIncerta); false when the apply wrote more than deletes.
     bool SoExclusoesPendentes() const;
     void Reordenar();
-    bool BuscaNoServidor(const std::vector<int>& Indices) const;
+    // Searching (DataSetBusca.cpp): the visible position of the first row holding the values, its window read from
+    // the server when it is not in memory (the stretch then moves there); -1 when there is none.
     int Procurar(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados);
     static bool Contem(const TLinha& Linha, const std::vector<int>& Indices, const std::vector<QVariant>& Procurados);
-    std::string ColunasDaChave() const;  // the key's columns, quoted and separated by commas
     int ProcurarNasLidas(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados) const;
-    // The visible position of the row of that key, its page read from the server when it is not among the rows read
-    // (the rows read before are then dropped back to pending); -1 when the server has no such row.
-    int ProcurarChave(const std::vector<QVariant>& Chave);
-    int ProcurarNoServidor(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados, int Achada);
+    // A condition taking every row whose field Campo the client would find equal to Valor.
+    std::string CondicaoCandidata(int Campo, const QVariant& Valor, std::vector<QVariant>& Valores) const;
     std::vector<QVariant> IdentidadeAtual() const;
     // Whether a stored row holds what was typed into a row being inserted (Digitada), found by the key its save sent.
     bool ComODigitado(const std::vector<QVariant>& Guardada, const std::vector<QVariant>& Digitada) const;
@@ -522,20 +578,35 @@ private:
     bool camposDeclarados_ = false;
     TDataSetState estado_ = TDataSetState::dsInactive;
 
-    // Rows are read from the server as they are first asked for, through const readers (a grid) as well.
-    mutable std::vector<TLinha> linhas_;
-    std::vector<TLinha> apagadas_;          // deletes waiting for ApplyUpdates
-    mutable std::vector<size_t> visiveis_;  // indices into linhas_, filtered and ordered
-    mutable bool semContagem_ = false;      // read in windows, the rows after the first window not counted yet
-    int posicao_ = -1;                      // index into visiveis_
+    std::vector<TLinha> linhas_;
+    std::vector<TLinha> apagadas_;  // deletes waiting for ApplyUpdates
+    std::vector<size_t> visiveis_;  // indices into linhas_, filtered and ordered
+    int posicao_ = -1;              // index into visiveis_
     bool bof_ = true, eof_ = true;
     std::vector<QVariant> copiaEdicao_;  // the row's values when Edit began
 
     TFiltroRegistro filtro_;
     std::optional<TFiltroIgual> filtroIgual_;  // the filter's server form, when it has one
     bool filtrado_ = false;
-    bool janelas_ = false;  // read in windows: rows may be pending
-    std::string tabelaJanelas_, ordemJanelas_, colunasJanelas_, condicaoJanelas_;
+    bool janelas_ = false;                    // read in windows: rows may stand outside memory
+    std::optional<TSelectSimples> simples_;   // what the text reads, when it reads one table's rows
+    std::vector<TColunaOrdem> ordemJanelas_;  // the order windows are read in, the key's columns last
+    // What stands around the rows in memory read in windows.
+    struct TTrecho {
+        bool MaisAntes = false, MaisDepois = false;  // rows of the server may stand before, after them
+        // The order values of the first and last rows of the server read into the stretch (empty: from the end, from
+        // the start).
+        std::vector<QVariant> Inicio, Fim;
+        std::optional<size_t> Antes;  // the visible rows before the stretch, once known
+        std::optional<size_t> Total;  // every visible row, once known; carried through the dataset's own changes
+    };
+    mutable TTrecho trecho_;  // counted when first asked for, through const readers (a grid) as well
+    // Rows a grid showed away from the stretch, from absolute position Inicio.
+    struct TVista {
+        size_t Inicio = 0;
+        std::vector<TLinha> Linhas;
+    };
+    mutable TVista vista_;
     std::string tabelaChave_;  // the table whose key columns are known, and those columns
     std::vector<std::string> colunasChave_;
     std::vector<TOrdem> ordem_;
@@ -590,7 +661,8 @@ class TDataSet::TMemoria {
     friend class TDataSet;
     std::vector<TLinha> linhas_, apagadas_;
     std::vector<size_t> visiveis_;
-    bool semContagem_ = false, janelas_ = false, bof_ = true, eof_ = true;
+    bool janelas_ = false, bof_ = true, eof_ = true;
+    TTrecho trecho_;
     int posicao_ = -1;
     TDataSetState estado_ = TDataSetState::dsInactive;
     std::vector<QVariant> copiaEdicao_;
@@ -632,7 +704,7 @@ protected:
     std::string TextoLeitura(const std::string& CondicaoDetalhe) const override;
     std::string TabelaPropria() const override { return tabela_; }
     bool VinculoNoServidor() const override { return true; }
-    TLeituraSimples LeituraSimples() const override { return {tabela_, "*", "", ""}; }
+    std::optional<TSelectSimples> LeituraSimples() const override { return TSelectSimples{tabela_, "*", "", 0, {}}; }
 
 private:
     std::string tabela_;
@@ -653,7 +725,7 @@ public:
 protected:
     std::string TextoLeitura(const std::string& CondicaoDetalhe) const override;
     std::vector<QVariant> ValoresLeitura() const override { return parametros_; }
-    TLeituraSimples LeituraSimples() const override;
+    std::optional<TSelectSimples> LeituraSimples() const override;
 
 private:
     std::string sql_;

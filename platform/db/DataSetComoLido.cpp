@@ -65,7 +65,7 @@ bool TDataSet::TravarComoLido(bool ComDetalhes, const std::vector<std::string>& 
 
 bool TDataSet::DetalheComoLido() {
     if (!VinculoNoServidor() || !vinculoLido_ || tabelaGravacao_.empty()) return true;
-    LerPendentes();
+    LerTodas();
     auto guardadas = LinhasTravadas(Identificador(campoDetalhe_) + " <=> ?", {*vinculoLido_});
     std::vector<const TLinha*> lidas;
     for (const std::vector<TLinha>* linhas : {&linhas_, &apagadas_})
@@ -105,10 +105,9 @@ bool TDataSet::GravarCampos(const std::vector<std::string>& Campos) {
 void TDataSet::TomarGravados(const std::vector<QVariant>& Chave,
                              const std::vector<std::pair<std::string, QVariant>>& Valores, bool SobreODigitado) {
     if (!Active() || chave_.size() != Chave.size()) return;
-    // A row being inserted is known by the key its write gave it. A row not read yet holds nothing: read when it is
+    // A row being inserted is known by the key its write gave it. A row not in memory holds nothing: read when it is
     // reached, it comes as stored.
     const auto daChave = [&](const TLinha& L) {
-        if (L.Pendente) return false;
         const std::vector<QVariant>& lida = L.Originais.empty() ? L.Valores : L.Originais;
         for (size_t k = 0; k < chave_.size(); ++k)
             if (!ValoresIguais(lida[chave_[k]], NormalizarValor(Chave[k], campos_[chave_[k]], nome_))) return false;

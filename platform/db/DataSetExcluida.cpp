@@ -27,6 +27,7 @@ void TDataSet::RecusarLinhaExcluida(size_t Indice, bool NaoRelido) {
         copiaEdicao_.clear();
     }
     linhas_.erase(linhas_.begin() + static_cast<long>(Indice));
+    Descontar();
     AtualizarVisiveis(-1);
     try {
         Posicionar(posicao_);

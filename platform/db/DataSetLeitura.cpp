@@ -5,22 +5,20 @@
 #include "platform/db/EscritorDDL.h"
 #include "platform/rtl/TextUtil.h"
 
-void TDataSet::LerLinhas() {
-    LerLinhasDoServidor();
+void TDataSet::LerLinhas(const std::vector<QVariant>* Em) {
+    LerLinhasDoServidor(Em);
     naoRelido_ = false;
     chaveEnviada_.reset();
 }
 
-void TDataSet::LerLinhasDoServidor() {
+void TDataSet::LerLinhasDoServidor(const std::vector<QVariant>* Em) {
     vinculoLido_ = mestre_ ? std::optional<QVariant>(ValorMestre()) : std::nullopt;
-    const TLeituraSimples simples = LeituraSimples();
-    tabelaJanelas_ = simples.Tabela;
-    ordemJanelas_ = simples.Ordem;
-    colunasJanelas_ = simples.Colunas;
-    condicaoJanelas_ = simples.Condicao;
-    if (!tabelaJanelas_.empty()) ColunasChave(tabelaJanelas_);
-    if (PodeLerEmJanelas()) return AbrirJanelas();
-    janelas_ = semContagem_ = false;
+    simples_ = LeituraSimples();
+    if (simples_) ColunasChave(simples_->Tabela);
+    if (PodeLerEmJanelas()) return AbrirJanelas(Em);
+    janelas_ = false;
+    trecho_ = {};
+    vista_ = {};
     std::string condicao;
     std::vector<QVariant> valores = ValoresLeitura();
     if (mestre_ && VinculoNoServidor()) {
@@ -137,9 +135,7 @@ bool TDataSet::PassaVinculo(const TLinha& Linha) const {
     return !mestre.isNull() && ValoresIguais(Linha.Valores[i], mestre);
 }
 
-// A row not read yet is one the server chose by the same link and filter.
 bool TDataSet::Passa(const TLinha& Linha) const {
-    if (Linha.Pendente) return true;
     if (!PassaVinculo(Linha)) return false;
     return !filtrado_ || !filtro_ || filtro_(TRegistro(*this, Linha.Valores));
 }
@@ -212,7 +208,7 @@ void TDataSet::MestreMoveu(bool MestreGravou) {
     AtualizarVisiveis(-1);
     if (!chave.empty() && indicesChave == chave_) posicao_ = std::max(Procurar(chave_, chave), 0);
     Posicionar(posicao_);
-    bof_ = posicao_ <= 0;
+    bof_ = NoPrimeiro();
     eof_ = IsEmpty();
 }
 
@@ -252,4 +248,10 @@ std::string TQuery::TextoLeitura(const std::string&) const {
 void TQuery::ExecSQL() {
     if (Trim(sql_).empty()) Falhar("a consulta não tem texto");
     Conexao().Executar(sql_, parametros_);
+}
+
+std::optional<TSelectSimples> TQuery::LeituraSimples() const {
+    std::optional<TSelectSimples> simples = AnalisarSelectSimples(sql_);
+    if (!simples || simples->Marcas != parametros_.size()) return std::nullopt;
+    return simples;
 }

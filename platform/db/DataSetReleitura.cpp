@@ -15,7 +15,7 @@ TDataSet::TMemoria TDataSet::Memoria() const {
     m.linhas_ = linhas_;
     m.apagadas_ = apagadas_;
     m.visiveis_ = visiveis_;
-    m.semContagem_ = semContagem_;
+    m.trecho_ = trecho_;
     m.janelas_ = janelas_;
     m.bof_ = bof_;
     m.eof_ = eof_;
@@ -34,7 +34,8 @@ void TDataSet::VoltarSemReler(TMemoria Memoria) {
     linhas_ = std::move(Memoria.linhas_);
     apagadas_ = std::move(Memoria.apagadas_);
     visiveis_ = std::move(Memoria.visiveis_);
-    semContagem_ = Memoria.semContagem_;
+    trecho_ = std::move(Memoria.trecho_);
+    vista_ = {};
     janelas_ = Memoria.janelas_;
     bof_ = Memoria.bof_;
     eof_ = Memoria.eof_;

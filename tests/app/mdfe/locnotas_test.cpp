@@ -16,10 +16,12 @@
 #include <QTimer>
 
 #include "BuscasMdfeFixture.h"
+#include "CustoServidor.h"
 #include "TestPaths.h"
 #include "app/JanelasTeste.h"
 #include "app/base/RadioGroup.h"
 #include "app/cte/nota.h"
+#include "app/dados/IndicesCTe.h"
 
 namespace locnotas_test {
 
@@ -402,6 +404,107 @@ TEST_F(Notas, Imagem) {
     L().DBGrid1->horizontalScrollBar()->setValue(L().DBGrid1->horizontalScrollBar()->maximum());
     EXPECT_GT(L().DBGrid1->horizontalScrollBar()->maximum(), 0);
     GravarImagem(&L(), "Tfrmlocnotas");
+}
+
+// Years of CT-e on the desk's database, as the program stores them: CT-e numbered 1 to MilharesNoMdfe (key "K" and
+// the number), sent, none in a manifest yet, each with two invoice lines free to pick ("NFn-1" and "NFn-2", client
+// "CLIENTE n"), and the indexes the start makes.
+constexpr int MilharesNoMdfe = 5000;
+constexpr int64_t JanelaMdfe = TDataSet::TamanhoJanela;
+
+class MilharesDeCtesNoMdfe : public BuscasMdfe {
+protected:
+    MilharesDeCtesNoMdfe() {
+        banco_.Conexao().Executar("SET SESSION max_recursive_iterations = 100000");
+        banco_.Conexao().Executar(
+            "INSERT INTO notassai (NotaFiscal, Chave_acesso, Saida, Enviada, TipoDocFisc, mdfeenviado, averbacao, "
+            "Transportador, `Cnpj/CpfTRANSP`, Campo2, PlacaVeiculo, UFveiculo) WITH RECURSIVE s AS (SELECT 1 AS n "
+            "UNION ALL SELECT n + 1 FROM s WHERE n < " +
+            std::to_string(MilharesNoMdfe) +
+            ") SELECT n, CONCAT('K', n), 'X', 1, '1', '0', CONCAT('AV-', n), 'JOSE DA SILVA', '12345678909', "
+            "'RNTRC01', 'ABC1D23', 'MG' FROM s");
+        banco_.Conexao().Executar(
+            "INSERT INTO itensnota (NumNota, LocalEstoque, FCI, Modbc, Referencia, QteComprada, ValorUnit, "
+            "ValorTotal, ICMSSN500, Descprod, IPI, incluidomdfe, mdfeenviado, cteenviado) SELECT NotaFiscal, "
+            "CONCAT('NF', NotaFiscal, '-', k.k), 'BELO HORIZONTE', 'MG', '3106200', '1', 10, 2500, '30110000', "
+            "CONCAT('CLIENTE ', NotaFiscal), '09/03/2023', '0', '0', '0' FROM notassai, (SELECT 1 AS k UNION ALL "
+            "SELECT 2) AS k ORDER BY NotaFiscal + 0, k.k");
+        EXPECT_TRUE(CriarIndicesCTe(banco_.Conexao()).empty());
+    }
+    TCustoServidor Custo(const std::function<void()>& Passo) {
+        return MedirCusto(modulo_.zconection_talvi, [&] {
+            Passo();
+            QApplication::processEvents();  // the grids paint what they show
+        });
+    }
+    std::vector<std::string> Mostrados(QTableView* Grade, int Coluna, int Quantas) {
+        std::vector<std::string> textos;
+        const QAbstractItemModel* modelo = Grade->model();
+        for (int l = 0; l < std::min(modelo->rowCount(), Quantas); ++l)
+            textos.push_back(modelo->index(l, Coluna).data().toString().toStdString());
+        return textos;
+    }
+    size_t NaMemoria() {
+        size_t n = 0;
+        for (const char* nome : {"qnotassai", "tblqitensnotassai", "tblnota", "tblitensnota"})
+            n += DS(nome).LinhasNaMemoria();
+        return n;
+    }
+};
+
+// The pick over thousands of CT-e, for a manifest not a carrier's (the CT-e not in a manifest, "tipodocfisc=1", beside
+// every invoice line) and for a carrier's (the invoice lines free to pick), as a clerk uses it: the window opens on the
+// first lines and CT-e in their order, Ctrl+End takes the list to its last line, a search by number lists that CT-e's
+// lines, one by client the lines of its clients, and a double click on a line picks its CT-e into the manifest. Each
+// brings the station a few windows of rows and the memory holds a few windows, whatever the size of the tables; the
+// server reads no more than those windows and what the grids count, the search by a part of a name aside.
+TEST_F(MilharesDeCtesNoMdfe, CadaCliqueLeAsJanelasQueMostra) {
+    const struct {
+        const char* Caso;
+        const char* Emitente;
+        const char* Numero;
+    } casos[] = {{"another's manifest", "TranspCargaPropria", "4322"}, {"a carrier's", "Transportadora", "4321"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        banco_.Conexao().Executar(std::string("UPDATE `mdfe` SET `tipoemitente` = '") + c.Emitente + "'");
+        DS("tblmdfe").Refresh();
+        const TCustoServidor abrir = Custo([&] {
+            L().show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&L()));
+        });
+        EXPECT_EQ(Mostrados(L().DBGrid1, 1, 3), (std::vector<std::string>{"NF1-1", "NF1-2", "NF2-1"}));
+        if (std::string(c.Emitente) != "Transportadora")
+            EXPECT_EQ(Mostrados(L().gradeCtes, 0, 3), (std::vector<std::string>{"1", "2", "3"}));
+        EXPECT_LE(abrir.Devolvidas, 8 * JanelaMdfe);
+        EXPECT_LE(NaMemoria(), static_cast<size_t>(12 * JanelaMdfe));
+
+        const TCustoServidor fim = Custo([&] { QTest::keyClick(L().DBGrid1, Qt::Key_End, Qt::ControlModifier); });
+        EXPECT_EQ(DS("tblqitensnotassai").FieldByName("LocalEstoque").AsString(),
+                  "NF" + std::to_string(MilharesNoMdfe) + "-2");
+        EXPECT_LE(fim.Devolvidas, 2 * JanelaMdfe);
+        EXPECT_LE(fim.Examinadas, 4 * JanelaMdfe);
+
+        const TCustoServidor numero = Custo([&] { Digitar(L().edtCte, c.Numero); });
+        EXPECT_EQ(Mostrados(L().DBGrid1, 1, 5),
+                  (std::vector<std::string>{std::string("NF") + c.Numero + "-1", std::string("NF") + c.Numero + "-2"}));
+        EXPECT_LE(numero.Devolvidas, 2 * JanelaMdfe);
+        EXPECT_LE(numero.Examinadas, 4 * JanelaMdfe);
+
+        // The client's name from its start: the server reads the lines until it has a window of them.
+        const TCustoServidor cliente = Custo([&] { Digitar(L().edtCliente, "CLIENTE 432"); });
+        EXPECT_EQ(Mostrados(L().DBGrid1, 1, 4),
+                  (std::vector<std::string>{"NF432-1", "NF432-2", "NF4320-1", "NF4320-2"}));
+        EXPECT_LE(cliente.Devolvidas, 2 * JanelaMdfe);
+
+        const TCustoServidor pick = Custo([&] { EscolherComCliques(c.Numero); });
+        EXPECT_EQ(Marcas(std::string("K") + c.Numero), (std::vector<std::string>{"0", "5", "1", "1", "1", "1"}));
+        EXPECT_EQ(Consultar("SELECT `nf` FROM `mdfe_nfs` WHERE `nummdfe` = '5' ORDER BY `id` DESC LIMIT 1"),
+                  (TTabela{{c.Numero}}));
+        EXPECT_FALSE(L().isVisible());
+        EXPECT_LE(pick.Devolvidas, 6 * JanelaMdfe);
+        EXPECT_LE(pick.Examinadas, 12 * JanelaMdfe);
+        EXPECT_LE(NaMemoria(), static_cast<size_t>(12 * JanelaMdfe));
+    }
 }
 
 }  // namespace

@@ -106,7 +106,8 @@ TEST_F(DataSetJanelas, LocateNoServidorComparaComoOCliente) {
 
 // Another connection adds or deletes rows before the one looked for after the rows were counted and some read: the
 // row, not read yet, is still found by its key, with its own values, at its place as the server now holds it, by a
-// locate of its key, a locate of another field and a read again; a write goes to it.
+// locate of its key, a locate of another field and a read again; a write goes to it. The rows counted at the open
+// stay the count, until the last window is read from a row whose place is known.
 TEST_F(DataSetJanelas, ChaveMovidaPorOutraConexaoAchadaPelaChave) {
     TConexaoBanco outra(c().Parametros());
     outra.Conectar();
@@ -123,17 +124,19 @@ TEST_F(DataSetJanelas, ChaveMovidaPorOutraConexaoAchadaPelaChave) {
         const char* Descricao;
         int Id;
         std::function<bool(TDataSet&, int)> Ir;
+        bool AteOFim;  // the window read holds the last row
     } buscas[] = {
-        {"Locate of the key, near the end", Linhas - 1, [](TDataSet& D, int Id) { return D.Locate("id", {Id}); }},
+        {"Locate of the key, near the end", Linhas - 1, [](TDataSet& D, int Id) { return D.Locate("id", {Id}); }, true},
         {"Locate of the key, just before rows read", Lidas - 2,
-         [](TDataSet& D, int Id) { return D.Locate("id", {Id}); }},
+         [](TDataSet& D, int Id) { return D.Locate("id", {Id}); }, false},
         {"Locate of another field", Lidas - 2,
-         [](TDataSet& D, int Id) { return D.Locate("nome", {Q("nome" + std::to_string(Id))}); }},
+         [](TDataSet& D, int Id) { return D.Locate("nome", {Q("nome" + std::to_string(Id))}); }, false},
         {"Refresh on the row", Lidas - 2,
          [](TDataSet& D, int Id) {
              D.Refresh();
              return D.FieldByName("id").AsInteger() == Id;
-         }},
+         },
+         false},
     };
     for (const auto& m : mudancas) {
         for (const auto& b : buscas) {
@@ -149,7 +152,7 @@ TEST_F(DataSetJanelas, ChaveMovidaPorOutraConexaoAchadaPelaChave) {
             EXPECT_EQ(t.FieldByName("id").AsInteger(), b.Id);
             EXPECT_EQ(t.FieldByName("nome").AsString(), "nome" + std::to_string(b.Id));
             EXPECT_EQ(t.RecNo(), b.Id + m.Antes);
-            EXPECT_EQ(t.RecordCount(), Linhas + m.Antes);
+            EXPECT_EQ(t.RecordCount(), Linhas + (b.AteOFim ? m.Antes : 0));
             t.Edit();
             t.FieldByName("saida").SetAsString("Z");
             t.Post();
@@ -191,7 +194,7 @@ TEST_F(DataSetJanelas, BuscaComLikeLeEmJanelasAsMesmasLinhas) {
     TQuery busca("busca", c());
     busca.SetSQL("SELECT * FROM grande WHERE nome LIKE ?", {procurado});
     TQuery inteira("inteira", c());
-    inteira.SetSQL("SELECT * FROM grande WHERE nome LIKE ? ORDER BY id DESC", {procurado});
+    inteira.SetSQL("SELECT * FROM grande WHERE nome LIKE ? ORDER BY id DESC LIMIT 100000", {procurado});
     EXPECT_LE(LinhasLidas([&] { busca.Open(); }), UmaJanela);
     EXPECT_TRUE(busca.LidoEmJanelas());
     inteira.Open();
@@ -215,12 +218,17 @@ TEST_F(DataSetJanelas, BuscaComLikeLeEmJanelasAsMesmasLinhas) {
     busca.Delete();
     EXPECT_EQ(busca.RecordCount(), Achadas - 1);
     EXPECT_EQ(c().Consultar("SELECT COUNT(*) FROM `grande`").at(0).at(0).toInt(), Linhas - 1);
-    // A second value, or a condition of another shape, reads every row as before.
-    TQuery outra("outra", c());
-    outra.SetSQL("SELECT * FROM grande WHERE nome LIKE ? AND id % 2 = 1", {procurado});
-    outra.Open();
-    EXPECT_FALSE(outra.LidoEmJanelas());
-    EXPECT_EQ(outra.RecordCount(), Achadas / 2);  // the odd ids, 19999 deleted
+    // A condition of the text's own beside the value is read in windows too; a text that does more than a condition
+    // (a limit) reads every row, the same rows.
+    for (const char* sql : {"SELECT * FROM grande WHERE nome LIKE ? AND id % 2 = 1",
+                            "SELECT * FROM grande WHERE nome LIKE ? AND id % 2 = 1 LIMIT 100000"}) {
+        SCOPED_TRACE(sql);
+        TQuery outra("outra", c());
+        outra.SetSQL(sql, {procurado});
+        outra.Open();
+        EXPECT_EQ(outra.LidoEmJanelas(), !std::string(sql).ends_with("100000"));
+        EXPECT_EQ(outra.RecordCount(), Achadas / 2);  // the odd ids, 19999 deleted
+    }
 }
 
 TEST_F(DataSetJanelas, IncluirAlterarApagarERelerComLinhasPendentes) {

@@ -1,50 +1,38 @@
 #include "app/backoffice/seletores/LISTNOTAS.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "CustoServidor.h"
 #include "RegistroCTeFixture.h"
 #include "app/CliqueMouse.h"
 #include "app/dados/EnviosCTe.h"
+#include "app/dados/IndicesCTe.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/rtl/DateTime.h"
 
 namespace {
 
-// The CT-e list over the main window's records (stored in this order): 145, 43, 44 (not outgoing), 45 and 46
-// (sent), with lines 45 (NF 9001 to Uberlandia, NF-e key ending 001) and 46 (NF 9002 to Sao Paulo); the clock on
-// 10/03/2023 14:00:00.
-class ListaCtes : public RegistroCTe {
+// The CT-e list made as the program makes it over the main window's records, and what the clerk reads in its lists.
+class ListaSobreRegistros : public RegistroCTe {
 protected:
-    ListaCtes() {
-        NovoRegistro("145", {{"RazaoSocial", "ALFA"}, {"NaturezaOp", "Frete 145"}}, {});
-        NovoRegistro("43", {{"RazaoSocial", "BETA TRANSPORTES"}, {"nomecliente", "CLIENTE BETA"}}, {});
-        Inserir("notassai", {{"NotaFiscal", "44"}, {"Saida", ""}, {"RazaoSocial", "GAMA"}, {"Chave_acesso", "3123"}});
-        NovoRegistro("45", {{"RazaoSocial", "DELTA BETA"}, {"NaturezaOp", "Frete 45"}, {"PlacaVeiculo", "ABC1D23"}},
-                     {{{"LocalEstoque", "9001"}, {"FCI", "UBERLANDIA"}, {"Modbc", "MG"}, {"CodBarra", "CENTRO"}},
-                      {{"LocalEstoque", "9003"}, {"FCI", "UBERABA"}, {"Modbc", "MG"}, {"CodBarra", ""}}});
-        NovoRegistro("46",
-                     {{"RazaoSocial", "EPSILON"},
-                      {"Enviada", 1},
-                      {"Chave_acesso", "31300912345678000195570010000000461000000460"},
-                      {"Protocolo", "131300000000046"}},
-                     {{{"LocalEstoque", "9002"}, {"FCI", "SAO PAULO"}, {"Modbc", "SP"}}});
-        janela_ = new TFRMLISTNOTAS(modulo_, &J());
-        TListaCtesRetaguarda(janela_).Mostrar(J().EdicaoCte());
-    }
-    ~ListaCtes() override { delete janela_.data(); }
+    ListaSobreRegistros() = default;
+    ~ListaSobreRegistros() override { delete janela_.data(); }
 
     std::string Contar(const std::string& Sql) { return Consultar(Sql).at(0).at(0).toString().toStdString(); }
     std::vector<std::string> Numeros(const char* Lista, const char* Coluna) {
@@ -65,8 +53,32 @@ protected:
         return static_cast<int>(std::find(numeros.begin(), numeros.end(), Numero) - numeros.begin());
     }
 
-    RelogioFixo relogio10_{EncodeDateTime(2023, 3, 10, 14, 0, 0)};
     QPointer<TFRMLISTNOTAS> janela_;
+};
+
+// The CT-e list over the main window's records (stored in this order): 145, 43, 44 (not outgoing), 45 and 46
+// (sent), with lines 45 (NF 9001 to Uberlandia, NF-e key ending 001) and 46 (NF 9002 to Sao Paulo); the clock on
+// 10/03/2023 14:00:00.
+class ListaCtes : public ListaSobreRegistros {
+protected:
+    ListaCtes() {
+        NovoRegistro("145", {{"RazaoSocial", "ALFA"}, {"NaturezaOp", "Frete 145"}}, {});
+        NovoRegistro("43", {{"RazaoSocial", "BETA TRANSPORTES"}, {"nomecliente", "CLIENTE BETA"}}, {});
+        Inserir("notassai", {{"NotaFiscal", "44"}, {"Saida", ""}, {"RazaoSocial", "GAMA"}, {"Chave_acesso", "3123"}});
+        NovoRegistro("45", {{"RazaoSocial", "DELTA BETA"}, {"NaturezaOp", "Frete 45"}, {"PlacaVeiculo", "ABC1D23"}},
+                     {{{"LocalEstoque", "9001"}, {"FCI", "UBERLANDIA"}, {"Modbc", "MG"}, {"CodBarra", "CENTRO"}},
+                      {{"LocalEstoque", "9003"}, {"FCI", "UBERABA"}, {"Modbc", "MG"}, {"CodBarra", ""}}});
+        NovoRegistro("46",
+                     {{"RazaoSocial", "EPSILON"},
+                      {"Enviada", 1},
+                      {"Chave_acesso", "31300912345678000195570010000000461000000460"},
+                      {"Protocolo", "131300000000046"}},
+                     {{{"LocalEstoque", "9002"}, {"FCI", "SAO PAULO"}, {"Modbc", "SP"}}});
+        janela_ = new TFRMLISTNOTAS(modulo_, &J());
+        TListaCtesRetaguarda(janela_).Mostrar(J().EdicaoCte());
+    }
+
+    RelogioFixo relogio10_{EncodeDateTime(2023, 3, 10, 14, 0, 0)};
 };
 
 // Shown, the window lists the outgoing records and stands on the last one.
@@ -427,6 +439,149 @@ TEST_F(ListaCtes, EmBrancoIncluiEVarre) {
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM notassai"), "5");
     EXPECT_EQ(Registros(), (std::vector<std::string>{"145", "43", "44", "45", "46"}));
     EXPECT_EQ(Atual("qnotassai", "NotaFiscal"), "46");
+}
+
+// Years of CT-e, as the program stores them: records numbered 1 to MilharesDeCtes (every tenth not outgoing, every
+// seventh without a remitter), sender "REMETENTE n", client "CLIENTE n", each with two invoice lines, and the indexes
+// the start makes; the list made as the program makes it.
+constexpr int MilharesDeCtes = 6000;
+constexpr int64_t JanelaLista = TDataSet::TamanhoJanela;
+
+class ListaDeMilharesDeCtes : public ListaSobreRegistros {
+protected:
+    ListaDeMilharesDeCtes() {
+        Executar("SET SESSION max_recursive_iterations = 100000");
+        Executar(
+            "INSERT INTO notassai (NotaFiscal, Saida, DataEmissao, RazaoSocial, nomecliente, `Cnpj/Cpf`, Uf) "
+            "WITH RECURSIVE s AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM s WHERE n < " +
+            std::to_string(MilharesDeCtes) +
+            ") SELECT n, IF(n % 10 = 0, '', 'X'), '2030-09-30', IF(n % 7 = 0, '', CONCAT('REMETENTE ', n)), "
+            "CONCAT('CLIENTE ', n), '11222333000181', 'MG' FROM s");
+        Executar(
+            "INSERT INTO itensnota (NumNota, LocalEstoque, Descprod, ValorTotal) SELECT NotaFiscal, "
+            "CONCAT('NF', NotaFiscal, '-', k.k), CONCAT('DESTINO ', NotaFiscal), 100 FROM notassai, "
+            "(SELECT 1 AS k UNION ALL SELECT 2) AS k ORDER BY NotaFiscal + 0, k.k");
+        EXPECT_TRUE(CriarIndicesCTe(banco_.Conexao()).empty());  // as the start makes them
+        Nota().Refresh();
+        janela_ = new TFRMLISTNOTAS(modulo_, &J());
+    }
+
+    TCustoServidor Custo(const std::function<void()>& Passo) {
+        return MedirCusto(modulo_.zconection_talvi, [&] {
+            Passo();
+            QApplication::processEvents();  // the grids paint what they show
+        });
+    }
+    // The numbers the upper grid shows from its line Primeira on, as the clerk reads them.
+    std::vector<std::string> Mostrados(int Primeira, int Quantas) {
+        std::vector<std::string> numeros;
+        const QAbstractItemModel* modelo = janela_->DBGrid1->model();
+        for (int l = Primeira; l < std::min(modelo->rowCount(), Primeira + Quantas); ++l)
+            numeros.push_back(modelo->index(l, 0).data().toString().toStdString());
+        return numeros;
+    }
+    size_t NaMemoria() {
+        return modulo_.DataSet("qnotassai").LinhasNaMemoria() + modulo_.DataSet("tblqitensnotassai").LinhasNaMemoria();
+    }
+};
+
+// As a clerk uses the list over thousands of CT-e: it opens on the last outgoing record, its first lines show the
+// first outgoing records in their order, and the keys Ctrl+Home and Ctrl+End take it to either end; a search by number
+// lists that CT-e with its lines, one by client its records, and a double click picks the one clicked. Each brings the
+// station a few windows of rows and the memory holds a few windows, whatever the size of the tables; the server reads
+// no more than those windows and what the grids count (their rows once, a row's line), the search by a part of a name
+// aside, whose scan is the server's.
+TEST_F(ListaDeMilharesDeCtes, CadaCliqueLeAsJanelasQueMostra) {
+    constexpr int Saidas = MilharesDeCtes - MilharesDeCtes / 10;
+    const TCustoServidor abrir = Custo([&] { TListaCtesRetaguarda(janela_).Mostrar(J().EdicaoCte()); });
+    ASSERT_TRUE(janela_->isVisible());
+    EXPECT_EQ(Atual("qnotassai", "NotaFiscal"), std::to_string(MilharesDeCtes - 1));
+    EXPECT_EQ(janela_->DBGrid1->model()->rowCount(), Saidas);
+    EXPECT_EQ(janela_->DBGrid1->currentIndex().row(), Saidas - 1);
+    EXPECT_EQ(Mostrados(0, 11), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "11", "12"}));
+    EXPECT_LE(abrir.Devolvidas, 4 * JanelaLista);
+    EXPECT_LE(abrir.Contagens(), 2);  // each grid's rows, once
+    EXPECT_LE(NaMemoria(), static_cast<size_t>(6 * JanelaLista));
+
+    const struct {
+        const char* Caso;
+        Qt::Key Tecla;
+        int Linha;
+        const char* Numero;
+    } teclas[] = {{"Ctrl+Home", Qt::Key_Home, 0, "1"}, {"Ctrl+End", Qt::Key_End, Saidas - 1, "5999"}};
+    for (const auto& t : teclas) {
+        SCOPED_TRACE(t.Caso);
+        const TCustoServidor custo = Custo([&] { QTest::keyClick(janela_->DBGrid1, t.Tecla, Qt::ControlModifier); });
+        EXPECT_EQ(janela_->DBGrid1->currentIndex().row(), t.Linha);
+        EXPECT_EQ(Atual("qnotassai", "NotaFiscal"), t.Numero);
+        EXPECT_LE(custo.Devolvidas, 2 * JanelaLista);
+        EXPECT_LE(custo.Examinadas, 4 * JanelaLista);
+        EXPECT_EQ(custo.Contagens(), 0);
+        GravarImagem(janela_, std::string("TFRMLISTNOTAS_milhares_") + (t.Tecla == Qt::Key_Home ? "inicio" : "fim"));
+    }
+
+    // The scroll bar dragged to the middle: the lines shown there are read by their place, and a click on one takes its
+    // record.
+    QScrollBar* barra = janela_->DBGrid1->verticalScrollBar();
+    barra->setValue(barra->maximum() / 2);
+    QApplication::processEvents();
+    const QModelIndex meio = janela_->DBGrid1->indexAt(QPoint(5, 5));
+    const std::string mostrado = meio.siblingAtColumn(0).data().toString().toStdString();
+    EXPECT_GT(meio.row(), Saidas / 3);
+    EXPECT_EQ(mostrado, std::to_string(meio.row() + 1 + meio.row() / 9));  // every tenth number not outgoing
+    QTest::mouseClick(janela_->DBGrid1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      janela_->DBGrid1->visualRect(meio).center());
+    EXPECT_EQ(Atual("qnotassai", "NotaFiscal"), mostrado);
+    EXPECT_EQ(Nota().FieldByName("NotaFiscal").AsString(), mostrado);
+    EXPECT_LE(NaMemoria(), static_cast<size_t>(6 * JanelaLista));
+
+    // A number: its CT-e, its lines; the lines list, on the CT-e's first line, counts the lines before it.
+    const TCustoServidor numero = Custo([&] { Digitar(janela_->Edit1, "5432"); });
+    EXPECT_EQ(Registros(), (std::vector<std::string>{"5432"}));
+    EXPECT_EQ(Atual("tblqitensnotassai", "LocalEstoque"), "NF5432-1");
+    EXPECT_LE(numero.Devolvidas, 3 * JanelaLista);
+    EXPECT_LE(numero.Examinadas, 6 * JanelaLista + 2 * 5432);  // the lines grid counts the lines before
+    EXPECT_LE(NaMemoria(), static_cast<size_t>(6 * JanelaLista));
+
+    // A client, anywhere in the name: the first window of its records.
+    const TCustoServidor cliente = Custo([&] { Digitar(janela_->Edit2, "CLIENTE 543"); });
+    EXPECT_EQ(Mostrados(0, 20), (std::vector<std::string>{"543", "5430", "5431", "5432", "5433", "5434", "5435", "5436",
+                                                          "5437", "5438", "5439"}));
+    EXPECT_LE(cliente.Devolvidas, 3 * JanelaLista);
+
+    // The pick: a double click on 5436.
+    const TCustoServidor pick = Custo([&] {
+        const QRect linha = janela_->DBGrid1->visualRect(janela_->DBGrid1->model()->index(7, 1));
+        QTest::mouseClick(janela_->DBGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, linha.center());
+        QTest::mouseDClick(janela_->DBGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, linha.center());
+    });
+    EXPECT_EQ(Nota().FieldByName("NotaFiscal").AsString(), "5436");
+    EXPECT_EQ(LinhasLog().back(), "Usando CTE 5436 User u 01/10/2030 14:05:09");
+    EXPECT_FALSE(janela_->isVisible());
+    EXPECT_LE(pick.Devolvidas, 6 * JanelaLista);
+    EXPECT_LE(pick.Examinadas, 12 * JanelaLista + 2 * 5436);
+    EXPECT_LE(NaMemoria(), static_cast<size_t>(6 * JanelaLista));
+}
+
+// "Deletar CTE em branco" over thousands of CT-e: every record without a remitter is deleted, the others stay; the
+// sweep reads the records a window at a time (no statement brings every row: each reads a window, counts, or reads the
+// record deleted by its key) and keeps a few windows in memory.
+TEST_F(ListaDeMilharesDeCtes, VarreduraDosEmBrancoLeJanelaAJanela) {
+    TListaCtesRetaguarda(janela_).Mostrar(J().EdicaoCte());
+    const int emBranco = MilharesDeCtes / 7;
+    size_t maior = 0;
+    modulo_.DataSet("qnotassai").Observar([&](TMudancaDataSet, int) { maior = std::max(maior, NaMemoria()); });
+    const TCustoServidor varredura = Custo([&] { janela_->btnDeletarEmBranco->click(); });
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM notassai WHERE COALESCE(RazaoSocial, '') = ''"), "0");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM notassai"), std::to_string(MilharesDeCtes - emBranco));
+    EXPECT_EQ(Atual("qnotassai", "NotaFiscal"), std::to_string(MilharesDeCtes));
+    for (const auto& i : varredura.Instrucoes)
+        if (i.Sql.starts_with("SELECT") && i.Sql.find("notassai") != std::string::npos)
+            EXPECT_TRUE(i.Sql.find(" LIMIT ") != std::string::npos || i.Sql.find("COUNT(") != std::string::npos ||
+                        i.Sql.ends_with("WHERE `INDEX` = ? FOR UPDATE"))
+                << i.Sql;
+    EXPECT_LE(maior, static_cast<size_t>(8 * JanelaLista));
+    EXPECT_LE(varredura.Devolvidas, 2 * MilharesDeCtes);  // each record once, and those deleted by their key
 }
 
 }  // namespace

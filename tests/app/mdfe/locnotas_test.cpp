@@ -21,7 +21,7 @@
 #include "app/JanelasTeste.h"
 #include "app/base/RadioGroup.h"
 #include "app/cte/nota.h"
-#include "app/dados/IndicesCTe.h"
+#include "app/dados/IndicesBuscas.h"
 
 namespace locnotas_test {
 
@@ -429,7 +429,7 @@ protected:
             "CONCAT('NF', NotaFiscal, '-', k.k), 'BELO HORIZONTE', 'MG', '3106200', '1', 10, 2500, '30110000', "
             "CONCAT('CLIENTE ', NotaFiscal), '09/03/2023', '0', '0', '0' FROM notassai, (SELECT 1 AS k UNION ALL "
             "SELECT 2) AS k ORDER BY NotaFiscal + 0, k.k");
-        EXPECT_TRUE(CriarIndicesCTe(banco_.Conexao()).empty());
+        EXPECT_TRUE(CriarIndicesBuscas(banco_.Conexao()).empty());
     }
     TCustoServidor Custo(const std::function<void()>& Passo) {
         return MedirCusto(modulo_.zconection_talvi, [&] {

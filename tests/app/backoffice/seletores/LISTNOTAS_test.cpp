@@ -22,7 +22,7 @@
 #include "RegistroCTeFixture.h"
 #include "app/CliqueMouse.h"
 #include "app/dados/EnviosCTe.h"
-#include "app/dados/IndicesCTe.h"
+#include "app/dados/IndicesBuscas.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/rtl/DateTime.h"
 
@@ -461,7 +461,7 @@ protected:
             "INSERT INTO itensnota (NumNota, LocalEstoque, Descprod, ValorTotal) SELECT NotaFiscal, "
             "CONCAT('NF', NotaFiscal, '-', k.k), CONCAT('DESTINO ', NotaFiscal), 100 FROM notassai, "
             "(SELECT 1 AS k UNION ALL SELECT 2) AS k ORDER BY NotaFiscal + 0, k.k");
-        EXPECT_TRUE(CriarIndicesCTe(banco_.Conexao()).empty());  // as the start makes them
+        EXPECT_TRUE(CriarIndicesBuscas(banco_.Conexao()).empty());  // as the start makes them
         Nota().Refresh();
         janela_ = new TFRMLISTNOTAS(modulo_, &J());
     }
